@@ -1,0 +1,4 @@
+#include "AppLog.h"
+
+// Constructed before main, destroyed after it returns.
+Jotwell g_appLog;

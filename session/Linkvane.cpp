@@ -1,0 +1,6 @@
+#include "Linkvane.h"
+
+#include "SessionLog.h"
+
+Linkvane::Linkvane() = default;
+Linkvane::~Linkvane() = default;
