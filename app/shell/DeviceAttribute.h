@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QMetaType>
+#include <QString>
 
 struct DeviceAttribute {
     static constexpr int kFieldSize = 257;

@@ -22,6 +22,13 @@ if env -u LD_LIBRARY_PATH ldd "$program" | grep -q 'not found'; then
   fail "libraries not found without LD_LIBRARY_PATH"
 fi
 
+# Whatever the build lays out for the program to load must be installed as well.
+for dir in res styles/default; do
+  if [ -n "$(ls -A "$build/tree/$dir" 2>/dev/null)" ]; then
+    diff -rq "$build/tree/$dir" "$prefix/$dir" >/dev/null || fail "$dir differs between the build tree and the installed tree"
+  fi
+done
+
 instance="sightbox-install-test-$$"
 run() { # run AS_USER HOME -- started from / so that nothing depends on the caller's directory
   local user="$1" home="$2"
