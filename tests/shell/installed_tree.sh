@@ -30,20 +30,24 @@ for dir in res styles/default; do
 done
 
 instance="sightbox-install-test-$$"
-run() { # run AS_USER HOME -- started from / so that nothing depends on the caller's directory
-  local user="$1" home="$2"
+run() { # run AS_USER HOME [LOCALE] -- started from / so that nothing depends on the caller's directory
+  local user="$1" home="$2" locale="${3:-C.UTF-8}"
   local -a as=()
   if [ "$user" != "self" ]; then as=(setpriv --reuid="$user" --regid="$user" --clear-groups); fi
   (cd / && env -u LD_LIBRARY_PATH HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-     SIGHTBOX_INSTANCE_NAME="$instance" QT_QPA_PLATFORM=offscreen "${as[@]}" "$program")
+     SIGHTBOX_INSTANCE_NAME="$instance" QT_QPA_PLATFORM=offscreen LC_ALL="$locale" LANG="$locale" LANGUAGE= "${as[@]}" "$program")
 }
 
 echo "== writable tree"
 home1="$work/home1"; mkdir -p "$home1"
-run self "$home1" || fail "the program ended with $? in a writable tree"
+run self "$home1" fr_FR.UTF-8 || fail "the program ended with $? in a writable tree"
 ls "$prefix"/log/*.log >/dev/null 2>&1 || fail "no log file in $prefix/log"
 grep -q "started in $prefix/bin" "$prefix"/log/*.log || fail "the log does not show $prefix/bin as working directory"
 for dir in conf temp; do [ -d "$prefix/$dir" ] || fail "$prefix/$dir not created"; done
+grep -q "sightbox_fr.qm" "$prefix"/log/*.log || fail "a French system did not look for the French translation"
+rm -f "$prefix"/log/*.log
+run self "$home1" es_ES.UTF-8 || fail "the program ended with $? on a Spanish system"
+! grep -q "Translation" "$prefix"/log/*.log || fail "a Spanish system looked for a translation"
 [ ! -e "$home1/data/sightbox" ] || fail "a per-user tree was made although the installed tree is writable"
 
 echo "== read-only tree"
