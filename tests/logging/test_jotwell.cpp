@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <thread>
+#include <memory>
 #include <vector>
 
 // Reaches the private writer, to show what an out-of-range level produces.
@@ -262,16 +262,17 @@ TEST_F(JotwellTest, ConcurrentWritersProduceWholeLines) {
     Jotwell log;
     constexpr int kThreads = 8;
     constexpr int kLinesEach = 400;
-    std::vector<std::thread> threads;
+    std::vector<std::unique_ptr<QThread>> threads;
     for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&log, t] {
+        threads.emplace_back(QThread::create([&log, t] {
             for (int i = 0; i < kLinesEach; ++i) {
                 log.Info("thread %d line %d %s", t, i, "payload-payload-payload-payload");
             }
-        });
+        }));
+        threads.back()->start();
     }
-    for (std::thread& thread : threads) {
-        thread.join();
+    for (auto& thread : threads) {
+        thread->wait();
     }
 
     const QList<QByteArray> lines = splitLines(readOnlyLogFile());
