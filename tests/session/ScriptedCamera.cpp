@@ -1,6 +1,7 @@
 #include "ScriptedCamera.h"
 
-#include <gtest/gtest.h>
+#include <optional>
+#include <stdexcept>
 
 namespace sessiontest {
 
@@ -31,9 +32,16 @@ ScriptedCamera::ScriptedCamera(const std::shared_ptr<p2p::DeviceHost>& host, std
                                std::span<const uint8_t> payload) {
         if (channel->number() != 0)
             return;
-        std::lock_guard lock(m_lock);
-        m_received.push_back({type, std::vector<uint8_t>(payload.begin(), payload.end())});
-        m_changed.notify_all();
+        std::optional<Message> answer;
+        {
+            std::lock_guard lock(m_lock);
+            m_received.push_back({type, std::vector<uint8_t>(payload.begin(), payload.end())});
+            if (const auto it = m_answers.find(type); it != m_answers.end())
+                answer = it->second;
+            m_changed.notify_all();
+        }
+        if (answer)
+            channel->sendIOCtrl(answer->type, answer->payload);
     };
     std::string error;
     m_endpoint = host->addDevice(*identity, std::move(handlers), &error);
@@ -87,6 +95,11 @@ bool ScriptedCamera::WaitForCommandChannel(std::chrono::milliseconds timeout) co
         }
         return false;
     });
+}
+
+void ScriptedCamera::Answer(uint32_t requestType, uint32_t replyType, std::vector<uint8_t> reply) {
+    std::lock_guard lock(m_lock);
+    m_answers[requestType] = Message{replyType, std::move(reply)};
 }
 
 void ScriptedCamera::ServeChannel(uint8_t channel) {

@@ -41,6 +41,9 @@ public:
     int Send(uint32_t type, std::span<const uint8_t> payload);
     bool WaitForCommandChannel(std::chrono::milliseconds timeout) const;
 
+    // From now on answers every request of requestType with this reply, on the request's channel.
+    void Answer(uint32_t requestType, uint32_t replyType, std::vector<uint8_t> reply);
+
     // Offers a further channel on every open session (remote playback).
     void ServeChannel(uint8_t channel);
     // How often a client logged in on the channel number.
@@ -62,6 +65,7 @@ private:
     std::vector<std::weak_ptr<p2p::DeviceSession>> m_sessions;
     std::vector<std::weak_ptr<p2p::DeviceChannel>> m_commandChannels;
     std::map<uint8_t, int> m_openings;
+    std::map<uint32_t, Message> m_answers; // by request type
 };
 
 // The device side of a test: network threads and the LAN probe responder on loopback.
