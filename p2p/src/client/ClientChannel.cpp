@@ -70,7 +70,7 @@ void ClientChannel::closed(int reason) {
     changed_.notify_all();
 }
 
-bool ClientChannel::pushIOCtrl(uint32_t type, std::vector<uint8_t> payload) {
+bool ClientChannel::pushIOCtrl(uint32_t type, Buffer payload) {
     {
         std::lock_guard lock(lock_);
         if (state_ != State::Open)
@@ -85,8 +85,7 @@ bool ClientChannel::pushIOCtrl(uint32_t type, std::vector<uint8_t> payload) {
     return true;
 }
 
-void ClientChannel::pushVideo(const FrameInfo& info, uint32_t frameNo, std::vector<uint8_t> bytes,
-                              size_t offset) {
+void ClientChannel::pushVideo(const FrameInfo& info, uint32_t frameNo, Buffer bytes, size_t offset) {
     {
         std::lock_guard lock(lock_);
         if (state_ != State::Open)
@@ -117,8 +116,7 @@ void ClientChannel::dropOldestVideo() {
     stats_.VideoDroppedQueueFull++;
 }
 
-void ClientChannel::pushAudio(const FrameInfo& info, uint32_t frameNo, std::vector<uint8_t> bytes,
-                              size_t offset) {
+void ClientChannel::pushAudio(const FrameInfo& info, uint32_t frameNo, Buffer bytes, size_t offset) {
     {
         std::lock_guard lock(lock_);
         if (state_ != State::Open)

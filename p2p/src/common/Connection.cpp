@@ -35,7 +35,7 @@ void Connection::start(std::shared_ptr<ConnectionHandler> handler) {
                    });
 }
 
-bool Connection::send(std::vector<uint8_t> message) {
+bool Connection::send(Buffer message) {
     if (closed_)
         return false;
     bool startWriting = false;
@@ -77,20 +77,21 @@ void Connection::writeNext() {
             }
         }
     }
-    const std::vector<uint8_t>& buffer = inFlight_.empty() ? coalesced_ : inFlight_.front();
-    asio::async_write(
-        *stream_, asio::buffer(buffer), [self = shared_from_this()](const asio::error_code& error, size_t n) {
-            self->backlog_ -= n;
-            self->bytesSent_ += n;
-            if (error) {
-                if (!self->closed_)
-                    P2P_LOG(Info, "Writing to %s failed: %s.", self->peer_.c_str(), error.message().c_str());
-                self->closeOnStrand(P2P_AV_ER_PEER_CLOSED);
-                return;
-            }
-            self->lastSent_ = std::chrono::steady_clock::now();
-            self->writeNext();
-        });
+    const Buffer& buffer = inFlight_.empty() ? coalesced_ : inFlight_.front();
+    stream_->asyncWrite(std::span<const uint8_t>(buffer.data(), buffer.size()),
+                        [self = shared_from_this()](const asio::error_code& error, size_t n) {
+                            self->backlog_ -= n;
+                            self->bytesSent_ += n;
+                            if (error) {
+                                if (!self->closed_)
+                                    P2P_LOG(Info, "Writing to %s failed: %s.", self->peer_.c_str(),
+                                            error.message().c_str());
+                                self->closeOnStrand(P2P_AV_ER_PEER_CLOSED);
+                                return;
+                            }
+                            self->lastSent_ = std::chrono::steady_clock::now();
+                            self->writeNext();
+                        });
 }
 
 void Connection::readMore() {
@@ -98,14 +99,13 @@ void Connection::readMore() {
         return;
     const auto tail = decoder_.bodyTail();
     if (tail.size() >= directBodyThreshold) {
-        asio::async_read(*stream_, asio::buffer(tail.data(), tail.size()),
-                         [self = shared_from_this()](const asio::error_code& error, size_t n) {
-                             self->onBodyRead(error, n);
-                         });
+        stream_->asyncRead(tail, [self = shared_from_this()](const asio::error_code& error, size_t n) {
+            self->onBodyRead(error, n);
+        });
         return;
     }
-    stream_->async_read_some(
-        asio::buffer(readBuffer_),
+    stream_->asyncReadSome(
+        std::span<uint8_t>(readBuffer_.data(), readBuffer_.size()),
         [self = shared_from_this()](const asio::error_code& error, size_t n) { self->onRead(error, n); });
 }
 
@@ -127,8 +127,7 @@ void Connection::onRead(const asio::error_code& error, size_t n) {
     if (closed_)
         return;
     if (error) {
-        if (error != asio::error::eof && error != asio::ssl::error::stream_truncated)
-            P2P_LOG(Debug, "Reading from %s ended: %s.", peer_.c_str(), error.message().c_str());
+        P2P_LOG(Debug, "Reading from %s ended: %s.", peer_.c_str(), error.message().c_str());
         closeOnStrand(P2P_AV_ER_PEER_CLOSED);
         return;
     }
@@ -152,7 +151,7 @@ void Connection::onRead(const asio::error_code& error, size_t n) {
 
 bool Connection::deliver() {
     const wire::Header header = decoder_.header();
-    std::vector<uint8_t> body = std::move(decoder_.body());
+    Buffer body = std::move(decoder_.body());
     decoder_.reset();
     if (handler_)
         handler_->onMessage(header, std::move(body));
@@ -199,9 +198,7 @@ void Connection::closeOnStrand(int reason) {
     if (closed_.exchange(true))
         return;
     timer_.cancel();
-    asio::error_code ignored;
-    stream_->lowest_layer().shutdown(Tcp::socket::shutdown_both, ignored);
-    stream_->lowest_layer().close(ignored);
+    stream_->close();
     {
         std::lock_guard lock(sendLock_);
         queue_.clear();

@@ -30,7 +30,7 @@ private:
 
     const std::shared_ptr<asio::io_context> io_;
     const std::shared_ptr<EndpointCore> core_;
-    std::shared_ptr<asio::ssl::context> tls_;
+    std::shared_ptr<SSL_CTX> tls_;
     Strand strand_;
     Tcp::acceptor acceptor_;
     uint16_t listenPort_ = 0;
