@@ -1,5 +1,6 @@
 #include "client/ClientChannel.h"
 
+#include "common/BufferPool.h"
 #include "common/Log.h"
 #include "p2p/P2PClient.h"
 #include "p2p/P2PErrors.h"
@@ -112,6 +113,7 @@ void ClientChannel::pushVideo(const FrameInfo& info, uint32_t frameNo, Buffer by
 
 void ClientChannel::dropOldestVideo() {
     videoBytes_ -= video_.front().size();
+    pool::release(std::move(video_.front().bytes));
     video_.pop_front();
     stats_.VideoDroppedQueueFull++;
 }
@@ -194,6 +196,7 @@ int ClientChannel::recvVideo(char* buffer, int bufferSize, int* actualSize, int*
     if (actualSize != nullptr)
         *actualSize = result >= 0 ? result : 0;
     videoBytes_ -= video_.front().size();
+    pool::release(std::move(video_.front().bytes));
     video_.pop_front();
     return result;
 }
@@ -239,6 +242,8 @@ int ClientChannel::waitMedia(int mask, unsigned timeoutMs) {
 void ClientChannel::cleanVideo() {
     std::lock_guard lock(lock_);
     stats_.VideoDroppedCleaned += video_.size();
+    for (auto& frame : video_)
+        pool::release(std::move(frame.bytes));
     video_.clear();
     videoBytes_ = 0;
 }

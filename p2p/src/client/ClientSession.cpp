@@ -190,7 +190,9 @@ void ClientSession::onMessage(const wire::Header& header, Buffer&& body) {
         const auto target = channel(number);
         if (!target)
             return;
-        if (!target->pushIOCtrl(message->type, {message->payload.begin(), message->payload.end()})) {
+        Buffer payload;
+        appendBytes(payload, message->payload.data(), message->payload.size());
+        if (!target->pushIOCtrl(message->type, std::move(payload))) {
             P2P_LOG(Warn, "Device %s floods channel %u with IO-control messages that nobody reads; closing.",
                     info_.uid.c_str(), number);
             connection_->close(P2P_AV_ER_PROTOCOL);

@@ -5,6 +5,7 @@
 // would cost as much as the copy itself.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -20,5 +21,13 @@ template <typename T> struct DefaultInitAllocator : std::allocator<T> {
 };
 
 using Buffer = std::vector<uint8_t, DefaultInitAllocator<uint8_t>>;
+
+// Appends with one memcpy (a range insert would construct byte by byte through the allocator).
+inline void appendBytes(Buffer& buffer, const void* data, size_t size) {
+    const size_t old = buffer.size();
+    buffer.resize(old + size);
+    if (size > 0)
+        std::memcpy(buffer.data() + old, data, size);
+}
 
 } // namespace p2p

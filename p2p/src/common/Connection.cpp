@@ -1,5 +1,6 @@
 #include "common/Connection.h"
 
+#include "common/BufferPool.h"
 #include "common/Log.h"
 #include "p2p/P2PErrors.h"
 
@@ -56,6 +57,8 @@ bool Connection::send(Buffer message) {
 void Connection::writeNext() {
     if (closed_)
         return;
+    for (auto& sent : inFlight_)
+        pool::release(std::move(sent));
     inFlight_.clear();
     coalesced_.clear();
     {
@@ -72,7 +75,7 @@ void Connection::writeNext() {
         } else {
             while (!queue_.empty() && queue_.front().size() < directBodyThreshold &&
                    coalesced_.size() + queue_.front().size() <= coalesceLimit) {
-                coalesced_.insert(coalesced_.end(), queue_.front().begin(), queue_.front().end());
+                appendBytes(coalesced_, queue_.front().data(), queue_.front().size());
                 queue_.pop_front();
             }
         }

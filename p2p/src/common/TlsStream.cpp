@@ -5,10 +5,13 @@
 
 #include <openssl/err.h>
 
+#include <cstring>
+
 namespace p2p {
 namespace {
 
-constexpr size_t bioBufferSize = 256 * 1024;
+constexpr size_t inputBufferSize = 256 * 1024;
+constexpr size_t outputLimit = 512 * 1024; // beyond this SSL_write waits for the socket
 
 const asio::error_category& tlsCategory() {
     struct Category : asio::error_category {
@@ -31,17 +34,19 @@ asio::error_code tlsClosed() {
 } // namespace
 
 TlsStream::TlsStream(Tcp::socket socket, SSL_CTX* context)
-    : socket_(std::move(socket)), output_(bioBufferSize), input_(bioBufferSize) {
+    : socket_(std::move(socket)), input_(inputBufferSize) {
     ssl_ = SSL_new(context);
     if (ssl_ == nullptr)
         return;
-    BIO* internal = nullptr;
-    if (BIO_new_bio_pair(&internal, bioBufferSize, &network_, bioBufferSize) != 1) {
+    BIO* bio = BIO_new(bioMethod());
+    if (bio == nullptr) {
         SSL_free(ssl_);
         ssl_ = nullptr;
         return;
     }
-    SSL_set_bio(ssl_, internal, internal);
+    BIO_set_data(bio, this);
+    BIO_set_init(bio, 1);
+    SSL_set_bio(ssl_, bio, bio);
     SSL_set_mode(ssl_, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
     SSL_set_app_data(ssl_, this);
 }
@@ -49,8 +54,56 @@ TlsStream::TlsStream(Tcp::socket socket, SSL_CTX* context)
 TlsStream::~TlsStream() {
     if (ssl_ != nullptr)
         SSL_free(ssl_);
-    if (network_ != nullptr)
-        BIO_free(network_);
+}
+
+BIO_METHOD* TlsStream::bioMethod() {
+    static BIO_METHOD* const method = [] {
+        BIO_METHOD* created = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "sightbox-tls-stream");
+        BIO_meth_set_write(created, &TlsStream::bioWrite);
+        BIO_meth_set_read(created, &TlsStream::bioRead);
+        BIO_meth_set_ctrl(created, &TlsStream::bioCtrl);
+        return created;
+    }();
+    return method;
+}
+
+int TlsStream::bioWrite(BIO* bio, const char* data, int size) {
+    auto* self = static_cast<TlsStream*>(BIO_get_data(bio));
+    BIO_clear_retry_flags(bio);
+    if (self->outputPending_.size() >= outputLimit) {
+        BIO_set_retry_write(bio);
+        return -1;
+    }
+    appendBytes(self->outputPending_, data, static_cast<size_t>(size));
+    return size;
+}
+
+int TlsStream::bioRead(BIO* bio, char* data, int size) {
+    auto* self = static_cast<TlsStream*>(BIO_get_data(bio));
+    BIO_clear_retry_flags(bio);
+    const size_t available = self->inputEnd_ - self->inputStart_;
+    if (available == 0) {
+        BIO_set_retry_read(bio);
+        return -1;
+    }
+    const size_t n = std::min(available, static_cast<size_t>(size));
+    std::memcpy(data, self->input_.data() + self->inputStart_, n);
+    self->inputStart_ += n;
+    return static_cast<int>(n);
+}
+
+long TlsStream::bioCtrl(BIO* bio, int command, long, void*) {
+    auto* self = static_cast<TlsStream*>(BIO_get_data(bio));
+    switch (command) {
+    case BIO_CTRL_FLUSH:
+        return 1;
+    case BIO_CTRL_PENDING:
+        return static_cast<long>(self->inputEnd_ - self->inputStart_);
+    case BIO_CTRL_WPENDING:
+        return static_cast<long>(self->outputPending_.size());
+    default:
+        return 0;
+    }
 }
 
 void TlsStream::setExpectedUid(std::string uid) {
@@ -205,28 +258,15 @@ void TlsStream::stepRead() {
     }
 }
 
-void TlsStream::feedInput() {
-    while (inputStart_ < inputEnd_) {
-        const int written =
-            BIO_write(network_, input_.data() + inputStart_, static_cast<int>(inputEnd_ - inputStart_));
-        if (written <= 0)
-            return; // TLS has not read what it has yet; the rest goes in on the next step
-        inputStart_ += static_cast<size_t>(written);
-    }
-    inputStart_ = inputEnd_ = 0;
-}
-
 void TlsStream::needInput() {
-    feedInput();
+    if (socketReading_)
+        return;
     if (inputStart_ < inputEnd_) {
-        // Data is waiting for room in the BIO, which the current op's SSL_read makes.
         asio::post(socket_.get_executor(), [self = shared_from_this()] { self->step(); });
         return;
     }
-    if (socketReading_)
-        return;
     socketReading_ = true;
-    socket_.async_read_some(asio::buffer(input_),
+    socket_.async_read_some(asio::buffer(input_.data(), input_.size()),
                             [self = shared_from_this()](const asio::error_code& error, size_t n) {
                                 self->socketReading_ = false;
                                 if (error) {
@@ -235,24 +275,20 @@ void TlsStream::needInput() {
                                 }
                                 self->inputStart_ = 0;
                                 self->inputEnd_ = n;
-                                self->feedInput();
                                 self->step();
                             });
 }
 
 void TlsStream::pumpOutput() {
-    if (socketWriting_ || failed_)
+    if (socketWriting_ || failed_ || outputPending_.empty())
         return;
-    const int pending = static_cast<int>(BIO_ctrl_pending(network_));
-    if (pending <= 0)
-        return;
-    const int n = BIO_read(network_, output_.data(), std::min(pending, static_cast<int>(output_.size())));
-    if (n <= 0)
-        return;
+    outputInFlight_.swap(outputPending_);
+    outputPending_.clear();
     socketWriting_ = true;
-    asio::async_write(socket_, asio::buffer(output_.data(), static_cast<size_t>(n)),
+    asio::async_write(socket_, asio::buffer(outputInFlight_.data(), outputInFlight_.size()),
                       [self = shared_from_this()](const asio::error_code& error, size_t) {
                           self->socketWriting_ = false;
+                          self->outputInFlight_.clear();
                           if (error) {
                               self->fail(error);
                               return;

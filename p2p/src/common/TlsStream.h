@@ -1,16 +1,19 @@
 #pragma once
 
-// TLS over an Asio TCP socket, driven through an OpenSSL memory BIO pair with large buffers.
+// TLS over an Asio TCP socket. OpenSSL reads from and writes to our own buffers through a small
+// custom BIO, and the socket moves those buffers whole.
 //
-// Why not asio::ssl::stream: it moves at most one TLS record (17 KB) per socket call, so a video
-// frame costs a dozen system calls each way. Here one socket write carries everything SSL_write
-// produced (up to bioBufferSize), and one socket read feeds as much as arrived.
+// Why not asio::ssl::stream: it moves at most one TLS record (17 KB) per socket call and copies
+// through a BIO pair, so a video frame costs a dozen system calls and extra copies each way. Here
+// one socket write carries everything SSL_write produced, and one socket read feeds as much as
+// arrived.
 //
 // All calls must be made on the socket's strand, with at most one read and one write operation in
 // flight; completion handlers are posted to that strand. The peer check of a client happens
 // inside the handshake (setExpectedUid): a certificate whose key does not hash to the UID fails it.
 
 #include "common/Asio.h"
+#include "common/Buffer.h"
 
 #include <openssl/ssl.h>
 
@@ -69,12 +72,14 @@ private:
     void needInput();
     void pumpOutput();
     void fail(const asio::error_code& error);
-    void feedInput();
     static int verifyCallback(int preverified, X509_STORE_CTX* store);
+    static BIO_METHOD* bioMethod();
+    static int bioWrite(BIO* bio, const char* data, int size);
+    static int bioRead(BIO* bio, char* data, int size);
+    static long bioCtrl(BIO* bio, int command, long number, void* pointer);
 
     Tcp::socket socket_;
     SSL* ssl_ = nullptr;
-    BIO* network_ = nullptr; // our end of the BIO pair
     std::string expectedUid_;
 
     Handler handshake_;
@@ -82,9 +87,10 @@ private:
     std::unique_ptr<WriteOp> write_;
     std::unique_ptr<ReadOp> read_;
 
-    std::vector<uint8_t> output_;
+    Buffer outputPending_;  // filled by SSL through bioWrite
+    Buffer outputInFlight_; // being written to the socket
     bool socketWriting_ = false;
-    std::vector<uint8_t> input_;
+    Buffer input_;
     size_t inputStart_ = 0;
     size_t inputEnd_ = 0;
     bool socketReading_ = false;

@@ -1,5 +1,7 @@
 #include "common/Wire.h"
 
+#include "common/BufferPool.h"
+
 #include "p2p/P2PErrors.h"
 
 #include <algorithm>
@@ -21,7 +23,7 @@ void putU32(uint8_t* p, uint32_t value) {
 }
 
 Buffer startMessage(Type type, uint8_t channel, size_t bodyLength) {
-    Buffer message(headerSize + bodyLength);
+    Buffer message = pool::acquire(headerSize + bodyLength);
     putU32(message.data(), static_cast<uint32_t>(bodyLength));
     message[4] = static_cast<uint8_t>(type);
     message[5] = channel;
@@ -212,7 +214,7 @@ StreamDecoder::Status StreamDecoder::feed(std::span<const uint8_t> data, size_t&
             if (error_ != HeaderCheck::Ok)
                 return Status::Error;
             haveHeader_ = true;
-            body_.resize(header_.bodyLength);
+            body_ = pool::acquire(header_.bodyLength);
             bodyFill_ = 0;
         }
         const size_t take = std::min(body_.size() - bodyFill_, data.size() - consumed);
