@@ -40,7 +40,6 @@ p2p::P2PConfig benchConfig() {
     config.relayHosts.clear();
     config.probeIntervalMs = 50;
     config.videoQueueBytes = 64u << 20;
-    config.sendBacklogBytes = 8u << 20;
     return config;
 }
 
@@ -132,6 +131,7 @@ public:
     bool setUp() {
         p2p::DeviceHostOptions options;
         options.config = benchConfig();
+        options.ioThreads = 1; // one camera: a second network thread would only add hand-overs
         host_ = p2p::DeviceHost::create(options);
         auto identity = p2p::DeviceIdentity::generate();
         if (!host_ || !identity)
