@@ -153,6 +153,12 @@ void DeviceEndpointImpl::stop() {
         session->close();
 }
 
+void DeviceEndpointImpl::releaseHandlers() {
+    core_->handlers = DeviceHandlers{};
+    std::lock_guard lock(core_->sessionsLock);
+    core_->sessions.clear();
+}
+
 size_t DeviceEndpointImpl::sessionCount() const {
     std::lock_guard lock(core_->sessionsLock);
     return core_->sessions.size();
@@ -230,8 +236,9 @@ void DeviceHostImpl::removeDevice(const std::string& uid) {
         const auto it = endpoints_.find(uid);
         if (it == endpoints_.end())
             return;
-        endpoint = std::move(it->second);
+        endpoint = it->second;
         endpoints_.erase(it);
+        removed_.push_back(endpoint);
     }
     endpoint->stop();
 }
@@ -271,9 +278,11 @@ void DeviceHostImpl::stop() {
     if (stopped_.exchange(true))
         return;
     std::map<std::string, std::shared_ptr<DeviceEndpointImpl>> endpoints;
+    std::vector<std::shared_ptr<DeviceEndpointImpl>> removed;
     {
         std::lock_guard lock(endpointsLock_);
         endpoints.swap(endpoints_);
+        removed.swap(removed_);
     }
     for (auto& [uid, endpoint] : endpoints)
         endpoint->stop();
@@ -290,6 +299,10 @@ void DeviceHostImpl::stop() {
         if (thread.joinable())
             thread.join();
     threads_.clear();
+    for (auto& [uid, endpoint] : endpoints)
+        endpoint->releaseHandlers();
+    for (auto& endpoint : removed)
+        endpoint->releaseHandlers();
 }
 
 } // namespace p2p
