@@ -50,7 +50,8 @@ bool Connection::send(Buffer message) {
         }
     }
     if (startWriting)
-        asio::post(stream_->get_executor(), [self = shared_from_this()] { self->writeNext(); });
+        // On the strand already (a reply from a message handler) this writes at once.
+        asio::dispatch(stream_->get_executor(), [self = shared_from_this()] { self->writeNext(); });
     return true;
 }
 
