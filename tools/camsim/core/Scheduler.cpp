@@ -51,6 +51,9 @@ void Scheduler::setPeriod(JobId id, std::chrono::microseconds period) {
 }
 
 void Scheduler::cancel(JobId id) {
+    if (id == 0) {
+        return; // no job has id 0
+    }
     std::unique_lock lock(m_mutex);
     m_jobs.erase(id);
     if (std::this_thread::get_id() == m_threadId) {
