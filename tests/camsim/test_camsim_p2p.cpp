@@ -4,6 +4,8 @@
 
 #include "CamsimClient.h"
 
+#include "ControlCommands.h"
+
 #include "Emulator.h"
 #include "FfmpegPtr.h"
 #include "G711ALaw.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -139,6 +142,7 @@ TEST_F(CamsimP2P, LoginChecksThePasswordAndTheCameraIntroducesItself) {
     // The state directory keeps the key, so the UID is that of the stored key.
     EXPECT_TRUE(std::filesystem::exists(g_root / "camera1" / "device.key"));
     EXPECT_EQ(cameraA().password().size(), 12u);
+    EXPECT_EQ(cameraA().name(), "Camera 1");
 }
 
 TEST_F(CamsimP2P, LiveVideoHasFrameInfoConsecutiveNumbersAndStops) {
@@ -613,6 +617,23 @@ TEST_F(CamsimP2P, FaultSwitchesMisbehaveAsAsked) {
     victim().comeBack();
     ClientSession found;
     openSession(found, victim());
+}
+
+TEST_F(CamsimP2P, ControlCommandsReachTheCamerasTheyName) {
+    const std::string status = runControlCommand(*g_emulator, "all status");
+    EXPECT_EQ(std::count(status.begin(), status.end(), '\n'), 2);
+    EXPECT_NE(status.find(victim().uid()), std::string::npos);
+
+    EXPECT_EQ(runControlCommand(*g_emulator, "3 drop-frames 4"), victim().uid() + ": drop-frames done");
+    EXPECT_EQ(victim().misbehaviour().dropVideoFrames, 4);
+    runControlCommand(*g_emulator, victim().uid() + " drop-frames 0");
+    EXPECT_EQ(victim().misbehaviour().dropVideoFrames, 0);
+    EXPECT_EQ(cameraA().misbehaviour().dropVideoFrames, 0);
+
+    for (const char* bad : {"9 status", "1 resolution 9", "1 silent maybe", "1 fly", "1"}) {
+        EXPECT_EQ(runControlCommand(*g_emulator, bad).rfind("error:", 0), 0u) << bad;
+    }
+    EXPECT_FALSE(cameraA().misbehaviour().silent);
 }
 
 } // namespace

@@ -108,6 +108,7 @@ bool Camera::setUp(std::string* error) {
     m_uid = m_identity->uid();
 
     const QString qdir = QString::fromStdString(dir);
+    const bool firstStart = !fs::exists(fs::path(dir) / "settings.json");
     m_settings = std::make_unique<CameraSettings>();
     QString loadError;
     if (!m_settings->Load(qdir, loadError)) {
@@ -119,7 +120,8 @@ bool Camera::setUp(std::string* error) {
     } else if (m_settings->Password().empty()) {
         m_settings->SetPassword(randomPassword());
     }
-    const std::string name = m_options.name.empty() && m_settings->DeviceName().empty()
+    // Every new camera gets a name of its own, so that a list of many can be told apart.
+    const std::string name = m_options.name.empty() && (firstStart || m_settings->DeviceName().empty())
                                  ? "Camera " + std::to_string(m_number)
                                  : m_options.name;
     // The hardware is what the options say, whatever an older run stored.
