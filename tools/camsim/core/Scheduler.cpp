@@ -77,7 +77,9 @@ void Scheduler::loop() {
         }
         const Clock::time_point now = Clock::now();
         if (next->second.due > now) {
-            m_wake.wait_until(lock, next->second.due);
+            // A copy: the job may be cancelled (and freed) while this waits without the lock.
+            const Clock::time_point due = next->second.due;
+            m_wake.wait_until(lock, due);
             continue;
         }
         const JobId id = next->first;
