@@ -531,6 +531,50 @@ TEST_F(CamsimP2P, RebootRequestAnswersThenTheCameraGoesAndComesBack) {
     openSession(again, victim());
 }
 
+TEST_F(CamsimP2P, QualitySettingsShapeTheStreamAndFactoryResetRestoresThem) {
+    const std::string password = victim().password();
+    {
+        ClientSession client;
+        openSession(client, victim());
+        SMsgAVIoctrlVideoQuality quality{};
+        quality.bitrate = 256;
+        quality.fps = 10;
+        quality.resolution = 2;
+        ASSERT_EQ(client.sendRecord(IoSetVideoQualityReq, quality), 0);
+        ASSERT_TRUE(client.receive(IoSetVideoQualityResp).has_value());
+        const VideoFormat format = victim().currentVideoFormat();
+        EXPECT_EQ(format.width, 320);
+        EXPECT_EQ(format.fps, 10);
+        EXPECT_EQ(format.bitrateKbps, 256);
+        EXPECT_EQ(format.keyFrameInterval, 10);
+        ASSERT_EQ(client.send(IoVideoStart), 0);
+        // Once the new loop is encoded, frames come 100 ms apart.
+        std::optional<Frame> previous;
+        ASSERT_TRUE(eventually(
+            [&] {
+                auto frame = client.video(client.command());
+                const bool tenPerSecond =
+                    frame && previous && frame->info.timestamp - previous->info.timestamp == 100;
+                previous = std::move(frame);
+                return tenPerSecond;
+            },
+            10000ms));
+
+        ASSERT_EQ(client.send(IoFactoryResetReq), 0);
+        auto answer = client.receive(IoFactoryResetResp);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_TRUE(accepted(*answer));
+        int code = 0;
+        client.receive(0xFFFFFFFF, 5000, &code);
+        EXPECT_TRUE(p2pIsGone(code)) << code;
+    }
+    // Back with the factory stream, and still with the owner's password.
+    EXPECT_EQ(victim().password(), password);
+    EXPECT_EQ(victim().currentVideoFormat().width, 1280);
+    ClientSession again;
+    openSession(again, victim());
+}
+
 TEST_F(CamsimP2P, FaultSwitchesMisbehaveAsAsked) {
     Misbehaviour& faults = victim().misbehaviour();
     {
