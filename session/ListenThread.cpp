@@ -10,6 +10,7 @@
 
 #include "p2p/P2PErrors.h"
 
+#include <QAudioDevice>
 #include <QAudioSink>
 #include <QCoreApplication>
 
@@ -47,7 +48,8 @@ bool isRetried(int code) {
 
 ListenThread::ListenThread(media::MediaTransport* transport)
     : m_transport(transport ? *transport : media::p2pMediaTransport()),
-      m_stopWait(std::make_unique<media::StopWait>()), m_adpcm(std::make_unique<audio::ImaAdpcmDecoder>()) {}
+      m_stopWait(std::make_unique<media::StopWait>()), m_outputDevice(std::make_unique<QAudioDevice>()),
+      m_adpcm(std::make_unique<audio::ImaAdpcmDecoder>()) {}
 
 ListenThread::~ListenThread() {
     StopRecv(true);
@@ -55,8 +57,8 @@ ListenThread::~ListenThread() {
 
 void ListenThread::StartRecv(int avIndex) {
     StopRecv(true);
-    m_outputDevice = media::cameraAudioOutput();
-    if (m_outputDevice.isNull()) {
+    *m_outputDevice = media::cameraAudioOutput();
+    if (m_outputDevice->isNull()) {
         g_sessionLog.Warn("No audio output device plays 8000 Hz mono 16-bit sound, channel id:%d.", avIndex);
         emit RecvAudioResult(-1);
         return;
@@ -101,7 +103,7 @@ void ListenThread::run() {
         m_pcm = std::make_unique<int16_t[]>(kMaxPcmSamples);
     }
     // Made here so that it belongs to this thread, the only one that writes to it.
-    QAudioSink sink(m_outputDevice, media::cameraAudioFormat());
+    QAudioSink sink(*m_outputDevice, media::cameraAudioFormat());
     m_sink = &sink;
     m_output = sink.start();
     if (!m_output) {

@@ -5,7 +5,6 @@
 
 #include "linkvane_export.h"
 
-#include <QAudioDevice>
 #include <QString>
 #include <QThread>
 
@@ -13,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+class QAudioDevice;
 class QAudioSink;
 class QIODevice;
 
@@ -62,7 +62,7 @@ private:
     std::atomic<int> m_avIndex{-1};
     std::atomic<bool> m_onlyRecv{false};
     std::unique_ptr<media::StopWait> m_stopWait;
-    QAudioDevice m_outputDevice; // chosen by StartRecv, opened by the loop
+    std::unique_ptr<QAudioDevice> m_outputDevice; // chosen by StartRecv, opened by the loop
 
     // Used by the receive loop only. The sink lives on the loop's thread, which writes to it.
     std::unique_ptr<audio::ImaAdpcmDecoder> m_adpcm;

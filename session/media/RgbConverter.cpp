@@ -22,17 +22,47 @@ bool RgbConverter::fits(const AVFrame& picture) const {
     return m_context && picture.width == m_width && picture.height == m_height && picture.format == m_format;
 }
 
+namespace {
+// Motion JPEG decodes to the full-range "J" formats, which swscale accepts only grudgingly; the
+// same layout with the range given explicitly converts identically without the warning.
+AVPixelFormat withoutFullRangeAlias(AVPixelFormat format, bool* fullRange) {
+    *fullRange = true;
+    switch (format) {
+    case AV_PIX_FMT_YUVJ420P:
+        return AV_PIX_FMT_YUV420P;
+    case AV_PIX_FMT_YUVJ422P:
+        return AV_PIX_FMT_YUV422P;
+    case AV_PIX_FMT_YUVJ444P:
+        return AV_PIX_FMT_YUV444P;
+    case AV_PIX_FMT_YUVJ440P:
+        return AV_PIX_FMT_YUV440P;
+    case AV_PIX_FMT_YUVJ411P:
+        return AV_PIX_FMT_YUV411P;
+    default:
+        *fullRange = false;
+        return format;
+    }
+}
+} // namespace
+
 bool RgbConverter::rebuild(const AVFrame& picture) {
     release();
+    bool fullRange = false;
+    const AVPixelFormat source =
+        withoutFullRangeAlias(static_cast<AVPixelFormat>(picture.format), &fullRange);
+    fullRange = fullRange || picture.color_range == AVCOL_RANGE_JPEG;
     // Same size in and out: converting at full size costs a fraction of scaling in the same call,
     // and the tiles scale when they paint anyway.
-    m_context.reset(sws_getContext(picture.width, picture.height, static_cast<AVPixelFormat>(picture.format),
-                                   picture.width, picture.height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr,
-                                   nullptr, nullptr));
+    m_context.reset(sws_getContext(picture.width, picture.height, source, picture.width, picture.height,
+                                   AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr, nullptr));
     if (!m_context) {
         g_sessionLog.Error("Creating the RGB converter for %dx%d (%s) failed.", picture.width, picture.height,
                            av_get_pix_fmt_name(static_cast<AVPixelFormat>(picture.format)));
         return false;
+    }
+    if (fullRange) {
+        const int* coefficients = sws_getCoefficients(SWS_CS_DEFAULT);
+        sws_setColorspaceDetails(m_context.get(), coefficients, 1, coefficients, 1, 0, 1 << 16, 1 << 16);
     }
     m_width = picture.width;
     m_height = picture.height;
