@@ -56,8 +56,8 @@ P2P_API int IOTC_Get_SessionID(void);
 // P2P_ER_UNUSABLE_UID at once when the text cannot be a UID (a relay saying the UID was never
 // registered gives it too); P2P_ER_DEVICE_UNREACHABLE when no path reached the device in time
 // (also when only impostors answered for the UID); P2P_ER_CONNECT_ABORTED after
-// P2P_Connect_Abort or IOTC_Session_Close. On failure the id stays reserved until
-// IOTC_Session_Close (a later connect may reuse it).
+// P2P_Connect_Abort or IOTC_Session_Close. On failure the id is released again (callers take a
+// fresh one for the next attempt), so failed attempts never use up session ids.
 P2P_API int IOTC_Connect_ByUID_Parallel(const char* uid, int sessionId);
 
 // Ends a connect in progress on this session id at once (it returns P2P_ER_CONNECT_ABORTED).
@@ -116,7 +116,8 @@ P2P_API int avSendIOCtrl(int avIndex, unsigned int ioType, const char* data, int
 // Returns the payload length (0 or more) and sets *ioType; P2P_AV_ER_TIMEOUT when nothing arrived;
 // P2P_AV_ER_BUFFER_TOO_SMALL when the message is longer than bufferSize (the message is dropped);
 // a "gone" code when the channel or session ends (also while waiting).
-P2P_API int avRecvIOCtrl(int avIndex, unsigned int* ioType, char* buffer, int bufferSize, unsigned int timeoutMs);
+P2P_API int avRecvIOCtrl(int avIndex, unsigned int* ioType, char* buffer, int bufferSize,
+                         unsigned int timeoutMs);
 
 // Takes the oldest video frame of the channel without waiting. Returns the frame size and fills
 // actualSize, expectedSize (both the frame size), frameInfo (min(frameInfoSize, 16) bytes),
@@ -154,8 +155,8 @@ typedef int (*P2PServeAuthFn)(const char* account, const char* password);
 // promptly pass a bounded time and call again). authFn may be null (accept). resend may be null;
 // it is set to 0.
 // Returns the channel handle; P2P_AV_ER_TIMEOUT; P2P_AV_ER_CHANNEL_IN_USE; a "gone" code.
-P2P_API int avServStart3(int sessionId, P2PServeAuthFn authFn, unsigned int timeoutSec, unsigned int serviceType,
-                         unsigned char channel, int* resend);
+P2P_API int avServStart3(int sessionId, P2PServeAuthFn authFn, unsigned int timeoutSec,
+                         unsigned int serviceType, unsigned char channel, int* resend);
 
 // Closes a served channel.
 P2P_API void avServStop(int avIndex);
@@ -163,7 +164,8 @@ P2P_API void avServStop(int avIndex);
 // Sends one audio frame (1..P2P_MAX_AUDIO_FRAME bytes) with its 16-byte header on a served channel.
 // 0 = sent; P2P_AV_ER_SEND_QUEUE_FULL when the device reads too slowly (the frame is dropped,
 // the stream goes on); a "gone" code.
-P2P_API int avSendAudioData(int avIndex, const char* data, int dataSize, const void* frameInfo, int frameInfoSize);
+P2P_API int avSendAudioData(int avIndex, const char* data, int dataSize, const void* frameInfo,
+                            int frameInfoSize);
 
 #ifdef __cplusplus
 }

@@ -58,8 +58,8 @@ struct P2PConfig {
     unsigned probeIntervalMs = 250;
     unsigned keepaliveIntervalMs = 1000;
     unsigned keepaliveTimeoutMs = 4000;
-    uint64_t videoQueueBytes = 4u << 20; // per channel, client side
-    unsigned audioQueueFrames = 100;     // per channel, client side
+    uint64_t videoQueueBytes = 4u << 20;  // per channel, client side
+    unsigned audioQueueFrames = 100;      // per channel, client side
     uint64_t sendBacklogBytes = 1u << 20; // above this, media is dropped instead of queued
 };
 

@@ -145,15 +145,16 @@ struct DeviceHandlers {
     std::function<void(const std::shared_ptr<DeviceChannel>&)> onChannelOpened;
     std::function<void(const std::shared_ptr<DeviceChannel>&, int reason)> onChannelClosed;
 
-    std::function<void(const std::shared_ptr<DeviceChannel>&, uint32_t type, std::span<const uint8_t> payload)>
+    std::function<void(const std::shared_ptr<DeviceChannel>&, uint32_t type,
+                       std::span<const uint8_t> payload)>
         onIOCtrl;
 
     // The client serves a channel for this device to open (talk), see openClientChannel.
     std::function<void(const std::shared_ptr<DeviceSession>&, uint8_t channel)> onClientServesChannel;
 
     // An audio frame arrived on a channel this device opened towards the client (talk).
-    std::function<void(const std::shared_ptr<DeviceChannel>&, const FrameInfo& info, std::span<const uint8_t> data,
-                       uint32_t frameNo)>
+    std::function<void(const std::shared_ptr<DeviceChannel>&, const FrameInfo& info,
+                       std::span<const uint8_t> data, uint32_t frameNo)>
         onAudioFrame;
 };
 
@@ -179,7 +180,7 @@ public:
 };
 
 struct DeviceHostOptions {
-    P2PConfig config;     // listen address, probe port, time-outs, backlog limit
+    P2PConfig config; // listen address, probe port, time-outs, backlog limit
     unsigned ioThreads = 2;
     bool answerLanProbes = true;
 };

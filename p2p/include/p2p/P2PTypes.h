@@ -9,16 +9,16 @@
 extern "C" {
 #endif
 
-#define P2P_UID_LENGTH 20              // a device UID: 20 characters of A-Z and 2-7
-#define P2P_FRAME_INFO_SIZE 16         // the media frame header travelling with every frame
-#define P2P_FRAME_INFO_FLAGS_OFFSET 2  // byte of the header that carries the key-frame flag
-#define P2P_FRAME_FLAG_KEY 1           // flags value of a frame that decodes on its own
-#define P2P_MAX_IOCTRL_SIZE 1024       // largest IO-control payload, either direction
-#define P2P_MAX_VIDEO_FRAME 524288     // largest video frame (512 KiB)
-#define P2P_MAX_AUDIO_FRAME 4096       // largest audio frame
+#define P2P_UID_LENGTH 20               // a device UID: 20 characters of A-Z and 2-7
+#define P2P_FRAME_INFO_SIZE 16          // the media frame header travelling with every frame
+#define P2P_FRAME_INFO_FLAGS_OFFSET 2   // byte of the header that carries the key-frame flag
+#define P2P_FRAME_FLAG_KEY 1            // flags value of a frame that decodes on its own
+#define P2P_MAX_IOCTRL_SIZE 1024        // largest IO-control payload, either direction
+#define P2P_MAX_VIDEO_FRAME 524288      // largest video frame (512 KiB)
+#define P2P_MAX_AUDIO_FRAME 4096        // largest audio frame
 #define P2P_MAX_CHANNELS_PER_SESSION 32 // channel numbers 0..31 on one session
-#define P2P_MAX_SESSIONS 256           // session ids 0..255
-#define P2P_MAX_ACCOUNT_LENGTH 64      // longest login account name
+#define P2P_MAX_SESSIONS 256            // session ids 0..255
+#define P2P_MAX_ACCOUNT_LENGTH 64       // longest login account name
 
 // One device found by IOTC_Lan_Search: 42 bytes, text fields NUL-terminated.
 typedef struct st_LanSearchInfo {
@@ -54,8 +54,8 @@ typedef struct IOTCSessionInfo {
 // "dropped" is what this side discarded and why; "gaps" counts frame numbers the sender skipped
 // (it dropped them because the link could not keep up).
 typedef struct P2PChannelStats {
-    int32_t Channel;    // channel number on the session
-    int32_t AvIndex;    // handle of the channel in this process, -1 when not open
+    int32_t Channel; // channel number on the session
+    int32_t AvIndex; // handle of the channel in this process, -1 when not open
     uint64_t BytesReceived;
     uint64_t BytesSent;
     uint64_t IOCtrlReceived;
@@ -64,18 +64,18 @@ typedef struct P2PChannelStats {
     uint64_t AudioFramesReceived;
     uint64_t VideoFramesSent;
     uint64_t AudioFramesSent;
-    uint64_t VideoDroppedQueueFull;  // oldest frames discarded because the reader fell behind
+    uint64_t VideoDroppedQueueFull; // oldest frames discarded because the reader fell behind
     uint64_t AudioDroppedQueueFull;
-    uint64_t VideoDroppedTooLarge;   // frame larger than the caller's buffer
+    uint64_t VideoDroppedTooLarge; // frame larger than the caller's buffer
     uint64_t AudioDroppedTooLarge;
-    uint64_t VideoDroppedCleaned;    // discarded by avClientCleanBuf / avClientCleanVideoBuf
+    uint64_t VideoDroppedCleaned; // discarded by avClientCleanBuf / avClientCleanVideoBuf
     uint64_t AudioDroppedCleaned;
-    uint64_t VideoFrameNumberGaps;   // frames the sender skipped, from frame number jumps
-    uint64_t SendDroppedQueueFull;   // frames this side did not send because the peer was slow
+    uint64_t VideoFrameNumberGaps; // frames the sender skipped, from frame number jumps
+    uint64_t SendDroppedQueueFull; // frames this side did not send because the peer was slow
 } P2PChannelStats;
 
 typedef struct P2PSessionStats {
-    int32_t Path; // P2P_PATH_*
+    int32_t Path;           // P2P_PATH_*
     uint64_t BytesReceived; // payload bytes of all messages, both directions below
     uint64_t BytesSent;
     uint32_t ChannelCount; // valid entries of Channels

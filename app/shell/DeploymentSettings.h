@@ -1,0 +1,34 @@
+#pragma once
+
+// The values that depend on where the program is deployed, read once at start.
+//
+// Sources, later ones winning key by key:
+//   1. built-in defaults (safe: an https account server on loopback, no cloud application);
+//   2. "deployment.ini" in the conf/ directory of the installed tree, when the writable
+//      directories were moved to a per-user tree (a system-wide install's site settings);
+//   3. "../conf/deployment.ini" of the working tree;
+//   4. environment variables (tests, scripts).
+//
+// | Section/key          | Environment variable         | Default                  |
+// |----------------------|------------------------------|--------------------------|
+// | account/server       | SIGHTBOX_ACCOUNT_SERVER      | https://127.0.0.1:8443   |
+// | dropbox/app_key      | SIGHTBOX_DROPBOX_APP_KEY     | (empty: cloud link off)  |
+// | dropbox/app_secret   | SIGHTBOX_DROPBOX_APP_SECRET  | (empty)                  |
+// | dropbox/api_host     | SIGHTBOX_DROPBOX_API_HOST    | api.dropbox.com          |
+//
+// The [p2p] section of the same file belongs to the P2P layer, which reads it itself.
+
+#include <QString>
+#include <QStringList>
+
+struct DeploymentSettings {
+    QString accountServer;
+    QString dropboxAppKey;
+    QString dropboxAppSecret; // a secret: never logged
+    QString dropboxApiHost;
+
+    static DeploymentSettings Defaults();
+
+    // Applies the files in order (missing files are skipped), then the environment.
+    static DeploymentSettings Read(const QStringList& files);
+};

@@ -1,0 +1,133 @@
+#include "InitManagement.h"
+
+#include "AppLog.h"
+#include "Application.h"
+#include "Linkvane.h"
+#include "SettingsPaths.h"
+#include "StyleSheet.h"
+#include "TranslationFiles.h"
+#include "WindowBase.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QLocale>
+
+InitManagement* g_initManagement = nullptr;
+
+InitManagement::InitManagement(Application* application, RuntimeTree tree)
+    : m_application(application), m_styleDir(QStringLiteral("../styles/default")),
+      m_linkvane(std::make_unique<Linkvane>()), m_qtTranslator(std::make_unique<QTranslator>()),
+      m_appTranslator(std::make_unique<QTranslator>()), m_tree(std::move(tree)) {
+    g_initManagement = this;
+    QStringList deploymentFiles;
+    if (m_tree.perUser) {
+        deploymentFiles << m_tree.installRoot + QStringLiteral("/conf/deployment.ini");
+    }
+    deploymentFiles << SettingsPaths::DeploymentPath();
+    m_deployment = DeploymentSettings::Read(deploymentFiles);
+}
+
+InitManagement::~InitManagement() {
+    m_loginDlg.reset();
+    m_mainWindow.clear();
+    m_linkvane.reset();
+    if (m_qtTranslator) {
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
+        m_qtTranslator.reset();
+    }
+    if (m_appTranslator) {
+        QCoreApplication::removeTranslator(m_appTranslator.get());
+        m_appTranslator.reset();
+    }
+    g_initManagement = nullptr;
+    g_appLog.Info("Start-up manager torn down.");
+}
+
+bool InitManagement::Start() {
+    LoadTranslations();
+    m_application->setQuitOnLastWindowClosed(false);
+    m_application->setWindowIcon(QIcon(QStringLiteral("../res/icon.ico")));
+
+    if (!LoadStyleSheet()) {
+        return false;
+    }
+    if (!RunLogin()) {
+        return false;
+    }
+    return ShowMainWindow();
+}
+
+void InitManagement::LoadTranslations() {
+    const QLocale::Language language = QLocale::system().language();
+    const TranslationFiles files = TranslationFiles::ForLanguage(language);
+    const auto install = [](QTranslator& translator, const QString& file) {
+        if (file.isEmpty()) {
+            return;
+        }
+        if (translator.load(file)) {
+            QCoreApplication::installTranslator(&translator);
+            g_appLog.Info("Translation %s installed.", qPrintable(file));
+        } else {
+            g_appLog.Info("Translation %s not found; the defaults stay.", qPrintable(file));
+        }
+    };
+    install(*m_qtTranslator, files.toolkit);
+    install(*m_appTranslator, files.program);
+}
+
+bool InitManagement::LoadStyleSheet() {
+    const std::optional<QString> sheet = StyleSheet::Load(m_styleDir);
+    if (!sheet) {
+        g_appLog.Error("The style directory %s does not exist; start-up ends.",
+                       qPrintable(QFileInfo(m_styleDir).absoluteFilePath()));
+        return false;
+    }
+    m_application->setStyleSheet(*sheet);
+    g_appLog.Info("Style sheet applied (%lld characters).", static_cast<long long>(sheet->size()));
+    return true;
+}
+
+bool InitManagement::RunLogin() {
+    // The login dialog is created here once (no parent, given the account client), prepared
+    // with InitWindow() and run modally; start-up continues only when it is accepted.
+    g_appLog.Info("The login dialog is not part of this build; start-up ends before the login.");
+    return false;
+}
+
+bool InitManagement::ShowMainWindow() {
+    // The device list window is created here once (given the account client, the session
+    // controller and the login dialog); newLocalSocketConnection() is connected to its
+    // OnActivateWindow(), it is prepared with InitWindow(), shown normal and activated.
+    g_appLog.Info("The device list window is not part of this build; start-up ends before it.");
+    return false;
+}
+
+std::optional<QString> InitManagement::AccountName() const {
+    // The account name is held by the account client, which this build does not have.
+    APP_ASSERTED();
+    return std::nullopt;
+}
+
+QString InitManagement::GetUserName() const {
+    return AccountName().value_or(QString());
+}
+
+QString InitManagement::GetSystemSetPath() const {
+    const std::optional<QString> user = AccountName();
+    return user ? SettingsPaths::SystemSetPath(*user) : QString();
+}
+
+QString InitManagement::GetDeviceListPath() const {
+    const std::optional<QString> user = AccountName();
+    return user ? SettingsPaths::DeviceListPath(*user) : QString();
+}
+
+QString InitManagement::GetVideoSessionPath() const {
+    const std::optional<QString> user = AccountName();
+    return user ? SettingsPaths::VideoSessionPath(*user) : QString();
+}
+
+QString InitManagement::GetDeviceSetPath() const {
+    const std::optional<QString> user = AccountName();
+    return user ? SettingsPaths::DeviceSetPath(*user) : QString();
+}

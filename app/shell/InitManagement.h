@@ -1,0 +1,68 @@
+#pragma once
+
+// The start-up manager: one object for the whole run, reachable through g_initManagement from
+// the moment it is constructed. It owns the session controller, the translators and the login
+// dialog, knows the main window (without owning it), runs the start-up sequence and, when it is
+// destroyed, tears down in the reverse order of what start-up built.
+//
+// Windows reach the style directory and the per-user settings files through it.
+
+#include "DeploymentSettings.h"
+#include "RuntimeTree.h"
+
+#include <QPointer>
+#include <QString>
+#include <QTranslator>
+
+#include <memory>
+#include <optional>
+
+class Application;
+class Linkvane;
+class WindowBase;
+
+class InitManagement {
+public:
+    InitManagement(Application* application, RuntimeTree tree);
+    ~InitManagement();
+    InitManagement(const InitManagement&) = delete;
+    InitManagement& operator=(const InitManagement&) = delete;
+
+    // True when the main window is shown; false when start-up must end.
+    bool Start();
+
+    QString GetStyleDir() const { return m_styleDir; }
+
+    // The account name from the last login and the per-user settings files below "../conf/".
+    // Without an account client each logs the precondition warning and returns "".
+    QString GetUserName() const;
+    QString GetSystemSetPath() const;
+    QString GetDeviceListPath() const;
+    QString GetVideoSessionPath() const;
+    QString GetDeviceSetPath() const;
+
+    Linkvane* GetLinkvane() const { return m_linkvane.get(); }
+    const DeploymentSettings& GetDeployment() const { return m_deployment; }
+    const RuntimeTree& GetRuntimeTree() const { return m_tree; }
+
+private:
+    // The account client's user name; logs the precondition warning without an account client.
+    std::optional<QString> AccountName() const;
+    void LoadTranslations();
+    bool LoadStyleSheet();
+    bool RunLogin();
+    bool ShowMainWindow();
+
+    Application* m_application;
+    QString m_styleDir;
+    std::unique_ptr<WindowBase> m_loginDlg; // the login dialog, owned
+    QPointer<WindowBase> m_mainWindow;      // the device list window, deletes itself on close
+    std::unique_ptr<Linkvane> m_linkvane;
+    std::unique_ptr<QTranslator> m_qtTranslator;
+    std::unique_ptr<QTranslator> m_appTranslator;
+
+    RuntimeTree m_tree;
+    DeploymentSettings m_deployment;
+};
+
+extern InitManagement* g_initManagement;

@@ -1,0 +1,92 @@
+#pragma once
+
+// The frameless base of every window and dialog of the program.
+//
+// A window on this base has no system frame: it paints its own background picture (nine-slice,
+// with a transparent surround), moves when dragged on its free surface, resizes when dragged at
+// its borders (only with mouse tracking on), and maximises to the primary screen's work area
+// through OnMaximizedWindow() without using the platform's window state. Each window builds its
+// title bar itself and connects its buttons to OnMinimizedWindow(), OnMaximizedWindow() and
+// close(). Whoever creates a window calls InitWindow() once before showing it.
+
+#include <QDialog>
+#include <QImage>
+#include <QList>
+#include <QRect>
+
+class WindowBase : public QDialog {
+    Q_OBJECT
+public:
+    // Which edges follow the mouse while dragging; inside moves the whole window.
+    enum enum_BorderRegion {
+        Region_Top = 0x1,
+        Region_Bottom = 0x10,
+        Region_Right = 0x100,
+        Region_Left = 0x1000,
+        Region_TopLeft = 0x1001,
+        Region_BottomRight = 0x110,
+        Region_TopRight = 0x101,
+        Region_BottomLeft = 0x1010,
+        Region_Inside = 0x1111,
+    };
+
+    // One piece of the nine-slice background: where it comes from and where it goes.
+    struct NineSlicePiece {
+        QRect source;
+        QRect target;
+    };
+
+    explicit WindowBase(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::FramelessWindowHint |
+                                                                           Qt::WindowSystemMenuHint |
+                                                                           Qt::WindowMinimizeButtonHint);
+    ~WindowBase() override;
+
+    // Builds the widgets, then fills them.
+    void InitWindow();
+
+    // The background picture and its borders: left a, top b; the right and bottom borders are
+    // c - 1 and d - 1 pixels wide.
+    void SetBackground(const QString& picturePath, int a, int b, int c, int d);
+
+    bool IsMaximized() const { return m_maximized; }
+
+    // The region of a point in window coordinates for a window of the given size.
+    static enum_BorderRegion RegionAt(QPoint point, QSize windowSize, bool mouseTracking);
+    static Qt::CursorShape CursorFor(enum_BorderRegion region);
+
+    // The nine pieces for a picture and window size; empty when nothing is to be drawn.
+    static QList<NineSlicePiece> NineSlicePieces(QSize pictureSize, QSize windowSize, const QRect& margins);
+
+public slots:
+    void OnMinimizedWindow();
+    void OnMaximizedWindow();
+
+protected:
+    virtual void InitWidgets();
+    virtual void InitData();
+
+    bool event(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void DragTo(QPoint globalPosition);
+    void UpdateCursor(QPoint localPosition);
+    void DrawBackground(QPainter& painter);
+    const QImage& BackgroundImage(qreal devicePixelRatio);
+
+    bool m_maximized = false;
+    QRect m_savedGeometry;
+    QPoint m_pressPosition;
+    bool m_pressed = false; // a press at the screen's (0, 0) is still a press
+    QRect m_pressGeometry;
+    enum_BorderRegion m_borderRegion = Region_Inside;
+    QRect m_backgroundMargins;
+    QString m_backgroundPicture;
+
+    // The picture as last loaded, so that painting during a drag does not read the file again.
+    QImage m_backgroundImage;
+    QString m_loadedPicture;
+};

@@ -1,0 +1,291 @@
+#include "device/DeviceHostImpl.h"
+
+#include "common/Crypto.h"
+#include "common/Log.h"
+#include "common/Probe.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace p2p {
+
+// ---- Endpoint ----
+
+DeviceEndpointImpl::DeviceEndpointImpl(std::shared_ptr<asio::io_context> io, const DeviceIdentity& identity,
+                                       DeviceHandlers handlers, const P2PConfig& config)
+    : io_(std::move(io)), core_(std::make_shared<EndpointCore>()), strand_(asio::make_strand(*io_)),
+      acceptor_(strand_) {
+    core_->uid = identity.uid();
+    core_->handlers = std::move(handlers);
+    core_->config = config;
+    if (SslCtxPtr native = makeDeviceTlsContext(identity))
+        tls_ = std::make_shared<asio::ssl::context>(native.release());
+}
+
+bool DeviceEndpointImpl::start(std::string* error) {
+    if (!tls_) {
+        if (error)
+            *error = "cannot build the TLS context for " + core_->uid;
+        return false;
+    }
+    asio::error_code code;
+    const auto address = asio::ip::make_address(core_->config.deviceListenAddress, code);
+    if (code) {
+        if (error)
+            *error = "bad listen address " + core_->config.deviceListenAddress;
+        return false;
+    }
+    const Tcp::endpoint endpoint(address, 0);
+    acceptor_.open(endpoint.protocol(), code);
+    if (!code)
+        acceptor_.set_option(Tcp::acceptor::reuse_address(true), code);
+    if (!code)
+        acceptor_.bind(endpoint, code);
+    if (!code)
+        acceptor_.listen(asio::socket_base::max_listen_connections, code);
+    if (code) {
+        if (error)
+            *error = "cannot listen on " + core_->config.deviceListenAddress + ": " + code.message();
+        return false;
+    }
+    listenPort_ = acceptor_.local_endpoint().port();
+    asio::post(strand_, [self = shared_from_this()] { self->accept(); });
+    // A relay registration for this endpoint starts here (it feeds serveConnectedSocket).
+    return true;
+}
+
+void DeviceEndpointImpl::accept() {
+    if (stopped_)
+        return;
+    acceptor_.async_accept(asio::make_strand(*io_),
+                           [self = shared_from_this()](const asio::error_code& error, Tcp::socket socket) {
+                               if (error == asio::error::operation_aborted || self->stopped_)
+                                   return;
+                               if (!error)
+                                   self->serveSocket(std::move(socket), P2P_PATH_LAN);
+                               else
+                                   P2P_LOG(Warn, "Accepting a session for %s failed: %s.",
+                                           self->core_->uid.c_str(), error.message().c_str());
+                               self->accept();
+                           });
+}
+
+void DeviceEndpointImpl::serveConnectedSocket(int fd, int path) {
+    Tcp::socket socket(asio::make_strand(*io_));
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    asio::error_code error;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(fd);
+        return;
+    }
+    socket.assign(address.ss_family == AF_INET6 ? Tcp::v6() : Tcp::v4(), fd, error);
+    if (error) {
+        ::close(fd);
+        return;
+    }
+    serveSocket(std::move(socket), path);
+}
+
+void DeviceEndpointImpl::serveSocket(Tcp::socket socket, int path) {
+    if (stopped_)
+        return;
+    asio::error_code error;
+    socket.set_option(Tcp::no_delay(true), error);
+    const auto remote = socket.remote_endpoint(error);
+    const std::string peer =
+        error ? std::string("?") : remote.address().to_string() + ":" + std::to_string(remote.port());
+    auto stream = std::make_shared<TlsStream>(std::move(socket), *tls_);
+    // A connection that never completes its handshake must not hold the endpoint's resources.
+    auto timer = std::make_shared<asio::steady_timer>(stream->get_executor());
+    timer->expires_after(std::chrono::milliseconds(core_->config.connectTimeoutMs));
+    timer->async_wait([stream](const asio::error_code& waitError) {
+        if (!waitError) {
+            asio::error_code ignored;
+            stream->lowest_layer().close(ignored);
+        }
+    });
+    stream->async_handshake(asio::ssl::stream_base::server, [self = shared_from_this(), stream, timer, path,
+                                                             peer](const asio::error_code& handshakeError) {
+        timer->cancel();
+        if (handshakeError || self->stopped_) {
+            P2P_LOG(Debug, "TLS from %s to %s failed: %s.", peer.c_str(), self->core_->uid.c_str(),
+                    handshakeError.message().c_str());
+            return;
+        }
+        std::array<uint8_t, 32> binding{};
+        if (!exportLoginBinding(stream->native_handle(), binding))
+            return;
+        const KeepAlive keepAlive{self->core_->config.keepaliveIntervalMs,
+                                  self->core_->config.keepaliveTimeoutMs};
+        auto connection = std::make_shared<Connection>(self->io_, stream, keepAlive, peer);
+        auto session = std::make_shared<DeviceSessionImpl>(self->nextSessionId_++, path, self->core_,
+                                                           connection, binding);
+        {
+            std::lock_guard lock(self->core_->sessionsLock);
+            self->core_->sessions[session->id()] = session;
+        }
+        P2P_LOG(Debug, "Session %llu of %s from %s.", static_cast<unsigned long long>(session->id()),
+                self->core_->uid.c_str(), peer.c_str());
+        if (self->core_->handlers.onSessionOpened)
+            self->core_->handlers.onSessionOpened(session);
+        session->start();
+    });
+}
+
+void DeviceEndpointImpl::stop() {
+    if (stopped_.exchange(true))
+        return;
+    asio::post(strand_, [self = shared_from_this()] {
+        asio::error_code ignored;
+        self->acceptor_.close(ignored);
+    });
+    std::map<uint64_t, std::shared_ptr<DeviceSessionImpl>> sessions;
+    {
+        std::lock_guard lock(core_->sessionsLock);
+        sessions = core_->sessions;
+    }
+    for (auto& [id, session] : sessions)
+        session->close();
+}
+
+size_t DeviceEndpointImpl::sessionCount() const {
+    std::lock_guard lock(core_->sessionsLock);
+    return core_->sessions.size();
+}
+
+// ---- Host ----
+
+std::shared_ptr<DeviceHost> DeviceHost::create(const DeviceHostOptions& options, std::string* error) {
+    auto host = std::make_shared<DeviceHostImpl>(options);
+    if (!host->start(error))
+        return nullptr;
+    return host;
+}
+
+DeviceHostImpl::DeviceHostImpl(const DeviceHostOptions& options)
+    : options_(options), io_(std::make_shared<asio::io_context>()), strand_(asio::make_strand(*io_)),
+      probeSocket_(strand_) {
+    work_.emplace(io_->get_executor());
+}
+
+DeviceHostImpl::~DeviceHostImpl() {
+    stop();
+}
+
+bool DeviceHostImpl::start(std::string* error) {
+    if (options_.answerLanProbes) {
+        asio::error_code code;
+        const auto address = asio::ip::make_address(options_.config.deviceListenAddress, code);
+        const Udp::endpoint endpoint(code ? asio::ip::address(asio::ip::address_v4::loopback()) : address,
+                                     options_.config.lanPort);
+        probeSocket_.open(endpoint.protocol(), code);
+        if (!code)
+            probeSocket_.bind(endpoint, code);
+        if (code) {
+            if (error)
+                *error = "cannot bind the LAN probe port " + std::to_string(options_.config.lanPort) + ": " +
+                         code.message();
+            return false;
+        }
+        probePort_ = probeSocket_.local_endpoint().port();
+        asio::post(strand_, [this] { receiveProbe(); });
+    }
+    for (unsigned i = 0; i < std::max(1u, options_.ioThreads); ++i)
+        threads_.emplace_back([io = io_] { io->run(); });
+    return true;
+}
+
+std::shared_ptr<DeviceEndpoint> DeviceHostImpl::addDevice(const DeviceIdentity& identity,
+                                                          DeviceHandlers handlers, std::string* error) {
+    if (stopped_) {
+        if (error)
+            *error = "the device host is stopped";
+        return nullptr;
+    }
+    {
+        std::lock_guard lock(endpointsLock_);
+        if (endpoints_.count(identity.uid())) {
+            if (error)
+                *error = "UID " + identity.uid() + " is already served here";
+            return nullptr;
+        }
+    }
+    auto endpoint = std::make_shared<DeviceEndpointImpl>(io_, identity, std::move(handlers), options_.config);
+    if (!endpoint->start(error))
+        return nullptr;
+    std::lock_guard lock(endpointsLock_);
+    endpoints_[identity.uid()] = endpoint;
+    return endpoint;
+}
+
+void DeviceHostImpl::removeDevice(const std::string& uid) {
+    std::shared_ptr<DeviceEndpointImpl> endpoint;
+    {
+        std::lock_guard lock(endpointsLock_);
+        const auto it = endpoints_.find(uid);
+        if (it == endpoints_.end())
+            return;
+        endpoint = std::move(it->second);
+        endpoints_.erase(it);
+    }
+    endpoint->stop();
+}
+
+void DeviceHostImpl::receiveProbe() {
+    if (stopped_)
+        return;
+    // The host outlives its handlers: stop() joins the threads before the host goes away.
+    probeSocket_.async_receive_from(asio::buffer(probeBuffer_), probeFrom_,
+                                    [this](const asio::error_code& error, size_t n) {
+                                        if (error == asio::error::operation_aborted || stopped_)
+                                            return;
+                                        if (!error)
+                                            answerProbe(n);
+                                        receiveProbe();
+                                    });
+}
+
+void DeviceHostImpl::answerProbe(size_t n) {
+    const auto request = probe::parseRequest(std::span<const uint8_t>(probeBuffer_.data(), n));
+    if (!request)
+        return;
+    std::vector<probe::Answer> answers;
+    {
+        std::lock_guard lock(endpointsLock_);
+        for (const auto& [uid, endpoint] : endpoints_)
+            if (request->uid.empty() || request->uid == uid)
+                answers.push_back({request->nonce, uid, endpoint->listenPort()});
+    }
+    for (const auto& answer : answers) {
+        asio::error_code error;
+        probeSocket_.send_to(asio::buffer(probe::encodeAnswer(answer)), probeFrom_, 0, error);
+    }
+}
+
+void DeviceHostImpl::stop() {
+    if (stopped_.exchange(true))
+        return;
+    std::map<std::string, std::shared_ptr<DeviceEndpointImpl>> endpoints;
+    {
+        std::lock_guard lock(endpointsLock_);
+        endpoints.swap(endpoints_);
+    }
+    for (auto& [uid, endpoint] : endpoints)
+        endpoint->stop();
+    asio::post(strand_, [this] {
+        asio::error_code ignored;
+        probeSocket_.close(ignored);
+    });
+    work_.reset();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!io_->stopped() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    io_->stop();
+    for (auto& thread : threads_)
+        if (thread.joinable())
+            thread.join();
+    threads_.clear();
+}
+
+} // namespace p2p

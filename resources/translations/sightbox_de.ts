@@ -1,0 +1,1696 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en_US">
+<context>
+    <name>AboutWidget</name>
+    <message>
+        <source>Software version: %1</source>
+        <translation>Softwareversion: %1</translation>
+    </message>
+    <message>
+        <source>Copyright © 2025 Sightbox. All rights reserved.</source>
+        <translation>Copyright © 2025 Sightbox. Alle Rechte vorbehalten.</translation>
+    </message>
+</context>
+<context>
+    <name>AddDeviceDlg</name>
+    <message>
+        <source>Modify device</source>
+        <translation>Gerät bearbeiten</translation>
+    </message>
+    <message>
+        <source>Add device</source>
+        <translation>Gerät hinzufügen</translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation>Gerätename:</translation>
+    </message>
+    <message>
+        <source>Device UID:</source>
+        <translation>Geräte-UID:</translation>
+    </message>
+    <message>
+        <source>UID password:</source>
+        <translation>Gerätepasswort:</translation>
+    </message>
+    <message>
+        <source>Wifi configuration</source>
+        <translation>WLAN einrichten</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Please enter the device name.</source>
+        <translation>Bitte geben Sie einen Gerätenamen ein.</translation>
+    </message>
+    <message>
+        <source>Please enter UID.</source>
+        <translation>Bitte geben Sie die UID ein.</translation>
+    </message>
+    <message>
+        <source>The device has been added.</source>
+        <translation>Das Gerät wurde bereits hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>Adding device failed.</source>
+        <translation>Das Gerät konnte nicht hinzugefügt werden.</translation>
+    </message>
+    <message>
+        <source>The device dose not exist.</source>
+        <translation>Das Gerät existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Modifying the device failed.</source>
+        <translation>Das Gerät konnte nicht geändert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>AdjustColorComboBox</name>
+    <message>
+        <source>Adjust Colors</source>
+        <translation>Bild anpassen</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmMsgDlg</name>
+    <message>
+        <source>Trigger motion alarm.</source>
+        <translation>Bewegungsalarm ausgelöst.</translation>
+    </message>
+    <message>
+        <source>Video lost alarm.</source>
+        <translation>Alarm: Videosignal verloren.</translation>
+    </message>
+    <message>
+        <source>Trigger I/O alarm.</source>
+        <translation>E/A-Alarm ausgelöst.</translation>
+    </message>
+    <message>
+        <source>End motion detection.</source>
+        <translation>Bewegungserkennung beendet.</translation>
+    </message>
+    <message>
+        <source>Resume video.</source>
+        <translation>Videosignal wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>IO alarm end.</source>
+        <translation>E/A-Alarm beendet.</translation>
+    </message>
+    <message>
+        <source>The system stopped unexpectedly.</source>
+        <translation>Das System wurde unerwartet angehalten.</translation>
+    </message>
+    <message>
+        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
+        <translation>Problem mit der SD-Karte. Bitte prüfen Sie, ob die SD-Karte beschädigt oder falsch eingesetzt ist.</translation>
+    </message>
+    <message>
+        <source>Trigger audio alarm.</source>
+        <translation>Geräuschalarm ausgelöst.</translation>
+    </message>
+    <message>
+        <source>Other.</source>
+        <translation>Sonstiges.</translation>
+    </message>
+    <message>
+        <source>Event list</source>
+        <translation>Ereignisliste</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Datum:</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>Abfragen</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>The query range: 1~7 days.</source>
+        <translation>Abfragezeitraum: 1 bis 7 Tage.</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmSetWidget</name>
+    <message>
+        <source>I/O alarm input:</source>
+        <translation>E/A-Alarmeingang:</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Normally Open</source>
+        <translation>Schließer (NO)</translation>
+    </message>
+    <message>
+        <source>Normally Closed</source>
+        <translation>Öffner (NC)</translation>
+    </message>
+    <message>
+        <source>Output to I/O:</source>
+        <translation>E/A-Ausgang schalten:</translation>
+    </message>
+    <message>
+        <source>Record to SD card:</source>
+        <translation>Auf SD-Karte aufnehmen:</translation>
+    </message>
+    <message>
+        <source>Snap to SD card:</source>
+        <translation>Schnappschuss auf SD-Karte:</translation>
+    </message>
+    <message>
+        <source>Snap to email:</source>
+        <translation>Schnappschuss per E-Mail:</translation>
+    </message>
+    <message>
+        <source>Alarm detection</source>
+        <translation>Alarmerkennung</translation>
+    </message>
+    <message>
+        <source>Motion</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Geräusch</translation>
+    </message>
+    <message>
+        <source>Alarm Options</source>
+        <translation>Aktionen bei Alarm</translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation>Einstellen</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Testen</translation>
+    </message>
+    <message>
+        <source>Lowest</source>
+        <translation>Sehr niedrig</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Niedrig</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Highest</source>
+        <translation>Sehr hoch</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>The test is successful.</source>
+        <translation>Der Test war erfolgreich.</translation>
+    </message>
+    <message>
+        <source>Test failed, please check if email settings are correct.</source>
+        <translation>Der Test ist fehlgeschlagen. Bitte prüfen Sie die E-Mail-Einstellungen.</translation>
+    </message>
+</context>
+<context>
+    <name>DetectSetWidget</name>
+    <message>
+        <source>Detection area setup(%)</source>
+        <translation>Erkennungsbereiche (%)</translation>
+    </message>
+    <message>
+        <source>Area 1:</source>
+        <translation>Bereich 1:</translation>
+    </message>
+    <message>
+        <source>Area 2:</source>
+        <translation>Bereich 2:</translation>
+    </message>
+    <message>
+        <source>Area 3:</source>
+        <translation>Bereich 3:</translation>
+    </message>
+    <message>
+        <source>Area 4:</source>
+        <translation>Bereich 4:</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceListDlg</name>
+    <message>
+        <source>NERITH Camera</source>
+        <translation>NERITH Kamera</translation>
+    </message>
+    <message>
+        <source>Event list</source>
+        <translation>Ereignisliste</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Add device</source>
+        <translation>Gerät hinzufügen</translation>
+    </message>
+    <message>
+        <source>Search device</source>
+        <translation>Geräte suchen</translation>
+    </message>
+    <message>
+        <source>Video playback</source>
+        <translation>Videowiedergabe</translation>
+    </message>
+    <message>
+        <source>SW setup</source>
+        <translation>Programmeinstellungen</translation>
+    </message>
+    <message>
+        <source>Open the main window</source>
+        <translation>Hauptfenster öffnen</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>The device has been added.</source>
+        <translation>Das Gerät wurde bereits hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>The device name had been existed.</source>
+        <translation>Dieser Gerätename ist bereits vergeben.</translation>
+    </message>
+    <message>
+        <source>Device is already open, cannot be deleted or changed.</source>
+        <translation>Das Gerät ist geöffnet und kann weder gelöscht noch geändert werden.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete the device?</source>
+        <translation>Möchten Sie das Gerät wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>The device dose not exist.</source>
+        <translation>Das Gerät existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Failed deleting the device.</source>
+        <translation>Das Gerät konnte nicht gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>The device is not connected.</source>
+        <translation>Das Gerät ist nicht verbunden.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to exit?</source>
+        <translation>Möchten Sie das Programm wirklich beenden?</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceListWidget</name>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceSetDlg</name>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Device property</source>
+        <translation>Geräteeigenschaften</translation>
+    </message>
+    <message>
+        <source>Device status</source>
+        <translation>Gerätestatus</translation>
+    </message>
+    <message>
+        <source>Video setup</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Alarm setup</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>Detect setup</source>
+        <translation>Erkennungsbereiche</translation>
+    </message>
+    <message>
+        <source>WIFI setup</source>
+        <translation>WLAN</translation>
+    </message>
+    <message>
+        <source>Net setup</source>
+        <translation>Netzwerk</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>Wartung</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Error opening upgrade file, %1.</source>
+        <translation>Die Update-Datei kann nicht geöffnet werden: %1.</translation>
+    </message>
+    <message>
+        <source>Authorization failed.</source>
+        <translation>Die Autorisierung ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>After successfully connecting, click ok.</source>
+        <translation>Klicken Sie auf „Ja“, sobald die Verknüpfung im Browser bestätigt ist.</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceWidget</name>
+    <message>
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>Connecting</source>
+        <translation>Verbindung wird hergestellt</translation>
+    </message>
+    <message>
+        <source>Invalid UID</source>
+        <translation>Ungültige UID</translation>
+    </message>
+    <message>
+        <source>Invalid password</source>
+        <translation>Falsches Passwort</translation>
+    </message>
+</context>
+<context>
+    <name>EmailSetDlg</name>
+    <message>
+        <source>E-mail setup</source>
+        <translation>E-Mail-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Sender:</source>
+        <translation>Absender:</translation>
+    </message>
+    <message>
+        <source>Receiver:</source>
+        <translation>Empfänger:</translation>
+    </message>
+    <message>
+        <source>SMTP server:</source>
+        <translation>SMTP-Server:</translation>
+    </message>
+    <message>
+        <source>SMTP port:</source>
+        <translation>SMTP-Port:</translation>
+    </message>
+    <message>
+        <source>Security mode:</source>
+        <translation>Verschlüsselung:</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>SSL protocol</source>
+        <translation>SSL</translation>
+    </message>
+    <message>
+        <source>TLS protocol</source>
+        <translation>TLS</translation>
+    </message>
+    <message>
+        <source>Validation:</source>
+        <translation>Anmeldung erforderlich:</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>FileBrowseDlg</name>
+    <message>
+        <source>Video playback</source>
+        <translation>Videowiedergabe</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Datum:</translation>
+    </message>
+    <message>
+        <source>All videos</source>
+        <translation>Alle Videos</translation>
+    </message>
+    <message>
+        <source>Local videos</source>
+        <translation>Lokale Videos</translation>
+    </message>
+    <message>
+        <source>Remote videos</source>
+        <translation>Videos auf der Kamera</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>Abfragen</translation>
+    </message>
+    <message>
+        <source>All date</source>
+        <translation>Alle Tage</translation>
+    </message>
+    <message>
+        <source>Open the file location</source>
+        <translation>Speicherort öffnen</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>The query range: 1~7 days.</source>
+        <translation>Abfragezeitraum: 1 bis 7 Tage.</translation>
+    </message>
+    <message>
+        <source>Playback Rate: %1 times, Press the R key to restore.</source>
+        <translation>Wiedergabegeschwindigkeit: %1-fach. Mit der Taste R zurücksetzen.</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDlg</name>
+    <message>
+        <source>NERITH Camera</source>
+        <translation>NERITH Kamera</translation>
+    </message>
+    <message>
+        <source>Network camera system</source>
+        <translation>Netzwerkkamera-System</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>Registrieren</translation>
+    </message>
+    <message>
+        <source>Forgot password</source>
+        <translation>Passwort vergessen</translation>
+    </message>
+    <message>
+        <source>Remember me</source>
+        <translation>Passwort merken</translation>
+    </message>
+    <message>
+        <source>Auto login</source>
+        <translation>Automatisch anmelden</translation>
+    </message>
+    <message>
+        <source>Local mode</source>
+        <translation>Lokaler Modus</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Please enter the user name.</source>
+        <translation>Bitte geben Sie den Benutzernamen ein.</translation>
+    </message>
+    <message>
+        <source>Please enter the password.</source>
+        <translation>Bitte geben Sie das Passwort ein.</translation>
+    </message>
+    <message>
+        <source>Connection to the server failed.</source>
+        <translation>Verbindung zum Server fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>User name or password error.</source>
+        <translation>Benutzername oder Passwort ist falsch.</translation>
+    </message>
+    <message>
+        <source>Registration successful.</source>
+        <translation>Registrierung erfolgreich.</translation>
+    </message>
+    <message>
+        <source>The account already exists.</source>
+        <translation>Das Konto existiert bereits.</translation>
+    </message>
+    <message>
+        <source>The email already exists.</source>
+        <translation>Diese E-Mail-Adresse ist bereits registriert.</translation>
+    </message>
+    <message>
+        <source>Registration failed.</source>
+        <translation>Registrierung fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Further instructions have been sent to your mailbox.</source>
+        <translation>Weitere Anweisungen wurden an Ihre E-Mail-Adresse gesendet.</translation>
+    </message>
+    <message>
+        <source>No account with that e-mail address exists.</source>
+        <translation>Es gibt kein Konto mit dieser E-Mail-Adresse.</translation>
+    </message>
+    <message>
+        <source>Failed to find Password.</source>
+        <translation>Das Passwort konnte nicht wiederhergestellt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>MaintenanceWidget</name>
+    <message>
+        <source>None</source>
+        <translation>Keines</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Durchsuchen</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Choose firmware</source>
+        <translation>Firmware auswählen</translation>
+    </message>
+    <message>
+        <source>Upgrade files(*.csf);;All files (*.*)</source>
+        <translation>Update-Dateien (*.csf);;Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>Please select upgrade file.</source>
+        <translation>Bitte wählen Sie eine Update-Datei aus.</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Update process: please do not turn off or unplug the device during the process. It may damage the device if interrupted. Do you wish to continue?</source>
+        <translation>Schalten Sie das Gerät während des Updates nicht aus und trennen Sie es nicht vom Strom. Eine Unterbrechung kann das Gerät beschädigen. Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>Restore to Factory settings</source>
+        <translation>Werkseinstellungen</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to factory reset, and restart the device?</source>
+        <translation>Möchten Sie das Gerät wirklich auf die Werkseinstellungen zurücksetzen und neu starten?</translation>
+    </message>
+    <message>
+        <source>Reboot</source>
+        <translation>Neu starten</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to restart the device?</source>
+        <translation>Möchten Sie das Gerät wirklich neu starten?</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Do you want to link the camera to DROPBOX ?</source>
+        <translation>Möchten Sie die Kamera mit Dropbox verknüpfen?</translation>
+    </message>
+    <message>
+        <source>Do you want to Un-link the camera from DROPBOX ?</source>
+        <translation>Möchten Sie die Verknüpfung der Kamera mit Dropbox aufheben?</translation>
+    </message>
+    <message>
+        <source>Software is upgrading, please wait.</source>
+        <translation>Die Software wird aktualisiert, bitte warten.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>System is rebooting, please wait.</source>
+        <translation>Das System wird neu gestartet, bitte warten.</translation>
+    </message>
+    <message>
+        <source>Upgrade failed, please check if the update file is correct.</source>
+        <translation>Das Update ist fehlgeschlagen. Bitte prüfen Sie, ob die Update-Datei korrekt ist.</translation>
+    </message>
+    <message>
+        <source>Software is upgrading, are you sure you want to cancel?</source>
+        <translation>Das Update läuft. Möchten Sie es wirklich abbrechen?</translation>
+    </message>
+    <message>
+        <source>Upgrade system firmware</source>
+        <translation>Firmware aktualisieren</translation>
+    </message>
+    <message>
+        <source>Modify password</source>
+        <translation>Passwort ändern</translation>
+    </message>
+    <message>
+        <source>Old password:</source>
+        <translation>Altes Passwort:</translation>
+    </message>
+    <message>
+        <source>New password:</source>
+        <translation>Neues Passwort:</translation>
+    </message>
+    <message>
+        <source>Network disk</source>
+        <translation>Cloud-Speicher</translation>
+    </message>
+    <message>
+        <source>DropBox:</source>
+        <translation>Dropbox:</translation>
+    </message>
+    <message>
+        <source>Account:</source>
+        <translation>Konto:</translation>
+    </message>
+</context>
+<context>
+    <name>NetSetWidget</name>
+    <message>
+        <source>Auto mode</source>
+        <translation>Automatisch (DHCP)</translation>
+    </message>
+    <message>
+        <source>Manual mode</source>
+        <translation>Manuell</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP-Adresse</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP-Adresse:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Subnetzmaske:</translation>
+    </message>
+    <message>
+        <source>Default Gateway:</source>
+        <translation>Standardgateway:</translation>
+    </message>
+    <message>
+        <source>DNS Server</source>
+        <translation>DNS-Server</translation>
+    </message>
+    <message>
+        <source>Preferred DNS:</source>
+        <translation>Bevorzugter DNS-Server:</translation>
+    </message>
+    <message>
+        <source>Alternate DNS:</source>
+        <translation>Alternativer DNS-Server:</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackWidget</name>
+    <message>
+        <source>Scale stretch display</source>
+        <translation>An Fenster anpassen</translation>
+    </message>
+    <message>
+        <source>Actual size display</source>
+        <translation>Originalgröße anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>PresetPointWidget</name>
+    <message>
+        <source>Setup the pre-point</source>
+        <translation>Position speichern</translation>
+    </message>
+    <message>
+        <source>Clear the pre-point</source>
+        <translation>Position löschen</translation>
+    </message>
+</context>
+<context>
+    <name>RecordModeDlg</name>
+    <message>
+        <source>Record mode</source>
+        <translation>Aufnahmeort</translation>
+    </message>
+    <message>
+        <source>Local mode</source>
+        <translation>Auf diesem Computer</translation>
+    </message>
+    <message>
+        <source>Remote mode</source>
+        <translation>Auf der SD-Karte der Kamera</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterAccountDlg</name>
+    <message>
+        <source>Register account</source>
+        <translation>Konto registrieren</translation>
+    </message>
+    <message>
+        <source>E-mail:</source>
+        <translation>E-Mail:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Confirm password:</source>
+        <translation>Passwort bestätigen:</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Absenden</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Please fill in registered password.</source>
+        <translation>Bitte geben Sie ein Passwort für das Konto ein.</translation>
+    </message>
+    <message>
+        <source>Password too short(6~16 characters).</source>
+        <translation>Das Passwort ist zu kurz (6 bis 16 Zeichen).</translation>
+    </message>
+    <message>
+        <source>The two passwords are different, please check and fill the details again.</source>
+        <translation>Die beiden Passwörter stimmen nicht überein. Bitte prüfen Sie Ihre Eingaben.</translation>
+    </message>
+    <message>
+        <source>Please fill in the registered email.</source>
+        <translation>Bitte geben Sie eine E-Mail-Adresse für das Konto ein.</translation>
+    </message>
+    <message>
+        <source>Invalid email.</source>
+        <translation>Ungültige E-Mail-Adresse.</translation>
+    </message>
+</context>
+<context>
+    <name>RetrievePasswordDlg</name>
+    <message>
+        <source>Find the password</source>
+        <translation>Passwort wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Enter your email address to reset your password. </source>
+        <translation>Geben Sie Ihre E-Mail-Adresse ein, um Ihr Passwort zurückzusetzen. </translation>
+    </message>
+    <message>
+        <source>E-mail:</source>
+        <translation>E-Mail:</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Absenden</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Invalid email.</source>
+        <translation>Ungültige E-Mail-Adresse.</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleSetWidget</name>
+    <message>
+        <source>Week schedule</source>
+        <translation>Wochenplan</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Sonntag</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Montag</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Dienstag</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Mittwoch</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Donnerstag</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Freitag</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Samstag</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Holiday</source>
+        <translation>Feiertag</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Delete all</source>
+        <translation>Alle löschen</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Import File</source>
+        <translation>Datei importieren</translation>
+    </message>
+    <message>
+        <source>Export File</source>
+        <translation>Datei exportieren</translation>
+    </message>
+    <message>
+        <source>Schedule Files (*.dat)</source>
+        <translation>Zeitplandateien (*.dat)</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleWidget</name>
+    <message>
+        <source>Local schedule</source>
+        <translation>Aufnahme am Computer</translation>
+    </message>
+    <message>
+        <source>Remote schedule</source>
+        <translation>Aufnahme auf der Kamera</translation>
+    </message>
+</context>
+<context>
+    <name>SearchDeviceDlg</name>
+    <message>
+        <source>Search device</source>
+        <translation>Geräte suchen</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>IP-Adresse</translation>
+    </message>
+    <message>
+        <source>Device UID</source>
+        <translation>Geräte-UID</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Please select the device.</source>
+        <translation>Bitte wählen Sie ein Gerät aus.</translation>
+    </message>
+    <message>
+        <source>Did not find any devices, please check your connections again and search?</source>
+        <translation>Es wurden keine Geräte gefunden. Bitte prüfen Sie die Verbindungen. Erneut suchen?</translation>
+    </message>
+</context>
+<context>
+    <name>StatusWidget</name>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>UID:</source>
+        <translation>UID:</translation>
+    </message>
+    <message>
+        <source>Device type:</source>
+        <translation>Gerätetyp:</translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>Version:</translation>
+    </message>
+    <message>
+        <source>Manufacturer:</source>
+        <translation>Hersteller:</translation>
+    </message>
+    <message>
+        <source>Device time:</source>
+        <translation>Gerätezeit:</translation>
+    </message>
+    <message>
+        <source>SD card:</source>
+        <translation>SD-Karte:</translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation>Einstellen</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Formatieren</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source> MBytes</source>
+        <translation> MB</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to format the SD Card?</source>
+        <translation>Möchten Sie die SD-Karte wirklich formatieren?</translation>
+    </message>
+    <message>
+        <source>SD card successfully formatted.</source>
+        <translation>Die SD-Karte wurde formatiert.</translation>
+    </message>
+    <message>
+        <source>SD card format failed.</source>
+        <translation>Die SD-Karte konnte nicht formatiert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSetDlg</name>
+    <message>
+        <source>Password setup</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>System setup</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>The password cannot be empty.</source>
+        <translation>Das Passwort darf nicht leer sein.</translation>
+    </message>
+    <message>
+        <source>The two passwords are different.</source>
+        <translation>Die beiden Passwörter stimmen nicht überein.</translation>
+    </message>
+    <message>
+        <source>Changing the password failed.</source>
+        <translation>Das Passwort konnte nicht geändert werden.</translation>
+    </message>
+    <message>
+        <source>The old password validation failed.</source>
+        <translation>Das alte Passwort ist falsch.</translation>
+    </message>
+    <message>
+        <source>Disconnected.</source>
+        <translation>Die Verbindung wurde getrennt.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSetWidget</name>
+    <message>
+        <source>Login automatically at start.</source>
+        <translation>Beim Start automatisch anmelden</translation>
+    </message>
+    <message>
+        <source>Recording path (if the disk space is below 1GB, stop recording.)</source>
+        <translation>Aufnahmeordner (bei weniger als 1 GB freiem Speicher wird die Aufnahme beendet)</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Durchsuchen</translation>
+    </message>
+    <message>
+        <source>Pictures and video recording directory:</source>
+        <translation>Ordner für Bilder und Videoaufnahmen:</translation>
+    </message>
+</context>
+<context>
+    <name>TimeSetDlg</name>
+    <message>
+        <source>Time setup</source>
+        <translation>Uhrzeit einstellen</translation>
+    </message>
+    <message>
+        <source>NTP server</source>
+        <translation>NTP-Server</translation>
+    </message>
+    <message>
+        <source>Manual configuration</source>
+        <translation>Manuell einstellen</translation>
+    </message>
+    <message>
+        <source>Time zone:</source>
+        <translation>Zeitzone:</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Datum:</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>Uhrzeit:</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoWidget</name>
+    <message>
+        <source>Old password:</source>
+        <translation>Altes Passwort:</translation>
+    </message>
+    <message>
+        <source>New password:</source>
+        <translation>Neues Passwort:</translation>
+    </message>
+    <message>
+        <source>Confirm new password:</source>
+        <translation>Neues Passwort bestätigen:</translation>
+    </message>
+    <message>
+        <source>E-mail:</source>
+        <translation>E-Mail:</translation>
+    </message>
+</context>
+<context>
+    <name>VideoPtzWidget</name>
+    <message>
+        <source>Leftwards</source>
+        <translation>Nach links</translation>
+    </message>
+    <message>
+        <source>Rightwards</source>
+        <translation>Nach rechts</translation>
+    </message>
+    <message>
+        <source>Upwards</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Downwards</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Adjust</source>
+        <translation>Zentrieren</translation>
+    </message>
+</context>
+<context>
+    <name>VideoSessionDlg</name>
+    <message>
+        <source>The video surveillance window</source>
+        <translation>Videoüberwachung</translation>
+    </message>
+    <message>
+        <source>One-channel</source>
+        <translation>Einzelansicht</translation>
+    </message>
+    <message>
+        <source>Four-channel</source>
+        <translation>Vierfachansicht</translation>
+    </message>
+    <message>
+        <source>Nine-channel</source>
+        <translation>Neunfachansicht</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>Vollbild</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Stop playing</source>
+        <translation>Wiedergabe beenden</translation>
+    </message>
+    <message>
+        <source>Snap</source>
+        <translation>Schnappschuss</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Aufnehmen</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Aufnahme beenden</translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation>Mithören</translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation>Mithören beenden</translation>
+    </message>
+    <message>
+        <source>Talk</source>
+        <translation>Sprechen</translation>
+    </message>
+    <message>
+        <source>Stop talking</source>
+        <translation>Sprechen beenden</translation>
+    </message>
+    <message>
+        <source>Pre-point</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Definition</source>
+        <translation>Bildqualität</translation>
+    </message>
+    <message>
+        <source>Fluency</source>
+        <translation>Flüssigkeit</translation>
+    </message>
+    <message>
+        <source>Reset video options</source>
+        <translation>Bildeinstellungen zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Device properties</source>
+        <translation>Geräteeigenschaften</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Verbunden</translation>
+    </message>
+    <message>
+        <source>Preparing to play...</source>
+        <translation>Wiedergabe wird vorbereitet …</translation>
+    </message>
+    <message>
+        <source>Disconnection</source>
+        <translation>Verbindung getrennt</translation>
+    </message>
+    <message>
+        <source>Connecting</source>
+        <translation>Verbindung wird hergestellt</translation>
+    </message>
+    <message>
+        <source>The device is not connected, do you want to connect it?</source>
+        <translation>Das Gerät ist nicht verbunden. Möchten Sie es jetzt verbinden?</translation>
+    </message>
+    <message>
+        <source>There is no device added.</source>
+        <translation>Es wurde noch kein Gerät hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>The device hadn't been connected</source>
+        <translation>Das Gerät ist nicht verbunden</translation>
+    </message>
+    <message>
+        <source>The video has not been played</source>
+        <translation>Das Video wird nicht wiedergegeben</translation>
+    </message>
+    <message>
+        <source>Record failed</source>
+        <translation>Aufnahme fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The remaining disk space is insufficient.</source>
+        <translation>Der freie Speicherplatz wird knapp.</translation>
+    </message>
+    <message>
+        <source>The remaining disk space is low, recording stopped.</source>
+        <translation>Zu wenig freier Speicherplatz – die Aufnahme wurde beendet.</translation>
+    </message>
+    <message>
+        <source>Failed saving the file</source>
+        <translation>Datei konnte nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Save to disk: </source>
+        <translation>Gespeichert unter: </translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Helligkeit</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Kontrast</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Farbton</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Sättigung</translation>
+    </message>
+    <message>
+        <source>Sharpness</source>
+        <translation>Schärfe</translation>
+    </message>
+    <message>
+        <source>Password Change successful.</source>
+        <translation>Das Passwort wurde geändert.</translation>
+    </message>
+    <message>
+        <source>Password Change failed.</source>
+        <translation>Das Passwort konnte nicht geändert werden.</translation>
+    </message>
+    <message>
+        <source>Loading data, please wait.</source>
+        <translation>Daten werden geladen, bitte warten.</translation>
+    </message>
+    <message>
+        <source>The device is already open, cannot connect again.</source>
+        <translation>Das Gerät ist bereits geöffnet und kann nicht erneut verbunden werden.</translation>
+    </message>
+    <message>
+        <source>The device already exists, are you sure you want to add it again ?</source>
+        <translation>Hier wird bereits ein Gerät angezeigt. Möchten Sie es wirklich ersetzen?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close the video window?</source>
+        <translation>Möchten Sie das Videofenster wirklich schließen?</translation>
+    </message>
+</context>
+<context>
+    <name>VideoSetWidget</name>
+    <message>
+        <source>Display date/time stamp</source>
+        <translation>Datum und Uhrzeit einblenden</translation>
+    </message>
+    <message>
+        <source>China</source>
+        <translation>China</translation>
+    </message>
+    <message>
+        <source>America</source>
+        <translation>USA</translation>
+    </message>
+    <message>
+        <source>Europe</source>
+        <translation>Europa</translation>
+    </message>
+    <message>
+        <source>Turn off IR LED</source>
+        <translation>IR-LEDs ausschalten</translation>
+    </message>
+    <message>
+        <source>Video mode:</source>
+        <translation>Bildausrichtung:</translation>
+    </message>
+    <message>
+        <source>Normal mode</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Flip mode</source>
+        <translation>Vertikal gespiegelt</translation>
+    </message>
+    <message>
+        <source>Mirror mode</source>
+        <translation>Horizontal gespiegelt</translation>
+    </message>
+    <message>
+        <source>Flip/Mirror mode</source>
+        <translation>Vertikal und horizontal gespiegelt</translation>
+    </message>
+    <message>
+        <source>Environment mode:</source>
+        <translation>Umgebung:</translation>
+    </message>
+    <message>
+        <source>Outdoor mode</source>
+        <translation>Außenbereich</translation>
+    </message>
+</context>
+<context>
+    <name>VideoWidget</name>
+    <message>
+        <source>Scale stretch display</source>
+        <translation>An Fenster anpassen</translation>
+    </message>
+    <message>
+        <source>Actual size display</source>
+        <translation>Originalgröße anzeigen</translation>
+    </message>
+    <message>
+        <source>Upwards</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Leftwards</source>
+        <translation>Nach links</translation>
+    </message>
+    <message>
+        <source>Rightwards</source>
+        <translation>Nach rechts</translation>
+    </message>
+    <message>
+        <source>Downwards</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Snap</source>
+        <translation>Schnappschuss</translation>
+    </message>
+    <message>
+        <source>Network delay</source>
+        <translation>Netzwerkverzögerung</translation>
+    </message>
+    <message>
+        <source>Disconnection</source>
+        <translation>Verbindung getrennt</translation>
+    </message>
+    <message>
+        <source>Trigger motion alarm.</source>
+        <translation>Bewegungsalarm ausgelöst.</translation>
+    </message>
+    <message>
+        <source>Video lost alarm.</source>
+        <translation>Alarm: Videosignal verloren.</translation>
+    </message>
+    <message>
+        <source>Trigger I/O alarm.</source>
+        <translation>E/A-Alarm ausgelöst.</translation>
+    </message>
+    <message>
+        <source>End motion detection.</source>
+        <translation>Bewegungserkennung beendet.</translation>
+    </message>
+    <message>
+        <source>Resume video.</source>
+        <translation>Videosignal wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>IO alarm end.</source>
+        <translation>E/A-Alarm beendet.</translation>
+    </message>
+    <message>
+        <source>The system stopped unexpectedly.</source>
+        <translation>Das System wurde unerwartet angehalten.</translation>
+    </message>
+    <message>
+        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
+        <translation>Problem mit der SD-Karte. Bitte prüfen Sie, ob die SD-Karte beschädigt oder falsch eingesetzt ist.</translation>
+    </message>
+    <message>
+        <source>Trigger audio alarm.</source>
+        <translation>Geräuschalarm ausgelöst.</translation>
+    </message>
+    <message>
+        <source>Other.</source>
+        <translation>Sonstiges.</translation>
+    </message>
+    <message>
+        <source>Time:%1 Size:%2MBytes </source>
+        <translation>Zeit: %1 Größe: %2 MB </translation>
+    </message>
+</context>
+<context>
+    <name>WifiSetDlg</name>
+    <message>
+        <source>Wifi configuration</source>
+        <translation>WLAN einrichten</translation>
+    </message>
+    <message>
+        <source>Wireless settings will take effect after the network cable is unplugged.
+</source>
+        <translation>Die WLAN-Einstellungen werden wirksam, sobald das Netzwerkkabel abgezogen ist.
+</translation>
+    </message>
+    <message>
+        <source>WIFI router list:</source>
+        <translation>WLAN-Netzwerke:</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>SSID:</source>
+        <translation>SSID:</translation>
+    </message>
+    <message>
+        <source>WIFI type:</source>
+        <translation>Netzwerktyp:</translation>
+    </message>
+    <message>
+        <source>Validation type:</source>
+        <translation>Authentifizierung:</translation>
+    </message>
+    <message>
+        <source>Encryption type:</source>
+        <translation>Verschlüsselung:</translation>
+    </message>
+    <message>
+        <source>Shared password:</source>
+        <translation>WLAN-Passwort:</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Null</source>
+        <translation>Keiner</translation>
+    </message>
+    <message>
+        <source>Infra</source>
+        <translation>Infrastruktur</translation>
+    </message>
+    <message>
+        <source>Adhoc</source>
+        <translation>Ad-hoc</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>WifiSetWidget</name>
+    <message>
+        <source>Wireless settings will take effect after the network cable is unplugged.</source>
+        <translation>Die WLAN-Einstellungen werden wirksam, sobald das Netzwerkkabel abgezogen ist.</translation>
+    </message>
+    <message>
+        <source>WIFI router list:</source>
+        <translation>WLAN-Netzwerke:</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>SSID:</source>
+        <translation>SSID:</translation>
+    </message>
+    <message>
+        <source>WIFI type:</source>
+        <translation>Netzwerktyp:</translation>
+    </message>
+    <message>
+        <source>Validation type:</source>
+        <translation>Authentifizierung:</translation>
+    </message>
+    <message>
+        <source>Encryption type:</source>
+        <translation>Verschlüsselung:</translation>
+    </message>
+    <message>
+        <source>Shared password:</source>
+        <translation>WLAN-Passwort:</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Null</source>
+        <translation>Keiner</translation>
+    </message>
+    <message>
+        <source>Infra</source>
+        <translation>Infrastruktur</translation>
+    </message>
+    <message>
+        <source>Adhoc</source>
+        <translation>Ad-hoc</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,1696 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR" sourcelanguage="en_US">
+<context>
+    <name>AboutWidget</name>
+    <message>
+        <source>Software version: %1</source>
+        <translation>Version du logiciel : %1</translation>
+    </message>
+    <message>
+        <source>Copyright © 2025 Sightbox. All rights reserved.</source>
+        <translation>Copyright © 2025 Sightbox. Tous droits réservés.</translation>
+    </message>
+</context>
+<context>
+    <name>AddDeviceDlg</name>
+    <message>
+        <source>Modify device</source>
+        <translation>Modifier l'appareil</translation>
+    </message>
+    <message>
+        <source>Add device</source>
+        <translation>Ajouter un appareil</translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation>Nom de l'appareil :</translation>
+    </message>
+    <message>
+        <source>Device UID:</source>
+        <translation>UID de l'appareil :</translation>
+    </message>
+    <message>
+        <source>UID password:</source>
+        <translation>Mot de passe de l'appareil :</translation>
+    </message>
+    <message>
+        <source>Wifi configuration</source>
+        <translation>Configurer le Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Please enter the device name.</source>
+        <translation>Veuillez saisir le nom de l'appareil.</translation>
+    </message>
+    <message>
+        <source>Please enter UID.</source>
+        <translation>Veuillez saisir l'UID.</translation>
+    </message>
+    <message>
+        <source>The device has been added.</source>
+        <translation>Cet appareil a déjà été ajouté.</translation>
+    </message>
+    <message>
+        <source>Adding device failed.</source>
+        <translation>Échec de l'ajout de l'appareil.</translation>
+    </message>
+    <message>
+        <source>The device dose not exist.</source>
+        <translation>Cet appareil n'existe pas.</translation>
+    </message>
+    <message>
+        <source>Modifying the device failed.</source>
+        <translation>Échec de la modification de l'appareil.</translation>
+    </message>
+</context>
+<context>
+    <name>AdjustColorComboBox</name>
+    <message>
+        <source>Adjust Colors</source>
+        <translation>Réglages de l'image</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmMsgDlg</name>
+    <message>
+        <source>Trigger motion alarm.</source>
+        <translation>Alarme de mouvement déclenchée.</translation>
+    </message>
+    <message>
+        <source>Video lost alarm.</source>
+        <translation>Alarme de perte vidéo.</translation>
+    </message>
+    <message>
+        <source>Trigger I/O alarm.</source>
+        <translation>Alarme E/S déclenchée.</translation>
+    </message>
+    <message>
+        <source>End motion detection.</source>
+        <translation>Fin de la détection de mouvement.</translation>
+    </message>
+    <message>
+        <source>Resume video.</source>
+        <translation>Vidéo rétablie.</translation>
+    </message>
+    <message>
+        <source>IO alarm end.</source>
+        <translation>Fin de l'alarme E/S.</translation>
+    </message>
+    <message>
+        <source>The system stopped unexpectedly.</source>
+        <translation>Le système s'est arrêté de manière inattendue.</translation>
+    </message>
+    <message>
+        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
+        <translation>Problème de carte SD. Vérifiez que la carte SD n'est pas endommagée et qu'elle est correctement insérée.</translation>
+    </message>
+    <message>
+        <source>Trigger audio alarm.</source>
+        <translation>Alarme sonore déclenchée.</translation>
+    </message>
+    <message>
+        <source>Other.</source>
+        <translation>Autre.</translation>
+    </message>
+    <message>
+        <source>Event list</source>
+        <translation>Liste des événements</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Date :</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>The query range: 1~7 days.</source>
+        <translation>Période de recherche : 1 à 7 jours.</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmSetWidget</name>
+    <message>
+        <source>I/O alarm input:</source>
+        <translation>Entrée d'alarme E/S :</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Normally Open</source>
+        <translation>Normalement ouvert</translation>
+    </message>
+    <message>
+        <source>Normally Closed</source>
+        <translation>Normalement fermé</translation>
+    </message>
+    <message>
+        <source>Output to I/O:</source>
+        <translation>Sortie E/S :</translation>
+    </message>
+    <message>
+        <source>Record to SD card:</source>
+        <translation>Enregistrer sur la carte SD :</translation>
+    </message>
+    <message>
+        <source>Snap to SD card:</source>
+        <translation>Capture sur la carte SD :</translation>
+    </message>
+    <message>
+        <source>Snap to email:</source>
+        <translation>Capture par e-mail :</translation>
+    </message>
+    <message>
+        <source>Alarm detection</source>
+        <translation>Détection</translation>
+    </message>
+    <message>
+        <source>Motion</source>
+        <translation>Mouvement</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Son</translation>
+    </message>
+    <message>
+        <source>Alarm Options</source>
+        <translation>Actions en cas d'alarme</translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation>Configurer</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Tester</translation>
+    </message>
+    <message>
+        <source>Lowest</source>
+        <translation>Très faible</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Faible</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Élevée</translation>
+    </message>
+    <message>
+        <source>Highest</source>
+        <translation>Très élevée</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Inconnue</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>The test is successful.</source>
+        <translation>Le test a réussi.</translation>
+    </message>
+    <message>
+        <source>Test failed, please check if email settings are correct.</source>
+        <translation>Le test a échoué. Vérifiez les réglages de messagerie.</translation>
+    </message>
+</context>
+<context>
+    <name>DetectSetWidget</name>
+    <message>
+        <source>Detection area setup(%)</source>
+        <translation>Zones de détection (%)</translation>
+    </message>
+    <message>
+        <source>Area 1:</source>
+        <translation>Zone 1 :</translation>
+    </message>
+    <message>
+        <source>Area 2:</source>
+        <translation>Zone 2 :</translation>
+    </message>
+    <message>
+        <source>Area 3:</source>
+        <translation>Zone 3 :</translation>
+    </message>
+    <message>
+        <source>Area 4:</source>
+        <translation>Zone 4 :</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceListDlg</name>
+    <message>
+        <source>NERITH Camera</source>
+        <translation>Caméra NERITH</translation>
+    </message>
+    <message>
+        <source>Event list</source>
+        <translation>Liste des événements</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Réduire</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Add device</source>
+        <translation>Ajouter un appareil</translation>
+    </message>
+    <message>
+        <source>Search device</source>
+        <translation>Rechercher des appareils</translation>
+    </message>
+    <message>
+        <source>Video playback</source>
+        <translation>Lecture des enregistrements</translation>
+    </message>
+    <message>
+        <source>SW setup</source>
+        <translation>Paramètres du logiciel</translation>
+    </message>
+    <message>
+        <source>Open the main window</source>
+        <translation>Ouvrir la fenêtre principale</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>The device has been added.</source>
+        <translation>Cet appareil a déjà été ajouté.</translation>
+    </message>
+    <message>
+        <source>The device name had been existed.</source>
+        <translation>Ce nom d'appareil est déjà utilisé.</translation>
+    </message>
+    <message>
+        <source>Device is already open, cannot be deleted or changed.</source>
+        <translation>L'appareil est ouvert et ne peut être ni supprimé ni modifié.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete the device?</source>
+        <translation>Voulez-vous vraiment supprimer cet appareil ?</translation>
+    </message>
+    <message>
+        <source>The device dose not exist.</source>
+        <translation>Cet appareil n'existe pas.</translation>
+    </message>
+    <message>
+        <source>Failed deleting the device.</source>
+        <translation>Échec de la suppression de l'appareil.</translation>
+    </message>
+    <message>
+        <source>The device is not connected.</source>
+        <translation>L'appareil n'est pas connecté.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to exit?</source>
+        <translation>Voulez-vous vraiment quitter ?</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceListWidget</name>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>Modifier</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceSetDlg</name>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Device property</source>
+        <translation>Propriétés de l'appareil</translation>
+    </message>
+    <message>
+        <source>Device status</source>
+        <translation>État de l'appareil</translation>
+    </message>
+    <message>
+        <source>Video setup</source>
+        <translation>Vidéo</translation>
+    </message>
+    <message>
+        <source>Alarm setup</source>
+        <translation>Alarme</translation>
+    </message>
+    <message>
+        <source>Detect setup</source>
+        <translation>Zones de détection</translation>
+    </message>
+    <message>
+        <source>WIFI setup</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Net setup</source>
+        <translation>Réseau</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>Maintenance</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Error opening upgrade file, %1.</source>
+        <translation>Impossible d'ouvrir le fichier de mise à jour : %1.</translation>
+    </message>
+    <message>
+        <source>Authorization failed.</source>
+        <translation>L'autorisation a échoué.</translation>
+    </message>
+    <message>
+        <source>After successfully connecting, click ok.</source>
+        <translation>Une fois l'accès autorisé dans le navigateur, cliquez sur « Oui ».</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceWidget</name>
+    <message>
+        <source>Online</source>
+        <translation>En ligne</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Hors ligne</translation>
+    </message>
+    <message>
+        <source>Connecting</source>
+        <translation>Connexion en cours</translation>
+    </message>
+    <message>
+        <source>Invalid UID</source>
+        <translation>UID non valide</translation>
+    </message>
+    <message>
+        <source>Invalid password</source>
+        <translation>Mot de passe incorrect</translation>
+    </message>
+</context>
+<context>
+    <name>EmailSetDlg</name>
+    <message>
+        <source>E-mail setup</source>
+        <translation>Réglages e-mail</translation>
+    </message>
+    <message>
+        <source>Sender:</source>
+        <translation>Expéditeur :</translation>
+    </message>
+    <message>
+        <source>Receiver:</source>
+        <translation>Destinataire :</translation>
+    </message>
+    <message>
+        <source>SMTP server:</source>
+        <translation>Serveur SMTP :</translation>
+    </message>
+    <message>
+        <source>SMTP port:</source>
+        <translation>Port SMTP :</translation>
+    </message>
+    <message>
+        <source>Security mode:</source>
+        <translation>Sécurité :</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>SSL protocol</source>
+        <translation>SSL</translation>
+    </message>
+    <message>
+        <source>TLS protocol</source>
+        <translation>TLS</translation>
+    </message>
+    <message>
+        <source>Validation:</source>
+        <translation>Authentification :</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Nom d'utilisateur :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>FileBrowseDlg</name>
+    <message>
+        <source>Video playback</source>
+        <translation>Lecture des enregistrements</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Date :</translation>
+    </message>
+    <message>
+        <source>All videos</source>
+        <translation>Toutes les vidéos</translation>
+    </message>
+    <message>
+        <source>Local videos</source>
+        <translation>Vidéos locales</translation>
+    </message>
+    <message>
+        <source>Remote videos</source>
+        <translation>Vidéos de la caméra</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>All date</source>
+        <translation>Tous les jours</translation>
+    </message>
+    <message>
+        <source>Open the file location</source>
+        <translation>Ouvrir l'emplacement du fichier</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>The query range: 1~7 days.</source>
+        <translation>Période de recherche : 1 à 7 jours.</translation>
+    </message>
+    <message>
+        <source>Playback Rate: %1 times, Press the R key to restore.</source>
+        <translation>Vitesse de lecture : ×%1. Appuyez sur R pour revenir à la normale.</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDlg</name>
+    <message>
+        <source>NERITH Camera</source>
+        <translation>Caméra NERITH</translation>
+    </message>
+    <message>
+        <source>Network camera system</source>
+        <translation>Système de caméras réseau</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>S'inscrire</translation>
+    </message>
+    <message>
+        <source>Forgot password</source>
+        <translation>Mot de passe oublié</translation>
+    </message>
+    <message>
+        <source>Remember me</source>
+        <translation>Se souvenir de moi</translation>
+    </message>
+    <message>
+        <source>Auto login</source>
+        <translation>Connexion automatique</translation>
+    </message>
+    <message>
+        <source>Local mode</source>
+        <translation>Mode local</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Se connecter</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Please enter the user name.</source>
+        <translation>Veuillez saisir le nom d'utilisateur.</translation>
+    </message>
+    <message>
+        <source>Please enter the password.</source>
+        <translation>Veuillez saisir le mot de passe.</translation>
+    </message>
+    <message>
+        <source>Connection to the server failed.</source>
+        <translation>La connexion au serveur a échoué.</translation>
+    </message>
+    <message>
+        <source>User name or password error.</source>
+        <translation>Nom d'utilisateur ou mot de passe incorrect.</translation>
+    </message>
+    <message>
+        <source>Registration successful.</source>
+        <translation>Inscription réussie.</translation>
+    </message>
+    <message>
+        <source>The account already exists.</source>
+        <translation>Ce compte existe déjà.</translation>
+    </message>
+    <message>
+        <source>The email already exists.</source>
+        <translation>Cette adresse e-mail est déjà utilisée.</translation>
+    </message>
+    <message>
+        <source>Registration failed.</source>
+        <translation>L'inscription a échoué.</translation>
+    </message>
+    <message>
+        <source>Further instructions have been sent to your mailbox.</source>
+        <translation>Les instructions à suivre ont été envoyées dans votre boîte mail.</translation>
+    </message>
+    <message>
+        <source>No account with that e-mail address exists.</source>
+        <translation>Aucun compte n'est associé à cette adresse e-mail.</translation>
+    </message>
+    <message>
+        <source>Failed to find Password.</source>
+        <translation>Impossible de récupérer le mot de passe.</translation>
+    </message>
+</context>
+<context>
+    <name>MaintenanceWidget</name>
+    <message>
+        <source>None</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Parcourir</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Mettre à jour</translation>
+    </message>
+    <message>
+        <source>Choose firmware</source>
+        <translation>Choisir le micrologiciel</translation>
+    </message>
+    <message>
+        <source>Upgrade files(*.csf);;All files (*.*)</source>
+        <translation>Fichiers de mise à jour (*.csf);;Tous les fichiers (*.*)</translation>
+    </message>
+    <message>
+        <source>Please select upgrade file.</source>
+        <translation>Veuillez sélectionner un fichier de mise à jour.</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Update process: please do not turn off or unplug the device during the process. It may damage the device if interrupted. Do you wish to continue?</source>
+        <translation>Pendant la mise à jour, n'éteignez pas et ne débranchez pas l'appareil : une interruption risque de l'endommager. Voulez-vous continuer ?</translation>
+    </message>
+    <message>
+        <source>Restore to Factory settings</source>
+        <translation>Réglages d'usine</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to factory reset, and restart the device?</source>
+        <translation>Voulez-vous vraiment rétablir les réglages d'usine et redémarrer l'appareil ?</translation>
+    </message>
+    <message>
+        <source>Reboot</source>
+        <translation>Redémarrer</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to restart the device?</source>
+        <translation>Voulez-vous vraiment redémarrer l'appareil ?</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Do you want to link the camera to DROPBOX ?</source>
+        <translation>Voulez-vous associer la caméra à Dropbox ?</translation>
+    </message>
+    <message>
+        <source>Do you want to Un-link the camera from DROPBOX ?</source>
+        <translation>Voulez-vous dissocier la caméra de Dropbox ?</translation>
+    </message>
+    <message>
+        <source>Software is upgrading, please wait.</source>
+        <translation>Mise à jour en cours, veuillez patienter.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>System is rebooting, please wait.</source>
+        <translation>Redémarrage du système, veuillez patienter.</translation>
+    </message>
+    <message>
+        <source>Upgrade failed, please check if the update file is correct.</source>
+        <translation>La mise à jour a échoué. Vérifiez le fichier de mise à jour.</translation>
+    </message>
+    <message>
+        <source>Software is upgrading, are you sure you want to cancel?</source>
+        <translation>La mise à jour est en cours. Voulez-vous vraiment l'annuler ?</translation>
+    </message>
+    <message>
+        <source>Upgrade system firmware</source>
+        <translation>Mise à jour du micrologiciel</translation>
+    </message>
+    <message>
+        <source>Modify password</source>
+        <translation>Modifier le mot de passe</translation>
+    </message>
+    <message>
+        <source>Old password:</source>
+        <translation>Ancien mot de passe :</translation>
+    </message>
+    <message>
+        <source>New password:</source>
+        <translation>Nouveau mot de passe :</translation>
+    </message>
+    <message>
+        <source>Network disk</source>
+        <translation>Stockage en ligne</translation>
+    </message>
+    <message>
+        <source>DropBox:</source>
+        <translation>Dropbox :</translation>
+    </message>
+    <message>
+        <source>Account:</source>
+        <translation>Compte :</translation>
+    </message>
+</context>
+<context>
+    <name>NetSetWidget</name>
+    <message>
+        <source>Auto mode</source>
+        <translation>Automatique (DHCP)</translation>
+    </message>
+    <message>
+        <source>Manual mode</source>
+        <translation>Manuel</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>Adresse IP</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>Adresse IP :</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Masque de sous-réseau :</translation>
+    </message>
+    <message>
+        <source>Default Gateway:</source>
+        <translation>Passerelle par défaut :</translation>
+    </message>
+    <message>
+        <source>DNS Server</source>
+        <translation>Serveurs DNS</translation>
+    </message>
+    <message>
+        <source>Preferred DNS:</source>
+        <translation>DNS préféré :</translation>
+    </message>
+    <message>
+        <source>Alternate DNS:</source>
+        <translation>DNS auxiliaire :</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackWidget</name>
+    <message>
+        <source>Scale stretch display</source>
+        <translation>Ajuster à la fenêtre</translation>
+    </message>
+    <message>
+        <source>Actual size display</source>
+        <translation>Taille réelle</translation>
+    </message>
+</context>
+<context>
+    <name>PresetPointWidget</name>
+    <message>
+        <source>Setup the pre-point</source>
+        <translation>Enregistrer le préréglage</translation>
+    </message>
+    <message>
+        <source>Clear the pre-point</source>
+        <translation>Effacer le préréglage</translation>
+    </message>
+</context>
+<context>
+    <name>RecordModeDlg</name>
+    <message>
+        <source>Record mode</source>
+        <translation>Mode d'enregistrement</translation>
+    </message>
+    <message>
+        <source>Local mode</source>
+        <translation>Sur l'ordinateur</translation>
+    </message>
+    <message>
+        <source>Remote mode</source>
+        <translation>Sur la carte SD de la caméra</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Valider</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterAccountDlg</name>
+    <message>
+        <source>Register account</source>
+        <translation>Créer un compte</translation>
+    </message>
+    <message>
+        <source>E-mail:</source>
+        <translation>E-mail :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Confirm password:</source>
+        <translation>Confirmer le mot de passe :</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Envoyer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Please fill in registered password.</source>
+        <translation>Veuillez saisir un mot de passe pour le compte.</translation>
+    </message>
+    <message>
+        <source>Password too short(6~16 characters).</source>
+        <translation>Mot de passe trop court (6 à 16 caractères).</translation>
+    </message>
+    <message>
+        <source>The two passwords are different, please check and fill the details again.</source>
+        <translation>Les deux mots de passe ne correspondent pas. Veuillez vérifier votre saisie.</translation>
+    </message>
+    <message>
+        <source>Please fill in the registered email.</source>
+        <translation>Veuillez saisir une adresse e-mail pour le compte.</translation>
+    </message>
+    <message>
+        <source>Invalid email.</source>
+        <translation>Adresse e-mail non valide.</translation>
+    </message>
+</context>
+<context>
+    <name>RetrievePasswordDlg</name>
+    <message>
+        <source>Find the password</source>
+        <translation>Récupérer le mot de passe</translation>
+    </message>
+    <message>
+        <source>Enter your email address to reset your password. </source>
+        <translation>Saisissez votre adresse e-mail pour réinitialiser votre mot de passe. </translation>
+    </message>
+    <message>
+        <source>E-mail:</source>
+        <translation>E-mail :</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Envoyer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Invalid email.</source>
+        <translation>Adresse e-mail non valide.</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleSetWidget</name>
+    <message>
+        <source>Week schedule</source>
+        <translation>Planning hebdomadaire</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Dimanche</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Lundi</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Mardi</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Mercredi</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Jeudi</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Vendredi</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Samedi</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Holiday</source>
+        <translation>Jour férié</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Delete all</source>
+        <translation>Tout supprimer</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importer</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exporter</translation>
+    </message>
+    <message>
+        <source>Import File</source>
+        <translation>Importer un fichier</translation>
+    </message>
+    <message>
+        <source>Export File</source>
+        <translation>Exporter un fichier</translation>
+    </message>
+    <message>
+        <source>Schedule Files (*.dat)</source>
+        <translation>Fichiers de planning (*.dat)</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleWidget</name>
+    <message>
+        <source>Local schedule</source>
+        <translation>Enregistrement local</translation>
+    </message>
+    <message>
+        <source>Remote schedule</source>
+        <translation>Enregistrement sur la caméra</translation>
+    </message>
+</context>
+<context>
+    <name>SearchDeviceDlg</name>
+    <message>
+        <source>Search device</source>
+        <translation>Rechercher des appareils</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>N°</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>Adresse IP</translation>
+    </message>
+    <message>
+        <source>Device UID</source>
+        <translation>UID de l'appareil</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Please select the device.</source>
+        <translation>Veuillez sélectionner un appareil.</translation>
+    </message>
+    <message>
+        <source>Did not find any devices, please check your connections again and search?</source>
+        <translation>Aucun appareil trouvé. Vérifiez vos connexions. Relancer la recherche ?</translation>
+    </message>
+</context>
+<context>
+    <name>StatusWidget</name>
+    <message>
+        <source>Name:</source>
+        <translation>Nom :</translation>
+    </message>
+    <message>
+        <source>UID:</source>
+        <translation>UID :</translation>
+    </message>
+    <message>
+        <source>Device type:</source>
+        <translation>Modèle :</translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>Version :</translation>
+    </message>
+    <message>
+        <source>Manufacturer:</source>
+        <translation>Fabricant :</translation>
+    </message>
+    <message>
+        <source>Device time:</source>
+        <translation>Heure de l'appareil :</translation>
+    </message>
+    <message>
+        <source>SD card:</source>
+        <translation>Carte SD :</translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation>Régler</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Formater</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source> MBytes</source>
+        <translation> Mo</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to format the SD Card?</source>
+        <translation>Voulez-vous vraiment formater la carte SD ?</translation>
+    </message>
+    <message>
+        <source>SD card successfully formatted.</source>
+        <translation>La carte SD a été formatée.</translation>
+    </message>
+    <message>
+        <source>SD card format failed.</source>
+        <translation>Échec du formatage de la carte SD.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSetDlg</name>
+    <message>
+        <source>Password setup</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>System setup</source>
+        <translation>Système</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>The password cannot be empty.</source>
+        <translation>Le mot de passe ne peut pas être vide.</translation>
+    </message>
+    <message>
+        <source>The two passwords are different.</source>
+        <translation>Les deux mots de passe ne correspondent pas.</translation>
+    </message>
+    <message>
+        <source>Changing the password failed.</source>
+        <translation>Échec de la modification du mot de passe.</translation>
+    </message>
+    <message>
+        <source>The old password validation failed.</source>
+        <translation>L'ancien mot de passe est incorrect.</translation>
+    </message>
+    <message>
+        <source>Disconnected.</source>
+        <translation>Connexion perdue.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSetWidget</name>
+    <message>
+        <source>Login automatically at start.</source>
+        <translation>Se connecter automatiquement au démarrage</translation>
+    </message>
+    <message>
+        <source>Recording path (if the disk space is below 1GB, stop recording.)</source>
+        <translation>Dossier d'enregistrement (l'enregistrement s'arrête sous 1 Go d'espace libre)</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Parcourir</translation>
+    </message>
+    <message>
+        <source>Pictures and video recording directory:</source>
+        <translation>Dossier des photos et des vidéos :</translation>
+    </message>
+</context>
+<context>
+    <name>TimeSetDlg</name>
+    <message>
+        <source>Time setup</source>
+        <translation>Réglage de l'heure</translation>
+    </message>
+    <message>
+        <source>NTP server</source>
+        <translation>Serveur NTP</translation>
+    </message>
+    <message>
+        <source>Manual configuration</source>
+        <translation>Réglage manuel</translation>
+    </message>
+    <message>
+        <source>Time zone:</source>
+        <translation>Fuseau horaire :</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Date :</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>Heure :</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Valider</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoWidget</name>
+    <message>
+        <source>Old password:</source>
+        <translation>Ancien mot de passe :</translation>
+    </message>
+    <message>
+        <source>New password:</source>
+        <translation>Nouveau mot de passe :</translation>
+    </message>
+    <message>
+        <source>Confirm new password:</source>
+        <translation>Confirmer le nouveau mot de passe :</translation>
+    </message>
+    <message>
+        <source>E-mail:</source>
+        <translation>E-mail :</translation>
+    </message>
+</context>
+<context>
+    <name>VideoPtzWidget</name>
+    <message>
+        <source>Leftwards</source>
+        <translation>Vers la gauche</translation>
+    </message>
+    <message>
+        <source>Rightwards</source>
+        <translation>Vers la droite</translation>
+    </message>
+    <message>
+        <source>Upwards</source>
+        <translation>Vers le haut</translation>
+    </message>
+    <message>
+        <source>Downwards</source>
+        <translation>Vers le bas</translation>
+    </message>
+    <message>
+        <source>Adjust</source>
+        <translation>Recentrer</translation>
+    </message>
+</context>
+<context>
+    <name>VideoSessionDlg</name>
+    <message>
+        <source>The video surveillance window</source>
+        <translation>Vidéosurveillance</translation>
+    </message>
+    <message>
+        <source>One-channel</source>
+        <translation>Vue unique</translation>
+    </message>
+    <message>
+        <source>Four-channel</source>
+        <translation>Vue à 4 canaux</translation>
+    </message>
+    <message>
+        <source>Nine-channel</source>
+        <translation>Vue à 9 canaux</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>Plein écran</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Lire</translation>
+    </message>
+    <message>
+        <source>Stop playing</source>
+        <translation>Arrêter la lecture</translation>
+    </message>
+    <message>
+        <source>Snap</source>
+        <translation>Capture</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Arrêter l'enregistrement</translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation>Écouter</translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation>Arrêter l'écoute</translation>
+    </message>
+    <message>
+        <source>Talk</source>
+        <translation>Parler</translation>
+    </message>
+    <message>
+        <source>Stop talking</source>
+        <translation>Arrêter de parler</translation>
+    </message>
+    <message>
+        <source>Pre-point</source>
+        <translation>Préréglage</translation>
+    </message>
+    <message>
+        <source>Definition</source>
+        <translation>Netteté</translation>
+    </message>
+    <message>
+        <source>Fluency</source>
+        <translation>Fluidité</translation>
+    </message>
+    <message>
+        <source>Reset video options</source>
+        <translation>Réinitialiser l'image</translation>
+    </message>
+    <message>
+        <source>Device properties</source>
+        <translation>Propriétés de l'appareil</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>Preparing to play...</source>
+        <translation>Préparation de la lecture…</translation>
+    </message>
+    <message>
+        <source>Disconnection</source>
+        <translation>Déconnecté</translation>
+    </message>
+    <message>
+        <source>Connecting</source>
+        <translation>Connexion en cours</translation>
+    </message>
+    <message>
+        <source>The device is not connected, do you want to connect it?</source>
+        <translation>L'appareil n'est pas connecté. Voulez-vous le connecter ?</translation>
+    </message>
+    <message>
+        <source>There is no device added.</source>
+        <translation>Aucun appareil n'a été ajouté.</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>The device hadn't been connected</source>
+        <translation>L'appareil n'est pas connecté</translation>
+    </message>
+    <message>
+        <source>The video has not been played</source>
+        <translation>La vidéo n'est pas en cours de lecture</translation>
+    </message>
+    <message>
+        <source>Record failed</source>
+        <translation>Échec de l'enregistrement</translation>
+    </message>
+    <message>
+        <source>The remaining disk space is insufficient.</source>
+        <translation>L'espace disque restant est insuffisant.</translation>
+    </message>
+    <message>
+        <source>The remaining disk space is low, recording stopped.</source>
+        <translation>Espace disque insuffisant, l'enregistrement a été arrêté.</translation>
+    </message>
+    <message>
+        <source>Failed saving the file</source>
+        <translation>Impossible d'enregistrer le fichier</translation>
+    </message>
+    <message>
+        <source>Save to disk: </source>
+        <translation>Enregistré sous : </translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Luminosité</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Contraste</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Teinte</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>Sharpness</source>
+        <translation>Netteté</translation>
+    </message>
+    <message>
+        <source>Password Change successful.</source>
+        <translation>Le mot de passe a été modifié.</translation>
+    </message>
+    <message>
+        <source>Password Change failed.</source>
+        <translation>Échec de la modification du mot de passe.</translation>
+    </message>
+    <message>
+        <source>Loading data, please wait.</source>
+        <translation>Chargement des données, veuillez patienter.</translation>
+    </message>
+    <message>
+        <source>The device is already open, cannot connect again.</source>
+        <translation>L'appareil est déjà ouvert, impossible de le connecter une seconde fois.</translation>
+    </message>
+    <message>
+        <source>The device already exists, are you sure you want to add it again ?</source>
+        <translation>Un appareil est déjà affiché ici. Voulez-vous vraiment le remplacer ?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close the video window?</source>
+        <translation>Voulez-vous vraiment fermer la fenêtre vidéo ?</translation>
+    </message>
+</context>
+<context>
+    <name>VideoSetWidget</name>
+    <message>
+        <source>Display date/time stamp</source>
+        <translation>Afficher la date et l'heure</translation>
+    </message>
+    <message>
+        <source>China</source>
+        <translation>Chine</translation>
+    </message>
+    <message>
+        <source>America</source>
+        <translation>États-Unis</translation>
+    </message>
+    <message>
+        <source>Europe</source>
+        <translation>Europe</translation>
+    </message>
+    <message>
+        <source>Turn off IR LED</source>
+        <translation>Éteindre les LED infrarouges</translation>
+    </message>
+    <message>
+        <source>Video mode:</source>
+        <translation>Orientation de l'image :</translation>
+    </message>
+    <message>
+        <source>Normal mode</source>
+        <translation>Normale</translation>
+    </message>
+    <message>
+        <source>Flip mode</source>
+        <translation>Retournement vertical</translation>
+    </message>
+    <message>
+        <source>Mirror mode</source>
+        <translation>Miroir horizontal</translation>
+    </message>
+    <message>
+        <source>Flip/Mirror mode</source>
+        <translation>Retournement et miroir</translation>
+    </message>
+    <message>
+        <source>Environment mode:</source>
+        <translation>Environnement :</translation>
+    </message>
+    <message>
+        <source>Outdoor mode</source>
+        <translation>Extérieur</translation>
+    </message>
+</context>
+<context>
+    <name>VideoWidget</name>
+    <message>
+        <source>Scale stretch display</source>
+        <translation>Ajuster à la fenêtre</translation>
+    </message>
+    <message>
+        <source>Actual size display</source>
+        <translation>Taille réelle</translation>
+    </message>
+    <message>
+        <source>Upwards</source>
+        <translation>Vers le haut</translation>
+    </message>
+    <message>
+        <source>Leftwards</source>
+        <translation>Vers la gauche</translation>
+    </message>
+    <message>
+        <source>Rightwards</source>
+        <translation>Vers la droite</translation>
+    </message>
+    <message>
+        <source>Downwards</source>
+        <translation>Vers le bas</translation>
+    </message>
+    <message>
+        <source>Snap</source>
+        <translation>Capture</translation>
+    </message>
+    <message>
+        <source>Network delay</source>
+        <translation>Latence réseau</translation>
+    </message>
+    <message>
+        <source>Disconnection</source>
+        <translation>Déconnecté</translation>
+    </message>
+    <message>
+        <source>Trigger motion alarm.</source>
+        <translation>Alarme de mouvement déclenchée.</translation>
+    </message>
+    <message>
+        <source>Video lost alarm.</source>
+        <translation>Alarme de perte vidéo.</translation>
+    </message>
+    <message>
+        <source>Trigger I/O alarm.</source>
+        <translation>Alarme E/S déclenchée.</translation>
+    </message>
+    <message>
+        <source>End motion detection.</source>
+        <translation>Fin de la détection de mouvement.</translation>
+    </message>
+    <message>
+        <source>Resume video.</source>
+        <translation>Vidéo rétablie.</translation>
+    </message>
+    <message>
+        <source>IO alarm end.</source>
+        <translation>Fin de l'alarme E/S.</translation>
+    </message>
+    <message>
+        <source>The system stopped unexpectedly.</source>
+        <translation>Le système s'est arrêté de manière inattendue.</translation>
+    </message>
+    <message>
+        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
+        <translation>Problème de carte SD. Vérifiez que la carte SD n'est pas endommagée et qu'elle est correctement insérée.</translation>
+    </message>
+    <message>
+        <source>Trigger audio alarm.</source>
+        <translation>Alarme sonore déclenchée.</translation>
+    </message>
+    <message>
+        <source>Other.</source>
+        <translation>Autre.</translation>
+    </message>
+    <message>
+        <source>Time:%1 Size:%2MBytes </source>
+        <translation>Durée : %1 Taille : %2 Mo </translation>
+    </message>
+</context>
+<context>
+    <name>WifiSetDlg</name>
+    <message>
+        <source>Wifi configuration</source>
+        <translation>Configuration Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Wireless settings will take effect after the network cable is unplugged.
+</source>
+        <translation>Les réglages Wi-Fi prennent effet une fois le câble réseau débranché.
+</translation>
+    </message>
+    <message>
+        <source>WIFI router list:</source>
+        <translation>Réseaux Wi-Fi :</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>SSID:</source>
+        <translation>SSID :</translation>
+    </message>
+    <message>
+        <source>WIFI type:</source>
+        <translation>Type de réseau :</translation>
+    </message>
+    <message>
+        <source>Validation type:</source>
+        <translation>Authentification :</translation>
+    </message>
+    <message>
+        <source>Encryption type:</source>
+        <translation>Chiffrement :</translation>
+    </message>
+    <message>
+        <source>Shared password:</source>
+        <translation>Clé de sécurité :</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>Null</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>Infra</source>
+        <translation>Infrastructure</translation>
+    </message>
+    <message>
+        <source>Adhoc</source>
+        <translation>Ad hoc</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Valider</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>WifiSetWidget</name>
+    <message>
+        <source>Wireless settings will take effect after the network cable is unplugged.</source>
+        <translation>Les réglages Wi-Fi prennent effet une fois le câble réseau débranché.</translation>
+    </message>
+    <message>
+        <source>WIFI router list:</source>
+        <translation>Réseaux Wi-Fi :</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>SSID:</source>
+        <translation>SSID :</translation>
+    </message>
+    <message>
+        <source>WIFI type:</source>
+        <translation>Type de réseau :</translation>
+    </message>
+    <message>
+        <source>Validation type:</source>
+        <translation>Authentification :</translation>
+    </message>
+    <message>
+        <source>Encryption type:</source>
+        <translation>Chiffrement :</translation>
+    </message>
+    <message>
+        <source>Shared password:</source>
+        <translation>Clé de sécurité :</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>Null</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>Infra</source>
+        <translation>Infrastructure</translation>
+    </message>
+    <message>
+        <source>Adhoc</source>
+        <translation>Ad hoc</translation>
+    </message>
+</context>
+</TS>

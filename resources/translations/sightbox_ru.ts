@@ -1,0 +1,1696 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU" sourcelanguage="en_US">
+<context>
+    <name>AboutWidget</name>
+    <message>
+        <source>Software version: %1</source>
+        <translation>Версия программы: %1</translation>
+    </message>
+    <message>
+        <source>Copyright © 2025 Sightbox. All rights reserved.</source>
+        <translation>© Sightbox, 2025. Все права защищены.</translation>
+    </message>
+</context>
+<context>
+    <name>AddDeviceDlg</name>
+    <message>
+        <source>Modify device</source>
+        <translation>Изменить устройство</translation>
+    </message>
+    <message>
+        <source>Add device</source>
+        <translation>Добавить устройство</translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation>Имя устройства:</translation>
+    </message>
+    <message>
+        <source>Device UID:</source>
+        <translation>UID устройства:</translation>
+    </message>
+    <message>
+        <source>UID password:</source>
+        <translation>Пароль устройства:</translation>
+    </message>
+    <message>
+        <source>Wifi configuration</source>
+        <translation>Настроить Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>Please enter the device name.</source>
+        <translation>Введите имя устройства.</translation>
+    </message>
+    <message>
+        <source>Please enter UID.</source>
+        <translation>Введите UID.</translation>
+    </message>
+    <message>
+        <source>The device has been added.</source>
+        <translation>Это устройство уже добавлено.</translation>
+    </message>
+    <message>
+        <source>Adding device failed.</source>
+        <translation>Не удалось добавить устройство.</translation>
+    </message>
+    <message>
+        <source>The device dose not exist.</source>
+        <translation>Устройство не существует.</translation>
+    </message>
+    <message>
+        <source>Modifying the device failed.</source>
+        <translation>Не удалось изменить устройство.</translation>
+    </message>
+</context>
+<context>
+    <name>AdjustColorComboBox</name>
+    <message>
+        <source>Adjust Colors</source>
+        <translation>Настройка изображения</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmMsgDlg</name>
+    <message>
+        <source>Trigger motion alarm.</source>
+        <translation>Сработала тревога по движению.</translation>
+    </message>
+    <message>
+        <source>Video lost alarm.</source>
+        <translation>Тревога: потеря видеосигнала.</translation>
+    </message>
+    <message>
+        <source>Trigger I/O alarm.</source>
+        <translation>Сработала тревога по входу I/O.</translation>
+    </message>
+    <message>
+        <source>End motion detection.</source>
+        <translation>Движение прекратилось.</translation>
+    </message>
+    <message>
+        <source>Resume video.</source>
+        <translation>Видеосигнал восстановлен.</translation>
+    </message>
+    <message>
+        <source>IO alarm end.</source>
+        <translation>Тревога по входу I/O завершена.</translation>
+    </message>
+    <message>
+        <source>The system stopped unexpectedly.</source>
+        <translation>Система неожиданно остановилась.</translation>
+    </message>
+    <message>
+        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
+        <translation>Проблема с SD-картой. Проверьте, не повреждена ли карта и правильно ли она вставлена.</translation>
+    </message>
+    <message>
+        <source>Trigger audio alarm.</source>
+        <translation>Сработала тревога по звуку.</translation>
+    </message>
+    <message>
+        <source>Other.</source>
+        <translation>Другое.</translation>
+    </message>
+    <message>
+        <source>Event list</source>
+        <translation>Список событий</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Дата:</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>Найти</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>The query range: 1~7 days.</source>
+        <translation>Период запроса: от 1 до 7 дней.</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmSetWidget</name>
+    <message>
+        <source>I/O alarm input:</source>
+        <translation>Тревожный вход I/O:</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Вкл.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>Normally Open</source>
+        <translation>Нормально разомкнутый</translation>
+    </message>
+    <message>
+        <source>Normally Closed</source>
+        <translation>Нормально замкнутый</translation>
+    </message>
+    <message>
+        <source>Output to I/O:</source>
+        <translation>Тревожный выход I/O:</translation>
+    </message>
+    <message>
+        <source>Record to SD card:</source>
+        <translation>Запись на SD-карту:</translation>
+    </message>
+    <message>
+        <source>Snap to SD card:</source>
+        <translation>Снимок на SD-карту:</translation>
+    </message>
+    <message>
+        <source>Snap to email:</source>
+        <translation>Снимок по эл. почте:</translation>
+    </message>
+    <message>
+        <source>Alarm detection</source>
+        <translation>Обнаружение</translation>
+    </message>
+    <message>
+        <source>Motion</source>
+        <translation>Движение</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Звук</translation>
+    </message>
+    <message>
+        <source>Alarm Options</source>
+        <translation>Действия при тревоге</translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation>Настроить</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Проверить</translation>
+    </message>
+    <message>
+        <source>Lowest</source>
+        <translation>Очень низкая</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Низкая</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Средняя</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Высокая</translation>
+    </message>
+    <message>
+        <source>Highest</source>
+        <translation>Очень высокая</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Неизвестно</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>The test is successful.</source>
+        <translation>Проверка прошла успешно.</translation>
+    </message>
+    <message>
+        <source>Test failed, please check if email settings are correct.</source>
+        <translation>Проверка не удалась. Проверьте настройки эл. почты.</translation>
+    </message>
+</context>
+<context>
+    <name>DetectSetWidget</name>
+    <message>
+        <source>Detection area setup(%)</source>
+        <translation>Зоны обнаружения (%)</translation>
+    </message>
+    <message>
+        <source>Area 1:</source>
+        <translation>Зона 1:</translation>
+    </message>
+    <message>
+        <source>Area 2:</source>
+        <translation>Зона 2:</translation>
+    </message>
+    <message>
+        <source>Area 3:</source>
+        <translation>Зона 3:</translation>
+    </message>
+    <message>
+        <source>Area 4:</source>
+        <translation>Зона 4:</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceListDlg</name>
+    <message>
+        <source>NERITH Camera</source>
+        <translation>Камера NERITH</translation>
+    </message>
+    <message>
+        <source>Event list</source>
+        <translation>Список событий</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Свернуть</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Add device</source>
+        <translation>Добавить устройство</translation>
+    </message>
+    <message>
+        <source>Search device</source>
+        <translation>Поиск устройств</translation>
+    </message>
+    <message>
+        <source>Video playback</source>
+        <translation>Воспроизведение записей</translation>
+    </message>
+    <message>
+        <source>SW setup</source>
+        <translation>Настройки программы</translation>
+    </message>
+    <message>
+        <source>Open the main window</source>
+        <translation>Открыть главное окно</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>The device has been added.</source>
+        <translation>Это устройство уже добавлено.</translation>
+    </message>
+    <message>
+        <source>The device name had been existed.</source>
+        <translation>Устройство с таким именем уже существует.</translation>
+    </message>
+    <message>
+        <source>Device is already open, cannot be deleted or changed.</source>
+        <translation>Устройство открыто, его нельзя удалить или изменить.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete the device?</source>
+        <translation>Удалить это устройство?</translation>
+    </message>
+    <message>
+        <source>The device dose not exist.</source>
+        <translation>Устройство не существует.</translation>
+    </message>
+    <message>
+        <source>Failed deleting the device.</source>
+        <translation>Не удалось удалить устройство.</translation>
+    </message>
+    <message>
+        <source>The device is not connected.</source>
+        <translation>Устройство не подключено.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to exit?</source>
+        <translation>Выйти из программы?</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceListWidget</name>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceSetDlg</name>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Device property</source>
+        <translation>Свойства устройства</translation>
+    </message>
+    <message>
+        <source>Device status</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>Video setup</source>
+        <translation>Видео</translation>
+    </message>
+    <message>
+        <source>Alarm setup</source>
+        <translation>Тревога</translation>
+    </message>
+    <message>
+        <source>Detect setup</source>
+        <translation>Зоны обнаружения</translation>
+    </message>
+    <message>
+        <source>WIFI setup</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Net setup</source>
+        <translation>Сеть</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>Обслуживание</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>Error opening upgrade file, %1.</source>
+        <translation>Не удалось открыть файл обновления: %1.</translation>
+    </message>
+    <message>
+        <source>Authorization failed.</source>
+        <translation>Ошибка авторизации.</translation>
+    </message>
+    <message>
+        <source>After successfully connecting, click ok.</source>
+        <translation>После подтверждения в браузере нажмите «Да».</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceWidget</name>
+    <message>
+        <source>Online</source>
+        <translation>В сети</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Не в сети</translation>
+    </message>
+    <message>
+        <source>Connecting</source>
+        <translation>Подключение</translation>
+    </message>
+    <message>
+        <source>Invalid UID</source>
+        <translation>Неверный UID</translation>
+    </message>
+    <message>
+        <source>Invalid password</source>
+        <translation>Неверный пароль</translation>
+    </message>
+</context>
+<context>
+    <name>EmailSetDlg</name>
+    <message>
+        <source>E-mail setup</source>
+        <translation>Настройка эл. почты</translation>
+    </message>
+    <message>
+        <source>Sender:</source>
+        <translation>Отправитель:</translation>
+    </message>
+    <message>
+        <source>Receiver:</source>
+        <translation>Получатель:</translation>
+    </message>
+    <message>
+        <source>SMTP server:</source>
+        <translation>SMTP-сервер:</translation>
+    </message>
+    <message>
+        <source>SMTP port:</source>
+        <translation>SMTP-порт:</translation>
+    </message>
+    <message>
+        <source>Security mode:</source>
+        <translation>Шифрование:</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>SSL protocol</source>
+        <translation>SSL</translation>
+    </message>
+    <message>
+        <source>TLS protocol</source>
+        <translation>TLS</translation>
+    </message>
+    <message>
+        <source>Validation:</source>
+        <translation>Требуется вход:</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Имя пользователя:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Пароль:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>FileBrowseDlg</name>
+    <message>
+        <source>Video playback</source>
+        <translation>Воспроизведение записей</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Дата:</translation>
+    </message>
+    <message>
+        <source>All videos</source>
+        <translation>Все записи</translation>
+    </message>
+    <message>
+        <source>Local videos</source>
+        <translation>Записи на компьютере</translation>
+    </message>
+    <message>
+        <source>Remote videos</source>
+        <translation>Записи на камере</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>Найти</translation>
+    </message>
+    <message>
+        <source>All date</source>
+        <translation>Все дни</translation>
+    </message>
+    <message>
+        <source>Open the file location</source>
+        <translation>Открыть папку с файлом</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>The query range: 1~7 days.</source>
+        <translation>Период запроса: от 1 до 7 дней.</translation>
+    </message>
+    <message>
+        <source>Playback Rate: %1 times, Press the R key to restore.</source>
+        <translation>Скорость воспроизведения: ×%1. Нажмите R, чтобы вернуть обычную.</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDlg</name>
+    <message>
+        <source>NERITH Camera</source>
+        <translation>Камера NERITH</translation>
+    </message>
+    <message>
+        <source>Network camera system</source>
+        <translation>Система сетевых камер</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>Регистрация</translation>
+    </message>
+    <message>
+        <source>Forgot password</source>
+        <translation>Забыли пароль?</translation>
+    </message>
+    <message>
+        <source>Remember me</source>
+        <translation>Запомнить меня</translation>
+    </message>
+    <message>
+        <source>Auto login</source>
+        <translation>Входить автоматически</translation>
+    </message>
+    <message>
+        <source>Local mode</source>
+        <translation>Локальный режим</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Войти</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>Please enter the user name.</source>
+        <translation>Введите имя пользователя.</translation>
+    </message>
+    <message>
+        <source>Please enter the password.</source>
+        <translation>Введите пароль.</translation>
+    </message>
+    <message>
+        <source>Connection to the server failed.</source>
+        <translation>Не удалось подключиться к серверу.</translation>
+    </message>
+    <message>
+        <source>User name or password error.</source>
+        <translation>Неверное имя пользователя или пароль.</translation>
+    </message>
+    <message>
+        <source>Registration successful.</source>
+        <translation>Регистрация прошла успешно.</translation>
+    </message>
+    <message>
+        <source>The account already exists.</source>
+        <translation>Такая учётная запись уже существует.</translation>
+    </message>
+    <message>
+        <source>The email already exists.</source>
+        <translation>Этот адрес эл. почты уже зарегистрирован.</translation>
+    </message>
+    <message>
+        <source>Registration failed.</source>
+        <translation>Не удалось зарегистрироваться.</translation>
+    </message>
+    <message>
+        <source>Further instructions have been sent to your mailbox.</source>
+        <translation>Дальнейшие инструкции отправлены на вашу почту.</translation>
+    </message>
+    <message>
+        <source>No account with that e-mail address exists.</source>
+        <translation>Учётной записи с таким адресом эл. почты не существует.</translation>
+    </message>
+    <message>
+        <source>Failed to find Password.</source>
+        <translation>Не удалось восстановить пароль.</translation>
+    </message>
+</context>
+<context>
+    <name>MaintenanceWidget</name>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Обзор</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Choose firmware</source>
+        <translation>Выбор прошивки</translation>
+    </message>
+    <message>
+        <source>Upgrade files(*.csf);;All files (*.*)</source>
+        <translation>Файлы обновления (*.csf);;Все файлы (*.*)</translation>
+    </message>
+    <message>
+        <source>Please select upgrade file.</source>
+        <translation>Выберите файл обновления.</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>Update process: please do not turn off or unplug the device during the process. It may damage the device if interrupted. Do you wish to continue?</source>
+        <translation>Во время обновления не выключайте устройство и не отключайте его от сети: прерывание может повредить устройство. Продолжить?</translation>
+    </message>
+    <message>
+        <source>Restore to Factory settings</source>
+        <translation>Заводские настройки</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to factory reset, and restart the device?</source>
+        <translation>Сбросить устройство к заводским настройкам и перезапустить его?</translation>
+    </message>
+    <message>
+        <source>Reboot</source>
+        <translation>Перезагрузить</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to restart the device?</source>
+        <translation>Перезагрузить устройство?</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Вкл.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>Do you want to link the camera to DROPBOX ?</source>
+        <translation>Привязать камеру к Dropbox?</translation>
+    </message>
+    <message>
+        <source>Do you want to Un-link the camera from DROPBOX ?</source>
+        <translation>Отвязать камеру от Dropbox?</translation>
+    </message>
+    <message>
+        <source>Software is upgrading, please wait.</source>
+        <translation>Идёт обновление, подождите.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>System is rebooting, please wait.</source>
+        <translation>Система перезагружается, подождите.</translation>
+    </message>
+    <message>
+        <source>Upgrade failed, please check if the update file is correct.</source>
+        <translation>Обновление не удалось. Проверьте файл обновления.</translation>
+    </message>
+    <message>
+        <source>Software is upgrading, are you sure you want to cancel?</source>
+        <translation>Идёт обновление. Отменить его?</translation>
+    </message>
+    <message>
+        <source>Upgrade system firmware</source>
+        <translation>Обновление прошивки</translation>
+    </message>
+    <message>
+        <source>Modify password</source>
+        <translation>Смена пароля</translation>
+    </message>
+    <message>
+        <source>Old password:</source>
+        <translation>Старый пароль:</translation>
+    </message>
+    <message>
+        <source>New password:</source>
+        <translation>Новый пароль:</translation>
+    </message>
+    <message>
+        <source>Network disk</source>
+        <translation>Облачное хранилище</translation>
+    </message>
+    <message>
+        <source>DropBox:</source>
+        <translation>Dropbox:</translation>
+    </message>
+    <message>
+        <source>Account:</source>
+        <translation>Учётная запись:</translation>
+    </message>
+</context>
+<context>
+    <name>NetSetWidget</name>
+    <message>
+        <source>Auto mode</source>
+        <translation>Автоматически (DHCP)</translation>
+    </message>
+    <message>
+        <source>Manual mode</source>
+        <translation>Вручную</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP-адрес</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP-адрес:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>Маска подсети:</translation>
+    </message>
+    <message>
+        <source>Default Gateway:</source>
+        <translation>Основной шлюз:</translation>
+    </message>
+    <message>
+        <source>DNS Server</source>
+        <translation>DNS-серверы</translation>
+    </message>
+    <message>
+        <source>Preferred DNS:</source>
+        <translation>Предпочитаемый DNS:</translation>
+    </message>
+    <message>
+        <source>Alternate DNS:</source>
+        <translation>Альтернативный DNS:</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackWidget</name>
+    <message>
+        <source>Scale stretch display</source>
+        <translation>Растянуть по размеру окна</translation>
+    </message>
+    <message>
+        <source>Actual size display</source>
+        <translation>Исходный размер</translation>
+    </message>
+</context>
+<context>
+    <name>PresetPointWidget</name>
+    <message>
+        <source>Setup the pre-point</source>
+        <translation>Сохранить предустановку</translation>
+    </message>
+    <message>
+        <source>Clear the pre-point</source>
+        <translation>Удалить предустановку</translation>
+    </message>
+</context>
+<context>
+    <name>RecordModeDlg</name>
+    <message>
+        <source>Record mode</source>
+        <translation>Куда записывать</translation>
+    </message>
+    <message>
+        <source>Local mode</source>
+        <translation>На компьютер</translation>
+    </message>
+    <message>
+        <source>Remote mode</source>
+        <translation>На SD-карту камеры</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterAccountDlg</name>
+    <message>
+        <source>Register account</source>
+        <translation>Регистрация</translation>
+    </message>
+    <message>
+        <source>E-mail:</source>
+        <translation>Эл. почта:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Пароль:</translation>
+    </message>
+    <message>
+        <source>Confirm password:</source>
+        <translation>Подтверждение пароля:</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Отправить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>Please fill in registered password.</source>
+        <translation>Введите пароль для новой учётной записи.</translation>
+    </message>
+    <message>
+        <source>Password too short(6~16 characters).</source>
+        <translation>Пароль слишком короткий (от 6 до 16 символов).</translation>
+    </message>
+    <message>
+        <source>The two passwords are different, please check and fill the details again.</source>
+        <translation>Пароли не совпадают. Проверьте и введите их снова.</translation>
+    </message>
+    <message>
+        <source>Please fill in the registered email.</source>
+        <translation>Введите адрес эл. почты для новой учётной записи.</translation>
+    </message>
+    <message>
+        <source>Invalid email.</source>
+        <translation>Неверный адрес эл. почты.</translation>
+    </message>
+</context>
+<context>
+    <name>RetrievePasswordDlg</name>
+    <message>
+        <source>Find the password</source>
+        <translation>Восстановление пароля</translation>
+    </message>
+    <message>
+        <source>Enter your email address to reset your password. </source>
+        <translation>Введите адрес эл. почты, чтобы сбросить пароль. </translation>
+    </message>
+    <message>
+        <source>E-mail:</source>
+        <translation>Эл. почта:</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Отправить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>Invalid email.</source>
+        <translation>Неверный адрес эл. почты.</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleSetWidget</name>
+    <message>
+        <source>Week schedule</source>
+        <translation>Расписание на неделю</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Воскресенье</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Понедельник</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Вторник</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Среда</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Четверг</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Пятница</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Суббота</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>Holiday</source>
+        <translation>Особый день</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Delete all</source>
+        <translation>Удалить все</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Импорт</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Экспорт</translation>
+    </message>
+    <message>
+        <source>Import File</source>
+        <translation>Импорт файла</translation>
+    </message>
+    <message>
+        <source>Export File</source>
+        <translation>Экспорт файла</translation>
+    </message>
+    <message>
+        <source>Schedule Files (*.dat)</source>
+        <translation>Файлы расписания (*.dat)</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleWidget</name>
+    <message>
+        <source>Local schedule</source>
+        <translation>Запись на компьютер</translation>
+    </message>
+    <message>
+        <source>Remote schedule</source>
+        <translation>Запись на камеру</translation>
+    </message>
+</context>
+<context>
+    <name>SearchDeviceDlg</name>
+    <message>
+        <source>Search device</source>
+        <translation>Поиск устройств</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Найти</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>IP-адрес</translation>
+    </message>
+    <message>
+        <source>Device UID</source>
+        <translation>UID устройства</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>Please select the device.</source>
+        <translation>Выберите устройство.</translation>
+    </message>
+    <message>
+        <source>Did not find any devices, please check your connections again and search?</source>
+        <translation>Устройства не найдены. Проверьте подключение. Повторить поиск?</translation>
+    </message>
+</context>
+<context>
+    <name>StatusWidget</name>
+    <message>
+        <source>Name:</source>
+        <translation>Имя:</translation>
+    </message>
+    <message>
+        <source>UID:</source>
+        <translation>UID:</translation>
+    </message>
+    <message>
+        <source>Device type:</source>
+        <translation>Модель:</translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>Версия:</translation>
+    </message>
+    <message>
+        <source>Manufacturer:</source>
+        <translation>Производитель:</translation>
+    </message>
+    <message>
+        <source>Device time:</source>
+        <translation>Время устройства:</translation>
+    </message>
+    <message>
+        <source>SD card:</source>
+        <translation>SD-карта:</translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation>Настроить</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Форматировать</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source> MBytes</source>
+        <translation> МБ</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to format the SD Card?</source>
+        <translation>Отформатировать SD-карту?</translation>
+    </message>
+    <message>
+        <source>SD card successfully formatted.</source>
+        <translation>SD-карта отформатирована.</translation>
+    </message>
+    <message>
+        <source>SD card format failed.</source>
+        <translation>Не удалось отформатировать SD-карту.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSetDlg</name>
+    <message>
+        <source>Password setup</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>System setup</source>
+        <translation>Система</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>The password cannot be empty.</source>
+        <translation>Пароль не может быть пустым.</translation>
+    </message>
+    <message>
+        <source>The two passwords are different.</source>
+        <translation>Пароли не совпадают.</translation>
+    </message>
+    <message>
+        <source>Changing the password failed.</source>
+        <translation>Не удалось изменить пароль.</translation>
+    </message>
+    <message>
+        <source>The old password validation failed.</source>
+        <translation>Старый пароль указан неверно.</translation>
+    </message>
+    <message>
+        <source>Disconnected.</source>
+        <translation>Соединение потеряно.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSetWidget</name>
+    <message>
+        <source>Login automatically at start.</source>
+        <translation>Входить автоматически при запуске</translation>
+    </message>
+    <message>
+        <source>Recording path (if the disk space is below 1GB, stop recording.)</source>
+        <translation>Папка для записей (при свободном месте менее 1 ГБ запись останавливается)</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Обзор</translation>
+    </message>
+    <message>
+        <source>Pictures and video recording directory:</source>
+        <translation>Папка для снимков и видеозаписей:</translation>
+    </message>
+</context>
+<context>
+    <name>TimeSetDlg</name>
+    <message>
+        <source>Time setup</source>
+        <translation>Настройка времени</translation>
+    </message>
+    <message>
+        <source>NTP server</source>
+        <translation>NTP-сервер</translation>
+    </message>
+    <message>
+        <source>Manual configuration</source>
+        <translation>Вручную</translation>
+    </message>
+    <message>
+        <source>Time zone:</source>
+        <translation>Часовой пояс:</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Дата:</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>Время:</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoWidget</name>
+    <message>
+        <source>Old password:</source>
+        <translation>Старый пароль:</translation>
+    </message>
+    <message>
+        <source>New password:</source>
+        <translation>Новый пароль:</translation>
+    </message>
+    <message>
+        <source>Confirm new password:</source>
+        <translation>Подтвердите новый пароль:</translation>
+    </message>
+    <message>
+        <source>E-mail:</source>
+        <translation>Эл. почта:</translation>
+    </message>
+</context>
+<context>
+    <name>VideoPtzWidget</name>
+    <message>
+        <source>Leftwards</source>
+        <translation>Влево</translation>
+    </message>
+    <message>
+        <source>Rightwards</source>
+        <translation>Вправо</translation>
+    </message>
+    <message>
+        <source>Upwards</source>
+        <translation>Вверх</translation>
+    </message>
+    <message>
+        <source>Downwards</source>
+        <translation>Вниз</translation>
+    </message>
+    <message>
+        <source>Adjust</source>
+        <translation>В центр</translation>
+    </message>
+</context>
+<context>
+    <name>VideoSessionDlg</name>
+    <message>
+        <source>The video surveillance window</source>
+        <translation>Видеонаблюдение</translation>
+    </message>
+    <message>
+        <source>One-channel</source>
+        <translation>Один канал</translation>
+    </message>
+    <message>
+        <source>Four-channel</source>
+        <translation>Четыре канала</translation>
+    </message>
+    <message>
+        <source>Nine-channel</source>
+        <translation>Девять каналов</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>Во весь экран</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Воспроизвести</translation>
+    </message>
+    <message>
+        <source>Stop playing</source>
+        <translation>Остановить воспроизведение</translation>
+    </message>
+    <message>
+        <source>Snap</source>
+        <translation>Снимок</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Записать</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Остановить запись</translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation>Слушать</translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation>Остановить прослушивание</translation>
+    </message>
+    <message>
+        <source>Talk</source>
+        <translation>Говорить</translation>
+    </message>
+    <message>
+        <source>Stop talking</source>
+        <translation>Закончить разговор</translation>
+    </message>
+    <message>
+        <source>Pre-point</source>
+        <translation>Предустановка</translation>
+    </message>
+    <message>
+        <source>Definition</source>
+        <translation>Чёткость</translation>
+    </message>
+    <message>
+        <source>Fluency</source>
+        <translation>Плавность</translation>
+    </message>
+    <message>
+        <source>Reset video options</source>
+        <translation>Сбросить настройки видео</translation>
+    </message>
+    <message>
+        <source>Device properties</source>
+        <translation>Свойства устройства</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Подключено</translation>
+    </message>
+    <message>
+        <source>Preparing to play...</source>
+        <translation>Подготовка к воспроизведению…</translation>
+    </message>
+    <message>
+        <source>Disconnection</source>
+        <translation>Соединение разорвано</translation>
+    </message>
+    <message>
+        <source>Connecting</source>
+        <translation>Подключение</translation>
+    </message>
+    <message>
+        <source>The device is not connected, do you want to connect it?</source>
+        <translation>Устройство не подключено. Подключить его?</translation>
+    </message>
+    <message>
+        <source>There is no device added.</source>
+        <translation>Устройство не добавлено.</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>The device hadn't been connected</source>
+        <translation>Устройство не подключено</translation>
+    </message>
+    <message>
+        <source>The video has not been played</source>
+        <translation>Видео не воспроизводится</translation>
+    </message>
+    <message>
+        <source>Record failed</source>
+        <translation>Ошибка записи</translation>
+    </message>
+    <message>
+        <source>The remaining disk space is insufficient.</source>
+        <translation>На диске заканчивается свободное место.</translation>
+    </message>
+    <message>
+        <source>The remaining disk space is low, recording stopped.</source>
+        <translation>Недостаточно места на диске, запись остановлена.</translation>
+    </message>
+    <message>
+        <source>Failed saving the file</source>
+        <translation>Не удалось сохранить файл</translation>
+    </message>
+    <message>
+        <source>Save to disk: </source>
+        <translation>Сохранено: </translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Яркость</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Контрастность</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Оттенок</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Насыщенность</translation>
+    </message>
+    <message>
+        <source>Sharpness</source>
+        <translation>Резкость</translation>
+    </message>
+    <message>
+        <source>Password Change successful.</source>
+        <translation>Пароль успешно изменён.</translation>
+    </message>
+    <message>
+        <source>Password Change failed.</source>
+        <translation>Не удалось изменить пароль.</translation>
+    </message>
+    <message>
+        <source>Loading data, please wait.</source>
+        <translation>Загрузка данных, подождите.</translation>
+    </message>
+    <message>
+        <source>The device is already open, cannot connect again.</source>
+        <translation>Устройство уже открыто, повторное подключение невозможно.</translation>
+    </message>
+    <message>
+        <source>The device already exists, are you sure you want to add it again ?</source>
+        <translation>Здесь уже есть устройство. Заменить его?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close the video window?</source>
+        <translation>Закрыть окно видео?</translation>
+    </message>
+</context>
+<context>
+    <name>VideoSetWidget</name>
+    <message>
+        <source>Display date/time stamp</source>
+        <translation>Показывать дату и время</translation>
+    </message>
+    <message>
+        <source>China</source>
+        <translation>Китай</translation>
+    </message>
+    <message>
+        <source>America</source>
+        <translation>США</translation>
+    </message>
+    <message>
+        <source>Europe</source>
+        <translation>Европа</translation>
+    </message>
+    <message>
+        <source>Turn off IR LED</source>
+        <translation>Выключить ИК-подсветку</translation>
+    </message>
+    <message>
+        <source>Video mode:</source>
+        <translation>Ориентация изображения:</translation>
+    </message>
+    <message>
+        <source>Normal mode</source>
+        <translation>Обычная</translation>
+    </message>
+    <message>
+        <source>Flip mode</source>
+        <translation>Отражение по вертикали</translation>
+    </message>
+    <message>
+        <source>Mirror mode</source>
+        <translation>Отражение по горизонтали</translation>
+    </message>
+    <message>
+        <source>Flip/Mirror mode</source>
+        <translation>Отражение по обеим осям</translation>
+    </message>
+    <message>
+        <source>Environment mode:</source>
+        <translation>Условия съёмки:</translation>
+    </message>
+    <message>
+        <source>Outdoor mode</source>
+        <translation>На улице</translation>
+    </message>
+</context>
+<context>
+    <name>VideoWidget</name>
+    <message>
+        <source>Scale stretch display</source>
+        <translation>Растянуть по размеру окна</translation>
+    </message>
+    <message>
+        <source>Actual size display</source>
+        <translation>Исходный размер</translation>
+    </message>
+    <message>
+        <source>Upwards</source>
+        <translation>Вверх</translation>
+    </message>
+    <message>
+        <source>Leftwards</source>
+        <translation>Влево</translation>
+    </message>
+    <message>
+        <source>Rightwards</source>
+        <translation>Вправо</translation>
+    </message>
+    <message>
+        <source>Downwards</source>
+        <translation>Вниз</translation>
+    </message>
+    <message>
+        <source>Snap</source>
+        <translation>Снимок</translation>
+    </message>
+    <message>
+        <source>Network delay</source>
+        <translation>Задержка сети</translation>
+    </message>
+    <message>
+        <source>Disconnection</source>
+        <translation>Соединение разорвано</translation>
+    </message>
+    <message>
+        <source>Trigger motion alarm.</source>
+        <translation>Сработала тревога по движению.</translation>
+    </message>
+    <message>
+        <source>Video lost alarm.</source>
+        <translation>Тревога: потеря видеосигнала.</translation>
+    </message>
+    <message>
+        <source>Trigger I/O alarm.</source>
+        <translation>Сработала тревога по входу I/O.</translation>
+    </message>
+    <message>
+        <source>End motion detection.</source>
+        <translation>Движение прекратилось.</translation>
+    </message>
+    <message>
+        <source>Resume video.</source>
+        <translation>Видеосигнал восстановлен.</translation>
+    </message>
+    <message>
+        <source>IO alarm end.</source>
+        <translation>Тревога по входу I/O завершена.</translation>
+    </message>
+    <message>
+        <source>The system stopped unexpectedly.</source>
+        <translation>Система неожиданно остановилась.</translation>
+    </message>
+    <message>
+        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
+        <translation>Проблема с SD-картой. Проверьте, не повреждена ли карта и правильно ли она вставлена.</translation>
+    </message>
+    <message>
+        <source>Trigger audio alarm.</source>
+        <translation>Сработала тревога по звуку.</translation>
+    </message>
+    <message>
+        <source>Other.</source>
+        <translation>Другое.</translation>
+    </message>
+    <message>
+        <source>Time:%1 Size:%2MBytes </source>
+        <translation>Время: %1 Размер: %2 МБ </translation>
+    </message>
+</context>
+<context>
+    <name>WifiSetDlg</name>
+    <message>
+        <source>Wifi configuration</source>
+        <translation>Настройка Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Wireless settings will take effect after the network cable is unplugged.
+</source>
+        <translation>Настройки Wi-Fi вступят в силу после отключения сетевого кабеля.
+</translation>
+    </message>
+    <message>
+        <source>WIFI router list:</source>
+        <translation>Сети Wi-Fi:</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Найти</translation>
+    </message>
+    <message>
+        <source>SSID:</source>
+        <translation>SSID:</translation>
+    </message>
+    <message>
+        <source>WIFI type:</source>
+        <translation>Тип сети:</translation>
+    </message>
+    <message>
+        <source>Validation type:</source>
+        <translation>Аутентификация:</translation>
+    </message>
+    <message>
+        <source>Encryption type:</source>
+        <translation>Шифрование:</translation>
+    </message>
+    <message>
+        <source>Shared password:</source>
+        <translation>Пароль сети:</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Null</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Infra</source>
+        <translation>Инфраструктура</translation>
+    </message>
+    <message>
+        <source>Adhoc</source>
+        <translation>Ad-hoc</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>WifiSetWidget</name>
+    <message>
+        <source>Wireless settings will take effect after the network cable is unplugged.</source>
+        <translation>Настройки Wi-Fi вступят в силу после отключения сетевого кабеля.</translation>
+    </message>
+    <message>
+        <source>WIFI router list:</source>
+        <translation>Сети Wi-Fi:</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Найти</translation>
+    </message>
+    <message>
+        <source>SSID:</source>
+        <translation>SSID:</translation>
+    </message>
+    <message>
+        <source>WIFI type:</source>
+        <translation>Тип сети:</translation>
+    </message>
+    <message>
+        <source>Validation type:</source>
+        <translation>Аутентификация:</translation>
+    </message>
+    <message>
+        <source>Encryption type:</source>
+        <translation>Шифрование:</translation>
+    </message>
+    <message>
+        <source>Shared password:</source>
+        <translation>Пароль сети:</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Null</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Infra</source>
+        <translation>Инфраструктура</translation>
+    </message>
+    <message>
+        <source>Adhoc</source>
+        <translation>Ad-hoc</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,1696 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en_US">
+<context>
+    <name>AboutWidget</name>
+    <message>
+        <source>Software version: %1</source>
+        <translation>软件版本：%1</translation>
+    </message>
+    <message>
+        <source>Copyright © 2025 Sightbox. All rights reserved.</source>
+        <translation>版权所有 © 2025 Sightbox。保留所有权利。</translation>
+    </message>
+</context>
+<context>
+    <name>AddDeviceDlg</name>
+    <message>
+        <source>Modify device</source>
+        <translation>修改设备</translation>
+    </message>
+    <message>
+        <source>Add device</source>
+        <translation>添加设备</translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation>设备名称：</translation>
+    </message>
+    <message>
+        <source>Device UID:</source>
+        <translation>设备 UID：</translation>
+    </message>
+    <message>
+        <source>UID password:</source>
+        <translation>设备密码：</translation>
+    </message>
+    <message>
+        <source>Wifi configuration</source>
+        <translation>配置 Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please enter the device name.</source>
+        <translation>请输入设备名称。</translation>
+    </message>
+    <message>
+        <source>Please enter UID.</source>
+        <translation>请输入 UID。</translation>
+    </message>
+    <message>
+        <source>The device has been added.</source>
+        <translation>该设备已添加。</translation>
+    </message>
+    <message>
+        <source>Adding device failed.</source>
+        <translation>添加设备失败。</translation>
+    </message>
+    <message>
+        <source>The device dose not exist.</source>
+        <translation>该设备不存在。</translation>
+    </message>
+    <message>
+        <source>Modifying the device failed.</source>
+        <translation>修改设备失败。</translation>
+    </message>
+</context>
+<context>
+    <name>AdjustColorComboBox</name>
+    <message>
+        <source>Adjust Colors</source>
+        <translation>图像调节</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmMsgDlg</name>
+    <message>
+        <source>Trigger motion alarm.</source>
+        <translation>触发移动侦测报警。</translation>
+    </message>
+    <message>
+        <source>Video lost alarm.</source>
+        <translation>视频丢失报警。</translation>
+    </message>
+    <message>
+        <source>Trigger I/O alarm.</source>
+        <translation>触发 I/O 报警。</translation>
+    </message>
+    <message>
+        <source>End motion detection.</source>
+        <translation>移动侦测结束。</translation>
+    </message>
+    <message>
+        <source>Resume video.</source>
+        <translation>视频已恢复。</translation>
+    </message>
+    <message>
+        <source>IO alarm end.</source>
+        <translation>I/O 报警结束。</translation>
+    </message>
+    <message>
+        <source>The system stopped unexpectedly.</source>
+        <translation>系统意外停止。</translation>
+    </message>
+    <message>
+        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
+        <translation>SD 卡异常，请检查 SD 卡是否损坏或插入方式是否正确。</translation>
+    </message>
+    <message>
+        <source>Trigger audio alarm.</source>
+        <translation>触发声音报警。</translation>
+    </message>
+    <message>
+        <source>Other.</source>
+        <translation>其他。</translation>
+    </message>
+    <message>
+        <source>Event list</source>
+        <translation>事件列表</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>日期：</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>查询</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The query range: 1~7 days.</source>
+        <translation>查询范围：1~7 天。</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmSetWidget</name>
+    <message>
+        <source>I/O alarm input:</source>
+        <translation>I/O 报警输入：</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>Normally Open</source>
+        <translation>常开</translation>
+    </message>
+    <message>
+        <source>Normally Closed</source>
+        <translation>常闭</translation>
+    </message>
+    <message>
+        <source>Output to I/O:</source>
+        <translation>I/O 报警输出：</translation>
+    </message>
+    <message>
+        <source>Record to SD card:</source>
+        <translation>录像到 SD 卡：</translation>
+    </message>
+    <message>
+        <source>Snap to SD card:</source>
+        <translation>抓拍到 SD 卡：</translation>
+    </message>
+    <message>
+        <source>Snap to email:</source>
+        <translation>抓拍并发送邮件：</translation>
+    </message>
+    <message>
+        <source>Alarm detection</source>
+        <translation>报警侦测</translation>
+    </message>
+    <message>
+        <source>Motion</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>声音侦测</translation>
+    </message>
+    <message>
+        <source>Alarm Options</source>
+        <translation>报警联动</translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>测试</translation>
+    </message>
+    <message>
+        <source>Lowest</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Highest</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The test is successful.</source>
+        <translation>测试成功。</translation>
+    </message>
+    <message>
+        <source>Test failed, please check if email settings are correct.</source>
+        <translation>测试失败，请检查邮件设置是否正确。</translation>
+    </message>
+</context>
+<context>
+    <name>DetectSetWidget</name>
+    <message>
+        <source>Detection area setup(%)</source>
+        <translation>侦测区域设置（%）</translation>
+    </message>
+    <message>
+        <source>Area 1:</source>
+        <translation>区域 1：</translation>
+    </message>
+    <message>
+        <source>Area 2:</source>
+        <translation>区域 2：</translation>
+    </message>
+    <message>
+        <source>Area 3:</source>
+        <translation>区域 3：</translation>
+    </message>
+    <message>
+        <source>Area 4:</source>
+        <translation>区域 4：</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceListDlg</name>
+    <message>
+        <source>NERITH Camera</source>
+        <translation>NERITH 摄像机</translation>
+    </message>
+    <message>
+        <source>Event list</source>
+        <translation>事件列表</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Add device</source>
+        <translation>添加设备</translation>
+    </message>
+    <message>
+        <source>Search device</source>
+        <translation>搜索设备</translation>
+    </message>
+    <message>
+        <source>Video playback</source>
+        <translation>录像回放</translation>
+    </message>
+    <message>
+        <source>SW setup</source>
+        <translation>软件设置</translation>
+    </message>
+    <message>
+        <source>Open the main window</source>
+        <translation>打开主窗口</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The device has been added.</source>
+        <translation>该设备已添加。</translation>
+    </message>
+    <message>
+        <source>The device name had been existed.</source>
+        <translation>设备名称已存在。</translation>
+    </message>
+    <message>
+        <source>Device is already open, cannot be deleted or changed.</source>
+        <translation>设备已打开，无法删除或修改。</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete the device?</source>
+        <translation>确定要删除该设备吗？</translation>
+    </message>
+    <message>
+        <source>The device dose not exist.</source>
+        <translation>该设备不存在。</translation>
+    </message>
+    <message>
+        <source>Failed deleting the device.</source>
+        <translation>删除设备失败。</translation>
+    </message>
+    <message>
+        <source>The device is not connected.</source>
+        <translation>设备未连接。</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to exit?</source>
+        <translation>确定要退出吗？</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceListWidget</name>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceSetDlg</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Device property</source>
+        <translation>设备属性</translation>
+    </message>
+    <message>
+        <source>Device status</source>
+        <translation>设备状态</translation>
+    </message>
+    <message>
+        <source>Video setup</source>
+        <translation>视频设置</translation>
+    </message>
+    <message>
+        <source>Alarm setup</source>
+        <translation>报警设置</translation>
+    </message>
+    <message>
+        <source>Detect setup</source>
+        <translation>侦测区域</translation>
+    </message>
+    <message>
+        <source>WIFI setup</source>
+        <translation>Wi-Fi 设置</translation>
+    </message>
+    <message>
+        <source>Net setup</source>
+        <translation>网络设置</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>系统维护</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Error opening upgrade file, %1.</source>
+        <translation>无法打开升级文件：%1。</translation>
+    </message>
+    <message>
+        <source>Authorization failed.</source>
+        <translation>授权失败。</translation>
+    </message>
+    <message>
+        <source>After successfully connecting, click ok.</source>
+        <translation>在浏览器中授权成功后，请点击“是”。</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceWidget</name>
+    <message>
+        <source>Online</source>
+        <translation>在线</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Connecting</source>
+        <translation>正在连接</translation>
+    </message>
+    <message>
+        <source>Invalid UID</source>
+        <translation>UID 无效</translation>
+    </message>
+    <message>
+        <source>Invalid password</source>
+        <translation>密码错误</translation>
+    </message>
+</context>
+<context>
+    <name>EmailSetDlg</name>
+    <message>
+        <source>E-mail setup</source>
+        <translation>邮件设置</translation>
+    </message>
+    <message>
+        <source>Sender:</source>
+        <translation>发件人：</translation>
+    </message>
+    <message>
+        <source>Receiver:</source>
+        <translation>收件人：</translation>
+    </message>
+    <message>
+        <source>SMTP server:</source>
+        <translation>SMTP 服务器：</translation>
+    </message>
+    <message>
+        <source>SMTP port:</source>
+        <translation>SMTP 端口：</translation>
+    </message>
+    <message>
+        <source>Security mode:</source>
+        <translation>加密方式：</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>SSL protocol</source>
+        <translation>SSL 协议</translation>
+    </message>
+    <message>
+        <source>TLS protocol</source>
+        <translation>TLS 协议</translation>
+    </message>
+    <message>
+        <source>Validation:</source>
+        <translation>需要身份验证：</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>FileBrowseDlg</name>
+    <message>
+        <source>Video playback</source>
+        <translation>录像回放</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>日期：</translation>
+    </message>
+    <message>
+        <source>All videos</source>
+        <translation>全部录像</translation>
+    </message>
+    <message>
+        <source>Local videos</source>
+        <translation>本地录像</translation>
+    </message>
+    <message>
+        <source>Remote videos</source>
+        <translation>设备录像</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>查询</translation>
+    </message>
+    <message>
+        <source>All date</source>
+        <translation>全部日期</translation>
+    </message>
+    <message>
+        <source>Open the file location</source>
+        <translation>打开文件所在位置</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The query range: 1~7 days.</source>
+        <translation>查询范围：1~7 天。</translation>
+    </message>
+    <message>
+        <source>Playback Rate: %1 times, Press the R key to restore.</source>
+        <translation>播放速度：%1 倍，按 R 键恢复正常速度。</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDlg</name>
+    <message>
+        <source>NERITH Camera</source>
+        <translation>NERITH 摄像机</translation>
+    </message>
+    <message>
+        <source>Network camera system</source>
+        <translation>网络摄像机系统</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>注册</translation>
+    </message>
+    <message>
+        <source>Forgot password</source>
+        <translation>忘记密码</translation>
+    </message>
+    <message>
+        <source>Remember me</source>
+        <translation>记住密码</translation>
+    </message>
+    <message>
+        <source>Auto login</source>
+        <translation>自动登录</translation>
+    </message>
+    <message>
+        <source>Local mode</source>
+        <translation>本地模式</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please enter the user name.</source>
+        <translation>请输入用户名。</translation>
+    </message>
+    <message>
+        <source>Please enter the password.</source>
+        <translation>请输入密码。</translation>
+    </message>
+    <message>
+        <source>Connection to the server failed.</source>
+        <translation>连接服务器失败。</translation>
+    </message>
+    <message>
+        <source>User name or password error.</source>
+        <translation>用户名或密码错误。</translation>
+    </message>
+    <message>
+        <source>Registration successful.</source>
+        <translation>注册成功。</translation>
+    </message>
+    <message>
+        <source>The account already exists.</source>
+        <translation>该账号已存在。</translation>
+    </message>
+    <message>
+        <source>The email already exists.</source>
+        <translation>该邮箱已被注册。</translation>
+    </message>
+    <message>
+        <source>Registration failed.</source>
+        <translation>注册失败。</translation>
+    </message>
+    <message>
+        <source>Further instructions have been sent to your mailbox.</source>
+        <translation>后续操作说明已发送到您的邮箱。</translation>
+    </message>
+    <message>
+        <source>No account with that e-mail address exists.</source>
+        <translation>不存在使用该邮箱地址的账号。</translation>
+    </message>
+    <message>
+        <source>Failed to find Password.</source>
+        <translation>找回密码失败。</translation>
+    </message>
+</context>
+<context>
+    <name>MaintenanceWidget</name>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>Choose firmware</source>
+        <translation>选择固件</translation>
+    </message>
+    <message>
+        <source>Upgrade files(*.csf);;All files (*.*)</source>
+        <translation>升级文件 (*.csf);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Please select upgrade file.</source>
+        <translation>请选择升级文件。</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Update process: please do not turn off or unplug the device during the process. It may damage the device if interrupted. Do you wish to continue?</source>
+        <translation>升级过程中请勿关闭或拔掉设备电源，升级中断可能会损坏设备。是否继续？</translation>
+    </message>
+    <message>
+        <source>Restore to Factory settings</source>
+        <translation>恢复出厂设置</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to factory reset, and restart the device?</source>
+        <translation>确定要恢复出厂设置并重启设备吗？</translation>
+    </message>
+    <message>
+        <source>Reboot</source>
+        <translation>重启</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to restart the device?</source>
+        <translation>确定要重启设备吗？</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Do you want to link the camera to DROPBOX ?</source>
+        <translation>是否将摄像机关联到 Dropbox？</translation>
+    </message>
+    <message>
+        <source>Do you want to Un-link the camera from DROPBOX ?</source>
+        <translation>是否解除摄像机与 Dropbox 的关联？</translation>
+    </message>
+    <message>
+        <source>Software is upgrading, please wait.</source>
+        <translation>正在升级，请稍候。</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>System is rebooting, please wait.</source>
+        <translation>系统正在重启，请稍候。</translation>
+    </message>
+    <message>
+        <source>Upgrade failed, please check if the update file is correct.</source>
+        <translation>升级失败，请检查升级文件是否正确。</translation>
+    </message>
+    <message>
+        <source>Software is upgrading, are you sure you want to cancel?</source>
+        <translation>正在升级，确定要取消吗？</translation>
+    </message>
+    <message>
+        <source>Upgrade system firmware</source>
+        <translation>升级固件</translation>
+    </message>
+    <message>
+        <source>Modify password</source>
+        <translation>修改密码</translation>
+    </message>
+    <message>
+        <source>Old password:</source>
+        <translation>旧密码：</translation>
+    </message>
+    <message>
+        <source>New password:</source>
+        <translation>新密码：</translation>
+    </message>
+    <message>
+        <source>Network disk</source>
+        <translation>网盘</translation>
+    </message>
+    <message>
+        <source>DropBox:</source>
+        <translation>Dropbox：</translation>
+    </message>
+    <message>
+        <source>Account:</source>
+        <translation>账号：</translation>
+    </message>
+</context>
+<context>
+    <name>NetSetWidget</name>
+    <message>
+        <source>Auto mode</source>
+        <translation>自动获取</translation>
+    </message>
+    <message>
+        <source>Manual mode</source>
+        <translation>手动设置</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP 地址</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP 地址：</translation>
+    </message>
+    <message>
+        <source>Subnet Mask:</source>
+        <translation>子网掩码：</translation>
+    </message>
+    <message>
+        <source>Default Gateway:</source>
+        <translation>默认网关：</translation>
+    </message>
+    <message>
+        <source>DNS Server</source>
+        <translation>DNS 服务器</translation>
+    </message>
+    <message>
+        <source>Preferred DNS:</source>
+        <translation>首选 DNS：</translation>
+    </message>
+    <message>
+        <source>Alternate DNS:</source>
+        <translation>备用 DNS：</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackWidget</name>
+    <message>
+        <source>Scale stretch display</source>
+        <translation>拉伸显示</translation>
+    </message>
+    <message>
+        <source>Actual size display</source>
+        <translation>原始大小显示</translation>
+    </message>
+</context>
+<context>
+    <name>PresetPointWidget</name>
+    <message>
+        <source>Setup the pre-point</source>
+        <translation>设置预置点</translation>
+    </message>
+    <message>
+        <source>Clear the pre-point</source>
+        <translation>清除预置点</translation>
+    </message>
+</context>
+<context>
+    <name>RecordModeDlg</name>
+    <message>
+        <source>Record mode</source>
+        <translation>录像方式</translation>
+    </message>
+    <message>
+        <source>Local mode</source>
+        <translation>录像到本机</translation>
+    </message>
+    <message>
+        <source>Remote mode</source>
+        <translation>录像到设备 SD 卡</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterAccountDlg</name>
+    <message>
+        <source>Register account</source>
+        <translation>注册账号</translation>
+    </message>
+    <message>
+        <source>E-mail:</source>
+        <translation>邮箱：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Confirm password:</source>
+        <translation>确认密码：</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>提交</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please fill in registered password.</source>
+        <translation>请填写注册密码。</translation>
+    </message>
+    <message>
+        <source>Password too short(6~16 characters).</source>
+        <translation>密码太短（6~16 个字符）。</translation>
+    </message>
+    <message>
+        <source>The two passwords are different, please check and fill the details again.</source>
+        <translation>两次输入的密码不一致，请检查后重新填写。</translation>
+    </message>
+    <message>
+        <source>Please fill in the registered email.</source>
+        <translation>请填写注册邮箱。</translation>
+    </message>
+    <message>
+        <source>Invalid email.</source>
+        <translation>邮箱地址无效。</translation>
+    </message>
+</context>
+<context>
+    <name>RetrievePasswordDlg</name>
+    <message>
+        <source>Find the password</source>
+        <translation>找回密码</translation>
+    </message>
+    <message>
+        <source>Enter your email address to reset your password. </source>
+        <translation>请输入您的邮箱地址以重置密码。 </translation>
+    </message>
+    <message>
+        <source>E-mail:</source>
+        <translation>邮箱：</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>提交</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Invalid email.</source>
+        <translation>邮箱地址无效。</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleSetWidget</name>
+    <message>
+        <source>Week schedule</source>
+        <translation>每周计划</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>星期日</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Holiday</source>
+        <translation>节假日</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Delete all</source>
+        <translation>全部删除</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Import File</source>
+        <translation>导入文件</translation>
+    </message>
+    <message>
+        <source>Export File</source>
+        <translation>导出文件</translation>
+    </message>
+    <message>
+        <source>Schedule Files (*.dat)</source>
+        <translation>计划文件 (*.dat)</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleWidget</name>
+    <message>
+        <source>Local schedule</source>
+        <translation>本地录像计划</translation>
+    </message>
+    <message>
+        <source>Remote schedule</source>
+        <translation>设备录像计划</translation>
+    </message>
+</context>
+<context>
+    <name>SearchDeviceDlg</name>
+    <message>
+        <source>Search device</source>
+        <translation>搜索设备</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>IP 地址</translation>
+    </message>
+    <message>
+        <source>Device UID</source>
+        <translation>设备 UID</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please select the device.</source>
+        <translation>请选择设备。</translation>
+    </message>
+    <message>
+        <source>Did not find any devices, please check your connections again and search?</source>
+        <translation>未找到任何设备，请检查网络连接。是否重新搜索？</translation>
+    </message>
+</context>
+<context>
+    <name>StatusWidget</name>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>UID:</source>
+        <translation>UID：</translation>
+    </message>
+    <message>
+        <source>Device type:</source>
+        <translation>设备型号：</translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>固件版本：</translation>
+    </message>
+    <message>
+        <source>Manufacturer:</source>
+        <translation>制造商：</translation>
+    </message>
+    <message>
+        <source>Device time:</source>
+        <translation>设备时间：</translation>
+    </message>
+    <message>
+        <source>SD card:</source>
+        <translation>SD 卡：</translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>格式化</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source> MBytes</source>
+        <translation> MB</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to format the SD Card?</source>
+        <translation>确定要格式化 SD 卡吗？</translation>
+    </message>
+    <message>
+        <source>SD card successfully formatted.</source>
+        <translation>SD 卡格式化成功。</translation>
+    </message>
+    <message>
+        <source>SD card format failed.</source>
+        <translation>SD 卡格式化失败。</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSetDlg</name>
+    <message>
+        <source>Password setup</source>
+        <translation>密码设置</translation>
+    </message>
+    <message>
+        <source>System setup</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本信息</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The password cannot be empty.</source>
+        <translation>密码不能为空。</translation>
+    </message>
+    <message>
+        <source>The two passwords are different.</source>
+        <translation>两次输入的密码不一致。</translation>
+    </message>
+    <message>
+        <source>Changing the password failed.</source>
+        <translation>修改密码失败。</translation>
+    </message>
+    <message>
+        <source>The old password validation failed.</source>
+        <translation>旧密码验证失败。</translation>
+    </message>
+    <message>
+        <source>Disconnected.</source>
+        <translation>连接已断开。</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSetWidget</name>
+    <message>
+        <source>Login automatically at start.</source>
+        <translation>启动时自动登录</translation>
+    </message>
+    <message>
+        <source>Recording path (if the disk space is below 1GB, stop recording.)</source>
+        <translation>录像保存路径（磁盘剩余空间低于 1GB 时停止录像）</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>Pictures and video recording directory:</source>
+        <translation>图片和录像保存目录：</translation>
+    </message>
+</context>
+<context>
+    <name>TimeSetDlg</name>
+    <message>
+        <source>Time setup</source>
+        <translation>时间设置</translation>
+    </message>
+    <message>
+        <source>NTP server</source>
+        <translation>NTP 服务器同步</translation>
+    </message>
+    <message>
+        <source>Manual configuration</source>
+        <translation>手动设置</translation>
+    </message>
+    <message>
+        <source>Time zone:</source>
+        <translation>时区：</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>日期：</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>时间：</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoWidget</name>
+    <message>
+        <source>Old password:</source>
+        <translation>旧密码：</translation>
+    </message>
+    <message>
+        <source>New password:</source>
+        <translation>新密码：</translation>
+    </message>
+    <message>
+        <source>Confirm new password:</source>
+        <translation>确认新密码：</translation>
+    </message>
+    <message>
+        <source>E-mail:</source>
+        <translation>邮箱：</translation>
+    </message>
+</context>
+<context>
+    <name>VideoPtzWidget</name>
+    <message>
+        <source>Leftwards</source>
+        <translation>向左</translation>
+    </message>
+    <message>
+        <source>Rightwards</source>
+        <translation>向右</translation>
+    </message>
+    <message>
+        <source>Upwards</source>
+        <translation>向上</translation>
+    </message>
+    <message>
+        <source>Downwards</source>
+        <translation>向下</translation>
+    </message>
+    <message>
+        <source>Adjust</source>
+        <translation>居中</translation>
+    </message>
+</context>
+<context>
+    <name>VideoSessionDlg</name>
+    <message>
+        <source>The video surveillance window</source>
+        <translation>视频监控</translation>
+    </message>
+    <message>
+        <source>One-channel</source>
+        <translation>单画面</translation>
+    </message>
+    <message>
+        <source>Four-channel</source>
+        <translation>四画面</translation>
+    </message>
+    <message>
+        <source>Nine-channel</source>
+        <translation>九画面</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Stop playing</source>
+        <translation>停止播放</translation>
+    </message>
+    <message>
+        <source>Snap</source>
+        <translation>抓拍</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>录像</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>停止录像</translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation>监听</translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation>停止监听</translation>
+    </message>
+    <message>
+        <source>Talk</source>
+        <translation>对讲</translation>
+    </message>
+    <message>
+        <source>Stop talking</source>
+        <translation>停止对讲</translation>
+    </message>
+    <message>
+        <source>Pre-point</source>
+        <translation>预置点</translation>
+    </message>
+    <message>
+        <source>Definition</source>
+        <translation>清晰</translation>
+    </message>
+    <message>
+        <source>Fluency</source>
+        <translation>流畅</translation>
+    </message>
+    <message>
+        <source>Reset video options</source>
+        <translation>恢复默认画面</translation>
+    </message>
+    <message>
+        <source>Device properties</source>
+        <translation>设备属性</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>已连接</translation>
+    </message>
+    <message>
+        <source>Preparing to play...</source>
+        <translation>正在准备播放…</translation>
+    </message>
+    <message>
+        <source>Disconnection</source>
+        <translation>连接已断开</translation>
+    </message>
+    <message>
+        <source>Connecting</source>
+        <translation>正在连接</translation>
+    </message>
+    <message>
+        <source>The device is not connected, do you want to connect it?</source>
+        <translation>设备未连接，是否立即连接？</translation>
+    </message>
+    <message>
+        <source>There is no device added.</source>
+        <translation>尚未添加设备。</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The device hadn't been connected</source>
+        <translation>设备未连接</translation>
+    </message>
+    <message>
+        <source>The video has not been played</source>
+        <translation>视频未在播放</translation>
+    </message>
+    <message>
+        <source>Record failed</source>
+        <translation>录像失败</translation>
+    </message>
+    <message>
+        <source>The remaining disk space is insufficient.</source>
+        <translation>磁盘剩余空间不足。</translation>
+    </message>
+    <message>
+        <source>The remaining disk space is low, recording stopped.</source>
+        <translation>磁盘剩余空间过低，录像已停止。</translation>
+    </message>
+    <message>
+        <source>Failed saving the file</source>
+        <translation>保存文件失败</translation>
+    </message>
+    <message>
+        <source>Save to disk: </source>
+        <translation>已保存到：</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>对比度</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>色调</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>饱和度</translation>
+    </message>
+    <message>
+        <source>Sharpness</source>
+        <translation>锐度</translation>
+    </message>
+    <message>
+        <source>Password Change successful.</source>
+        <translation>密码修改成功。</translation>
+    </message>
+    <message>
+        <source>Password Change failed.</source>
+        <translation>密码修改失败。</translation>
+    </message>
+    <message>
+        <source>Loading data, please wait.</source>
+        <translation>正在加载数据，请稍候。</translation>
+    </message>
+    <message>
+        <source>The device is already open, cannot connect again.</source>
+        <translation>设备已打开，不能重复连接。</translation>
+    </message>
+    <message>
+        <source>The device already exists, are you sure you want to add it again ?</source>
+        <translation>此处已有设备，确定要重新添加吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close the video window?</source>
+        <translation>确定要关闭视频窗口吗？</translation>
+    </message>
+</context>
+<context>
+    <name>VideoSetWidget</name>
+    <message>
+        <source>Display date/time stamp</source>
+        <translation>显示日期和时间</translation>
+    </message>
+    <message>
+        <source>China</source>
+        <translation>中国</translation>
+    </message>
+    <message>
+        <source>America</source>
+        <translation>美国</translation>
+    </message>
+    <message>
+        <source>Europe</source>
+        <translation>欧洲</translation>
+    </message>
+    <message>
+        <source>Turn off IR LED</source>
+        <translation>关闭红外灯</translation>
+    </message>
+    <message>
+        <source>Video mode:</source>
+        <translation>画面方向：</translation>
+    </message>
+    <message>
+        <source>Normal mode</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Flip mode</source>
+        <translation>垂直翻转</translation>
+    </message>
+    <message>
+        <source>Mirror mode</source>
+        <translation>水平镜像</translation>
+    </message>
+    <message>
+        <source>Flip/Mirror mode</source>
+        <translation>翻转并镜像</translation>
+    </message>
+    <message>
+        <source>Environment mode:</source>
+        <translation>环境模式：</translation>
+    </message>
+    <message>
+        <source>Outdoor mode</source>
+        <translation>室外</translation>
+    </message>
+</context>
+<context>
+    <name>VideoWidget</name>
+    <message>
+        <source>Scale stretch display</source>
+        <translation>拉伸显示</translation>
+    </message>
+    <message>
+        <source>Actual size display</source>
+        <translation>原始大小显示</translation>
+    </message>
+    <message>
+        <source>Upwards</source>
+        <translation>向上</translation>
+    </message>
+    <message>
+        <source>Leftwards</source>
+        <translation>向左</translation>
+    </message>
+    <message>
+        <source>Rightwards</source>
+        <translation>向右</translation>
+    </message>
+    <message>
+        <source>Downwards</source>
+        <translation>向下</translation>
+    </message>
+    <message>
+        <source>Snap</source>
+        <translation>抓拍</translation>
+    </message>
+    <message>
+        <source>Network delay</source>
+        <translation>网络延迟</translation>
+    </message>
+    <message>
+        <source>Disconnection</source>
+        <translation>连接已断开</translation>
+    </message>
+    <message>
+        <source>Trigger motion alarm.</source>
+        <translation>触发移动侦测报警。</translation>
+    </message>
+    <message>
+        <source>Video lost alarm.</source>
+        <translation>视频丢失报警。</translation>
+    </message>
+    <message>
+        <source>Trigger I/O alarm.</source>
+        <translation>触发 I/O 报警。</translation>
+    </message>
+    <message>
+        <source>End motion detection.</source>
+        <translation>移动侦测结束。</translation>
+    </message>
+    <message>
+        <source>Resume video.</source>
+        <translation>视频已恢复。</translation>
+    </message>
+    <message>
+        <source>IO alarm end.</source>
+        <translation>I/O 报警结束。</translation>
+    </message>
+    <message>
+        <source>The system stopped unexpectedly.</source>
+        <translation>系统意外停止。</translation>
+    </message>
+    <message>
+        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
+        <translation>SD 卡异常，请检查 SD 卡是否损坏或插入方式是否正确。</translation>
+    </message>
+    <message>
+        <source>Trigger audio alarm.</source>
+        <translation>触发声音报警。</translation>
+    </message>
+    <message>
+        <source>Other.</source>
+        <translation>其他。</translation>
+    </message>
+    <message>
+        <source>Time:%1 Size:%2MBytes </source>
+        <translation>时长：%1 大小：%2 MB </translation>
+    </message>
+</context>
+<context>
+    <name>WifiSetDlg</name>
+    <message>
+        <source>Wifi configuration</source>
+        <translation>Wi-Fi 配置</translation>
+    </message>
+    <message>
+        <source>Wireless settings will take effect after the network cable is unplugged.
+</source>
+        <translation>拔掉网线后，无线设置才会生效。
+</translation>
+    </message>
+    <message>
+        <source>WIFI router list:</source>
+        <translation>Wi-Fi 网络列表：</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>SSID:</source>
+        <translation>SSID：</translation>
+    </message>
+    <message>
+        <source>WIFI type:</source>
+        <translation>网络类型：</translation>
+    </message>
+    <message>
+        <source>Validation type:</source>
+        <translation>认证方式：</translation>
+    </message>
+    <message>
+        <source>Encryption type:</source>
+        <translation>加密方式：</translation>
+    </message>
+    <message>
+        <source>Shared password:</source>
+        <translation>Wi-Fi 密码：</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Null</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Infra</source>
+        <translation>基础架构</translation>
+    </message>
+    <message>
+        <source>Adhoc</source>
+        <translation>点对点</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>WifiSetWidget</name>
+    <message>
+        <source>Wireless settings will take effect after the network cable is unplugged.</source>
+        <translation>拔掉网线后，无线设置才会生效。</translation>
+    </message>
+    <message>
+        <source>WIFI router list:</source>
+        <translation>Wi-Fi 网络列表：</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>SSID:</source>
+        <translation>SSID：</translation>
+    </message>
+    <message>
+        <source>WIFI type:</source>
+        <translation>网络类型：</translation>
+    </message>
+    <message>
+        <source>Validation type:</source>
+        <translation>认证方式：</translation>
+    </message>
+    <message>
+        <source>Encryption type:</source>
+        <translation>加密方式：</translation>
+    </message>
+    <message>
+        <source>Shared password:</source>
+        <translation>Wi-Fi 密码：</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Null</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Infra</source>
+        <translation>基础架构</translation>
+    </message>
+    <message>
+        <source>Adhoc</source>
+        <translation>点对点</translation>
+    </message>
+</context>
+</TS>
