@@ -82,6 +82,7 @@ FrameProbe::FrameProbe(FrameThread& thread) {
             std::lock_guard lock(m_mutex);
             m_dataCodecs.push_back(header.codec_id);
             m_dataSizes.push_back(size);
+            m_dataHeaders.push_back(header);
         },
         Qt::DirectConnection);
     // Pictures as a tile takes them: queued to the main thread and copied there.
@@ -111,6 +112,11 @@ std::vector<uint16_t> FrameProbe::dataCodecs() const {
 std::vector<int> FrameProbe::dataSizes() const {
     std::lock_guard lock(m_mutex);
     return m_dataSizes;
+}
+
+std::vector<FrameInfo> FrameProbe::dataHeaders() const {
+    std::lock_guard lock(m_mutex);
+    return m_dataHeaders;
 }
 
 std::vector<Picture> FrameProbe::pictures() const {

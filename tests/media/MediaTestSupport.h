@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QObject>
 
+#include "records/Media.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -44,6 +46,7 @@ public:
     std::vector<int> results() const;
     std::vector<uint16_t> dataCodecs() const;
     std::vector<int> dataSizes() const;
+    std::vector<FrameInfo> dataHeaders() const;
     std::vector<Picture> pictures() const;
     size_t pictureCount() const;
     bool hasResult(int result, int times = 1) const;
@@ -53,6 +56,7 @@ private:
     std::vector<int> m_results;
     std::vector<uint16_t> m_dataCodecs;
     std::vector<int> m_dataSizes;
+    std::vector<FrameInfo> m_dataHeaders;
     std::vector<Picture> m_pictures;
 };
 

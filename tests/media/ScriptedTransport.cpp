@@ -61,6 +61,11 @@ int ScriptedTransport::audioCleans() const {
     return m_audioCleans;
 }
 
+std::vector<std::string> ScriptedTransport::audioCalls() const {
+    std::lock_guard lock(m_mutex);
+    return m_audioCalls;
+}
+
 int ScriptedTransport::videoCleans() const {
     std::lock_guard lock(m_mutex);
     return m_videoCleans;
@@ -107,6 +112,9 @@ int ScriptedTransport::checkAudioBuf(int) {
     }
     const int depth = m_depths[std::min(m_depthIndex, m_depths.size() - 1)];
     ++m_depthIndex;
+    if (m_depthIndex <= m_depths.size()) {
+        m_audioCalls.push_back("c" + std::to_string(depth));
+    }
     return depth;
 }
 
@@ -114,6 +122,7 @@ int ScriptedTransport::recvAudioData(int, char* buffer, int bufferSize, char* fr
                                      unsigned int* frameNo) {
     std::lock_guard lock(m_mutex);
     ++m_audioReceives;
+    m_audioCalls.push_back("r");
     if (m_audio.empty()) {
         return P2P_AV_ER_NO_DATA_YET;
     }
@@ -129,6 +138,7 @@ int ScriptedTransport::recvAudioData(int, char* buffer, int bufferSize, char* fr
 void ScriptedTransport::cleanAudioBuf(int) {
     std::lock_guard lock(m_mutex);
     ++m_audioCleans;
+    m_audioCalls.push_back("x");
 }
 
 int ScriptedTransport::getFreeChannel(int) {

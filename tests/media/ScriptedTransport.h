@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace mediatest {
@@ -36,6 +37,8 @@ public:
     size_t pendingVideo() const;
     int audioReceives() const;
     int audioCleans() const;
+    // The audio calls in order: "c<depth>" per check, "r" per receive, "x" per discard.
+    std::vector<std::string> audioCalls() const;
     int videoCleans() const;
 
     int recvFrameData(int avIndex, char* buffer, int bufferSize, int* actualSize, int* expectedSize,
@@ -61,6 +64,7 @@ private:
     std::vector<int> m_depths;
     size_t m_depthIndex = 0;
     int m_audioReceives = 0;
+    std::vector<std::string> m_audioCalls;
     int m_audioCleans = 0;
     int m_videoCleans = 0;
 };
