@@ -37,6 +37,7 @@ constexpr std::chrono::microseconds kChunkDuration = 20ms;
 // How long a write waits for room in the output before the rest of the frame is dropped.
 constexpr auto kOutputStall = 1s;
 constexpr auto kOutputPoll = 20ms;
+constexpr std::chrono::microseconds kOutputBuffer = 1s;
 
 bool isRetried(int code) {
     return code == P2P_AV_ER_NO_DATA_YET || code == P2P_AV_ER_MEDIA_DROPPED ||
@@ -104,6 +105,8 @@ void ListenThread::run() {
     }
     // Made here so that it belongs to this thread, the only one that writes to it.
     QAudioSink sink(*m_outputDevice, media::cameraAudioFormat());
+    // Room for the burst that starts playback (more than ten 40 ms frames at once).
+    sink.setBufferSize(media::cameraAudioFormat().bytesForDuration(kOutputBuffer.count()));
     m_sink = &sink;
     m_output = sink.start();
     if (!m_output) {

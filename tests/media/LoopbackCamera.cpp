@@ -95,6 +95,9 @@ LoopbackCamera::LoopbackCamera(Options options) : m_options(std::move(options)) 
                                std::span<const uint8_t>) { onIOCtrl(channel, type); };
     handlers.onClientServesChannel = [this](const std::shared_ptr<p2p::DeviceSession>& session,
                                             uint8_t channel) {
+        if (!m_options.answerTalk) {
+            return;
+        }
         session->openClientChannel(channel, 3000, [this](std::shared_ptr<p2p::DeviceChannel> opened, int) {
             std::lock_guard lock(m_mutex);
             m_talkChannel = std::move(opened);
@@ -216,6 +219,17 @@ void LoopbackCamera::dropSession() {
 std::vector<TalkFrame> LoopbackCamera::talkFrames() const {
     std::lock_guard lock(m_mutex);
     return m_talk;
+}
+
+void LoopbackCamera::closeTalkChannel() {
+    std::shared_ptr<p2p::DeviceChannel> channel;
+    {
+        std::lock_guard lock(m_mutex);
+        channel = std::move(m_talkChannel);
+    }
+    if (channel) {
+        channel->close();
+    }
 }
 
 bool LoopbackCamera::talkChannelOpen() const {

@@ -33,6 +33,7 @@ public:
         camsim::VideoFormat video;
         std::optional<camsim::AudioCodec> audio;
         double loopSeconds = 2.0;
+        bool answerTalk = true; // open the channel the client serves for talk
     };
 
     explicit LoopbackCamera(Options options);
@@ -56,6 +57,8 @@ public:
 
     std::vector<TalkFrame> talkFrames() const;
     bool talkChannelOpen() const;
+    // Closes the talk channel from the camera's side; the client serves a new one.
+    void closeTalkChannel();
     uint64_t videoFramesSent() const { return m_counters.videoFrames; }
 
     static camsim::VideoLoopPtr loop(const camsim::VideoFormat& format, double seconds);
