@@ -60,10 +60,17 @@ FrameThread::~FrameThread() {
     StopRecv(true);
 }
 
-void FrameThread::StartRecv(int avIndex) {
+void FrameThread::PrepareRecv(int avIndex) {
     StopRecv(true);
-    m_avIndex = avIndex;
     m_transport.cleanVideoBuf(avIndex);
+}
+
+void FrameThread::StartRecv(int avIndex, bool discardQueued) {
+    StopRecv(true);
+    if (discardQueued) {
+        m_transport.cleanVideoBuf(avIndex);
+    }
+    m_avIndex = avIndex;
     start();
 }
 

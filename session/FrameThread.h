@@ -29,7 +29,11 @@ public:
     ~FrameThread() override;
 
     // Stops any running loop, discards the channel's queued video and starts receiving on it.
-    void StartRecv(int avIndex);
+    // A caller that asks the camera to start sending first calls PrepareRecv before asking and
+    // then StartRecv without the discard, so that the first key frame, which may arrive before
+    // the worker starts, is not thrown away with the stale frames.
+    void PrepareRecv(int avIndex);
+    void StartRecv(int avIndex, bool discardQueued = true);
     // Asks the loop to end; with wait, returns once it has.
     void StopRecv(bool wait);
     // While set, frames still reach the recorders but are neither decoded nor shown.

@@ -144,24 +144,33 @@ bool LoopbackCamera::connect() {
         m_error = "the video loop could not be encoded";
         return false;
     }
-    ensureClient(m_host->lanProbePort());
-    m_sessionId = IOTC_Get_SessionID();
-    if (m_sessionId < 0) {
-        m_error = "no session id: " + std::to_string(m_sessionId);
-        return false;
+    const ClientLink link = connectClient(m_uid, m_host->lanProbePort());
+    m_sessionId = link.sessionId;
+    m_avIndex = link.avIndex;
+    m_error = link.error;
+    return link.error.empty();
+}
+
+ClientLink connectClient(const std::string& uid, uint16_t probePort) {
+    ensureClient(probePort);
+    ClientLink link;
+    link.sessionId = IOTC_Get_SessionID();
+    if (link.sessionId < 0) {
+        link.error = "no session id: " + std::to_string(link.sessionId);
+        link.sessionId = -1;
+        return link;
     }
-    const int connected = IOTC_Connect_ByUID_Parallel(m_uid.c_str(), m_sessionId);
+    const int connected = IOTC_Connect_ByUID_Parallel(uid.c_str(), link.sessionId);
     if (connected < 0) {
-        m_error = "connect returned " + std::to_string(connected);
-        m_sessionId = -1;
-        return false;
+        link.error = "connect returned " + std::to_string(connected);
+        link.sessionId = -1;
+        return link;
     }
-    m_avIndex = avClientStart2(m_sessionId, "admin", kPassword, 5, nullptr, 0, nullptr);
-    if (m_avIndex < 0) {
-        m_error = "login returned " + std::to_string(m_avIndex);
-        return false;
+    link.avIndex = avClientStart2(link.sessionId, "admin", kPassword, 5, nullptr, 0, nullptr);
+    if (link.avIndex < 0) {
+        link.error = "login returned " + std::to_string(link.avIndex);
     }
-    return true;
+    return link;
 }
 
 int LoopbackCamera::command(unsigned int type, const void* payload, int size) {
@@ -172,7 +181,7 @@ void LoopbackCamera::onIOCtrl(const std::shared_ptr<p2p::DeviceChannel>&, uint32
     std::shared_ptr<camsim::MediaStream> stream;
     {
         std::lock_guard lock(m_mutex);
-        stream = m_stream;
+        stream = m_detached ? nullptr : m_stream;
     }
     if (!stream) {
         return;
@@ -219,6 +228,27 @@ void LoopbackCamera::dropSession() {
 std::vector<TalkFrame> LoopbackCamera::talkFrames() const {
     std::lock_guard lock(m_mutex);
     return m_talk;
+}
+
+uint16_t LoopbackCamera::probePort() const {
+    return m_host ? m_host->lanProbePort() : 0;
+}
+
+std::shared_ptr<p2p::DeviceChannel> LoopbackCamera::commandChannel() const {
+    std::lock_guard lock(m_mutex);
+    return m_stream ? m_stream->channel() : nullptr;
+}
+
+void LoopbackCamera::detachStream() {
+    std::shared_ptr<camsim::MediaStream> stream;
+    {
+        std::lock_guard lock(m_mutex);
+        m_detached = true;
+        stream = m_stream;
+    }
+    if (stream) {
+        stream->stop();
+    }
 }
 
 void LoopbackCamera::closeTalkChannel() {

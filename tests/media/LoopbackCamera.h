@@ -27,6 +27,15 @@ struct TalkFrame {
     std::vector<uint8_t> bytes;
 };
 
+// A client session logged in on a camera's command channel, as the session thread holds it.
+struct ClientLink {
+    int sessionId = -1;
+    int avIndex = -1;
+    std::string error; // empty on success
+};
+// Connects to the camera with this UID through the probe port of its device host.
+ClientLink connectClient(const std::string& uid, uint16_t probePort);
+
 class LoopbackCamera {
 public:
     struct Options {
@@ -38,6 +47,13 @@ public:
 
     explicit LoopbackCamera(Options options);
     ~LoopbackCamera();
+
+    const std::string& uid() const { return m_uid; }
+    uint16_t probePort() const;
+    // The camera's end of the command channel once a client logged in (null before).
+    std::shared_ptr<p2p::DeviceChannel> commandChannel() const;
+    // Keeps the emulator's own stream from sending (a caller that sends frames itself).
+    void detachStream();
 
     // Connects and logs in on channel 0; false (with a test failure message in error()) if not.
     bool connect();
@@ -82,6 +98,7 @@ private:
     std::shared_ptr<p2p::DeviceSession> m_session;
     std::shared_ptr<p2p::DeviceChannel> m_talkChannel;
     std::vector<TalkFrame> m_talk;
+    bool m_detached = false;
 };
 
 } // namespace mediatest

@@ -38,9 +38,10 @@ protected:
     void TearDown() override { thread.StopRecv(true); }
 
     void startStream() {
+        thread.PrepareRecv(camera.avIndex());
         ASSERT_EQ(camera.command(IoVideoPrepare), 0);
         ASSERT_EQ(camera.command(IoVideoStart), 0);
-        thread.StartRecv(camera.avIndex());
+        thread.StartRecv(camera.avIndex(), false);
     }
 
     LoopbackCamera camera{LoopbackCamera::Options{smallFormat(), std::nullopt, 2.0}};
