@@ -6,6 +6,8 @@
 
 #include <QThread>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -14,14 +16,29 @@
 
 namespace mediatest {
 
+namespace {
+// The application lives from the first test that needs it to the end of the test program, and
+// goes before static destruction begins: Qt's own globals are gone by then.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { application.reset(); }
+    std::unique_ptr<QCoreApplication> application;
+};
+ApplicationEnvironment* environment = nullptr;
+} // namespace
+
 void ensureApplication() {
     static int argc = 1;
     static char name[] = "media_test";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QCoreApplication> application;
-    if (!QCoreApplication::instance()) {
-        application = std::make_unique<QCoreApplication>(argc, argv);
+    if (QCoreApplication::instance()) {
+        return;
     }
+    if (!environment) {
+        environment = new ApplicationEnvironment; // owned by GoogleTest from here on
+        ::testing::AddGlobalTestEnvironment(environment);
+    }
+    environment->application = std::make_unique<QCoreApplication>(argc, argv);
 }
 
 bool waitUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
