@@ -21,11 +21,14 @@ function(sightbox_add_gtest)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   sightbox_warnings(${T_NAME})
+  # Discovered tests lose all but the first entry of an ENVIRONMENT list, so the environment is
+  # set by running each test (and the discovery) through env.
+  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR
+    "/usr/bin/env;QT_QPA_PLATFORM=offscreen;SIGHTBOX_TREE=${SIGHTBOX_TREE}")
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SIGHTBOX_TREE=${SIGHTBOX_TREE}")
+    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT})
 endfunction()
 
 # sightbox_add_bench(NAME name SOURCES ... LIBS ...)
