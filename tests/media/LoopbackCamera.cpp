@@ -45,6 +45,10 @@ std::shared_ptr<p2p::DeviceHost> sharedHost(std::string* error) {
 
 } // namespace
 
+QString LoopbackCamera::password() {
+    return QString::fromLatin1(kPassword);
+}
+
 camsim::VideoLoopPtr LoopbackCamera::loop(const camsim::VideoFormat& format, double seconds) {
     static std::mutex mutex;
     static std::map<std::string, camsim::VideoLoopPtr> loops;

@@ -12,6 +12,8 @@
 #include "p2p/P2PDevice.h"
 #include "records/Media.h"
 
+#include <QString>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -76,6 +78,9 @@ public:
     // Closes the talk channel from the camera's side; the client serves a new one.
     void closeTalkChannel();
     uint64_t videoFramesSent() const { return m_counters.videoFrames; }
+
+    // The password every emulated camera of the tests accepts.
+    static QString password();
 
     static camsim::VideoLoopPtr loop(const camsim::VideoFormat& format, double seconds);
 
