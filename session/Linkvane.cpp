@@ -180,6 +180,9 @@ bool Linkvane::IsConnected(QString uid) {
 }
 
 bool Linkvane::StopSession(QString uid) {
+    StopRecvFrame(uid);
+    StopListen(uid);
+    StopSpeak(uid);
     if (IOSendThread* sender = m_state->senders.Find(uid))
         sender->SetChannel(-1);
     return true;

@@ -13,7 +13,8 @@
 // returned cache pointers until the controller is destroyed, their content changing with each
 // newer reply. A window that needs a consistent record copies it out with CopyCache.
 //
-// Sources: Linkvane.cpp (module, cameras, commands, search), LinkvaneCaches.cpp (reply caches).
+// Sources: Linkvane.cpp (module, cameras, commands, search), LinkvaneCaches.cpp (reply caches),
+// LinkvaneMedia.cpp (live video, listening and talk).
 
 #include "linkvane_export.h"
 #include "records/Records.h"
@@ -23,8 +24,12 @@
 #include <cstddef>
 #include <memory>
 
+class FrameThread;
 class IOSendThread;
+class ListenThread;
+class QImage;
 class SearchThread;
+class SpeakThread;
 class SessionThread;
 struct LinkvaneState;
 struct SessionCaches;
@@ -59,6 +64,32 @@ public:
     // Sends at once on the calling thread; true when the transport accepted it.
     bool SendIOCtrl(QString uid, int type, const char* data, int size);
     IOSendThread* GetIOSend(QString uid);
+
+    // ---- Live video and sound ----
+    // Asks the camera for video and starts its frame thread; while the thread runs, only turns
+    // display back on.
+    bool StartRecvFrame(QString uid);
+    bool StopRecvFrame(QString uid);
+    bool IsPlaying(QString uid);
+    bool SetOnlyRecvFrame(QString uid, bool bOnlyRecv);
+    bool IsOnlyRecvFrame(QString uid);
+    FrameThread* GetFrame(QString uid);
+    // The latest picture, owned by the frame thread and valid until the next snapshot; null
+    // before the first picture.
+    QImage* Snapshot(QString uid);
+
+    bool StartListen(QString uid);
+    bool StopListen(QString uid);
+    bool IsListenning(QString uid);
+    bool SetOnlyRecvAudio(QString uid, bool bOnlyRecv);
+    bool IsOnlyRecvAudio(QString uid);
+    ListenThread* GetListen(QString uid);
+
+    bool StartSpeak(QString uid);
+    bool StopSpeak(QString uid);
+    bool StartTalk(QString uid);
+    bool StopTalk(QString uid);
+    SpeakThread* GetSpeak(QString uid);
 
     // ---- LAN search ----
     SearchThread* SearchDevices();

@@ -8,10 +8,13 @@
 // thread) and in deletedBeforeSession (the order DelSession deletes them in; the session thread
 // always goes last).
 
+#include "FrameThread.h"
 #include "IOSendThread.h"
+#include "ListenThread.h"
 #include "SearchThread.h"
 #include "SessionCaches.h"
 #include "SessionThread.h"
+#include "SpeakThread.h"
 #include "ThreadRegistry.h"
 
 #include <memory>
@@ -20,13 +23,21 @@
 struct LinkvaneState {
     LinkvaneState()
         : senders([](const CameraIdentity&) { return std::make_unique<IOSendThread>(); }),
-          createdWithSession{&senders}, deletedBeforeSession{&senders} {}
+          frames([](const CameraIdentity&) { return std::make_unique<FrameThread>(); }),
+          listeners([](const CameraIdentity&) { return std::make_unique<ListenThread>(); }),
+          speakers([](const CameraIdentity&) { return std::make_unique<SpeakThread>(); }),
+          createdWithSession{&frames, &senders, &listeners, &speakers}, deletedBeforeSession{
+                                                                            &frames, &listeners, &speakers,
+                                                                            &senders} {}
 
     // Declared first so that it is destroyed last: every camera's threads are gone before it.
     std::unique_ptr<SearchThread> search = std::make_unique<SearchThread>();
 
     ThreadRegistry<SessionThread> sessions;
     ThreadRegistry<IOSendThread> senders;
+    ThreadRegistry<FrameThread> frames;
+    ThreadRegistry<ListenThread> listeners;
+    ThreadRegistry<SpeakThread> speakers;
 
     std::vector<CameraThreadRegistry*> createdWithSession;
     std::vector<CameraThreadRegistry*> deletedBeforeSession;
