@@ -153,18 +153,20 @@ FileFacts readFile(const QString& path) {
         }
         av_packet_unref(packet);
     }
-    if (videoIndex >= 0 && facts.duration > 1) {
+    if (videoIndex >= 0 && facts.duration > 1.5) {
+        // Key frames come once a second: a seek to three quarters lands on the key frame before.
         AVStream* video = context->streams[videoIndex];
-        const int64_t middle =
-            av_rescale_q(static_cast<int64_t>(facts.duration * 500), AVRational{1, 1000}, video->time_base);
-        if (av_seek_frame(context, videoIndex, middle, AVSEEK_FLAG_BACKWARD) >= 0) {
+        const double target = facts.duration * 0.75;
+        const int64_t targetTs =
+            av_rescale_q(static_cast<int64_t>(target * 1000), AVRational{1, 1000}, video->time_base);
+        if (av_seek_frame(context, videoIndex, targetTs, AVSEEK_FLAG_BACKWARD) >= 0) {
             while (av_read_frame(context, packet) >= 0) {
                 const bool isVideo = packet->stream_index == videoIndex;
                 const int64_t dts = packet->dts;
                 av_packet_unref(packet);
                 if (isVideo && dts != AV_NOPTS_VALUE) {
                     const double at = dts * av_q2d(video->time_base);
-                    facts.seekable = at > facts.duration * 0.2 && at < facts.duration * 0.8;
+                    facts.seekable = at > 0.5 && at <= target + 0.05 && at >= target - 1.05;
                     break;
                 }
             }
