@@ -1,0 +1,114 @@
+#pragma once
+
+// A camera's recorder: takes the frames of the camera's video and listen threads as they arrive
+// and writes them, without re-encoding, into AVI files below the user's save directory, one file
+// per 100 MiB, per resolution and per frame rate.
+
+#include "linkvane_export.h"
+#include "record/FrameQueue.h"
+#include "records/Video.h"
+
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+namespace record {
+class AviWriter;
+}
+
+class LINKVANE_EXPORT RecordThread : public QThread {
+    Q_OBJECT
+
+public:
+    explicit RecordThread(QString strUID, QObject* parent = nullptr);
+    ~RecordThread() override;
+
+    // Takes picture size and frame rate from the camera's video quality; a new size or rate
+    // starts a new file with the next frame.
+    void SetVideoQuality(const SMsgAVIoctrlSetVideoQualityReq& quality);
+    // The account whose "systemset.ini" names the save directory.
+    void SetUserName(const QString& userName);
+    // The camera's display name: the last folder level of its recordings.
+    void SetFolderName(const QString& folderName);
+    // Without audio the files have a video stream only.
+    void SetHaveAudio(bool haveAudio);
+
+    void StartRecord();
+    // With wait, returns once the current file is closed.
+    void StopRecord(bool wait);
+    bool IsRecording() const { return m_running.load(); }
+    // Frames waiting for the disk, both queues together.
+    int QueuedFrames();
+
+    // A file is closed once this many bytes went into it; 100 MiB. Tests make it smaller.
+    static void SetSplitBytesForTest(int64_t bytes);
+    static constexpr int64_t kSplitBytes = 104857600;
+
+signals:
+    void ChangedRecordStatus(QString strUID, int status);
+    void ChangedTimeAndSize(QString strUID, int nTime, int nSize);
+
+public slots:
+    // Called on the frame thread and the listen thread (direct connections); each copies the
+    // frame and returns without touching the disk.
+    void OnRecordFrameData(const void* pFrameInfo, const char* pszData, int size);
+    void OnRecordListenData(const void* pFrameInfo, const char* pszData, int size);
+
+protected:
+    void run() override;
+
+private:
+    struct Taken {
+        bool video = false;
+        bool audio = false;
+    };
+    Taken TakeNext(record::FrameItem* item);
+    void WriteVideoItem(record::FrameItem& item);
+    void WriteAudioItem(const record::FrameItem& item);
+    bool OpenFile(uint32_t codecId);
+    void CloseFile();
+    void ResetCounters();
+    void StopAfterWriteFailure(int error);
+    void EmitProgress();
+    void NoteDropped(int dropped, const char* what);
+    QString CurrentFolder() const;
+
+    const QString m_uid;
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_haveAudio{true};
+    std::atomic<int> m_width{-1};
+    std::atomic<int> m_height{-1};
+    std::atomic<int> m_fps{-1};
+    // Set by a new size or rate; the writer closes its file before the next frame.
+    std::atomic<bool> m_reopen{false};
+
+    mutable std::mutex m_namesMutex;
+    QString m_userName;
+    QString m_folderName;
+
+    // Guards both queues only; the disk is written outside it, so a slow disk never holds up the
+    // frame and listen threads.
+    std::mutex m_queueMutex;
+    std::condition_variable m_queueWake;
+    record::FrameQueue m_videoQueue;
+    record::FrameQueue m_audioQueue;
+    int m_droppedSinceLog = 0;
+    std::chrono::steady_clock::time_point m_lastDropLog{};
+
+    // The writer thread's own state.
+    std::unique_ptr<record::AviWriter> m_writer;
+    uint32_t m_fileCodec = 0;
+    int64_t m_bytesWritten = 0;
+    int64_t m_videoTime = 0;
+    int64_t m_audioTime = 0;
+    int64_t m_lastVideoTimestamp = -1;
+    int64_t m_lastAudioTimestamp = -1;
+    int m_framesWithoutKey = 0;
+    std::chrono::steady_clock::time_point m_lastProgress{};
+};

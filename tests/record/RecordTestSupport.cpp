@@ -1,0 +1,187 @@
+#include "RecordTestSupport.h"
+
+#include "AudioLoop.h"
+#include "RecordThread.h"
+#include "VideoLoop.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <QDir>
+#include <QSettings>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace recordtest {
+
+WorkingTree::WorkingTree() : m_previous(QDir::currentPath()) {
+    if (!m_dir.isValid()) {
+        throw std::runtime_error("no temporary directory");
+    }
+    for (const char* sub : {"bin", "conf", "temp", "log"}) {
+        QDir(m_dir.path()).mkpath(QString::fromLatin1(sub));
+    }
+    QDir::setCurrent(m_dir.path() + QStringLiteral("/bin"));
+}
+
+WorkingTree::~WorkingTree() {
+    QDir::setCurrent(m_previous);
+}
+
+QString WorkingTree::videoFolder(const QString& cameraName) const {
+    return m_dir.path() + QStringLiteral("/temp/video/") + cameraName;
+}
+
+void WorkingTree::setSaveDir(const QString& userName, const QString& saveDir) const {
+    QDir(m_dir.path()).mkpath(QStringLiteral("conf/") + userName);
+    QSettings settings(m_dir.path() + QStringLiteral("/conf/") + userName + QStringLiteral("/systemset.ini"),
+                       QSettings::IniFormat);
+    settings.setValue(QStringLiteral("savedir"), saveDir);
+    settings.sync();
+}
+
+std::vector<CameraFrame> videoFrames(uint16_t codec, int width, int height, int fps, double seconds,
+                                     uint32_t startMs) {
+    camsim::VideoFormat format;
+    format.codec = static_cast<camsim::VideoCodec>(codec);
+    format.width = width;
+    format.height = height;
+    format.fps = fps;
+    format.keyFrameInterval = fps;
+    format.bitrateKbps = width >= 1280 ? 1024 : 256;
+    std::string error;
+    const camsim::VideoLoopPtr loop = camsim::buildPatternLoop(format, seconds, &error);
+    if (!loop) {
+        throw std::runtime_error("cannot encode test video: " + error);
+    }
+    std::vector<CameraFrame> frames;
+    uint32_t timestamp = startMs;
+    for (const camsim::EncodedFrame& encoded : loop->frames) {
+        CameraFrame frame;
+        frame.info.codec_id = codec;
+        frame.info.flags = encoded.keyFrame ? records::kFrameFlagKey : 0;
+        frame.info.timestamp = timestamp;
+        frame.bytes = encoded.data;
+        frames.push_back(std::move(frame));
+        timestamp += 1000 / fps;
+    }
+    return frames;
+}
+
+std::vector<CameraFrame> audioFrames(double seconds, uint32_t startMs) {
+    const camsim::AudioLoopPtr loop = camsim::sharedAudioLoop();
+    const int count = static_cast<int>(seconds * 1000 / camsim::kAudioFrameMs);
+    std::vector<CameraFrame> frames;
+    for (int i = 0; i < count; ++i) {
+        CameraFrame frame;
+        frame.info.codec_id = records::kCodecPcm;
+        frame.info.timestamp = startMs + static_cast<uint32_t>(i * camsim::kAudioFrameMs);
+        const int first = (i % loop->frameCount()) * camsim::kAudioSamplesPerFrame;
+        const auto* samples = reinterpret_cast<const uint8_t*>(loop->pcm.data() + first);
+        frame.bytes.assign(samples, samples + camsim::kAudioSamplesPerFrame * 2);
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}
+
+void feed(RecordThread& recorder, const std::vector<CameraFrame>& video,
+          const std::vector<CameraFrame>& audio) {
+    std::size_t v = 0;
+    std::size_t a = 0;
+    while (v < video.size() || a < audio.size()) {
+        const bool takeVideo =
+            a >= audio.size() || (v < video.size() && video[v].info.timestamp <= audio[a].info.timestamp);
+        const CameraFrame& frame = takeVideo ? video[v++] : audio[a++];
+        const auto* bytes = reinterpret_cast<const char*>(frame.bytes.data());
+        if (takeVideo) {
+            recorder.OnRecordFrameData(&frame.info, bytes, static_cast<int>(frame.bytes.size()));
+        } else {
+            recorder.OnRecordListenData(&frame.info, bytes, static_cast<int>(frame.bytes.size()));
+        }
+    }
+}
+
+bool waitDrained(RecordThread& recorder) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (recorder.IsRecording() && recorder.QueuedFrames() > 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+FileFacts readFile(const QString& path) {
+    FileFacts facts;
+    AVFormatContext* context = nullptr;
+    if (avformat_open_input(&context, path.toUtf8().constData(), nullptr, nullptr) < 0) {
+        return facts;
+    }
+    std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> owner(
+        context, [](AVFormatContext* c) { avformat_close_input(&c); });
+    if (avformat_find_stream_info(context, nullptr) < 0) {
+        return facts;
+    }
+    facts.opened = true;
+    facts.streams = static_cast<int>(context->nb_streams);
+    facts.duration = context->duration > 0 ? context->duration / double(AV_TIME_BASE) : 0;
+    int videoIndex = -1;
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        const AVCodecParameters* p = context->streams[i]->codecpar;
+        if (p->codec_type == AVMEDIA_TYPE_VIDEO) {
+            videoIndex = static_cast<int>(i);
+            facts.videoCodec = avcodec_get_name(p->codec_id);
+            facts.width = p->width;
+            facts.height = p->height;
+        } else if (p->codec_type == AVMEDIA_TYPE_AUDIO) {
+            facts.audioCodec = avcodec_get_name(p->codec_id);
+            facts.audioRate = p->sample_rate;
+            facts.audioChannels = p->ch_layout.nb_channels;
+        }
+    }
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(context, packet) >= 0) {
+        if (packet->stream_index == videoIndex && packet->size > 0) {
+            ++facts.videoPackets;
+        } else if (packet->stream_index != videoIndex) {
+            facts.audioBytes += packet->size;
+        }
+        av_packet_unref(packet);
+    }
+    if (videoIndex >= 0 && facts.duration > 1.5) {
+        // Key frames come once a second: a seek to three quarters lands on the key frame before.
+        AVStream* video = context->streams[videoIndex];
+        const double target = facts.duration * 0.75;
+        const int64_t targetTs =
+            av_rescale_q(static_cast<int64_t>(target * 1000), AVRational{1, 1000}, video->time_base);
+        if (av_seek_frame(context, videoIndex, targetTs, AVSEEK_FLAG_BACKWARD) >= 0) {
+            while (av_read_frame(context, packet) >= 0) {
+                const bool isVideo = packet->stream_index == videoIndex;
+                const int64_t dts = packet->dts;
+                av_packet_unref(packet);
+                if (isVideo && dts != AV_NOPTS_VALUE) {
+                    const double at = dts * av_q2d(video->time_base);
+                    facts.seekable = at > 0.5 && at <= target + 0.05 && at >= target - 1.05;
+                    break;
+                }
+            }
+        }
+    }
+    av_packet_free(&packet);
+    return facts;
+}
+
+QStringList aviFiles(const QString& folder) {
+    QStringList files;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.avi")}, QDir::Files, QDir::Name)) {
+        files << folder + QLatin1Char('/') + name;
+    }
+    return files;
+}
+
+} // namespace recordtest

@@ -1,0 +1,72 @@
+#pragma once
+
+// What the recorder and player tests share: a private working tree (bin/, conf/, temp/) so that
+// "../temp" and "../conf" resolve inside it, encoded camera frames with their headers, and a
+// reader that checks a written file with libavformat.
+
+#include "records/Media.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class RecordThread;
+
+namespace recordtest {
+
+// Makes <tmp>/bin the working directory for the object's lifetime.
+class WorkingTree {
+public:
+    WorkingTree();
+    ~WorkingTree();
+    QString root() const { return m_dir.path(); }
+    // Where a camera's recordings go with an empty save directory.
+    QString videoFolder(const QString& cameraName) const;
+    void setSaveDir(const QString& userName, const QString& saveDir) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+struct CameraFrame {
+    FrameInfo info;
+    std::vector<uint8_t> bytes;
+};
+
+// `seconds` of the emulator's test pattern as a camera sends it: H.264 (78) or Motion JPEG (79),
+// key frames marked, timestamps 1000/fps apart from `startMs`.
+std::vector<CameraFrame> videoFrames(uint16_t codec, int width, int height, int fps, double seconds,
+                                     uint32_t startMs = 0);
+// 16-bit PCM as the listen thread hands it on (codec 140): 40 ms (640 bytes) per frame.
+std::vector<CameraFrame> audioFrames(double seconds, uint32_t startMs = 0);
+
+// Hands video and audio to the recorder in time order, as the frame and listen threads would.
+void feed(RecordThread& recorder, const std::vector<CameraFrame>& video,
+          const std::vector<CameraFrame>& audio);
+// Waits until the recorder has written everything queued or has stopped (false after 20 s).
+bool waitDrained(RecordThread& recorder);
+
+struct FileFacts {
+    bool opened = false;
+    int streams = 0;
+    std::string videoCodec;
+    std::string audioCodec;
+    int audioRate = 0;
+    int audioChannels = 0;
+    int width = 0;
+    int height = 0;
+    int64_t videoPackets = 0; // non-empty video packets
+    int64_t audioBytes = 0;
+    double duration = 0;   // container duration, seconds; 0 when unknown
+    bool seekable = false; // a seek to the middle lands there
+};
+FileFacts readFile(const QString& path);
+
+QStringList aviFiles(const QString& folder);
+
+} // namespace recordtest
