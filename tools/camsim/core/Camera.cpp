@@ -220,8 +220,20 @@ bool Camera::putOnline(std::string* error) {
     return true;
 }
 
+void Camera::Teardown::run() {
+    for (const auto& stream : streams) {
+        stream->stop();
+    }
+    for (const auto& channel : channels) {
+        channel->close();
+    }
+    for (const auto& [session, number] : served) {
+        session->stopServingChannel(number);
+    }
+}
+
 void Camera::takeOffline() {
-    std::vector<std::shared_ptr<MediaStream>> streams;
+    Teardown teardown;
     std::shared_ptr<p2p::DeviceEndpoint> endpoint;
     {
         std::lock_guard lock(m_mutex);
@@ -229,16 +241,14 @@ void Camera::takeOffline() {
         m_endpoint.reset();
         for (auto& [id, state] : m_sessions) {
             if (state.live) {
-                streams.push_back(state.live);
+                teardown.streams.push_back(state.live);
             }
-            stopPlaybackLocked(state, streams);
+            stopPlaybackLocked(state, teardown);
         }
         m_sessions.clear();
         m_online = false;
     }
-    for (const auto& stream : streams) {
-        stream->stop();
-    }
+    teardown.run();
     if (endpoint) {
         endpoint->stop();
         m_env.host->removeDevice(m_uid);
@@ -362,7 +372,7 @@ void Camera::onChannelClosed(const std::shared_ptr<p2p::DeviceChannel>& channel)
 }
 
 void Camera::onSessionClosed(const std::shared_ptr<p2p::DeviceSession>& session) {
-    std::vector<std::shared_ptr<MediaStream>> streams;
+    Teardown teardown;
     {
         std::lock_guard lock(m_mutex);
         const auto it = m_sessions.find(session->id());
@@ -370,14 +380,12 @@ void Camera::onSessionClosed(const std::shared_ptr<p2p::DeviceSession>& session)
             return;
         }
         if (it->second.live) {
-            streams.push_back(it->second.live);
+            teardown.streams.push_back(it->second.live);
         }
-        stopPlaybackLocked(it->second, streams);
+        stopPlaybackLocked(it->second, teardown);
         m_sessions.erase(it);
     }
-    for (const auto& stream : streams) {
-        stream->stop();
-    }
+    teardown.run();
     logInfo("%s: session from %s ended", m_uid.c_str(), session->peerAddress().c_str());
 }
 
@@ -601,18 +609,18 @@ void Camera::onTalkAudio(const p2p::FrameInfo& info, std::span<const std::uint8_
 
 // ---- Playback ----
 
-void Camera::stopPlaybackLocked(SessionState& state, std::vector<std::shared_ptr<MediaStream>>& toStop) {
+void Camera::stopPlaybackLocked(SessionState& state, Teardown& teardown) {
     if (!state.playback) {
         return;
     }
     if (state.playback->stream) {
-        toStop.push_back(std::move(state.playback->stream));
+        teardown.streams.push_back(std::move(state.playback->stream));
     }
     if (state.playback->channel) {
-        state.playback->channel->close();
+        teardown.channels.push_back(std::move(state.playback->channel));
     }
     if (auto session = state.session.lock()) {
-        session->stopServingChannel(state.playback->channelNumber);
+        teardown.served.emplace_back(session, state.playback->channelNumber);
     }
     state.playback.reset();
 }
@@ -625,8 +633,9 @@ void Camera::handlePlaybackRequest(const std::shared_ptr<p2p::DeviceChannel>& ch
         return;
     }
     const auto session = channel->session();
-    std::vector<std::shared_ptr<MediaStream>> toStop;
+    Teardown teardown;
     std::shared_ptr<MediaStream> toResume;
+    std::shared_ptr<MediaStream> toPause;
     SMsgAVIoctrlPlaybackResp response{};
     bool answer = true;
     {
@@ -654,7 +663,7 @@ void Camera::handlePlaybackRequest(const std::shared_ptr<p2p::DeviceChannel>& ch
             } else if (state.playback) {
                 // Another recording on the channel that is already open.
                 if (state.playback->stream) {
-                    toStop.push_back(std::move(state.playback->stream));
+                    teardown.streams.push_back(std::move(state.playback->stream));
                 }
                 state.playback->recording = *recording;
                 state.playback->paused = false;
@@ -679,16 +688,13 @@ void Camera::handlePlaybackRequest(const std::shared_ptr<p2p::DeviceChannel>& ch
             answer = false;
             if (state.playback) {
                 state.playback->paused = true;
-                if (state.playback->stream) {
-                    toStop.push_back(nullptr);
-                    state.playback->stream->pause();
-                }
+                toPause = state.playback->stream;
             }
             break;
         case records::kPlaybackStop:
             response.command = records::kPlaybackStop;
             response.channel = state.playback ? state.playback->channelNumber : 0;
-            stopPlaybackLocked(state, toStop);
+            stopPlaybackLocked(state, teardown);
             break;
         default:
             answer = false;
@@ -696,10 +702,9 @@ void Camera::handlePlaybackRequest(const std::shared_ptr<p2p::DeviceChannel>& ch
             break;
         }
     }
-    for (const auto& stream : toStop) {
-        if (stream) {
-            stream->stop();
-        }
+    teardown.run();
+    if (toPause) {
+        toPause->pause();
     }
     if (toResume) {
         toResume->resume();

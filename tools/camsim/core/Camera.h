@@ -164,7 +164,15 @@ private:
     void updateCardSizes();
     bool saveSettings();
     void broadcast(std::uint32_t type, std::span<const std::uint8_t> payload);
-    void stopPlaybackLocked(SessionState& state, std::vector<std::shared_ptr<MediaStream>>& toStop);
+    // What ending streams and channels takes, gathered under m_mutex and done after it is
+    // released: stopping a stream waits for the pacing thread, whose jobs may take m_mutex.
+    struct Teardown {
+        std::vector<std::shared_ptr<MediaStream>> streams;
+        std::vector<std::shared_ptr<p2p::DeviceChannel>> channels;
+        std::vector<std::pair<std::shared_ptr<p2p::DeviceSession>, std::uint8_t>> served;
+        void run();
+    };
+    void stopPlaybackLocked(SessionState& state, Teardown& teardown);
     void restartAfter(std::chrono::milliseconds delay);
     void applyVideoSettings();
     std::optional<AudioCodec> microphoneCodec() const;
