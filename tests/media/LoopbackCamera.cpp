@@ -4,6 +4,7 @@
 
 #include "p2p/P2PClient.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -13,34 +14,64 @@ namespace {
 
 constexpr const char* kPassword = "media-test";
 
-// The client library is set up once per process, pointed at the probe ports of the cameras.
-void ensureClient(uint16_t probePort) {
+// The device host of the process and whether the client library runs; both end before the
+// process does (leak checkers look at what is left then).
+std::mutex g_setupMutex;
+std::shared_ptr<p2p::DeviceHost> g_host;
+bool g_clientRunning = false;
+
+} // namespace
+
+void shutDownLoopback() {
+    std::lock_guard lock(g_setupMutex);
+    if (g_clientRunning) {
+        avDeInitialize();
+        IOTC_DeInitialize();
+        g_clientRunning = false;
+    }
+    if (g_host) {
+        g_host->stop();
+        g_host.reset();
+    }
+}
+
+namespace {
+
+void ensureShutDownAtExit() {
     static std::once_flag once;
-    std::call_once(once, [probePort] {
-        p2p::P2PConfig config;
-        config.lanTargets = {{"127.0.0.1", probePort}};
-        config.relayHosts = {{"127.0.0.1", 1}}; // nothing listens: only the direct path is used
-        config.connectTimeoutMs = 3000;
-        config.keepaliveTimeoutMs = 2000;
-        p2p::setClientConfigOverride(config);
-        IOTC_Initialize(0, nullptr, nullptr, nullptr, nullptr);
-        avInitialize(128);
-    });
+    std::call_once(once, [] { std::atexit(shutDownLoopback); });
+}
+
+// The client library is set up once per process, pointed at the probe port of the device host.
+void ensureClient(uint16_t probePort) {
+    std::lock_guard lock(g_setupMutex);
+    if (g_clientRunning) {
+        return;
+    }
+    p2p::P2PConfig config;
+    config.lanTargets = {{"127.0.0.1", probePort}};
+    config.relayHosts = {{"127.0.0.1", 1}}; // nothing listens: only the direct path is used
+    config.connectTimeoutMs = 3000;
+    config.keepaliveTimeoutMs = 2000;
+    p2p::setClientConfigOverride(config);
+    IOTC_Initialize(0, nullptr, nullptr, nullptr, nullptr);
+    avInitialize(128);
+    g_clientRunning = true;
+    ensureShutDownAtExit();
 }
 
 // One device host (and so one probe port) for the whole process: the client's probe target is
 // fixed at its first set-up.
 std::shared_ptr<p2p::DeviceHost> sharedHost(std::string* error) {
-    static std::mutex mutex;
-    static std::shared_ptr<p2p::DeviceHost> host;
-    std::lock_guard lock(mutex);
-    if (!host) {
+    std::lock_guard lock(g_setupMutex);
+    if (!g_host) {
         p2p::DeviceHostOptions options;
         options.config.lanPort = 0;
         options.config.deviceListenAddress = "127.0.0.1";
-        host = p2p::DeviceHost::create(options, error);
+        g_host = p2p::DeviceHost::create(options, error);
+        ensureShutDownAtExit();
     }
-    return host;
+    return g_host;
 }
 
 } // namespace
@@ -74,13 +105,23 @@ LoopbackCamera::LoopbackCamera(Options options) : m_options(std::move(options)) 
     }
     m_uid = identity->uid();
 
+    // Handlers run on network threads and may still arrive while the camera is destroyed: each
+    // runs whole under m_handlerMutex, and none after the destructor has begun.
+    auto guarded = [this](auto body) {
+        return [this, body](auto&&... arguments) {
+            std::lock_guard lock(m_handlerMutex);
+            if (!m_closing) {
+                body(arguments...);
+            }
+        };
+    };
     p2p::DeviceHandlers handlers;
     handlers.currentPassword = [] { return std::string(kPassword); };
-    handlers.onSessionOpened = [this](const std::shared_ptr<p2p::DeviceSession>& session) {
+    handlers.onSessionOpened = guarded([this](const std::shared_ptr<p2p::DeviceSession>& session) {
         std::lock_guard lock(m_mutex);
         m_session = session;
-    };
-    handlers.onChannelOpened = [this](const std::shared_ptr<p2p::DeviceChannel>& channel) {
+    });
+    handlers.onChannelOpened = guarded([this](const std::shared_ptr<p2p::DeviceChannel>& channel) {
         if (channel->number() != 0) {
             return;
         }
@@ -94,31 +135,37 @@ LoopbackCamera::LoopbackCamera(Options options) : m_options(std::move(options)) 
         auto stream = camsim::MediaStream::create(std::move(setup));
         std::lock_guard lock(m_mutex);
         m_stream = std::move(stream);
-    };
-    handlers.onIOCtrl = [this](const std::shared_ptr<p2p::DeviceChannel>& channel, uint32_t type,
-                               std::span<const uint8_t>) { onIOCtrl(channel, type); };
-    handlers.onClientServesChannel = [this](const std::shared_ptr<p2p::DeviceSession>& session,
-                                            uint8_t channel) {
-        if (!m_options.answerTalk) {
-            return;
-        }
-        session->openClientChannel(channel, 3000, [this](std::shared_ptr<p2p::DeviceChannel> opened, int) {
-            std::lock_guard lock(m_mutex);
-            m_talkChannel = std::move(opened);
+    });
+    handlers.onIOCtrl = guarded([this](const std::shared_ptr<p2p::DeviceChannel>& channel, uint32_t type,
+                                       std::span<const uint8_t>) { onIOCtrl(channel, type); });
+    handlers.onClientServesChannel =
+        guarded([this, guarded](const std::shared_ptr<p2p::DeviceSession>& session, uint8_t channel) {
+            if (!m_options.answerTalk) {
+                return;
+            }
+            session->openClientChannel(channel, 3000,
+                                       guarded([this](std::shared_ptr<p2p::DeviceChannel> opened, int) {
+                                           std::lock_guard lock(m_mutex);
+                                           m_talkChannel = std::move(opened);
+                                       }));
         });
-    };
-    handlers.onAudioFrame = [this](const std::shared_ptr<p2p::DeviceChannel>&, const p2p::FrameInfo& info,
-                                   std::span<const uint8_t> data, uint32_t) {
-        TalkFrame frame;
-        std::memcpy(&frame.info, info.data(), sizeof frame.info);
-        frame.bytes.assign(data.begin(), data.end());
-        std::lock_guard lock(m_mutex);
-        m_talk.push_back(std::move(frame));
-    };
+    handlers.onAudioFrame =
+        guarded([this](const std::shared_ptr<p2p::DeviceChannel>&, const p2p::FrameInfo& info,
+                       std::span<const uint8_t> data, uint32_t) {
+            TalkFrame frame;
+            std::memcpy(&frame.info, info.data(), sizeof frame.info);
+            frame.bytes.assign(data.begin(), data.end());
+            std::lock_guard lock(m_mutex);
+            m_talk.push_back(std::move(frame));
+        });
     m_endpoint = m_host->addDevice(*identity, std::move(handlers), &m_error);
 }
 
 LoopbackCamera::~LoopbackCamera() {
+    {
+        std::lock_guard lock(m_handlerMutex);
+        m_closing = true;
+    }
     if (m_avIndex >= 0) {
         avClientStop(m_avIndex);
     }

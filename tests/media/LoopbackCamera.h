@@ -35,6 +35,10 @@ struct ClientLink {
     int avIndex = -1;
     std::string error; // empty on success
 };
+// Stops the client library and the device host of the process. Runs at exit anyway; test
+// programs call it earlier (LoopbackShutdown.cpp), while every other library is still up.
+void shutDownLoopback();
+
 // Connects to the camera with this UID through the probe port of its device host.
 ClientLink connectClient(const std::string& uid, uint16_t probePort);
 
@@ -98,6 +102,8 @@ private:
     int m_sessionId = -1;
     int m_avIndex = -1;
 
+    std::mutex m_handlerMutex;
+    bool m_closing = false; // guarded by m_handlerMutex
     mutable std::mutex m_mutex;
     std::shared_ptr<camsim::MediaStream> m_stream;
     std::shared_ptr<p2p::DeviceSession> m_session;

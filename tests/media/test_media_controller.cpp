@@ -87,7 +87,8 @@ TEST_F(MediaController, LostSessionStopsTheMediaThreads) {
     ASSERT_TRUE(controller.StartRecvFrame(uid));
     ASSERT_TRUE(waitUntil([&] { return probe.pictureCount() >= 1; }));
     camera->dropSession();
-    ASSERT_TRUE(waitUntil([&] { return !controller.IsPlaying(uid); })) << "the frame thread kept running";
+    ASSERT_TRUE(waitUntil([&] { return frame->isFinished(); })) << "the frame thread kept running";
+    EXPECT_FALSE(controller.IsPlaying(uid));
     EXPECT_EQ(probe.results().back(), 5);
 }
 
