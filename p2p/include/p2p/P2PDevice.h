@@ -177,6 +177,10 @@ public:
     virtual void stop() = 0;
 
     virtual size_t sessionCount() const = 0;
+
+    // Relays (of the settings' relay hosts) that hold this camera's registration right now. Each
+    // registration is kept up by itself: lost ones are made again, with a back-off of at most 2 s.
+    virtual size_t registeredRelayCount() const = 0;
 };
 
 struct DeviceHostOptions {
