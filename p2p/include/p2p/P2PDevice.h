@@ -205,8 +205,7 @@ public:
     virtual uint16_t lanProbePort() const = 0;
 
     // Stops every endpoint and the threads, then drops the handlers (they often hold what holds
-    // the sessions). Idempotent; also run by the destructor. Call it before the last reference
-    // goes: pending network work keeps the host alive until then.
+    // the sessions). Idempotent; also run by the destructor.
     virtual void stop() = 0;
 };
 
