@@ -143,6 +143,7 @@ struct DeviceHandlers {
     // A client logged in on a channel (after the password check), or this device opened a channel
     // the client serves.
     std::function<void(const std::shared_ptr<DeviceChannel>&)> onChannelOpened;
+    // The client closed the channel or the session ended (not called for this side's close()).
     std::function<void(const std::shared_ptr<DeviceChannel>&, int reason)> onChannelClosed;
 
     std::function<void(const std::shared_ptr<DeviceChannel>&, uint32_t type,
@@ -207,7 +208,8 @@ public:
     // Port the probe responder listens on (0 when probes are not answered).
     virtual uint16_t lanProbePort() const = 0;
 
-    // Stops every endpoint and the threads. Idempotent; also run by the destructor.
+    // Stops every endpoint and the threads, then drops the handlers (they often hold what holds
+    // the sessions). Idempotent; also run by the destructor.
     virtual void stop() = 0;
 };
 

@@ -25,6 +25,9 @@ public:
     void stop() override;
     size_t sessionCount() const override;
     size_t registeredRelayCount() const override;
+    // Drops the owner's handlers once no network thread runs any more. Handlers often hold what
+    // holds the sessions (and so this endpoint's core); dropping them ends such cycles.
+    void releaseHandlers();
 
 private:
     void accept();
@@ -32,7 +35,7 @@ private:
 
     const std::shared_ptr<asio::io_context> io_;
     const std::shared_ptr<EndpointCore> core_;
-    std::shared_ptr<asio::ssl::context> tls_;
+    std::shared_ptr<SSL_CTX> tls_;
     Strand strand_;
     Tcp::acceptor acceptor_;
     uint16_t listenPort_ = 0;
@@ -69,6 +72,7 @@ private:
 
     mutable std::mutex endpointsLock_;
     std::map<std::string, std::shared_ptr<DeviceEndpointImpl>> endpoints_;
+    std::vector<std::shared_ptr<DeviceEndpointImpl>> removed_; // their handlers go at stop()
     std::atomic<bool> stopped_{false};
 };
 

@@ -38,8 +38,10 @@ std::chrono::milliseconds jittered(std::chrono::milliseconds backoff) {
     return backoff * 3 / 4 + backoff * random / 2 / 65535;
 }
 
+} // namespace
+
 // A device's data connection for one relayed session, up to the "Spliced" answer.
-struct DataConnection : std::enable_shared_from_this<DataConnection> {
+struct RelayRegistration::DataConnection : std::enable_shared_from_this<DataConnection> {
     DataConnection(asio::io_context& io, unsigned timeoutMs)
         : strand(asio::make_strand(io)), socket(strand), timer(strand) {
         timer.expires_after(std::chrono::milliseconds(timeoutMs));
@@ -81,12 +83,10 @@ struct DataConnection : std::enable_shared_from_this<DataConnection> {
     }
 };
 
-} // namespace
-
-RelayRegistration::RelayRegistration(std::shared_ptr<asio::io_context> io, const DeviceIdentity& identity,
-                                     HostPort relay, unsigned openTimeoutMs)
-    : io_(std::move(io)), identity_(identity), relay_(std::move(relay)), openTimeoutMs_(openTimeoutMs),
-      strand_(asio::make_strand(*io_)), socket_(strand_), resolver_(strand_), timer_(strand_),
+RelayRegistration::RelayRegistration(asio::io_context& io, const DeviceIdentity& identity, HostPort relay,
+                                     unsigned openTimeoutMs)
+    : io_(io), identity_(identity), relay_(std::move(relay)), openTimeoutMs_(openTimeoutMs),
+      strand_(asio::make_strand(io_)), socket_(strand_), resolver_(strand_), timer_(strand_),
       backoff_(firstBackoff) {}
 
 void RelayRegistration::start(ServeSocket serve) {
@@ -104,6 +104,10 @@ void RelayRegistration::stop() {
         self->resolver_.cancel();
         asio::error_code ignored;
         self->socket_.close(ignored);
+        for (const auto& weak : self->dataConnections_)
+            if (auto data = weak.lock())
+                asio::post(data->strand, [data] { data->fail("the device stops"); });
+        self->dataConnections_.clear();
     });
 }
 
@@ -297,7 +301,9 @@ void RelayRegistration::retry(const char* why) {
 }
 
 void RelayRegistration::openDataConnection(const relay::Token& token) {
-    auto data = std::make_shared<DataConnection>(*io_, openTimeoutMs_);
+    auto data = std::make_shared<DataConnection>(io_, openTimeoutMs_);
+    std::erase_if(dataConnections_, [](const auto& weak) { return weak.expired(); });
+    dataConnections_.push_back(data);
     data->timer.async_wait([data](const asio::error_code& error) {
         if (!error)
             data->fail("the relay did not splice in time");

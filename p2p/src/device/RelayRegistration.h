@@ -15,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace p2p {
 
@@ -22,7 +23,8 @@ class RelayRegistration : public std::enable_shared_from_this<RelayRegistration>
 public:
     using ServeSocket = std::function<void(Tcp::socket socket)>;
 
-    RelayRegistration(std::shared_ptr<asio::io_context> io, const DeviceIdentity& identity, HostPort relay,
+    // io must outlive the registration (the endpoint that owns both sees to it).
+    RelayRegistration(asio::io_context& io, const DeviceIdentity& identity, HostPort relay,
                       unsigned openTimeoutMs);
     void start(ServeSocket serve);
     void stop();
@@ -39,7 +41,9 @@ private:
     void retry(const char* why);
     void openDataConnection(const relay::Token& token);
 
-    const std::shared_ptr<asio::io_context> io_;
+    struct DataConnection;
+
+    asio::io_context& io_;
     const DeviceIdentity identity_;
     const HostPort relay_;
     const unsigned openTimeoutMs_;
@@ -59,6 +63,7 @@ private:
     bool writing_ = false;
     bool stopped_ = false;
     unsigned generation_ = 0; // bumped per connection, so handlers of an old one do nothing
+    std::vector<std::weak_ptr<DataConnection>> dataConnections_; // not yet spliced, ended by stop()
     std::atomic<bool> registered_{false};
     std::atomic<bool> stopRequested_{false}; // read by data connections on their own strands
 };
