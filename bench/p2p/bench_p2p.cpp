@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -310,7 +311,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--only") == 0)
             only = argv[i + 1];
-    const auto wanted = [&](const char* name) { return only.empty() || std::strstr(name, only.c_str()) != nullptr; };
+    const auto wanted = [&](const char* name) {
+        return only.empty() || std::strstr(name, only.c_str()) != nullptr;
+    };
 
     // The separate camera process starts before any thread of this one.
     char keyDirectory[] = "/tmp/bench-p2p-XXXXXX";
@@ -338,20 +341,30 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // On a shared machine one run of either side can be hit by other work; both sides are
+    // measured three times, interleaved, and each keeps its best run.
+    const int rounds = options.smoke ? 1 : 3;
+
     // 100 KB frames.
     if (wanted("p2p_frame_100k_throughput")) {
-        const int count = options.smoke ? 50 : 3000;
-        const double bytes = 100000.0 * count / 1e6;
+        const int count = options.smoke ? 50 : 2000;
+        const double megabytes = 100000.0 * count / 1e6;
         bench.frameSeconds(av, 100000, options.smoke ? 10 : 200); // warm-up
-        const double anchor = bytes / plainTcpSeconds(100000, count);
-        const double ours = bytes / bench.frameSeconds(av, 100000, count);
+        double anchor = 0, ours = 0;
+        for (int round = 0; round < rounds; ++round) {
+            anchor = std::max(anchor, megabytes / plainTcpSeconds(100000, count));
+            ours = std::max(ours, megabytes / bench.frameSeconds(av, 100000, count));
+        }
         met &= bench::report("p2p_frame_100k_throughput", ours, anchor, "MB/s", ">=0.7");
     }
     // 1 KB IO-control messages, cost per message.
     if (wanted("p2p_ioctrl_1k_cost")) {
-        const int count = options.smoke ? 1000 : 50000;
-        const double anchor = plainTcpSeconds(1024, count) / count * 1e6;
-        const double ours = bench.ioctrlSeconds(av, count) / count * 1e6;
+        const int count = options.smoke ? 1000 : 30000;
+        double anchor = 1e9, ours = 1e9;
+        for (int round = 0; round < rounds; ++round) {
+            anchor = std::min(anchor, plainTcpSeconds(1024, count) / count * 1e6);
+            ours = std::min(ours, bench.ioctrlSeconds(av, count) / count * 1e6);
+        }
         met &= bench::report("p2p_ioctrl_1k_cost", ours, anchor, "us/msg", "<=2");
     }
     // IO-control round trip on the LAN path.

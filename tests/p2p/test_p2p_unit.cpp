@@ -253,7 +253,9 @@ TEST(P2PVideoSendGate, DropsUntilAKeyFrameWithRoomArrives) {
 
 namespace {
 
-Buffer frameBytes(size_t size) { return Buffer(wire::mediaPrefixSize + size, 0); }
+Buffer frameBytes(size_t size) {
+    return Buffer(wire::mediaPrefixSize + size, 0);
+}
 
 } // namespace
 

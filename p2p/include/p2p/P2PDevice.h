@@ -143,6 +143,7 @@ struct DeviceHandlers {
     // A client logged in on a channel (after the password check), or this device opened a channel
     // the client serves.
     std::function<void(const std::shared_ptr<DeviceChannel>&)> onChannelOpened;
+    // The client closed the channel or the session ended (not called for this side's close()).
     std::function<void(const std::shared_ptr<DeviceChannel>&, int reason)> onChannelClosed;
 
     std::function<void(const std::shared_ptr<DeviceChannel>&, uint32_t type,
@@ -177,6 +178,10 @@ public:
     virtual void stop() = 0;
 
     virtual size_t sessionCount() const = 0;
+
+    // Relays (of the settings' relay hosts) that hold this camera's registration right now. Each
+    // registration is kept up by itself: lost ones are made again, with a back-off of at most 2 s.
+    virtual size_t registeredRelayCount() const = 0;
 };
 
 struct DeviceHostOptions {
@@ -203,7 +208,8 @@ public:
     // Port the probe responder listens on (0 when probes are not answered).
     virtual uint16_t lanProbePort() const = 0;
 
-    // Stops every endpoint and the threads. Idempotent; also run by the destructor.
+    // Stops every endpoint and the threads, then drops the handlers (they often hold what holds
+    // the sessions). Idempotent; also run by the destructor.
     virtual void stop() = 0;
 };
 

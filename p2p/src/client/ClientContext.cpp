@@ -1,6 +1,7 @@
 #include "client/ClientContext.h"
 
 #include "client/LanPath.h"
+#include "client/RelayPath.h"
 #include "common/Crypto.h"
 #include "common/Log.h"
 
@@ -49,10 +50,11 @@ int ClientContext::connect(const char* uid, int sessionId) {
 
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(config_.connectTimeoutMs);
-    // Every path starts at once; the first verified device wins. The relay path joins here.
+    // Every path starts at once; the first verified device wins.
     auto lan =
         std::make_shared<LanPath>(attempt, resolveTargets(*io_, config_.lanTargets), config_.probeIntervalMs);
     lan->start();
+    std::make_shared<RelayPath>(attempt, config_.relayHosts, config_.probeIntervalMs)->start();
 
     ConnectAttempt::Established established;
     int result = attempt->wait(deadline, established);

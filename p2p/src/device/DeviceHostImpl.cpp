@@ -4,6 +4,8 @@
 #include "common/Log.h"
 #include "common/Probe.h"
 
+#include <algorithm>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,6 +22,8 @@ DeviceEndpointImpl::DeviceEndpointImpl(std::shared_ptr<asio::io_context> io, con
     core_->config = config;
     if (SslCtxPtr native = makeDeviceTlsContext(identity))
         tls_ = std::shared_ptr<SSL_CTX>(native.release(), SSL_CTX_free);
+    for (const auto& relay : config.relayHosts)
+        relays_.push_back(std::make_shared<RelayRegistration>(*io_, identity, relay, config.connectTimeoutMs));
 }
 
 bool DeviceEndpointImpl::start(std::string* error) {
@@ -50,7 +54,11 @@ bool DeviceEndpointImpl::start(std::string* error) {
     }
     listenPort_ = acceptor_.local_endpoint().port();
     asio::post(strand_, [self = shared_from_this()] { self->accept(); });
-    // A relay registration for this endpoint starts here (it feeds serveConnectedSocket).
+    for (const auto& relay : relays_)
+        relay->start([weak = weak_from_this()](Tcp::socket socket) {
+            if (auto self = weak.lock())
+                self->serveSocket(std::move(socket), P2P_PATH_RELAY);
+        });
     return true;
 }
 
@@ -144,6 +152,8 @@ void DeviceEndpointImpl::stop() {
         asio::error_code ignored;
         self->acceptor_.close(ignored);
     });
+    for (const auto& relay : relays_)
+        relay->stop();
     std::map<uint64_t, std::shared_ptr<DeviceSessionImpl>> sessions;
     {
         std::lock_guard lock(core_->sessionsLock);
@@ -162,6 +172,11 @@ void DeviceEndpointImpl::releaseHandlers() {
 size_t DeviceEndpointImpl::sessionCount() const {
     std::lock_guard lock(core_->sessionsLock);
     return core_->sessions.size();
+}
+
+size_t DeviceEndpointImpl::registeredRelayCount() const {
+    return static_cast<size_t>(std::count_if(relays_.begin(), relays_.end(),
+                                             [](const auto& relay) { return relay->registered(); }));
 }
 
 // ---- Host ----

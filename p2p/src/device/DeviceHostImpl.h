@@ -4,6 +4,7 @@
 
 #include "common/Asio.h"
 #include "device/DeviceSessionImpl.h"
+#include "device/RelayRegistration.h"
 #include "p2p/P2PDevice.h"
 
 #include <map>
@@ -23,6 +24,7 @@ public:
     void serveConnectedSocket(int fd, int path) override;
     void stop() override;
     size_t sessionCount() const override;
+    size_t registeredRelayCount() const override;
     // Drops the owner's handlers once no network thread runs any more. Handlers often hold what
     // holds the sessions (and so this endpoint's core); dropping them ends such cycles.
     void releaseHandlers();
@@ -39,6 +41,7 @@ private:
     uint16_t listenPort_ = 0;
     std::atomic<bool> stopped_{false};
     std::atomic<uint64_t> nextSessionId_{1};
+    std::vector<std::shared_ptr<RelayRegistration>> relays_; // one per configured relay
 };
 
 class DeviceHostImpl : public DeviceHost, public std::enable_shared_from_this<DeviceHostImpl> {
