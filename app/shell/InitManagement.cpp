@@ -30,6 +30,9 @@ InitManagement::InitManagement(Application* application, RuntimeTree tree)
 InitManagement::~InitManagement() {
     m_loginDlg.reset();
     m_mainWindow.clear();
+    if (m_linkvaneInitialized) {
+        m_linkvane->DeInitialize();
+    }
     m_linkvane.reset();
     if (m_qtTranslator) {
         QCoreApplication::removeTranslator(m_qtTranslator.get());
@@ -48,6 +51,11 @@ bool InitManagement::Start() {
     m_application->setQuitOnLastWindowClosed(false);
     m_application->setWindowIcon(QIcon(QStringLiteral("../res/icon.ico")));
 
+    if (m_linkvane->Initialize() == 0) {
+        g_appLog.Error("The session library could not be initialised; start-up ends.");
+        return false;
+    }
+    m_linkvaneInitialized = true;
     if (!LoadStyleSheet()) {
         return false;
     }

@@ -58,6 +58,7 @@ private:
     std::unique_ptr<WindowBase> m_loginDlg; // the login dialog, owned
     QPointer<WindowBase> m_mainWindow;      // the device list window, deletes itself on close
     std::unique_ptr<Linkvane> m_linkvane;
+    bool m_linkvaneInitialized = false; // DeInitialize only what Initialize started
     std::unique_ptr<QTranslator> m_qtTranslator;
     std::unique_ptr<QTranslator> m_appTranslator;
 

@@ -40,7 +40,6 @@ p2p::P2PConfig benchConfig() {
     config.relayHosts.clear();
     config.probeIntervalMs = 50;
     config.videoQueueBytes = 64u << 20;
-    config.sendBacklogBytes = 8u << 20;
     return config;
 }
 
@@ -132,6 +131,7 @@ public:
     bool setUp() {
         p2p::DeviceHostOptions options;
         options.config = benchConfig();
+        options.ioThreads = 1; // one camera: a second network thread would only add hand-overs
         host_ = p2p::DeviceHost::create(options);
         auto identity = p2p::DeviceIdentity::generate();
         if (!host_ || !identity)
@@ -305,6 +305,12 @@ pid_t startStreamingCamera(const std::string& keyPath, uint16_t* port) {
 int main(int argc, char** argv) {
     const bench::Options options = bench::parseOptions(argc, argv);
     bool met = true;
+    // "--only NAME" runs the measurements whose name contains NAME (for profiling one of them).
+    std::string only;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--only") == 0)
+            only = argv[i + 1];
+    const auto wanted = [&](const char* name) { return only.empty() || std::strstr(name, only.c_str()) != nullptr; };
 
     // The separate camera process starts before any thread of this one.
     char keyDirectory[] = "/tmp/bench-p2p-XXXXXX";
@@ -333,7 +339,7 @@ int main(int argc, char** argv) {
     }
 
     // 100 KB frames.
-    {
+    if (wanted("p2p_frame_100k_throughput")) {
         const int count = options.smoke ? 50 : 3000;
         const double bytes = 100000.0 * count / 1e6;
         bench.frameSeconds(av, 100000, options.smoke ? 10 : 200); // warm-up
@@ -342,20 +348,20 @@ int main(int argc, char** argv) {
         met &= bench::report("p2p_frame_100k_throughput", ours, anchor, "MB/s", ">=0.7");
     }
     // 1 KB IO-control messages, cost per message.
-    {
+    if (wanted("p2p_ioctrl_1k_cost")) {
         const int count = options.smoke ? 1000 : 50000;
         const double anchor = plainTcpSeconds(1024, count) / count * 1e6;
         const double ours = bench.ioctrlSeconds(av, count) / count * 1e6;
         met &= bench::report("p2p_ioctrl_1k_cost", ours, anchor, "us/msg", "<=2");
     }
     // IO-control round trip on the LAN path.
-    {
+    if (wanted("p2p_ioctrl_roundtrip_p99_lan")) {
         auto samples = bench.roundTripsMs(av, options.smoke ? 50 : 3000);
         met &= bench::reportValue("p2p_ioctrl_roundtrip_p99_lan", bench::percentile(samples, 99), "ms",
                                   "value<2");
     }
     // Connect and log in by UID.
-    {
+    if (wanted("p2p_connect_login_median_lan")) {
         auto samples = bench.connectLoginMs(options.smoke ? 3 : 40);
         met &= bench::reportValue("p2p_connect_login_median_lan", bench::percentile(samples, 50), "ms",
                                   "value<50");
@@ -365,7 +371,7 @@ int main(int argc, char** argv) {
     bench.tearDown();
 
     // Receiving a 4 Mbit/s stream from the other process: this process's CPU share of one core.
-    {
+    if (wanted("p2p_receive_4mbit_cpu")) {
         auto config = benchConfig();
         config.lanTargets = {{"127.0.0.1", streamingPort}};
         p2p::setClientConfigOverride(config);

@@ -66,7 +66,7 @@ TEST(P2PWire, HeaderChecksEveryField) {
 }
 
 TEST(P2PWire, StreamDecoderReassemblesMessagesSplitAnywhere) {
-    std::vector<uint8_t> stream;
+    Buffer stream;
     const std::vector<uint8_t> frame(30000, 0xAB);
     const FrameInfo info{78, 0, 1};
     for (const auto& message :
@@ -253,9 +253,7 @@ TEST(P2PVideoSendGate, DropsUntilAKeyFrameWithRoomArrives) {
 
 namespace {
 
-std::vector<uint8_t> frameBytes(size_t size) {
-    return std::vector<uint8_t>(wire::mediaPrefixSize + size, 0);
-}
+Buffer frameBytes(size_t size) { return Buffer(wire::mediaPrefixSize + size, 0); }
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "client/ClientChannel.h"
 
+#include "common/BufferPool.h"
 #include "common/Log.h"
 #include "p2p/P2PClient.h"
 #include "p2p/P2PErrors.h"
@@ -70,7 +71,7 @@ void ClientChannel::closed(int reason) {
     changed_.notify_all();
 }
 
-bool ClientChannel::pushIOCtrl(uint32_t type, std::vector<uint8_t> payload) {
+bool ClientChannel::pushIOCtrl(uint32_t type, Buffer payload) {
     {
         std::lock_guard lock(lock_);
         if (state_ != State::Open)
@@ -85,8 +86,7 @@ bool ClientChannel::pushIOCtrl(uint32_t type, std::vector<uint8_t> payload) {
     return true;
 }
 
-void ClientChannel::pushVideo(const FrameInfo& info, uint32_t frameNo, std::vector<uint8_t> bytes,
-                              size_t offset) {
+void ClientChannel::pushVideo(const FrameInfo& info, uint32_t frameNo, Buffer bytes, size_t offset) {
     {
         std::lock_guard lock(lock_);
         if (state_ != State::Open)
@@ -113,12 +113,12 @@ void ClientChannel::pushVideo(const FrameInfo& info, uint32_t frameNo, std::vect
 
 void ClientChannel::dropOldestVideo() {
     videoBytes_ -= video_.front().size();
+    pool::release(std::move(video_.front().bytes));
     video_.pop_front();
     stats_.VideoDroppedQueueFull++;
 }
 
-void ClientChannel::pushAudio(const FrameInfo& info, uint32_t frameNo, std::vector<uint8_t> bytes,
-                              size_t offset) {
+void ClientChannel::pushAudio(const FrameInfo& info, uint32_t frameNo, Buffer bytes, size_t offset) {
     {
         std::lock_guard lock(lock_);
         if (state_ != State::Open)
@@ -196,6 +196,7 @@ int ClientChannel::recvVideo(char* buffer, int bufferSize, int* actualSize, int*
     if (actualSize != nullptr)
         *actualSize = result >= 0 ? result : 0;
     videoBytes_ -= video_.front().size();
+    pool::release(std::move(video_.front().bytes));
     video_.pop_front();
     return result;
 }
@@ -241,6 +242,8 @@ int ClientChannel::waitMedia(int mask, unsigned timeoutMs) {
 void ClientChannel::cleanVideo() {
     std::lock_guard lock(lock_);
     stats_.VideoDroppedCleaned += video_.size();
+    for (auto& frame : video_)
+        pool::release(std::move(frame.bytes));
     video_.clear();
     videoBytes_ = 0;
 }

@@ -7,6 +7,7 @@
 // IO-control messages are never dropped; media queues are bounded and drop their oldest frames
 // (video up to the next key frame, so that what remains still decodes).
 
+#include "common/Buffer.h"
 #include "p2p/P2PDevice.h"
 #include "p2p/P2PTypes.h"
 
@@ -45,10 +46,10 @@ public:
     void openFailed(int result); // the login was refused
     void closed(int reason);     // gone: wakes every waiter; later calls return reason
     // Returns false when the IO-control queue is over its limit (the peer floods us).
-    bool pushIOCtrl(uint32_t type, std::vector<uint8_t> payload);
+    bool pushIOCtrl(uint32_t type, Buffer payload);
     // The frame is bytes[offset..]: the received message body is kept as it is, without a copy.
-    void pushVideo(const FrameInfo& info, uint32_t frameNo, std::vector<uint8_t> bytes, size_t offset);
-    void pushAudio(const FrameInfo& info, uint32_t frameNo, std::vector<uint8_t> bytes, size_t offset);
+    void pushVideo(const FrameInfo& info, uint32_t frameNo, Buffer bytes, size_t offset);
+    void pushAudio(const FrameInfo& info, uint32_t frameNo, Buffer bytes, size_t offset);
 
     // ---- API side ----
     // Waits until the channel leaves Opening; returns 0 or the failure / gone code.
@@ -73,14 +74,14 @@ private:
     struct Frame {
         FrameInfo info;
         uint32_t frameNo;
-        std::vector<uint8_t> bytes;
+        Buffer bytes;
         size_t offset;
         size_t size() const { return bytes.size() - offset; }
         const uint8_t* data() const { return bytes.data() + offset; }
     };
     struct IOCtrlMessage {
         uint32_t type;
-        std::vector<uint8_t> payload;
+        Buffer payload;
     };
 
     void dropOldestVideo(); // lock held

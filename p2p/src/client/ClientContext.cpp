@@ -9,7 +9,7 @@ namespace p2p {
 ClientContext::ClientContext(P2PConfig config)
     : config_(std::move(config)), io_(std::make_shared<asio::io_context>()) {
     work_.emplace(io_->get_executor());
-    tls_ = std::make_shared<asio::ssl::context>(makeClientTlsContext().release());
+    tls_ = std::shared_ptr<SSL_CTX>(makeClientTlsContext().release(), SSL_CTX_free);
     for (int i = 0; i < 2; ++i)
         threads_.emplace_back([io = io_] { io->run(); });
 }

@@ -24,7 +24,7 @@ public:
 
     const P2PConfig& config() const { return config_; }
     const std::shared_ptr<asio::io_context>& io() const { return io_; }
-    const std::shared_ptr<asio::ssl::context>& tls() const { return tls_; }
+    const std::shared_ptr<SSL_CTX>& tls() const { return tls_; }
 
     int reserveSession();
     int connect(const char* uid, int sessionId);
@@ -55,7 +55,7 @@ private:
     std::shared_ptr<asio::io_context> io_;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
     std::vector<std::thread> threads_;
-    std::shared_ptr<asio::ssl::context> tls_;
+    std::shared_ptr<SSL_CTX> tls_;
 
     std::mutex slotsLock_;
     std::array<Slot, P2P_MAX_SESSIONS> slots_;

@@ -65,7 +65,7 @@ bool ClientSession::sendServeOffer(uint8_t number) {
     return connection_->send(wire::encodeEmpty(wire::Type::ServeOffer, number));
 }
 
-int ClientSession::sendMessage(std::vector<uint8_t> message, bool isMedia) {
+int ClientSession::sendMessage(Buffer message, bool isMedia) {
     if (const int gone = gone_.load())
         return gone;
     if (isMedia && connection_->backlogBytes() > sendBacklogLimit_)
@@ -129,7 +129,7 @@ void ClientSession::protocolError(const char* what, uint8_t channel) {
     connection_->close(P2P_AV_ER_PROTOCOL);
 }
 
-void ClientSession::onMessage(const wire::Header& header, std::vector<uint8_t>&& body) {
+void ClientSession::onMessage(const wire::Header& header, Buffer&& body) {
     const uint8_t number = header.channel;
     switch (header.type) {
     case wire::Type::Ping:
@@ -190,7 +190,9 @@ void ClientSession::onMessage(const wire::Header& header, std::vector<uint8_t>&&
         const auto target = channel(number);
         if (!target)
             return;
-        if (!target->pushIOCtrl(message->type, {message->payload.begin(), message->payload.end()})) {
+        Buffer payload;
+        appendBytes(payload, message->payload.data(), message->payload.size());
+        if (!target->pushIOCtrl(message->type, std::move(payload))) {
             P2P_LOG(Warn, "Device %s floods channel %u with IO-control messages that nobody reads; closing.",
                     info_.uid.c_str(), number);
             connection_->close(P2P_AV_ER_PROTOCOL);

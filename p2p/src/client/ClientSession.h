@@ -45,7 +45,7 @@ public:
     bool sendLogin(uint8_t number, std::string_view account, std::string_view password);
     bool sendServeOffer(uint8_t number);
     // 0 when queued; for media, P2P_AV_ER_SEND_QUEUE_FULL when the backlog is above the limit.
-    int sendMessage(std::vector<uint8_t> message, bool isMedia);
+    int sendMessage(Buffer message, bool isMedia);
 
     int freeChannelNumber() const;
     void fillStats(P2PSessionStats& stats) const;
@@ -53,7 +53,7 @@ public:
     // Local close: every channel ends with P2P_AV_ER_SESSION_CLOSED at once.
     void close();
 
-    void onMessage(const wire::Header& header, std::vector<uint8_t>&& body) override;
+    void onMessage(const wire::Header& header, Buffer&& body) override;
     void onClosed(int reason) override;
 
 private:

@@ -7,52 +7,37 @@ namespace p2p {
 namespace {
 
 void closeStream(const std::shared_ptr<TlsStream>& stream) {
-    asio::post(stream->get_executor(), [stream] {
-        asio::error_code ignored;
-        stream->lowest_layer().close(ignored);
-    });
+    asio::post(stream->get_executor(), [stream] { stream->close(); });
 }
 
 } // namespace
 
-ConnectAttempt::ConnectAttempt(std::shared_ptr<asio::io_context> io, std::shared_ptr<asio::ssl::context> tls,
+ConnectAttempt::ConnectAttempt(std::shared_ptr<asio::io_context> io, std::shared_ptr<SSL_CTX> tls,
                                std::string uid)
     : io_(std::move(io)), tls_(std::move(tls)), uid_(std::move(uid)) {}
 
 void ConnectAttempt::tryStream(Tcp::socket socket, int path, std::string remoteAddress, uint16_t remotePort) {
-    auto stream = std::make_shared<TlsStream>(std::move(socket), *tls_);
+    asio::error_code ignored;
+    socket.set_option(Tcp::no_delay(true), ignored);
+    auto stream = std::make_shared<TlsStream>(std::move(socket), tls_.get());
     {
         std::lock_guard lock(lock_);
-        if (finished_) {
-            asio::error_code ignored;
-            stream->lowest_layer().close(ignored);
+        if (finished_ || !stream->valid()) {
+            stream->socket().close(ignored);
             return;
         }
         pending_.push_back(stream);
     }
-    asio::error_code ignored;
-    stream->lowest_layer().set_option(Tcp::no_delay(true), ignored);
     // The device key is checked inside the handshake, before this side sends anything else: a
     // certificate whose key does not hash to the UID fails the handshake.
-    stream->set_verify_mode(asio::ssl::verify_peer | asio::ssl::verify_fail_if_no_peer_cert);
-    stream->set_verify_callback([uid = uid_, remoteAddress](bool, asio::ssl::verify_context& context) {
-        X509_STORE_CTX* store = context.native_handle();
-        if (X509_STORE_CTX_get_error_depth(store) != 0)
-            return true; // only the leaf key matters: the handshake proves possession of it
-        const std::string presented = uidOfCertificate(X509_STORE_CTX_get_current_cert(store));
-        if (presented != uid) {
-            P2P_LOG(Warn, "Device at %s answered for UID %s with the key of %s; refused.",
-                    remoteAddress.c_str(), uid.c_str(),
-                    presented.empty() ? "(no Ed25519 key)" : presented.c_str());
-            return false;
-        }
-        return true;
-    });
-    stream->async_handshake(
-        asio::ssl::stream_base::client,
-        [self = shared_from_this(), stream, path, remoteAddress, remotePort](const asio::error_code& error) {
-            self->handshakeDone(stream, error, path, remoteAddress, remotePort);
-        });
+    stream->setExpectedUid(uid_);
+    asio::dispatch(stream->get_executor(),
+                   [self = shared_from_this(), stream, path, remoteAddress, remotePort] {
+                       stream->asyncHandshake(false, [self, stream, path, remoteAddress,
+                                                      remotePort](const asio::error_code& error) {
+                           self->handshakeDone(stream, error, path, remoteAddress, remotePort);
+                       });
+                   });
 }
 
 void ConnectAttempt::handshakeDone(const std::shared_ptr<TlsStream>& stream, const asio::error_code& error,

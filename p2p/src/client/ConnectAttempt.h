@@ -8,6 +8,7 @@
 
 #include "client/ClientSession.h"
 #include "common/Asio.h"
+#include "common/TlsStream.h"
 
 #include <array>
 #include <chrono>
@@ -28,8 +29,7 @@ public:
         std::array<uint8_t, 32> loginBinding{};
     };
 
-    ConnectAttempt(std::shared_ptr<asio::io_context> io, std::shared_ptr<asio::ssl::context> tls,
-                   std::string uid);
+    ConnectAttempt(std::shared_ptr<asio::io_context> io, std::shared_ptr<SSL_CTX> tls, std::string uid);
 
     const std::string& uid() const { return uid_; }
     const std::shared_ptr<asio::io_context>& io() const { return io_; }
@@ -51,7 +51,7 @@ private:
                        const std::string& remoteAddress, uint16_t remotePort);
 
     const std::shared_ptr<asio::io_context> io_;
-    const std::shared_ptr<asio::ssl::context> tls_;
+    const std::shared_ptr<SSL_CTX> tls_;
     const std::string uid_;
 
     mutable std::mutex lock_;

@@ -94,7 +94,9 @@ void LanPath::onAnswer(size_t n) {
         return;
     // Connect to the address the answer came from; the port is the only thing taken from it.
     const std::string address = from_.address().to_string();
-    if (!tried_.insert({address, answer->port}).second)
+    // A flood of forged answers must not make this side open connections without bound.
+    constexpr size_t maxCandidates = 16;
+    if (tried_.size() >= maxCandidates || !tried_.insert({address, answer->port}).second)
         return;
     P2P_LOG(Debug, "Device %s answered from %s:%u.", answer->uid.c_str(), address.c_str(), answer->port);
     auto socket = std::make_shared<Tcp::socket>(asio::make_strand(*attempt_->io()));

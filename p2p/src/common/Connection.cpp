@@ -1,5 +1,6 @@
 #include "common/Connection.h"
 
+#include "common/BufferPool.h"
 #include "common/Log.h"
 #include "p2p/P2PErrors.h"
 
@@ -35,7 +36,7 @@ void Connection::start(std::shared_ptr<ConnectionHandler> handler) {
                    });
 }
 
-bool Connection::send(std::vector<uint8_t> message) {
+bool Connection::send(Buffer message) {
     if (closed_)
         return false;
     bool startWriting = false;
@@ -49,13 +50,16 @@ bool Connection::send(std::vector<uint8_t> message) {
         }
     }
     if (startWriting)
-        asio::post(stream_->get_executor(), [self = shared_from_this()] { self->writeNext(); });
+        // On the strand already (a reply from a message handler) this writes at once.
+        asio::dispatch(stream_->get_executor(), [self = shared_from_this()] { self->writeNext(); });
     return true;
 }
 
 void Connection::writeNext() {
     if (closed_)
         return;
+    for (auto& sent : inFlight_)
+        pool::release(std::move(sent));
     inFlight_.clear();
     coalesced_.clear();
     {
@@ -72,25 +76,26 @@ void Connection::writeNext() {
         } else {
             while (!queue_.empty() && queue_.front().size() < directBodyThreshold &&
                    coalesced_.size() + queue_.front().size() <= coalesceLimit) {
-                coalesced_.insert(coalesced_.end(), queue_.front().begin(), queue_.front().end());
+                appendBytes(coalesced_, queue_.front().data(), queue_.front().size());
                 queue_.pop_front();
             }
         }
     }
-    const std::vector<uint8_t>& buffer = inFlight_.empty() ? coalesced_ : inFlight_.front();
-    asio::async_write(
-        *stream_, asio::buffer(buffer), [self = shared_from_this()](const asio::error_code& error, size_t n) {
-            self->backlog_ -= n;
-            self->bytesSent_ += n;
-            if (error) {
-                if (!self->closed_)
-                    P2P_LOG(Info, "Writing to %s failed: %s.", self->peer_.c_str(), error.message().c_str());
-                self->closeOnStrand(P2P_AV_ER_PEER_CLOSED);
-                return;
-            }
-            self->lastSent_ = std::chrono::steady_clock::now();
-            self->writeNext();
-        });
+    const Buffer& buffer = inFlight_.empty() ? coalesced_ : inFlight_.front();
+    stream_->asyncWrite(std::span<const uint8_t>(buffer.data(), buffer.size()),
+                        [self = shared_from_this()](const asio::error_code& error, size_t n) {
+                            self->backlog_ -= n;
+                            self->bytesSent_ += n;
+                            if (error) {
+                                if (!self->closed_)
+                                    P2P_LOG(Info, "Writing to %s failed: %s.", self->peer_.c_str(),
+                                            error.message().c_str());
+                                self->closeOnStrand(P2P_AV_ER_PEER_CLOSED);
+                                return;
+                            }
+                            self->lastSent_ = std::chrono::steady_clock::now();
+                            self->writeNext();
+                        });
 }
 
 void Connection::readMore() {
@@ -98,14 +103,13 @@ void Connection::readMore() {
         return;
     const auto tail = decoder_.bodyTail();
     if (tail.size() >= directBodyThreshold) {
-        asio::async_read(*stream_, asio::buffer(tail.data(), tail.size()),
-                         [self = shared_from_this()](const asio::error_code& error, size_t n) {
-                             self->onBodyRead(error, n);
-                         });
+        stream_->asyncRead(tail, [self = shared_from_this()](const asio::error_code& error, size_t n) {
+            self->onBodyRead(error, n);
+        });
         return;
     }
-    stream_->async_read_some(
-        asio::buffer(readBuffer_),
+    stream_->asyncReadSome(
+        std::span<uint8_t>(readBuffer_.data(), readBuffer_.size()),
         [self = shared_from_this()](const asio::error_code& error, size_t n) { self->onRead(error, n); });
 }
 
@@ -127,8 +131,7 @@ void Connection::onRead(const asio::error_code& error, size_t n) {
     if (closed_)
         return;
     if (error) {
-        if (error != asio::error::eof && error != asio::ssl::error::stream_truncated)
-            P2P_LOG(Debug, "Reading from %s ended: %s.", peer_.c_str(), error.message().c_str());
+        P2P_LOG(Debug, "Reading from %s ended: %s.", peer_.c_str(), error.message().c_str());
         closeOnStrand(P2P_AV_ER_PEER_CLOSED);
         return;
     }
@@ -152,7 +155,7 @@ void Connection::onRead(const asio::error_code& error, size_t n) {
 
 bool Connection::deliver() {
     const wire::Header header = decoder_.header();
-    std::vector<uint8_t> body = std::move(decoder_.body());
+    Buffer body = std::move(decoder_.body());
     decoder_.reset();
     if (handler_)
         handler_->onMessage(header, std::move(body));
@@ -199,9 +202,7 @@ void Connection::closeOnStrand(int reason) {
     if (closed_.exchange(true))
         return;
     timer_.cancel();
-    asio::error_code ignored;
-    stream_->lowest_layer().shutdown(Tcp::socket::shutdown_both, ignored);
-    stream_->lowest_layer().close(ignored);
+    stream_->close();
     {
         std::lock_guard lock(sendLock_);
         queue_.clear();

@@ -8,6 +8,7 @@
 // handler's calls come from there, one at a time.
 
 #include "common/Asio.h"
+#include "common/TlsStream.h"
 #include "common/Wire.h"
 
 #include <atomic>
@@ -23,7 +24,7 @@ namespace p2p {
 class ConnectionHandler {
 public:
     virtual ~ConnectionHandler() = default;
-    virtual void onMessage(const wire::Header& header, std::vector<uint8_t>&& body) = 0;
+    virtual void onMessage(const wire::Header& header, Buffer&& body) = 0;
     // Called once, on the strand, after the socket is closed. reason is a P2P_AV_ER_* "gone" code
     // or P2P_AV_ER_PROTOCOL.
     virtual void onClosed(int reason) = 0;
@@ -45,7 +46,7 @@ public:
     void start(std::shared_ptr<ConnectionHandler> handler);
 
     // Queues one complete message; false when the connection is closed.
-    bool send(std::vector<uint8_t> message);
+    bool send(Buffer message);
     // Bytes queued but not yet handed to the socket.
     uint64_t backlogBytes() const { return backlog_.load(std::memory_order_relaxed); }
 
@@ -76,13 +77,13 @@ private:
     std::shared_ptr<ConnectionHandler> handler_; // strand only; dropped at close to end the cycle
 
     std::mutex sendLock_; // guards queue_ and writing_
-    std::deque<std::vector<uint8_t>> queue_;
+    std::deque<Buffer> queue_;
     bool writing_ = false;
-    std::vector<std::vector<uint8_t>> inFlight_; // strand only
-    std::vector<uint8_t> coalesced_;             // strand only
+    std::vector<Buffer> inFlight_; // strand only
+    Buffer coalesced_;             // strand only
     std::atomic<uint64_t> backlog_{0};
 
-    std::vector<uint8_t> readBuffer_;
+    Buffer readBuffer_;
     wire::StreamDecoder decoder_;
     std::atomic<bool> closed_{false};
     std::atomic<uint64_t> bytesReceived_{0};

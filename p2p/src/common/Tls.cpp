@@ -24,7 +24,6 @@ SslCtxPtr makeBaseContext(const SSL_METHOD* method) {
     SSL_CTX_set_max_proto_version(ctx.get(), TLS1_3_VERSION);
     SSL_CTX_set_ciphersuites(ctx.get(), cipherSuites);
     SSL_CTX_set_options(ctx.get(), SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION);
-    SSL_CTX_set_mode(ctx.get(), SSL_MODE_RELEASE_BUFFERS);
     return ctx;
 }
 

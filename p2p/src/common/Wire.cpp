@@ -1,5 +1,7 @@
 #include "common/Wire.h"
 
+#include "common/BufferPool.h"
+
 #include "p2p/P2PErrors.h"
 
 #include <algorithm>
@@ -20,11 +22,13 @@ void putU32(uint8_t* p, uint32_t value) {
     p[3] = static_cast<uint8_t>(value >> 24);
 }
 
-std::vector<uint8_t> startMessage(Type type, uint8_t channel, size_t bodyLength) {
-    std::vector<uint8_t> message(headerSize + bodyLength);
+Buffer startMessage(Type type, uint8_t channel, size_t bodyLength) {
+    Buffer message = pool::acquire(headerSize + bodyLength);
     putU32(message.data(), static_cast<uint32_t>(bodyLength));
     message[4] = static_cast<uint8_t>(type);
     message[5] = channel;
+    message[6] = 0;
+    message[7] = 0;
     return message;
 }
 
@@ -155,8 +159,7 @@ std::optional<MediaView> parseMedia(Type type, std::span<const uint8_t> body) {
     return media;
 }
 
-std::vector<uint8_t> encodeOpen(uint8_t channel, std::string_view account,
-                                const std::array<uint8_t, proofSize>* proof) {
+Buffer encodeOpen(uint8_t channel, std::string_view account, const std::array<uint8_t, proofSize>* proof) {
     const size_t accountLength = std::min<size_t>(account.size(), P2P_MAX_ACCOUNT_LENGTH);
     auto message = startMessage(Type::Open, channel, 1 + accountLength + (proof ? proofSize : 0));
     uint8_t* body = message.data() + headerSize;
@@ -167,17 +170,17 @@ std::vector<uint8_t> encodeOpen(uint8_t channel, std::string_view account,
     return message;
 }
 
-std::vector<uint8_t> encodeResult(Type type, uint8_t channel, int32_t result) {
+Buffer encodeResult(Type type, uint8_t channel, int32_t result) {
     auto message = startMessage(type, channel, 4);
     putU32(message.data() + headerSize, static_cast<uint32_t>(result));
     return message;
 }
 
-std::vector<uint8_t> encodeEmpty(Type type, uint8_t channel) {
+Buffer encodeEmpty(Type type, uint8_t channel) {
     return startMessage(type, channel, 0);
 }
 
-std::vector<uint8_t> encodeIOCtrl(uint8_t channel, uint32_t ioType, std::span<const uint8_t> payload) {
+Buffer encodeIOCtrl(uint8_t channel, uint32_t ioType, std::span<const uint8_t> payload) {
     auto message = startMessage(Type::IOCtrl, channel, 4 + payload.size());
     putU32(message.data() + headerSize, ioType);
     if (!payload.empty())
@@ -185,9 +188,8 @@ std::vector<uint8_t> encodeIOCtrl(uint8_t channel, uint32_t ioType, std::span<co
     return message;
 }
 
-std::vector<uint8_t> encodeMedia(Type type, uint8_t channel,
-                                 std::span<const uint8_t, P2P_FRAME_INFO_SIZE> info, uint32_t frameNo,
-                                 std::span<const uint8_t> data) {
+Buffer encodeMedia(Type type, uint8_t channel, std::span<const uint8_t, P2P_FRAME_INFO_SIZE> info,
+                   uint32_t frameNo, std::span<const uint8_t> data) {
     auto message = startMessage(type, channel, mediaPrefixSize + data.size());
     uint8_t* body = message.data() + headerSize;
     std::memcpy(body, info.data(), P2P_FRAME_INFO_SIZE);
@@ -212,7 +214,7 @@ StreamDecoder::Status StreamDecoder::feed(std::span<const uint8_t> data, size_t&
             if (error_ != HeaderCheck::Ok)
                 return Status::Error;
             haveHeader_ = true;
-            body_.resize(header_.bodyLength);
+            body_ = pool::acquire(header_.bodyLength);
             bodyFill_ = 0;
         }
         const size_t take = std::min(body_.size() - bodyFill_, data.size() - consumed);

@@ -17,6 +17,7 @@
 // A header with an unknown type, a channel above 31, a non-zero reserved field or a length above
 // the type's limit ends the session: a peer that sends it is broken or hostile.
 
+#include "common/Buffer.h"
 #include "p2p/P2PTypes.h"
 
 #include <array>
@@ -82,14 +83,12 @@ std::optional<MediaView> parseMedia(Type type, std::span<const uint8_t> body);
 
 // ---- Encoding: each returns one complete message, header included ----
 
-std::vector<uint8_t> encodeOpen(uint8_t channel, std::string_view account,
-                                const std::array<uint8_t, proofSize>* proof);
-std::vector<uint8_t> encodeResult(Type type, uint8_t channel, int32_t result);
-std::vector<uint8_t> encodeEmpty(Type type, uint8_t channel);
-std::vector<uint8_t> encodeIOCtrl(uint8_t channel, uint32_t ioType, std::span<const uint8_t> payload);
-std::vector<uint8_t> encodeMedia(Type type, uint8_t channel,
-                                 std::span<const uint8_t, P2P_FRAME_INFO_SIZE> info, uint32_t frameNo,
-                                 std::span<const uint8_t> data);
+Buffer encodeOpen(uint8_t channel, std::string_view account, const std::array<uint8_t, proofSize>* proof);
+Buffer encodeResult(Type type, uint8_t channel, int32_t result);
+Buffer encodeEmpty(Type type, uint8_t channel);
+Buffer encodeIOCtrl(uint8_t channel, uint32_t ioType, std::span<const uint8_t> payload);
+Buffer encodeMedia(Type type, uint8_t channel, std::span<const uint8_t, P2P_FRAME_INFO_SIZE> info,
+                   uint32_t frameNo, std::span<const uint8_t> data);
 
 // ---- Stream decoding ----
 
@@ -104,7 +103,7 @@ public:
     Status feed(std::span<const uint8_t> data, size_t& consumed);
 
     const Header& header() const { return header_; }
-    std::vector<uint8_t>& body() { return body_; }
+    Buffer& body() { return body_; }
     HeaderCheck error() const { return error_; }
 
     // The part of the current body still missing (empty when none is pending).
@@ -120,7 +119,7 @@ private:
     size_t headerFill_ = 0;
     bool haveHeader_ = false;
     Header header_;
-    std::vector<uint8_t> body_;
+    Buffer body_;
     size_t bodyFill_ = 0;
     HeaderCheck error_ = HeaderCheck::Ok;
 };

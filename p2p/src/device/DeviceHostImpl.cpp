@@ -19,7 +19,7 @@ DeviceEndpointImpl::DeviceEndpointImpl(std::shared_ptr<asio::io_context> io, con
     core_->handlers = std::move(handlers);
     core_->config = config;
     if (SslCtxPtr native = makeDeviceTlsContext(identity))
-        tls_ = std::make_shared<asio::ssl::context>(native.release());
+        tls_ = std::shared_ptr<SSL_CTX>(native.release(), SSL_CTX_free);
 }
 
 bool DeviceEndpointImpl::start(std::string* error) {
@@ -95,41 +95,45 @@ void DeviceEndpointImpl::serveSocket(Tcp::socket socket, int path) {
     const auto remote = socket.remote_endpoint(error);
     const std::string peer =
         error ? std::string("?") : remote.address().to_string() + ":" + std::to_string(remote.port());
-    auto stream = std::make_shared<TlsStream>(std::move(socket), *tls_);
+    auto stream = std::make_shared<TlsStream>(std::move(socket), tls_.get());
+    if (!stream->valid())
+        return;
     // A connection that never completes its handshake must not hold the endpoint's resources.
-    auto timer = std::make_shared<asio::steady_timer>(stream->get_executor());
-    timer->expires_after(std::chrono::milliseconds(core_->config.connectTimeoutMs));
-    timer->async_wait([stream](const asio::error_code& waitError) {
-        if (!waitError) {
-            asio::error_code ignored;
-            stream->lowest_layer().close(ignored);
-        }
-    });
-    stream->async_handshake(asio::ssl::stream_base::server, [self = shared_from_this(), stream, timer, path,
-                                                             peer](const asio::error_code& handshakeError) {
-        timer->cancel();
-        if (handshakeError || self->stopped_) {
-            P2P_LOG(Debug, "TLS from %s to %s failed: %s.", peer.c_str(), self->core_->uid.c_str(),
-                    handshakeError.message().c_str());
-            return;
-        }
-        std::array<uint8_t, 32> binding{};
-        if (!exportLoginBinding(stream->native_handle(), binding))
-            return;
-        const KeepAlive keepAlive{self->core_->config.keepaliveIntervalMs,
-                                  self->core_->config.keepaliveTimeoutMs};
-        auto connection = std::make_shared<Connection>(self->io_, stream, keepAlive, peer);
-        auto session = std::make_shared<DeviceSessionImpl>(self->nextSessionId_++, path, self->core_,
-                                                           connection, binding);
-        {
-            std::lock_guard lock(self->core_->sessionsLock);
-            self->core_->sessions[session->id()] = session;
-        }
-        P2P_LOG(Debug, "Session %llu of %s from %s.", static_cast<unsigned long long>(session->id()),
-                self->core_->uid.c_str(), peer.c_str());
-        if (self->core_->handlers.onSessionOpened)
-            self->core_->handlers.onSessionOpened(session);
-        session->start();
+    // Everything on the stream runs on its own strand.
+    asio::dispatch(stream->get_executor(), [self = shared_from_this(), stream, path, peer] {
+        auto timer = std::make_shared<asio::steady_timer>(stream->get_executor());
+        timer->expires_after(std::chrono::milliseconds(self->core_->config.connectTimeoutMs));
+        timer->async_wait([stream](const asio::error_code& waitError) {
+            if (!waitError) {
+                stream->close();
+            }
+        });
+        stream->asyncHandshake(
+            true, [self, stream, timer, path, peer](const asio::error_code& handshakeError) {
+                timer->cancel();
+                if (handshakeError || self->stopped_) {
+                    P2P_LOG(Debug, "TLS from %s to %s failed: %s.", peer.c_str(), self->core_->uid.c_str(),
+                            handshakeError.message().c_str());
+                    return;
+                }
+                std::array<uint8_t, 32> binding{};
+                if (!exportLoginBinding(stream->native_handle(), binding))
+                    return;
+                const KeepAlive keepAlive{self->core_->config.keepaliveIntervalMs,
+                                          self->core_->config.keepaliveTimeoutMs};
+                auto connection = std::make_shared<Connection>(self->io_, stream, keepAlive, peer);
+                auto session = std::make_shared<DeviceSessionImpl>(self->nextSessionId_++, path, self->core_,
+                                                                   connection, binding);
+                {
+                    std::lock_guard lock(self->core_->sessionsLock);
+                    self->core_->sessions[session->id()] = session;
+                }
+                P2P_LOG(Debug, "Session %llu of %s from %s.", static_cast<unsigned long long>(session->id()),
+                        self->core_->uid.c_str(), peer.c_str());
+                if (self->core_->handlers.onSessionOpened)
+                    self->core_->handlers.onSessionOpened(session);
+                session->start();
+            });
     });
 }
 
@@ -147,6 +151,12 @@ void DeviceEndpointImpl::stop() {
     }
     for (auto& [id, session] : sessions)
         session->close();
+}
+
+void DeviceEndpointImpl::releaseHandlers() {
+    core_->handlers = DeviceHandlers{};
+    std::lock_guard lock(core_->sessionsLock);
+    core_->sessions.clear();
 }
 
 size_t DeviceEndpointImpl::sessionCount() const {
@@ -226,8 +236,9 @@ void DeviceHostImpl::removeDevice(const std::string& uid) {
         const auto it = endpoints_.find(uid);
         if (it == endpoints_.end())
             return;
-        endpoint = std::move(it->second);
+        endpoint = it->second;
         endpoints_.erase(it);
+        removed_.push_back(endpoint);
     }
     endpoint->stop();
 }
@@ -267,9 +278,11 @@ void DeviceHostImpl::stop() {
     if (stopped_.exchange(true))
         return;
     std::map<std::string, std::shared_ptr<DeviceEndpointImpl>> endpoints;
+    std::vector<std::shared_ptr<DeviceEndpointImpl>> removed;
     {
         std::lock_guard lock(endpointsLock_);
         endpoints.swap(endpoints_);
+        removed.swap(removed_);
     }
     for (auto& [uid, endpoint] : endpoints)
         endpoint->stop();
@@ -286,6 +299,10 @@ void DeviceHostImpl::stop() {
         if (thread.joinable())
             thread.join();
     threads_.clear();
+    for (auto& [uid, endpoint] : endpoints)
+        endpoint->releaseHandlers();
+    for (auto& endpoint : removed)
+        endpoint->releaseHandlers();
 }
 
 } // namespace p2p

@@ -23,6 +23,9 @@ public:
     void serveConnectedSocket(int fd, int path) override;
     void stop() override;
     size_t sessionCount() const override;
+    // Drops the owner's handlers once no network thread runs any more. Handlers often hold what
+    // holds the sessions (and so this endpoint's core); dropping them ends such cycles.
+    void releaseHandlers();
 
 private:
     void accept();
@@ -30,7 +33,7 @@ private:
 
     const std::shared_ptr<asio::io_context> io_;
     const std::shared_ptr<EndpointCore> core_;
-    std::shared_ptr<asio::ssl::context> tls_;
+    std::shared_ptr<SSL_CTX> tls_;
     Strand strand_;
     Tcp::acceptor acceptor_;
     uint16_t listenPort_ = 0;
@@ -66,6 +69,7 @@ private:
 
     mutable std::mutex endpointsLock_;
     std::map<std::string, std::shared_ptr<DeviceEndpointImpl>> endpoints_;
+    std::vector<std::shared_ptr<DeviceEndpointImpl>> removed_; // their handlers go at stop()
     std::atomic<bool> stopped_{false};
 };
 

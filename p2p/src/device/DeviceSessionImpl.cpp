@@ -237,7 +237,7 @@ void DeviceSessionImpl::protocolError(const char* what, uint8_t number) {
     connection_->close(P2P_AV_ER_PROTOCOL);
 }
 
-void DeviceSessionImpl::handleLogin(uint8_t number, std::vector<uint8_t>& body) {
+void DeviceSessionImpl::handleLogin(uint8_t number, Buffer& body) {
     const auto open = wire::parseOpen(body);
     if (!open)
         return protocolError("login", number);
@@ -302,7 +302,7 @@ void DeviceSessionImpl::handleOpenResult(uint8_t number, int32_t result) {
         core_->handlers.onChannelOpened(channel);
 }
 
-void DeviceSessionImpl::onMessage(const wire::Header& header, std::vector<uint8_t>&& body) {
+void DeviceSessionImpl::onMessage(const wire::Header& header, Buffer&& body) {
     const uint8_t number = header.channel;
     const auto& handlers = core_->handlers;
     switch (header.type) {

@@ -89,7 +89,7 @@ public:
                            std::function<void(std::shared_ptr<DeviceChannel>, int result)> done) override;
     void close() override;
 
-    void onMessage(const wire::Header& header, std::vector<uint8_t>&& body) override;
+    void onMessage(const wire::Header& header, Buffer&& body) override;
     void onClosed(int reason) override;
 
     void forgetChannel(uint8_t number, const DeviceChannelImpl* channel);
@@ -100,7 +100,7 @@ private:
         std::shared_ptr<asio::steady_timer> timer;
     };
 
-    void handleLogin(uint8_t number, std::vector<uint8_t>& body);
+    void handleLogin(uint8_t number, Buffer& body);
     void handleOpenResult(uint8_t number, int32_t result);
     void finishPending(uint8_t number, std::shared_ptr<DeviceChannel> channel, int result);
     std::shared_ptr<DeviceChannelImpl> channel(uint8_t number) const;

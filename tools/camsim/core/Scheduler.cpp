@@ -51,6 +51,9 @@ void Scheduler::setPeriod(JobId id, std::chrono::microseconds period) {
 }
 
 void Scheduler::cancel(JobId id) {
+    if (id == 0) {
+        return; // no job has id 0
+    }
     std::unique_lock lock(m_mutex);
     m_jobs.erase(id);
     if (std::this_thread::get_id() == m_threadId) {
@@ -74,7 +77,9 @@ void Scheduler::loop() {
         }
         const Clock::time_point now = Clock::now();
         if (next->second.due > now) {
-            m_wake.wait_until(lock, next->second.due);
+            // A copy: the job may be cancelled (and freed) while this waits without the lock.
+            const Clock::time_point due = next->second.due;
+            m_wake.wait_until(lock, due);
             continue;
         }
         const JobId id = next->first;

@@ -1,0 +1,24 @@
+#pragma once
+
+// The anchor of the media benchmarks: libavcodec alone decoding the same frames, one thread.
+
+#include "VideoLoop.h"
+
+#include <cstdint>
+
+namespace mediabench {
+
+struct BareDecodeResult {
+    double seconds = 0;    // wall time
+    double cpuSeconds = 0; // process CPU time
+    long pageFaults = 0;   // minor faults
+    int pictures = 0;
+};
+
+// Decodes `frames` frames of the loop (cycling through it), each decoder starting at the loop's
+// first frame; `streams` decoders side by side, one frame each in turn.
+BareDecodeResult bareDecode(const camsim::VideoLoop& loop, int frames, int streams = 1);
+
+long minorPageFaults();
+
+} // namespace mediabench

@@ -1,0 +1,112 @@
+// How fast one camera's worker turns a 720p H.264 stream into RGB pictures, against libavcodec
+// decoding the same frames alone. The frames come from memory, so only the worker is measured;
+// a receiver on the main thread copies every picture as a video tile does.
+
+#include "BareDecode.h"
+#include "BenchReport.h"
+#include "FrameThread.h"
+#include "VideoLoop.h"
+#include "media/MediaTransport.h"
+#include "records/Media.h"
+
+#include "p2p/P2PErrors.h"
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <cstring>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+// Hands out the loop's frames as fast as the worker asks, numbered 1, 2, 3 ..., then ends the
+// stream.
+class ReplayTransport final : public media::MediaTransport {
+public:
+    ReplayTransport(const camsim::VideoLoop& loop, int frames) : m_loop(loop), m_frames(frames) {}
+
+    int recvFrameData(int, char* buffer, int bufferSize, int* actualSize, int* expectedSize, char* frameInfo,
+                      int frameInfoSize, int* actualInfoSize, unsigned int* frameNo) override {
+        if (m_next >= m_frames) {
+            return P2P_AV_ER_PEER_CLOSED;
+        }
+        const auto& frame = m_loop.frames[static_cast<size_t>(m_next) % m_loop.frames.size()];
+        const int size = static_cast<int>(frame.data.size());
+        if (size > bufferSize) {
+            return P2P_AV_ER_BUFFER_TOO_SMALL;
+        }
+        std::memcpy(buffer, frame.data.data(), frame.data.size());
+        FrameInfo info;
+        info.codec_id = static_cast<uint16_t>(m_loop.format.codec);
+        info.flags = frame.keyFrame ? records::kFrameFlagKey : 0;
+        std::memcpy(frameInfo, &info, std::min<size_t>(sizeof info, frameInfoSize));
+        *actualSize = *expectedSize = size;
+        *actualInfoSize = sizeof info;
+        *frameNo = static_cast<unsigned>(++m_next);
+        return size;
+    }
+    void cleanVideoBuf(int) override {}
+    int waitMedia(int, int, unsigned int) override { return 1; }
+    int checkAudioBuf(int) override { return 0; }
+    int recvAudioData(int, char*, int, char*, int, unsigned int*) override { return P2P_AV_ER_NO_DATA_YET; }
+    void cleanAudioBuf(int) override {}
+    int getFreeChannel(int) override { return -1; }
+    int servStart(int, unsigned int, unsigned char) override { return -1; }
+    void servStop(int) override {}
+    int sendAudioData(int, const char*, int, const void*, int) override { return -1; }
+
+private:
+    const camsim::VideoLoop& m_loop;
+    int m_frames;
+    int m_next = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bench::Options options = bench::parseOptions(argc, argv);
+    QCoreApplication application(argc, argv);
+
+    camsim::VideoFormat format; // 1280 x 720, 25 fps, H.264
+    format.bitrateKbps = 2048;
+    std::string error;
+    const camsim::VideoLoopPtr loop = camsim::buildPatternLoop(format, options.smoke ? 1.0 : 4.0, &error);
+    if (!loop) {
+        std::cerr << "bench_media_throughput: no 720p loop: " << error << "\n";
+        return 1;
+    }
+    const int frames = options.smoke ? 30 : 1500;
+
+    const mediabench::BareDecodeResult anchor = mediabench::bareDecode(*loop, frames);
+    const double anchorFps = anchor.pictures / anchor.seconds;
+
+    ReplayTransport transport(*loop, frames);
+    FrameThread worker(&transport);
+    std::atomic<int> pictures{0};
+    std::vector<uint8_t> tile(static_cast<size_t>(format.width) * format.height * 3);
+    QObject receiver;
+    QObject::connect(
+        &worker, &FrameThread::RecvFrame, &receiver,
+        [&](const uint8_t* data, int width, int height) {
+            std::memcpy(tile.data(), data, static_cast<size_t>(width) * height * 3);
+        },
+        Qt::QueuedConnection);
+    QObject::connect(
+        &worker, &FrameThread::RecvFrame, &receiver, [&](const uint8_t*, int, int) { ++pictures; },
+        Qt::DirectConnection);
+    QObject::connect(&worker, &QThread::finished, &application, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+
+    const auto start = bench::Clock::now();
+    worker.StartRecv(0);
+    application.exec();
+    const double seconds = bench::secondsSince(start);
+    const double oursFps = pictures / seconds;
+    if (pictures < frames * 9 / 10) {
+        std::cerr << "bench_media_throughput: only " << pictures << " of " << frames
+                  << " pictures were shown\n";
+    }
+    const bool met = bench::report("media_worker_fps_720p_h264", oursFps, anchorFps, "fps", ">=0.8");
+    return met || options.smoke ? 0 : 1;
+}

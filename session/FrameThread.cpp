@@ -1,0 +1,268 @@
+#include "FrameThread.h"
+
+#include "SessionLog.h"
+#include "media/MediaTransport.h"
+#include "media/RgbConverter.h"
+#include "media/RgbPictureRing.h"
+#include "media/VideoDecoder.h"
+#include "records/Media.h"
+
+#include "p2p/P2PClient.h"
+
+#include <QCoreApplication>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kMaxFrameSize = 524288;
+// Zeroed slack behind the largest frame, as FFmpeg's parsers expect behind any input.
+constexpr int kFrameBufferSize = kMaxFrameSize + AV_INPUT_BUFFER_PADDING_SIZE;
+// Longest pause while the channel has no frame; a frame that arrives meanwhile ends it at once.
+constexpr unsigned int kNoDataWaitMs = 30;
+constexpr int kDelayAfterErrors = 5;
+
+enum Result { ResultStarted = 1, ResultDelay = 2, ResultGone = 4, ResultEnded = 5, ResultFailed = 6 };
+
+bool isStreamGoesOn(int code) {
+    return code == P2P_AV_ER_MEDIA_DROPPED || code == P2P_AV_ER_INCOMPLETE_FRAME ||
+           code == P2P_AV_ER_SEND_QUEUE_FULL || code == P2P_AV_ER_BUFFER_TOO_SMALL;
+}
+
+bool isGone(int code) {
+    return code == P2P_AV_ER_PEER_TIMEOUT || code == P2P_AV_ER_PEER_CLOSED ||
+           code == P2P_AV_ER_SESSION_CLOSED || code == P2P_AV_ER_INVALID_CHANNEL;
+}
+
+AVCodecID decoderFor(uint16_t codecId) {
+    switch (codecId) {
+    case records::kCodecH264:
+        return AV_CODEC_ID_H264;
+    case records::kCodecMjpeg:
+        return AV_CODEC_ID_MJPEG;
+    default:
+        return AV_CODEC_ID_NONE;
+    }
+}
+
+} // namespace
+
+struct FrameThread::Decoding {
+    media::VideoDecoder decoder;
+    media::RgbConverter converter;
+};
+
+FrameThread::FrameThread(media::MediaTransport* transport)
+    : m_transport(transport ? *transport : media::p2pMediaTransport()),
+      m_decoding(std::make_unique<Decoding>()), m_pictures(std::make_shared<media::RgbPictureRing>()) {}
+
+FrameThread::~FrameThread() {
+    StopRecv(true);
+}
+
+void FrameThread::PrepareRecv(int avIndex) {
+    StopRecv(true);
+    m_transport.cleanVideoBuf(avIndex);
+}
+
+void FrameThread::StartRecv(int avIndex, bool discardQueued) {
+    StopRecv(true);
+    if (discardQueued) {
+        m_transport.cleanVideoBuf(avIndex);
+    }
+    m_avIndex = avIndex;
+    start();
+}
+
+void FrameThread::StopRecv(bool wait) {
+    m_avIndex = -1;
+    if (wait && QThread::currentThread() != this) {
+        QThread::wait();
+    }
+}
+
+void FrameThread::SetOnlyRecv(bool onlyRecv) {
+    m_onlyRecv = onlyRecv;
+}
+
+bool FrameThread::IsOnlyRecv() const {
+    return m_onlyRecv;
+}
+
+bool FrameThread::IsRecving() const {
+    return m_avIndex >= 0;
+}
+
+QImage* FrameThread::Snapshot() {
+    std::unique_ptr<QImage> copy = m_pictures->copyLatest();
+    if (!copy) {
+        return nullptr;
+    }
+    m_snapshot = std::move(copy);
+    return m_snapshot.get();
+}
+
+void FrameThread::OnStatusChanged(QString strUID, int status) {
+    Q_UNUSED(strUID);
+    if (status != 1) {
+        StopRecv(true);
+    }
+}
+
+void FrameThread::run() {
+    if (!m_frameBuffer) {
+        m_frameBuffer = std::make_unique<char[]>(kFrameBufferSize);
+    }
+    unsigned int lastFrameNo = 0;
+    int consecutiveErrors = 0;
+    m_needKeyFrame = false;
+    emit RecvFrameResult(ResultStarted);
+
+    for (;;) {
+        const int avIndex = m_avIndex;
+        if (avIndex < 0) {
+            break;
+        }
+        unsigned int frameNo = 0;
+        int size = 0;
+        const Receive received = ReceiveOne(avIndex, &consecutiveErrors, &frameNo, &size);
+        if (received == Receive::Stop) {
+            break;
+        }
+        if (received == Receive::Frame) {
+            HandleFrame(size, frameNo, &lastFrameNo, &consecutiveErrors);
+        }
+    }
+
+    // A fatal code ended the loop on its own: the thread no longer receives.
+    m_avIndex = -1;
+    emit RecvFrameResult(ResultEnded);
+    g_sessionLog.Info("Receive frame data thread to exit.");
+    ReleaseDecoder();
+}
+
+FrameThread::Receive FrameThread::ReceiveOne(int avIndex, int* consecutiveErrors, unsigned int* frameNo,
+                                             int* size) {
+    std::memset(m_frameInfo, 0, sizeof m_frameInfo);
+    int actualSize = 0;
+    int expectedSize = 0;
+    int infoSize = 0;
+    const int result =
+        m_transport.recvFrameData(avIndex, m_frameBuffer.get(), kMaxFrameSize, &actualSize, &expectedSize,
+                                  m_frameInfo, sizeof m_frameInfo, &infoSize, frameNo);
+    if (result >= 0) {
+        if (result > kMaxFrameSize) {
+            // Never trust a size beyond the buffer: reading it would run past the allocation.
+            g_sessionLog.Warn("Frame of %d bytes exceeds the receive buffer of %d bytes, dropped.", result,
+                              kMaxFrameSize);
+            return Receive::Again;
+        }
+        *size = result;
+        return Receive::Frame;
+    }
+    if (result == P2P_AV_ER_NO_DATA_YET) {
+        m_transport.waitMedia(avIndex, P2P_MEDIA_VIDEO, kNoDataWaitMs);
+        return Receive::Again;
+    }
+    if (isStreamGoesOn(result)) {
+        if (++*consecutiveErrors > kDelayAfterErrors) {
+            emit RecvFrameResult(ResultDelay);
+        }
+        if (result == P2P_AV_ER_BUFFER_TOO_SMALL) {
+            g_sessionLog.Warn("Frame of %d bytes exceeds the receive buffer of %d bytes, dropped.",
+                              expectedSize, kMaxFrameSize);
+        }
+        g_sessionLog.Info("Recviving frame data return %d, frmNo:%d, channel id:%d, thread continued.",
+                          result, static_cast<int>(*frameNo), avIndex);
+        return Receive::Again;
+    }
+    if (isGone(result)) {
+        emit RecvFrameResult(ResultGone);
+        g_sessionLog.Info("Recviving frame data return %d, channel id:%d, thread stop.", result, avIndex);
+        return Receive::Stop;
+    }
+    emit RecvFrameResult(ResultFailed);
+    g_sessionLog.Warn("Recviving frame data return %d, channel id:%d, thread stop.", result, avIndex);
+    return Receive::Stop;
+}
+
+void FrameThread::HandleFrame(int size, unsigned int frameNo, unsigned int* lastFrameNo,
+                              int* consecutiveErrors) {
+    FrameInfo info;
+    std::memcpy(&info, m_frameInfo, sizeof info);
+    const bool keyFrame = info.flags == records::kFrameFlagKey;
+    if (frameNo != *lastFrameNo + 1 && !keyFrame) {
+        g_sessionLog.Debug("Some parts of a frame are lost during receiving.");
+        return;
+    }
+    *lastFrameNo = frameNo;
+    *consecutiveErrors = 0;
+
+    const AVCodecID codec = decoderFor(info.codec_id);
+    if (codec == AV_CODEC_ID_NONE) {
+        g_sessionLog.Warn("Not support codec id(%d).", info.codec_id);
+        return;
+    }
+    emit RecvFrameData(m_frameInfo, m_frameBuffer.get(), size);
+
+    if (m_onlyRecv) {
+        m_needKeyFrame = true;
+        return;
+    }
+    DecodeFrame(codec, keyFrame, size);
+}
+
+void FrameThread::DecodeFrame(int codec, bool keyFrame, int size) {
+    if (m_needKeyFrame && !keyFrame) {
+        return;
+    }
+    m_needKeyFrame = false;
+    bool recreated = false;
+    if (!m_decoding->decoder.prepare(static_cast<AVCodecID>(codec), &recreated)) {
+        g_sessionLog.Error("Call InitDecoder function failed.");
+        m_firstPicture = false;
+        return;
+    }
+    if (recreated) {
+        m_firstPicture = true;
+    }
+    m_decoding->decoder.decode(reinterpret_cast<const uint8_t*>(m_frameBuffer.get()), size,
+                               [this](const AVFrame& picture) { DeliverPicture(picture); });
+}
+
+void FrameThread::DeliverPicture(const AVFrame& picture) {
+    if (picture.width <= 0 || picture.height <= 0) {
+        return;
+    }
+    if (!m_decoding->converter.fits(picture) && !m_decoding->converter.rebuild(picture)) {
+        return;
+    }
+    const int slot = m_pictures->acquire(picture.width, picture.height,
+                                         media::RgbConverter::bufferSize(picture.width, picture.height));
+    if (slot < 0) {
+        // Every receiver is still busy with earlier pictures: skip this one instead of queueing.
+        return;
+    }
+    m_decoding->converter.convert(picture, m_pictures->data(slot));
+    m_pictures->publish(slot);
+    emit RecvFrame(m_pictures->data(slot), picture.width, picture.height);
+    // The receivers live on the GUI thread: a notice queued there behind the RecvFrame deliveries
+    // runs once each of them has copied the picture.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(
+            application, [pictures = m_pictures, slot] { pictures->delivered(slot); }, Qt::QueuedConnection);
+    } else {
+        m_pictures->delivered(slot);
+    }
+    if (m_firstPicture) {
+        m_firstPicture = false;
+        emit RecvFrameResult(ResultStarted);
+    }
+}
+
+void FrameThread::ReleaseDecoder() {
+    m_decoding->decoder.release();
+    m_firstPicture = false;
+    m_decoding->converter.release();
+    m_pictures->retire();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+// A camera's live video: receives frames from its AV channel, hands each accepted frame to the
+// recorders, decodes H.264 or Motion JPEG and delivers every picture as packed RGB24 rows.
+
+#include "linkvane_export.h"
+
+#include <QImage>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+struct AVFrame;
+
+namespace media {
+class MediaTransport;
+class RgbPictureRing;
+} // namespace media
+
+class LINKVANE_EXPORT FrameThread : public QThread {
+    Q_OBJECT
+
+public:
+    // transport: null for the P2P layer.
+    explicit FrameThread(media::MediaTransport* transport = nullptr);
+    ~FrameThread() override;
+
+    // Stops any running loop, discards the channel's queued video and starts receiving on it.
+    // A caller that asks the camera to start sending first calls PrepareRecv before asking and
+    // then StartRecv without the discard, so that the first key frame, which may arrive before
+    // the worker starts, is not thrown away with the stale frames.
+    void PrepareRecv(int avIndex);
+    void StartRecv(int avIndex, bool discardQueued = true);
+    // Asks the loop to end; with wait, returns once it has.
+    void StopRecv(bool wait);
+    // While set, frames still reach the recorders but are neither decoded nor shown.
+    void SetOnlyRecv(bool onlyRecv);
+    bool IsOnlyRecv() const;
+    bool IsRecving() const;
+    // The latest picture as a copy owned by this thread (valid until the next call), or null when
+    // no picture exists.
+    QImage* Snapshot();
+
+signals:
+    void RecvFrameResult(int result);
+    void RecvFrame(const uint8_t* data, int width, int height);
+    void RecvFrameData(const void* pFrameInfo, const char* pszData, int size);
+
+public slots:
+    void OnStatusChanged(QString strUID, int status);
+
+protected:
+    void run() override;
+
+private:
+    enum class Receive { Frame, Again, Stop };
+    Receive ReceiveOne(int avIndex, int* consecutiveErrors, unsigned int* frameNo, int* size);
+    void HandleFrame(int size, unsigned int frameNo, unsigned int* lastFrameNo, int* consecutiveErrors);
+    void DecodeFrame(int codec, bool keyFrame, int size);
+    void DeliverPicture(const AVFrame& picture);
+    void ReleaseDecoder();
+
+    media::MediaTransport& m_transport;
+    std::atomic<int> m_avIndex{-1};
+    std::atomic<bool> m_onlyRecv{false};
+
+    // Used by the receive loop only.
+    std::unique_ptr<char[]> m_frameBuffer;
+    alignas(4) char m_frameInfo[16] = {};
+    struct Decoding; // decoder and RGB converter, kept out of this header with FFmpeg's
+    std::unique_ptr<Decoding> m_decoding;
+    bool m_firstPicture = false;
+    // After frames skipped in only-receive mode the decoder waits for a key frame, so that it
+    // never decodes across the hole.
+    bool m_needKeyFrame = true;
+
+    // Shared with the delivery notices still queued when the thread object is deleted, so that a
+    // picture stays readable until its receivers are done with it.
+    std::shared_ptr<media::RgbPictureRing> m_pictures = nullptr;
+    std::unique_ptr<QImage> m_snapshot;
+};

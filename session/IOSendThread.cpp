@@ -1,0 +1,126 @@
+#include "IOSendThread.h"
+
+#include "SessionLog.h"
+
+#include "p2p/P2PClient.h"
+
+#include <chrono>
+#include <cstring>
+
+namespace {
+constexpr std::chrono::milliseconds kIdleWait{500};
+constexpr unsigned long kStopGraceMs = 1000;
+} // namespace
+
+IOSendThread::IOSendThread() = default;
+
+IOSendThread::~IOSendThread() {
+    const int channel = m_channel.load();
+    SetChannel(-1);
+    if (!wait(kStopGraceMs)) {
+        g_sessionLog.Warn("Camera io send thread terminated abnormally, channel id = %d.", channel);
+        wait();
+    }
+}
+
+void IOSendThread::SetChannel(int channel) {
+    {
+        // Taken so that a loop between its check and its wait cannot miss the change.
+        std::lock_guard lock(m_queueLock);
+        m_channel = channel;
+    }
+    m_queueChanged.notify_all();
+}
+
+bool IOSendThread::Acceptable(int type, const char* data, int size) {
+    if (size < 0 || size > kMaxPayload || (size > 0 && data == nullptr)) {
+        g_sessionLog.Warn("Io ctrl refused(type:0x%x, size:%d): the payload must be 0 to %d bytes.", type,
+                          size, kMaxPayload);
+        return false;
+    }
+    return true;
+}
+
+bool IOSendThread::Post(int type, const char* data, int size) {
+    if (!Acceptable(type, data, size))
+        return false;
+    auto command = std::make_unique<Command>();
+    command->type = type;
+    command->size = size;
+    if (size > 0)
+        std::memcpy(command->payload.data(), data, static_cast<std::size_t>(size));
+    {
+        std::lock_guard lock(m_queueLock);
+        m_queue.push_back(std::move(command));
+    }
+    m_queueChanged.notify_all();
+    StartSending();
+    return true;
+}
+
+bool IOSendThread::SendNow(int type, const char* data, int size) {
+    if (!Acceptable(type, data, size))
+        return false;
+    Command command;
+    command.type = type;
+    command.size = size;
+    if (size > 0)
+        std::memcpy(command.payload.data(), data, static_cast<std::size_t>(size));
+    return Send(command);
+}
+
+std::size_t IOSendThread::Pending() const {
+    std::lock_guard lock(m_queueLock);
+    return m_queue.size();
+}
+
+void IOSendThread::StartSending() {
+    {
+        std::lock_guard lock(m_queueLock);
+        if (isRunning() && !m_loopEnding)
+            return;
+    }
+    // A loop that has decided to end returns without blocking; start() would be ignored until it has.
+    if (isRunning())
+        wait();
+    {
+        std::lock_guard lock(m_queueLock);
+        m_loopEnding = false;
+    }
+    start();
+}
+
+bool IOSendThread::Send(const Command& command) {
+    const int channel = m_channel.load();
+    const int result =
+        avSendIOCtrl(channel, static_cast<unsigned int>(command.type), command.payload.data(), command.size);
+    if (result != 0) {
+        g_sessionLog.Error("Send io ctrl failed(type:0x%x, size:%d), channel id = %d, return %d.",
+                           command.type, command.size, channel, result);
+        return false;
+    }
+    g_sessionLog.Debug("Send io ctrl succeed(type:0x%x, size:%d), channel id = %d.", command.type,
+                       command.size, channel);
+    return true;
+}
+
+void IOSendThread::run() {
+    for (;;) {
+        std::unique_ptr<Command> command;
+        {
+            std::unique_lock lock(m_queueLock);
+            if (m_channel < 0) {
+                m_loopEnding = true;
+                return;
+            }
+            if (m_queue.empty()) {
+                m_queueChanged.wait_for(lock, kIdleWait,
+                                        [this] { return m_channel < 0 || !m_queue.empty(); });
+                continue;
+            }
+            command = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        Send(*command);
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+// The command sender of one camera (or one remote playback): windows never wait on the network,
+// so a command is copied into a queue and sent by this thread in the order of posting.
+//
+// The loop runs while the channel is 0 or more. When the queue is empty it waits at most 500 ms,
+// and a post or a stop ends the wait at once, so a command leaves without waiting out the poll
+// and a stop is noticed immediately. Setting the channel to -1 ends the loop after the send in
+// progress; records still queued stay and are sent when the thread is started again.
+//
+// Threads: Post, SendNow, SetChannel and the destructor run on the GUI thread; the loop on this
+// thread. The queue is touched only under m_queueLock, which is never held during a send; the
+// channel is atomic.
+
+#include "linkvane_export.h"
+
+#include <QThread>
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+class IOSendThreadTestAccess;
+
+class LINKVANE_EXPORT IOSendThread : public QThread {
+    Q_OBJECT
+public:
+    // The largest payload a command record holds.
+    static constexpr int kMaxPayload = 1024;
+
+    IOSendThread();
+    ~IOSendThread() override;
+
+    void SetChannel(int channel);
+    int Channel() const { return m_channel.load(); }
+
+    // Copies the command into the queue and starts the loop (if it does not run yet). A payload
+    // above kMaxPayload bytes, a negative size, or a missing payload with a positive size is
+    // refused with a warning and nothing is queued.
+    bool Post(int type, const char* data, int size);
+
+    // Sends at once on the caller's thread, bypassing the queue; true when the transport accepted
+    // the command. The same payload limits as Post.
+    bool SendNow(int type, const char* data, int size);
+
+    // Starts the loop unless it runs already (the controller, after pointing it at a channel).
+    void StartSending();
+
+    // Commands posted and not sent yet.
+    std::size_t Pending() const;
+
+protected:
+    void run() override;
+
+private:
+    friend class IOSendThreadTestAccess;
+
+    struct Command {
+        int type = 0;
+        int size = 0;
+        std::array<char, kMaxPayload> payload{};
+    };
+
+    static bool Acceptable(int type, const char* data, int size);
+    bool Send(const Command& command);
+
+    std::atomic<int> m_channel{-1};
+    mutable std::mutex m_queueLock;
+    std::condition_variable m_queueChanged;
+    std::deque<std::unique_ptr<Command>> m_queue; // guarded by m_queueLock
+    bool m_loopEnding = false;                    // guarded by m_queueLock
+};

@@ -1,0 +1,208 @@
+// The controller's live video, listening and talk: which commands ask the camera to send or stop,
+// and in which order the camera's media threads start and stop around them.
+
+#include "Linkvane.h"
+
+#include "LinkvaneState.h"
+#include "SessionLog.h"
+#include "records/IoTypes.h"
+#include "records/Media.h"
+
+namespace {
+
+QByteArray Latin1(const QString& text) {
+    return text.toLatin1();
+}
+
+} // namespace
+
+// Only-receive exists for the recorders, which keep a stream alive that nobody watches. No
+// recorder runs in this library yet, so a start always shows and a stop always ends the stream.
+
+// ---- Video ----
+
+bool Linkvane::StartRecvFrame(QString uid) {
+    if (IsPlaying(uid))
+        return SetOnlyRecvFrame(uid, false);
+    SetOnlyRecvFrame(uid, false);
+    const SessionThread* session = FindSession(uid);
+    if (!session) {
+        LV_ASSERTED();
+        return false;
+    }
+    const int channel = session->CommandChannel();
+    if (channel < 0)
+        return false;
+    FrameThread* frame = GetFrame(uid);
+    // Stale video goes before the camera is asked to send, so that its first key frame, which
+    // may arrive before the thread runs, is kept.
+    frame->PrepareRecv(channel);
+    if (!PostIOCtrl(uid, IoVideoPrepare, nullptr, 0) || !PostIOCtrl(uid, IoVideoStart, nullptr, 0))
+        return false;
+    frame->StartRecv(channel, false);
+    return true;
+}
+
+bool Linkvane::StopRecvFrame(QString uid) {
+    const SessionThread* session = FindSession(uid);
+    if (!session) {
+        LV_ASSERTED();
+        return false;
+    }
+    if (session->CommandChannel() < 0)
+        return false;
+    if (!PostIOCtrl(uid, IoVideoStop, nullptr, 0))
+        return false;
+    if (FrameThread* frame = m_state->frames.Find(uid))
+        frame->StopRecv(true);
+    return true;
+}
+
+bool Linkvane::IsPlaying(QString uid) {
+    const FrameThread* frame = m_state->frames.Find(uid);
+    return frame && frame->IsRecving();
+}
+
+bool Linkvane::SetOnlyRecvFrame(QString uid, bool bOnlyRecv) {
+    FrameThread* frame = GetFrame(uid);
+    if (!frame) {
+        LV_ASSERTED();
+        return false;
+    }
+    frame->SetOnlyRecv(bOnlyRecv);
+    return true;
+}
+
+bool Linkvane::IsOnlyRecvFrame(QString uid) {
+    const FrameThread* frame = m_state->frames.Find(uid);
+    return frame && frame->IsOnlyRecv();
+}
+
+FrameThread* Linkvane::GetFrame(QString uid) {
+    return uid.isEmpty() ? nullptr : m_state->frames.FindOrCreate(uid);
+}
+
+QImage* Linkvane::Snapshot(QString uid) {
+    FrameThread* frame = m_state->frames.Find(uid);
+    if (!frame) {
+        LV_ASSERTED();
+        return nullptr;
+    }
+    return frame->Snapshot();
+}
+
+// ---- Listening ----
+
+bool Linkvane::StartListen(QString uid) {
+    if (IsListenning(uid))
+        return SetOnlyRecvAudio(uid, false);
+    SetOnlyRecvAudio(uid, false);
+    const SessionThread* session = FindSession(uid);
+    if (!session) {
+        LV_ASSERTED();
+        return false;
+    }
+    const int channel = session->CommandChannel();
+    if (channel < 0)
+        return false;
+    if (!PostIOCtrl(uid, IoAudioStart, nullptr, 0))
+        return false;
+    // Without a sound device the thread reports -1 and stays stopped; the request still counts.
+    GetListen(uid)->StartRecv(channel);
+    return true;
+}
+
+bool Linkvane::StopListen(QString uid) {
+    const SessionThread* session = FindSession(uid);
+    if (!session) {
+        LV_ASSERTED();
+        return false;
+    }
+    if (session->CommandChannel() < 0)
+        return false;
+    if (!PostIOCtrl(uid, IoAudioStop, nullptr, 0))
+        return false;
+    if (ListenThread* listen = m_state->listeners.Find(uid))
+        listen->StopRecv(true);
+    return true;
+}
+
+bool Linkvane::IsListenning(QString uid) {
+    const ListenThread* listen = m_state->listeners.Find(uid);
+    return listen && listen->IsRecving();
+}
+
+bool Linkvane::SetOnlyRecvAudio(QString uid, bool bOnlyRecv) {
+    ListenThread* listen = GetListen(uid);
+    if (!listen) {
+        LV_ASSERTED();
+        return false;
+    }
+    listen->SetOnlyRecv(bOnlyRecv);
+    return true;
+}
+
+bool Linkvane::IsOnlyRecvAudio(QString uid) {
+    const ListenThread* listen = m_state->listeners.Find(uid);
+    return listen && listen->IsOnlyRecv();
+}
+
+ListenThread* Linkvane::GetListen(QString uid) {
+    return uid.isEmpty() ? nullptr : m_state->listeners.FindOrCreate(uid);
+}
+
+// ---- Talk ----
+
+bool Linkvane::StartSpeak(QString uid) {
+    const SessionThread* session = FindSession(uid);
+    if (!session) {
+        LV_ASSERTED();
+        return false;
+    }
+    if (session->CommandChannel() < 0)
+        return false;
+    const SMsgAVIoctrlSpeakerStartReq request{};
+    if (!PostIOCtrl(uid, IoSpeakerStart, reinterpret_cast<const char*>(&request), sizeof request))
+        return false;
+    SpeakThread* speak = GetSpeak(uid);
+    if (!speak) {
+        LV_ASSERTED();
+        return false;
+    }
+    speak->StartSpeak(session->SessionId());
+    return true;
+}
+
+bool Linkvane::StopSpeak(QString uid) {
+    if (uid.isEmpty())
+        return false;
+    const SessionThread* session = FindSession(uid);
+    if (!session) {
+        LV_ASSERTED();
+        return false;
+    }
+    if (session->CommandChannel() < 0)
+        return false;
+    if (!PostIOCtrl(uid, IoSpeakerStop, nullptr, 0))
+        return false;
+    if (SpeakThread* speak = GetSpeak(uid))
+        speak->StopSpeak(true);
+    return true;
+}
+
+bool Linkvane::StartTalk(QString uid) {
+    return StartSpeak(std::move(uid));
+}
+
+bool Linkvane::StopTalk(QString uid) {
+    return StopSpeak(std::move(uid));
+}
+
+SpeakThread* Linkvane::GetSpeak(QString uid) {
+    if (uid.isEmpty())
+        return nullptr;
+    SpeakThread* speak = m_state->speakers.Find(uid);
+    if (!speak)
+        g_sessionLog.Warn("Speak thread(uid:%s) not exist.", Latin1(uid).constData());
+    return speak;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// Everything the controller owns, kept out of the exported header so that adding a thread kind
+// changes no exported layout.
+//
+// Adding a kind: a ThreadRegistry member with the factory of its threads, then its place in
+// createdWithSession (the order AddSession creates a camera's threads in, after the session
+// thread) and in deletedBeforeSession (the order DelSession deletes them in; the session thread
+// always goes last).
+
+#include "FrameThread.h"
+#include "IOSendThread.h"
+#include "ListenThread.h"
+#include "SearchThread.h"
+#include "SessionCaches.h"
+#include "SessionThread.h"
+#include "SpeakThread.h"
+#include "ThreadRegistry.h"
+
+#include <memory>
+#include <vector>
+
+struct LinkvaneState {
+    LinkvaneState()
+        : senders([](const CameraIdentity&) { return std::make_unique<IOSendThread>(); }),
+          frames([](const CameraIdentity&) { return std::make_unique<FrameThread>(); }),
+          listeners([](const CameraIdentity&) { return std::make_unique<ListenThread>(); }),
+          speakers([](const CameraIdentity&) { return std::make_unique<SpeakThread>(); }),
+          createdWithSession{&frames, &senders, &listeners, &speakers}, deletedBeforeSession{
+                                                                            &frames, &listeners, &speakers,
+                                                                            &senders} {}
+
+    // Declared first so that it is destroyed last: every camera's threads are gone before it.
+    std::unique_ptr<SearchThread> search = std::make_unique<SearchThread>();
+
+    ThreadRegistry<SessionThread> sessions;
+    ThreadRegistry<IOSendThread> senders;
+    ThreadRegistry<FrameThread> frames;
+    ThreadRegistry<ListenThread> listeners;
+    ThreadRegistry<SpeakThread> speakers;
+
+    std::vector<CameraThreadRegistry*> createdWithSession;
+    std::vector<CameraThreadRegistry*> deletedBeforeSession;
+
+    // The reply caches of deleted cameras. Reply signals carry pointers into them and may still be
+    // queued towards a window when the camera is deleted, so they live as long as the controller.
+    std::vector<std::shared_ptr<SessionCaches>> retiredCaches;
+};

@@ -1,0 +1,169 @@
+// FrameThread on a real P2P session to an emulated camera on loopback.
+
+#include "FrameThread.h"
+#include "LoopbackCamera.h"
+#include "MediaTestSupport.h"
+
+#include "records/IoTypes.h"
+
+#include <QImage>
+
+#include <set>
+
+#include <gtest/gtest.h>
+
+using namespace mediatest;
+using namespace std::chrono_literals;
+
+namespace {
+
+camsim::VideoFormat smallFormat(camsim::VideoCodec codec = camsim::VideoCodec::H264, int width = 320,
+                                int height = 240) {
+    camsim::VideoFormat format;
+    format.codec = codec;
+    format.width = width;
+    format.height = height;
+    format.fps = 25;
+    format.bitrateKbps = 300;
+    format.keyFrameInterval = 10;
+    return format;
+}
+
+class FrameThreadLoopback : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureApplication();
+        ASSERT_TRUE(camera.connect()) << camera.error();
+    }
+    void TearDown() override { thread.StopRecv(true); }
+
+    void startStream() {
+        thread.PrepareRecv(camera.avIndex());
+        ASSERT_EQ(camera.command(IoVideoPrepare), 0);
+        ASSERT_EQ(camera.command(IoVideoStart), 0);
+        thread.StartRecv(camera.avIndex(), false);
+    }
+
+    LoopbackCamera camera{LoopbackCamera::Options{smallFormat(), std::nullopt, 2.0}};
+    FrameThread thread;
+    FrameProbe probe{thread};
+};
+
+TEST_F(FrameThreadLoopback, DeliversWholePicturesAndAnnouncesTheFirst) {
+    EXPECT_EQ(thread.Snapshot(), nullptr) << "no picture yet";
+    startStream();
+    ASSERT_TRUE(waitUntil([&] { return probe.pictureCount() >= 5; })) << "pictures did not arrive";
+    EXPECT_EQ(probe.results(), (std::vector<int>{1, 1}));
+    for (uint16_t codec : probe.dataCodecs()) {
+        EXPECT_EQ(codec, 78);
+    }
+    const auto pictures = probe.pictures();
+    EXPECT_EQ(pictures.front().width, 320);
+    EXPECT_EQ(pictures.front().height, 240);
+    QImage* snapshot = thread.Snapshot();
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_EQ(snapshot->size(), QSize(320, 240));
+    EXPECT_EQ(snapshot->format(), QImage::Format_RGB888);
+}
+
+TEST_F(FrameThreadLoopback, AfterALostFrameOnlyAKeyFrameRestartsTheStream) {
+    startStream();
+    ASSERT_TRUE(waitUntil([&] { return probe.dataHeaders().size() >= 3; }));
+    camera.misbehaviour().dropVideoFrames = 1;
+    ASSERT_TRUE(waitUntil([&] { return camera.misbehaviour().dropVideoFrames == 0; }));
+    const size_t before = probe.dataHeaders().size();
+    ASSERT_TRUE(waitUntil([&] { return probe.dataHeaders().size() >= before + 12; }));
+
+    // Frames 40 ms apart; a larger step is the hole, and what follows it must be a key frame.
+    const auto headers = probe.dataHeaders();
+    int holes = 0;
+    for (size_t i = 1; i < headers.size(); ++i) {
+        if (headers[i].timestamp - headers[i - 1].timestamp > 40) {
+            ++holes;
+            EXPECT_EQ(headers[i].flags, 1) << "a frame after the hole was decoded without its reference";
+        }
+    }
+    EXPECT_EQ(holes, 1);
+    EXPECT_EQ(probe.results(), (std::vector<int>{1, 1})) << "a hole is not a decoder restart";
+}
+
+TEST_F(FrameThreadLoopback, ResolutionChangeKeepsSnapshotsWhole) {
+    startStream();
+    ASSERT_TRUE(waitUntil([&] { return probe.pictureCount() >= 2; }));
+    ASSERT_TRUE(camera.switchVideo(smallFormat(camsim::VideoCodec::H264, 640, 480)));
+    std::set<std::pair<int, int>> sizes;
+    const bool switched = waitUntil([&] {
+        if (QImage* snapshot = thread.Snapshot()) {
+            EXPECT_FALSE(snapshot->isNull());
+            sizes.insert({snapshot->width(), snapshot->height()});
+        }
+        const auto pictures = probe.pictures();
+        return !pictures.empty() && pictures.back().width == 640;
+    });
+    ASSERT_TRUE(switched);
+    for (const auto& size : sizes) {
+        EXPECT_TRUE(size == std::make_pair(320, 240) || size == std::make_pair(640, 480));
+    }
+    for (const Picture& picture : probe.pictures()) {
+        EXPECT_EQ(picture.rgb.size(), static_cast<size_t>(picture.width) * picture.height * 3);
+    }
+    EXPECT_EQ(thread.Snapshot()->size(), QSize(640, 480));
+}
+
+TEST_F(FrameThreadLoopback, CodecSwitchRebuildsTheDecoderAndAnnouncesAgain) {
+    startStream();
+    ASSERT_TRUE(waitUntil([&] { return probe.pictureCount() >= 2; }));
+    ASSERT_TRUE(camera.switchVideo(smallFormat(camsim::VideoCodec::Mjpeg)));
+    ASSERT_TRUE(waitUntil([&] { return probe.hasResult(1, 3); })) << "no announcement after the switch";
+    const auto codecs = probe.dataCodecs();
+    EXPECT_EQ(codecs.back(), 79);
+    const size_t pictures = probe.pictureCount();
+    ASSERT_TRUE(waitUntil([&] { return probe.pictureCount() > pictures + 2; }));
+}
+
+TEST_F(FrameThreadLoopback, OnlyReceiveKeepsFeedingTheRecorderWithoutPictures) {
+    thread.SetOnlyRecv(true);
+    startStream();
+    ASSERT_TRUE(waitUntil([&] { return probe.dataSizes().size() >= 8; }));
+    pumpFor(50ms);
+    EXPECT_EQ(probe.pictureCount(), 0u);
+    EXPECT_EQ(probe.results(), std::vector<int>{1}) << "only the loop start is announced";
+    EXPECT_TRUE(thread.IsOnlyRecv());
+
+    thread.SetOnlyRecv(false);
+    ASSERT_TRUE(waitUntil([&] { return probe.pictureCount() >= 3; })) << "display did not resume";
+    EXPECT_EQ(probe.results(), (std::vector<int>{1, 1}));
+    EXPECT_TRUE(thread.IsRecving());
+}
+
+TEST_F(FrameThreadLoopback, EndOfTheSessionEndsTheLoop) {
+    struct Case {
+        const char* name;
+        bool cameraDrops; // else the session thread reports the camera offline
+        std::vector<int> results;
+    };
+    const Case cases[] = {{"camera closes the session", true, {1, 1, 4, 5}},
+                          {"session status offline", false, {1, 1, 5}}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        LoopbackCamera other{LoopbackCamera::Options{smallFormat(), std::nullopt, 2.0}};
+        ASSERT_TRUE(other.connect()) << other.error();
+        FrameThread receiver;
+        FrameProbe seen(receiver);
+        ASSERT_EQ(other.command(IoVideoStart), 0);
+        receiver.StartRecv(other.avIndex());
+        ASSERT_TRUE(waitUntil([&] { return seen.pictureCount() >= 1; }));
+        if (test.cameraDrops) {
+            other.dropSession();
+            ASSERT_TRUE(waitUntil([&] { return receiver.isFinished(); }));
+        } else {
+            receiver.OnStatusChanged("UID", 2);
+            EXPECT_TRUE(receiver.isFinished());
+        }
+        EXPECT_EQ(seen.results(), test.results);
+        EXPECT_FALSE(receiver.IsRecving());
+        EXPECT_EQ(receiver.Snapshot(), nullptr) << "the picture goes with the decoder";
+    }
+}
+
+} // namespace

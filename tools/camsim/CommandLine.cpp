@@ -1,0 +1,239 @@
+#include "CommandLine.h"
+
+#include <charconv>
+
+namespace camsim {
+
+namespace {
+
+bool parseNumber(const std::string& text, double* value) {
+    try {
+        std::size_t used = 0;
+        *value = std::stod(text, &used);
+        return used == text.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool parseInteger(const std::string& text, int* value) {
+    const auto [end, code] = std::from_chars(text.data(), text.data() + text.size(), *value);
+    return code == std::errc() && end == text.data() + text.size();
+}
+
+bool parseHostPort(const std::string& text, p2p::HostPort* result) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) {
+        return false;
+    }
+    int port = 0;
+    if (!parseInteger(text.substr(colon + 1), &port) || port <= 0 || port > 65535) {
+        return false;
+    }
+    std::string host = text.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+    }
+    result->host = host;
+    result->port = static_cast<uint16_t>(port);
+    return true;
+}
+
+struct Group {
+    CameraOptions options;
+    int count = 1;
+};
+
+} // namespace
+
+const char* commandLineUsage() {
+    return "usage: camsim --state DIR [--cameras N] [camera options] [--and [camera options] ...]\n"
+           "              [--video SOURCE] [--loop-seconds S] [--relay HOST:PORT] [--verbose]\n"
+           "\n"
+           "camera options (for the group they follow):\n"
+           "  --cameras N          number of cameras of this kind (default 1)\n"
+           "  --password TEXT      login password (default: the stored one, or random at first start)\n"
+           "  --name TEXT          display name (default: the stored one, or \"Camera <n>\")\n"
+           "  --codec h264|mjpeg   video codec (default h264)\n"
+           "  --audio alaw|adpcm|none  microphone codec (default alaw)\n"
+           "  --ptz                pan/tilt head with preset points\n"
+           "  --no-wifi            no Wi-Fi\n"
+           "  --no-sd              no memory card\n"
+           "  --no-speaker         no speaker (talk is refused)\n"
+           "  --event-interval S   raise a motion alarm every S seconds (default: only on demand)\n"
+           "  --reboot-time S      how long a reboot takes (default 5)\n"
+           "  --talk-wav FILE      write the talk audio the camera receives to FILE\n"
+           "  --refuse-logins      refuse every password from the start\n"
+           "\n"
+           "global options:\n"
+           "  --state DIR          where each camera keeps its key, settings and card (required)\n"
+           "  --video SOURCE       a file or URL libavformat opens, instead of the test pattern\n"
+           "  --loop-seconds S     length of the encoded video loop (default 10)\n"
+           "  --relay HOST:PORT    register the cameras with this relay server\n"
+           "  --verbose            log every command received\n"
+           "\n"
+           "While running, commands on standard input control the cameras (\"help\" lists them).\n";
+}
+
+bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine* result, std::string* error) {
+    CommandLine line;
+    std::vector<Group> groups(1);
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        Group& group = groups.back();
+        const auto value = [&](std::string* out) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].rfind("--", 0) == 0) {
+                *error = option + " needs a value";
+                return false;
+            }
+            *out = arguments[++i];
+            return true;
+        };
+        const auto seconds = [&](double* out, double minimum) {
+            std::string text;
+            if (!value(&text)) {
+                return false;
+            }
+            if (!parseNumber(text, out) || *out < minimum) {
+                *error = option + ": '" + text + "' is not a number of seconds of at least " +
+                         std::to_string(static_cast<int>(minimum));
+                return false;
+            }
+            return true;
+        };
+        std::string text;
+        double number = 0;
+        if (option == "--help" || option == "-h") {
+            line.help = true;
+        } else if (option == "--state") {
+            if (!value(&line.emulator.stateRoot)) {
+                return false;
+            }
+        } else if (option == "--and") {
+            groups.emplace_back();
+        } else if (option == "--cameras") {
+            if (!value(&text)) {
+                return false;
+            }
+            if (!parseInteger(text, &group.count) || group.count < 1 || group.count > 200) {
+                *error = "--cameras: '" + text + "' is not a number from 1 to 200";
+                return false;
+            }
+        } else if (option == "--password") {
+            if (!value(&group.options.password)) {
+                return false;
+            }
+            if (group.options.password.size() > 31) {
+                *error = "--password: at most 31 characters (the password field of the command set)";
+                return false;
+            }
+        } else if (option == "--name") {
+            if (!value(&group.options.name)) {
+                return false;
+            }
+        } else if (option == "--codec") {
+            if (!value(&text)) {
+                return false;
+            }
+            if (text == "h264") {
+                group.options.videoCodec = VideoCodec::H264;
+            } else if (text == "mjpeg") {
+                group.options.videoCodec = VideoCodec::Mjpeg;
+            } else {
+                *error = "--codec: '" + text + "' is neither h264 nor mjpeg";
+                return false;
+            }
+        } else if (option == "--audio") {
+            if (!value(&text)) {
+                return false;
+            }
+            group.options.microphone = text != "none";
+            if (text == "alaw") {
+                group.options.audioCodec = AudioCodec::ALaw;
+            } else if (text == "adpcm") {
+                group.options.audioCodec = AudioCodec::Adpcm;
+            } else if (text != "none") {
+                *error = "--audio: '" + text + "' is not alaw, adpcm or none";
+                return false;
+            }
+        } else if (option == "--ptz") {
+            group.options.panTilt = true;
+        } else if (option == "--no-wifi") {
+            group.options.wifi = false;
+        } else if (option == "--no-sd") {
+            group.options.sdCard = false;
+        } else if (option == "--no-speaker") {
+            group.options.speaker = false;
+        } else if (option == "--refuse-logins") {
+            group.options.refuseLogins = true;
+        } else if (option == "--event-interval") {
+            if (!seconds(&number, 0)) {
+                return false;
+            }
+            group.options.eventInterval = std::chrono::milliseconds(static_cast<long long>(number * 1000));
+        } else if (option == "--reboot-time") {
+            if (!seconds(&number, 0)) {
+                return false;
+            }
+            group.options.rebootTime = std::chrono::milliseconds(static_cast<long long>(number * 1000));
+        } else if (option == "--talk-wav") {
+            if (!value(&group.options.talkWavPath)) {
+                return false;
+            }
+        } else if (option == "--video") {
+            if (!value(&line.emulator.videoSource)) {
+                return false;
+            }
+        } else if (option == "--loop-seconds") {
+            if (!seconds(&number, 1)) {
+                return false;
+            }
+            line.emulator.loopSeconds = number;
+        } else if (option == "--relay") {
+            if (!value(&text)) {
+                return false;
+            }
+            p2p::HostPort relay;
+            if (!parseHostPort(text, &relay)) {
+                *error = "--relay: '" + text + "' is not HOST:PORT";
+                return false;
+            }
+            line.emulator.relay = relay;
+        } else if (option == "--verbose") {
+            line.verbose = true;
+        } else {
+            *error = "unknown option '" + option + "'";
+            return false;
+        }
+    }
+    if (line.help) {
+        *result = line;
+        return true;
+    }
+    if (line.emulator.stateRoot.empty()) {
+        *error = "--state DIR is required: each camera keeps its key there, so it keeps its UID";
+        return false;
+    }
+    int total = 0;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        for (int n = 1; n <= groups[g].count; ++n) {
+            CameraOptions options = groups[g].options;
+            if (groups[g].count > 1 && !options.name.empty()) {
+                options.name += " " + std::to_string(n);
+            }
+            if (groups[g].count > 1 && !options.talkWavPath.empty()) {
+                options.talkWavPath += "." + std::to_string(n) + ".wav";
+            }
+            line.emulator.cameras.push_back(options);
+            ++total;
+        }
+    }
+    if (total > 200) {
+        *error = "at most 200 cameras in one process";
+        return false;
+    }
+    *result = line;
+    return true;
+}
+
+} // namespace camsim

@@ -1,0 +1,52 @@
+#pragma once
+
+// A process full of cameras: one P2P device host, one pacing scheduler, one library of encoded
+// loops, and the cameras themselves, each with a state directory below one root. What tests link
+// and what the camsim program runs.
+
+#include "Camera.h"
+#include "CameraOptions.h"
+#include "LoopLibrary.h"
+#include "Scheduler.h"
+
+#include "p2p/P2PConfig.h"
+#include "p2p/P2PDevice.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace camsim {
+
+struct EmulatorOptions {
+    std::string stateRoot;                // camera n keeps its state in <root>/camera<n> unless its
+                                          // options name a directory
+    std::vector<CameraOptions> cameras;   // one entry per camera
+    std::string videoSource;              // empty: the test pattern
+    double loopSeconds = 10;              // length of the encoded loop (at most, for a source)
+    std::optional<p2p::HostPort> relay;   // register the cameras with this relay server
+    std::optional<p2p::P2PConfig> config; // default: the deployment settings and environment
+};
+
+class Emulator {
+public:
+    static std::unique_ptr<Emulator> start(EmulatorOptions options, std::string* error);
+    ~Emulator();
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+
+    std::size_t cameraCount() const { return m_cameras.size(); }
+    Camera& camera(std::size_t index) { return *m_cameras.at(index); }
+    p2p::DeviceHost& host() { return *m_host; }
+
+private:
+    Emulator() = default;
+
+    std::unique_ptr<Scheduler> m_scheduler;
+    std::unique_ptr<LoopLibrary> m_loops;
+    std::shared_ptr<p2p::DeviceHost> m_host;
+    std::vector<std::unique_ptr<Camera>> m_cameras;
+};
+
+} // namespace camsim
