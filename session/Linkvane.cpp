@@ -110,6 +110,8 @@ bool Linkvane::UpdateSession(QString uid, QString name, QString password) {
     if (!session)
         return false;
     session->SetPassword(std::move(password));
+    if (RecordThread* recorder = m_state->recorders.Find(uid))
+        recorder->SetFolderName(name);
     g_sessionLog.Debug("Update session, uid:%s, name:%s.", Latin1(uid).constData(), Latin1(name).constData());
     return true;
 }

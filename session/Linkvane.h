@@ -14,7 +14,8 @@
 // newer reply. A window that needs a consistent record copies it out with CopyCache.
 //
 // Sources: Linkvane.cpp (module, cameras, commands, search), LinkvaneCaches.cpp (reply caches),
-// LinkvaneMedia.cpp (live video, listening and talk).
+// LinkvaneMedia.cpp (live video, listening and talk), LinkvaneRecord.cpp (recording, local file
+// playing and remote playback).
 
 #include "linkvane_export.h"
 #include "records/Records.h"
@@ -27,7 +28,9 @@
 class FrameThread;
 class IOSendThread;
 class ListenThread;
+class PlayFileThread;
 class QImage;
+class RecordThread;
 class SearchThread;
 class SpeakThread;
 class SessionThread;
@@ -91,6 +94,32 @@ public:
     bool StopTalk(QString uid);
     SpeakThread* GetSpeak(QString uid);
 
+    // ---- Recording (the user name picks the "systemset.ini" that names the save directory) ----
+    bool StartRecord(QString userName, QString uid);
+    bool StopRecord(QString uid);
+    bool IsLocalRecord(QString uid);
+    bool SetHaveAudio(QString uid, bool bHaveAudio);
+    RecordThread* GetRecord(QString uid);
+    // Without the camera's video quality yet, asks for it and returns false; a later call works.
+    bool StartScheduleRecord(QString userName, QString uid);
+    bool StopScheduleRecord(QString uid);
+    bool IsScheduleRecord(QString uid);
+    RecordThread* GetScheduleRecord(QString uid);
+
+    // ---- Local file playing (one player) ----
+    bool StartPlayFile(QString path);
+    bool StopPlayFile();
+    bool PausePlayFile();
+    bool SetPlaybackRate(double rate);
+    bool SetPlayProgress(int progress);
+    PlayFileThread* GetPlayFile();
+
+    // ---- Remote playback of the camera's card, under the key uid + "_PLAYBACK" ----
+    bool StartPlayback(const QString& uid, const STimeDay& time);
+    bool PausePlayback(const QString& uid, const STimeDay& time);
+    bool StopPlayback(const QString& uid, const STimeDay& time);
+    bool RecvPlayback(const QString& key, int channel);
+
     // ---- LAN search ----
     SearchThread* SearchDevices();
 
@@ -130,6 +159,11 @@ public:
 
 private:
     SessionThread* FindSession(const QString& uid);
+    // A manual or schedule recording of the camera runs: its live streams then stay received.
+    bool RecordingActive(const QString& uid);
+    bool StartRecorder(RecordThread* recorder, const QString& userName, const QString& uid);
+    void DisconnectRecorder(RecordThread* recorder, const QString& uid);
+    bool PostPlayback(const QString& uid, uint32_t command, const STimeDay& time);
     // Points the camera's sender at the session's command channel; null when the camera cannot
     // take commands now (no session thread: warning; not logged in: silently).
     IOSendThread* SenderFor(const QString& uid);

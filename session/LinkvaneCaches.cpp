@@ -87,6 +87,9 @@ bool Linkvane::SetVideoQuality(QString uid, const SMsgAVIoctrlSetVideoQualityReq
     if (!StoreCache(uid, &SessionCaches::videoQuality, pQuality))
         return false;
     cachelog::SetVideoQuality(*pQuality);
+    // A new size or rate makes the manual recording go on in a new file.
+    if (RecordThread* recorder = m_state->recorders.Find(uid))
+        recorder->SetVideoQuality(*pQuality);
     return true;
 }
 

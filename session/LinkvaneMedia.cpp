@@ -16,15 +16,15 @@ QByteArray Latin1(const QString& text) {
 
 } // namespace
 
-// Only-receive exists for the recorders, which keep a stream alive that nobody watches. No
-// recorder runs in this library yet, so a start always shows and a stop always ends the stream.
+// Only-receive exists for the recorders, which keep a stream alive that nobody watches: while a
+// recording runs a start that finds the thread idle starts it hidden, and a stop only hides it.
 
 // ---- Video ----
 
 bool Linkvane::StartRecvFrame(QString uid) {
     if (IsPlaying(uid))
         return SetOnlyRecvFrame(uid, false);
-    SetOnlyRecvFrame(uid, false);
+    SetOnlyRecvFrame(uid, RecordingActive(uid));
     const SessionThread* session = FindSession(uid);
     if (!session) {
         LV_ASSERTED();
@@ -44,6 +44,8 @@ bool Linkvane::StartRecvFrame(QString uid) {
 }
 
 bool Linkvane::StopRecvFrame(QString uid) {
+    if (RecordingActive(uid))
+        return SetOnlyRecvFrame(uid, true);
     const SessionThread* session = FindSession(uid);
     if (!session) {
         LV_ASSERTED();
@@ -96,7 +98,7 @@ QImage* Linkvane::Snapshot(QString uid) {
 bool Linkvane::StartListen(QString uid) {
     if (IsListenning(uid))
         return SetOnlyRecvAudio(uid, false);
-    SetOnlyRecvAudio(uid, false);
+    SetOnlyRecvAudio(uid, RecordingActive(uid));
     const SessionThread* session = FindSession(uid);
     if (!session) {
         LV_ASSERTED();
@@ -113,6 +115,8 @@ bool Linkvane::StartListen(QString uid) {
 }
 
 bool Linkvane::StopListen(QString uid) {
+    if (RecordingActive(uid))
+        return SetOnlyRecvAudio(uid, true);
     const SessionThread* session = FindSession(uid);
     if (!session) {
         LV_ASSERTED();

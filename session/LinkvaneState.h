@@ -11,6 +11,8 @@
 #include "FrameThread.h"
 #include "IOSendThread.h"
 #include "ListenThread.h"
+#include "PlayFileThread.h"
+#include "RecordThread.h"
 #include "SearchThread.h"
 #include "SessionCaches.h"
 #include "SessionThread.h"
@@ -26,9 +28,10 @@ struct LinkvaneState {
           frames([](const CameraIdentity&) { return std::make_unique<FrameThread>(); }),
           listeners([](const CameraIdentity&) { return std::make_unique<ListenThread>(); }),
           speakers([](const CameraIdentity&) { return std::make_unique<SpeakThread>(); }),
-          createdWithSession{&frames, &senders, &listeners, &speakers}, deletedBeforeSession{
-                                                                            &frames, &listeners, &speakers,
-                                                                            &senders} {}
+          recorders(&LinkvaneState::NewRecorder), scheduleRecorders(&LinkvaneState::NewRecorder),
+          createdWithSession{&frames, &senders, &listeners, &speakers, &recorders, &scheduleRecorders},
+          // The recorders go after the threads that feed them.
+          deletedBeforeSession{&frames, &listeners, &speakers, &senders, &recorders, &scheduleRecorders} {}
 
     // Declared first so that it is destroyed last: every camera's threads are gone before it.
     std::unique_ptr<SearchThread> search = std::make_unique<SearchThread>();
@@ -38,6 +41,16 @@ struct LinkvaneState {
     ThreadRegistry<FrameThread> frames;
     ThreadRegistry<ListenThread> listeners;
     ThreadRegistry<SpeakThread> speakers;
+    ThreadRegistry<RecordThread> recorders;         // manual
+    ThreadRegistry<RecordThread> scheduleRecorders; // by the local record schedule
+    // The one local file player; stopped before any camera thread goes.
+    std::unique_ptr<PlayFileThread> player = std::make_unique<PlayFileThread>();
+
+    static std::unique_ptr<RecordThread> NewRecorder(const CameraIdentity& camera) {
+        auto recorder = std::make_unique<RecordThread>(camera.uid);
+        recorder->SetFolderName(camera.name);
+        return recorder;
+    }
 
     std::vector<CameraThreadRegistry*> createdWithSession;
     std::vector<CameraThreadRegistry*> deletedBeforeSession;

@@ -34,6 +34,7 @@ constexpr int kMaxFramesWaitingForKey = 100;
 constexpr auto kDropLogInterval = std::chrono::seconds(5);
 constexpr auto kVideoProgressInterval = std::chrono::seconds(1);
 constexpr auto kIdleWait = std::chrono::milliseconds(10);
+constexpr auto kEmptyWait = std::chrono::milliseconds(200);
 
 std::atomic<int64_t> g_splitBytes{RecordThread::kSplitBytes};
 
@@ -106,6 +107,9 @@ void RecordThread::SetVideoQuality(const SMsgAVIoctrlSetVideoQualityReq& quality
         m_videoQueue.Clear();
         m_audioQueue.Clear();
         m_reopen = true;
+    }
+    if (changed) {
+        m_queueWake.notify_all();
     }
 }
 
@@ -253,7 +257,14 @@ RecordThread::Taken RecordThread::TakeNext(record::FrameItem* item) {
             return {false, true};
         }
     }
-    m_queueWake.wait_for(lock, kIdleWait);
+    if (m_videoQueue.empty() && m_audioQueue.empty()) {
+        // Woken by the next frame, a stop or a new quality; the time-out only bounds a missed
+        // notification.
+        m_queueWake.wait_for(lock, kEmptyWait);
+    } else {
+        // A stream waits for the other one; look again once the wait may have run out.
+        m_queueWake.wait_for(lock, kIdleWait);
+    }
     return {};
 }
 

@@ -13,6 +13,7 @@ extern "C" {
 #include <QSettings>
 
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 #include <thread>
 
@@ -60,7 +61,12 @@ std::vector<CameraFrame> videoFrames(uint16_t codec, int width, int height, int 
     }
     std::vector<CameraFrame> frames;
     uint32_t timestamp = startMs;
+    // The loop is whole key-frame intervals long; the caller asked for exactly this many.
+    const auto wanted = static_cast<std::size_t>(std::lround(seconds * fps));
     for (const camsim::EncodedFrame& encoded : loop->frames) {
+        if (frames.size() == wanted) {
+            break;
+        }
         CameraFrame frame;
         frame.info.codec_id = codec;
         frame.info.flags = encoded.keyFrame ? records::kFrameFlagKey : 0;
@@ -114,6 +120,31 @@ bool waitDrained(RecordThread& recorder) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+QString recordFile(const QString& cameraName, uint16_t codec, int width, int height, double seconds,
+                   bool audio) {
+    static const std::pair<int, int> sizes[] = {{160, 120}, {320, 240},  {640, 480},
+                                                {800, 600}, {1024, 768}, {1280, 720}};
+    SMsgAVIoctrlSetVideoQualityReq quality;
+    quality.fps = 25;
+    quality.resolution = 6;
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        if (sizes[i] == std::make_pair(width, height)) {
+            quality.resolution = static_cast<uint8_t>(i + 1);
+        }
+    }
+    RecordThread recorder(QStringLiteral("UIDFILE0000000000001"));
+    recorder.SetFolderName(cameraName);
+    recorder.SetHaveAudio(audio);
+    recorder.SetVideoQuality(quality);
+    recorder.StartRecord();
+    feed(recorder, videoFrames(codec, width, height, 25, seconds),
+         audio ? audioFrames(seconds) : std::vector<CameraFrame>{});
+    const bool drained = waitDrained(recorder);
+    recorder.StopRecord(true);
+    const QStringList files = aviFiles(QStringLiteral("../temp/video/") + cameraName);
+    return drained && files.size() == 1 ? files.front() : QString();
 }
 
 FileFacts readFile(const QString& path) {

@@ -51,6 +51,11 @@ void feed(RecordThread& recorder, const std::vector<CameraFrame>& video,
 // Waits until the recorder has written everything queued or has stopped (false after 20 s).
 bool waitDrained(RecordThread& recorder);
 
+// Records `seconds` of the emulator's pattern (with sound when audio) through a RecordThread and
+// returns the file's path; empty on failure.
+QString recordFile(const QString& cameraName, uint16_t codec, int width, int height, double seconds,
+                   bool audio);
+
 struct FileFacts {
     bool opened = false;
     int streams = 0;

@@ -1,0 +1,314 @@
+#include "PlayFileThread.h"
+
+#include "SessionLog.h"
+#include "playfile/PcmOutput.h"
+#include "playfile/RgbPictures.h"
+#include "record/AvOwners.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+std::atomic<bool> g_unpaced{false};
+constexpr auto kPausePoll = std::chrono::milliseconds(10);
+// The longest a paced wait sleeps before it looks at the state again.
+constexpr auto kLongestWait = std::chrono::milliseconds(20);
+} // namespace
+
+struct PlayFileThread::Media {
+    record::InputContextPtr input;
+    record::CodecContextPtr decoder;
+    record::FramePtr picture;
+    record::PacketPtr packet;
+    playfile::RgbPictures rgb;
+    int videoIndex = -1;
+    int audioIndex = -1;
+    // Seconds, exact: a file shorter than a second still has a length to measure progress by.
+    double duration = 0;
+    // After a seek, packets before this time only feed the decoder.
+    double showFrom = 0;
+};
+
+void PlayFileThread::SetUnpacedForTest(bool unpaced) {
+    g_unpaced = unpaced;
+}
+
+PlayFileThread::PlayFileThread(QObject* parent) : QThread(parent), m_media(std::make_unique<Media>()) {}
+
+PlayFileThread::~PlayFileThread() {
+    m_state = Stopped;
+    Wake();
+    wait();
+    CloseFile();
+}
+
+bool PlayFileThread::StartPlayFile(const QString& path) {
+    if (m_state == Paused) {
+        m_state = Playing;
+        Wake();
+        return true;
+    }
+    if (m_state == Playing) {
+        StopPlayFile();
+    }
+    // A loop that ended by itself (end of file) has left the state at playing no longer, but
+    // its thread may still be finishing.
+    wait();
+    CloseFile();
+    if (!OpenFile(path)) {
+        return false;
+    }
+    m_speed = 1.0;
+    m_seekRequest = -1;
+    m_position = 0.0;
+    m_state = Playing;
+    start();
+    return true;
+}
+
+bool PlayFileThread::PausePlayFile() {
+    int expected = Playing;
+    return m_state.compare_exchange_strong(expected, Paused);
+}
+
+bool PlayFileThread::StopPlayFile() {
+    if (m_state == Stopped && !isRunning()) {
+        return false;
+    }
+    m_state = Stopped;
+    Wake();
+    wait();
+    CloseFile();
+    return true;
+}
+
+bool PlayFileThread::SetPlayProgress(int progress) {
+    if (progress < 0 || progress > 1000) {
+        return false;
+    }
+    m_seekRequest = progress;
+    Wake();
+    return true;
+}
+
+bool PlayFileThread::SetPlaybackRate(double rate) {
+    if (!(rate >= 0.1 && rate <= 5.0)) {
+        return false;
+    }
+    m_speed = rate;
+    Reanchor(m_position);
+    Wake();
+    return true;
+}
+
+void PlayFileThread::Reanchor(double position) {
+    const auto back = std::chrono::duration<double>(position / m_speed.load());
+    m_anchor = (Clock::now() - std::chrono::duration_cast<Clock::duration>(back)).time_since_epoch().count();
+}
+
+double PlayFileThread::PlayTime() const {
+    const Clock::time_point anchor{Clock::duration(m_anchor.load())};
+    return std::chrono::duration<double>(Clock::now() - anchor).count() * m_speed.load();
+}
+
+void PlayFileThread::Wake() {
+    std::lock_guard lock(m_wakeMutex);
+    m_wake.notify_all();
+}
+
+void PlayFileThread::SleepFor(std::chrono::milliseconds time) {
+    std::unique_lock lock(m_wakeMutex);
+    m_wake.wait_for(lock, time);
+}
+
+void PlayFileThread::WaitUntilDue(double position) {
+    if (g_unpaced) {
+        return;
+    }
+    while (m_state != Stopped && m_seekRequest < 0) {
+        const double ahead = position - PlayTime();
+        if (ahead <= 0) {
+            return;
+        }
+        const auto remaining = std::chrono::duration<double>(ahead / m_speed.load());
+        std::unique_lock lock(m_wakeMutex);
+        m_wake.wait_for(lock, std::min<std::chrono::duration<double>>(remaining, kLongestWait));
+    }
+}
+
+int PlayFileThread::ProgressOf(double position) const {
+    if (m_media->duration <= 0) {
+        return 0;
+    }
+    return std::clamp(static_cast<int>(position * 1000 / m_media->duration), 0, 1000);
+}
+
+bool PlayFileThread::OpenFile(const QString& path) {
+    Media& m = *m_media;
+    AVFormatContext* input = nullptr;
+    int result = avformat_open_input(&input, path.toUtf8().constData(), nullptr, nullptr);
+    if (result < 0) {
+        g_sessionLog.Error("Cannot open %s for playing: %s.", qUtf8Printable(path),
+                           record::ffmpegError(result).c_str());
+        return false;
+    }
+    m.input.reset(input);
+    result = avformat_find_stream_info(input, nullptr);
+    if (result < 0) {
+        g_sessionLog.Error("Cannot read the streams of %s: %s.", qUtf8Printable(path),
+                           record::ffmpegError(result).c_str());
+        CloseFile();
+        return false;
+    }
+    m.videoIndex = -1;
+    m.audioIndex = -1;
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVMediaType type = input->streams[i]->codecpar->codec_type;
+        if (type == AVMEDIA_TYPE_VIDEO) {
+            m.videoIndex = static_cast<int>(i);
+        } else if (type == AVMEDIA_TYPE_AUDIO) {
+            m.audioIndex = static_cast<int>(i);
+        }
+    }
+    if (m.videoIndex < 0) {
+        g_sessionLog.Error("%s has no video stream.", qUtf8Printable(path));
+        CloseFile();
+        return false;
+    }
+    const AVCodecParameters* parameters = input->streams[m.videoIndex]->codecpar;
+    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+    if (codec == nullptr) {
+        g_sessionLog.Error("No decoder for the video of %s.", qUtf8Printable(path));
+        CloseFile();
+        return false;
+    }
+    m.decoder.reset(avcodec_alloc_context3(codec));
+    if (!m.decoder || avcodec_parameters_to_context(m.decoder.get(), parameters) < 0) {
+        CloseFile();
+        return false;
+    }
+    // Slice threads cost no delay: each packet still gives its picture at once.
+    m.decoder->thread_type = FF_THREAD_SLICE;
+    result = avcodec_open2(m.decoder.get(), codec, nullptr);
+    if (result < 0) {
+        g_sessionLog.Error("Cannot open the decoder for %s: %s.", qUtf8Printable(path),
+                           record::ffmpegError(result).c_str());
+        CloseFile();
+        return false;
+    }
+    m.picture.reset(av_frame_alloc());
+    m.packet.reset(av_packet_alloc());
+    if (!m.picture || !m.packet) {
+        CloseFile();
+        return false;
+    }
+    m.duration = input->duration > 0 ? input->duration / double(AV_TIME_BASE) : 0;
+    m.showFrom = 0;
+    g_sessionLog.Debug("Playing %s, %.3f s.", qUtf8Printable(path), m.duration);
+    return true;
+}
+
+void PlayFileThread::CloseFile() {
+    Media& m = *m_media;
+    m.decoder.reset();
+    m.rgb.ResetConverter();
+    m.picture.reset();
+    m.packet.reset();
+    m.input.reset();
+    m.videoIndex = -1;
+    m.audioIndex = -1;
+    m.duration = 0;
+}
+
+void PlayFileThread::DecodeAndShow(bool show) {
+    Media& m = *m_media;
+    if (avcodec_send_packet(m.decoder.get(), m.packet.get()) < 0) {
+        return;
+    }
+    while (avcodec_receive_frame(m.decoder.get(), m.picture.get()) >= 0) {
+        if (show) {
+            const uint8_t* rgb = m.rgb.Convert(*m.picture);
+            if (rgb != nullptr) {
+                emit RecvFrame(rgb, m.rgb.width(), m.rgb.height());
+            }
+        }
+        av_frame_unref(m.picture.get());
+    }
+}
+
+void PlayFileThread::run() {
+    Media& m = *m_media;
+    // The output belongs to the thread that writes to it.
+    playfile::PcmOutput audio;
+    Reanchor(0);
+    emit RecvFrameResult(1);
+    bool ended = false;
+    std::optional<Clock::time_point> pausedSince;
+    while (m_state != Stopped) {
+        if (m_state == Paused) {
+            if (!pausedSince) {
+                pausedSince = Clock::now();
+            }
+            SleepFor(kPausePoll);
+            continue;
+        }
+        if (pausedSince) {
+            // The paused time is not playing time.
+            m_anchor += (Clock::now() - *pausedSince).count();
+            pausedSince.reset();
+        }
+        AVPacket* packet = m.packet.get();
+        if (av_read_frame(m.input.get(), packet) < 0) {
+            ended = true;
+            break;
+        }
+        const AVStream* stream = m.input->streams[packet->stream_index];
+        const int64_t stamp = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+        if (stamp != AV_NOPTS_VALUE) {
+            m_position = stamp * av_q2d(stream->time_base);
+        }
+        const int seek = m_seekRequest.exchange(-1);
+        if (seek >= 0) {
+            av_packet_unref(packet);
+            const double target = seek * m.duration / 1000;
+            // Back to the key frame before the target, so that the pictures from the target on
+            // decode cleanly; the ones in between only feed the decoder.
+            const int result = av_seek_frame(m.input.get(), -1, static_cast<int64_t>(target * AV_TIME_BASE),
+                                             AVSEEK_FLAG_BACKWARD);
+            if (result < 0) {
+                g_sessionLog.Warn("Seeking to %.3f s failed: %s.", target,
+                                  record::ffmpegError(result).c_str());
+            }
+            avcodec_flush_buffers(m.decoder.get());
+            m.showFrom = target;
+            m_position = target;
+            Reanchor(target);
+            continue;
+        }
+        const bool catchingUp = m_position < m.showFrom;
+        if (!catchingUp) {
+            emit PlayProgress(ProgressOf(m_position));
+            WaitUntilDue(m_position);
+        }
+        if (packet->stream_index == m.videoIndex) {
+            DecodeAndShow(!catchingUp);
+        } else if (packet->stream_index == m.audioIndex && audio.isOpen()) {
+            if (!catchingUp) {
+                audio.Write(packet->data, packet->size);
+            }
+        } else {
+            av_packet_unref(packet);
+            ended = true;
+            break;
+        }
+        av_packet_unref(packet);
+    }
+    if (ended) {
+        emit RecvFrameResult(5);
+        int expected = Playing;
+        m_state.compare_exchange_strong(expected, Stopped);
+        expected = Paused;
+        m_state.compare_exchange_strong(expected, Stopped);
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+// Plays one recording from the local disk: pictures as packed RGB24 rows, sound to the default
+// output device, paced by the file's time stamps, with pause, seek and a speed of 0.1 to 5.
+
+#include "linkvane_export.h"
+
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+class LINKVANE_EXPORT PlayFileThread : public QThread {
+    Q_OBJECT
+
+public:
+    explicit PlayFileThread(QObject* parent = nullptr);
+    ~PlayFileThread() override;
+
+    // Resumes a paused file (path is then not looked at); otherwise stops what plays and opens
+    // path. False when the file cannot be read or has no decodable video.
+    bool StartPlayFile(const QString& path);
+    bool PausePlayFile();
+    bool StopPlayFile();
+    // Jumps to progress per mille of the file's length (0 to 1000).
+    bool SetPlayProgress(int progress);
+    // 0.1 to 5 times the recorded speed.
+    bool SetPlaybackRate(double rate);
+
+    enum State { Playing = 0, Stopped = 1, Paused = 2 };
+    int state() const { return m_state.load(); }
+
+    // Test and benchmark hook: play as fast as the pictures decode.
+    static void SetUnpacedForTest(bool unpaced);
+
+signals:
+    void RecvFrameResult(int result);
+    void RecvFrame(const uint8_t* data, int width, int height);
+    void PlayProgress(int nProgress);
+
+protected:
+    void run() override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    bool OpenFile(const QString& path);
+    void CloseFile();
+    // Sets the play clock so that it reads `position` seconds now at the current speed.
+    void Reanchor(double position);
+    double PlayTime() const;
+    void WaitUntilDue(double position);
+    void SleepFor(std::chrono::milliseconds time);
+    void Wake();
+    void DecodeAndShow(bool show);
+    int ProgressOf(double position) const;
+
+    struct Media;
+    std::unique_ptr<Media> m_media;
+
+    std::atomic<int> m_state{Stopped};
+    std::atomic<int> m_seekRequest{-1};
+    std::atomic<double> m_speed{1.0};
+    std::atomic<double> m_position{0.0};
+    // The steady-clock instant (in clock ticks) at which the play clock read 0.
+    std::atomic<Clock::rep> m_anchor{0};
+
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wake;
+};
