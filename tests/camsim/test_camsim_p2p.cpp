@@ -542,6 +542,8 @@ TEST_F(CamsimP2P, QualitySettingsShapeTheStreamAndFactoryResetRestoresThem) {
         quality.resolution = 2;
         ASSERT_EQ(client.sendRecord(IoSetVideoQualityReq, quality), 0);
         ASSERT_TRUE(client.receive(IoSetVideoQualityResp).has_value());
+        // The camera answers first and reshapes its stream right after.
+        ASSERT_TRUE(eventually([&] { return victim().currentVideoFormat().width == 320; }));
         const VideoFormat format = victim().currentVideoFormat();
         EXPECT_EQ(format.width, 320);
         EXPECT_EQ(format.fps, 10);
@@ -570,7 +572,7 @@ TEST_F(CamsimP2P, QualitySettingsShapeTheStreamAndFactoryResetRestoresThem) {
     }
     // Back with the factory stream, and still with the owner's password.
     EXPECT_EQ(victim().password(), password);
-    EXPECT_EQ(victim().currentVideoFormat().width, 1280);
+    EXPECT_TRUE(eventually([&] { return victim().currentVideoFormat().width == 1280; }));
     ClientSession again;
     openSession(again, victim());
 }
