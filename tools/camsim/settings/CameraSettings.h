@@ -22,8 +22,10 @@ public:
     // Changes the state under the lock; `change` must not call back into this object.
     void Update(const std::function<void(SettingsState&)>& change);
 
+    // The login password as Latin-1 bytes, the form the password change record carries.
     std::string Password() const;
     void SetPassword(std::string password);
+    // UTF-8.
     std::string DeviceName() const;
     uint32_t Capabilities() const;
     // Also sets the attribute record's microphone and speaker flags to match.

@@ -4,6 +4,9 @@
 // stored record, set requests by checking, storing and persisting the new values and, where the
 // command set has one, a result reply. Media, playback, lists, PTZ, maintenance actions and
 // firmware are the emulator runtime's: Handle returns false for them.
+//
+// Handle may run on several threads at once (one per client session): the state is guarded by
+// CameraSettings. Set the listener and the clock before the first request.
 
 #include "CameraSettings.h"
 #include "Reply.h"
