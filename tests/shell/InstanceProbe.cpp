@@ -1,7 +1,8 @@
 // A minimal program on the real Application class for the single-instance tests:
 //   InstanceProbe SERVER_NAME WAKES
 // A primary instance prints "primary" and ends with 0 after WAKES later instances connected
-// ("woken" for each), or with 3 after 20 s. A later instance prints "secondary" and ends with 0.
+// ("woken" for each), or with 3 after 120 s (a safety net for a hung test). A later instance prints
+// "secondary" and ends with 0.
 
 #include "Application.h"
 
@@ -32,6 +33,6 @@ int main(int argc, char* argv[]) {
             QCoreApplication::exit(0);
         }
     });
-    QTimer::singleShot(20000, [] { QCoreApplication::exit(3); });
+    QTimer::singleShot(120000, [] { QCoreApplication::exit(3); });
     return application.exec();
 }

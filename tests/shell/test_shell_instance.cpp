@@ -19,9 +19,19 @@ QString probePath() {
     return QStringLiteral(SHELL_INSTANCE_PROBE);
 }
 
-QString uniqueServerName() {
-    return QStringLiteral("sightbox-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
+// A server name of its own for each test; a primary killed by a failing test leaves no entry.
+class ServerName {
+public:
+    ServerName()
+        : m_name(QStringLiteral("sightbox-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+    ~ServerName() { QLocalServer::removeServer(m_name); }
+    ServerName(const ServerName&) = delete;
+    ServerName& operator=(const ServerName&) = delete;
+    operator const QString&() const { return m_name; }
+
+private:
+    QString m_name;
+};
 
 // Starts a primary probe and waits until it says it listens.
 void startPrimary(QProcess& primary, const QString& name, int wakes) {
@@ -53,7 +63,7 @@ void expectPrimaryWokenAndDone(QProcess& primary, int wakes) {
 // Many later starts: each ends with 0 and wakes the first, also beyond the few dozen
 // connections a server queues when nobody takes them.
 TEST(SingleInstance, LaterInstancesEndAndWakeTheFirst) {
-    const QString name = uniqueServerName();
+    const ServerName name;
     constexpr int kLaterStarts = 40;
     QProcess primary;
     startPrimary(primary, name, kLaterStarts);
@@ -65,8 +75,9 @@ TEST(SingleInstance, LaterInstancesEndAndWakeTheFirst) {
 
 // A crashed instance leaves its socket file behind; nobody accepts on it.
 TEST(SingleInstance, StaleServerEntryIsRemoved) {
-    const QString name = uniqueServerName();
-    const QByteArray path = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + name);
+    const ServerName name;
+    const QByteArray path =
+        QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + static_cast<const QString&>(name));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
     sockaddr_un address{};
@@ -81,7 +92,6 @@ TEST(SingleInstance, StaleServerEntryIsRemoved) {
     startPrimary(primary, name, 1);
     EXPECT_EQ(runSecondary(name), QByteArray("secondary\n"));
     expectPrimaryWokenAndDone(primary, 1);
-    QLocalServer::removeServer(name);
 }
 
 } // namespace
