@@ -1336,7 +1336,7 @@
     </message>
     <message>
         <source>Reset video options</source>
-        <translation>Bildeinstellungen zurücksetzen</translation>
+        <translation>Bild zurücksetzen</translation>
     </message>
     <message>
         <source>Device properties</source>

@@ -1336,7 +1336,7 @@
     </message>
     <message>
         <source>Reset video options</source>
-        <translation>Сбросить настройки видео</translation>
+        <translation>Сбросить изображение</translation>
     </message>
     <message>
         <source>Device properties</source>
