@@ -1,39 +1,29 @@
 #pragma once
 
-// One owner type per FFmpeg object of recording and file playback, each freed with its matching
-// function, so that no early return leaks a context, frame, packet or converter.
+// Owners for the FFmpeg objects of recording and file playback. The decoding owners are the
+// live path's (media/FfmpegPtr.h); only the container and I/O owners are particular to files.
+
+#include "media/FfmpegPtr.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/frame.h>
-#include <libavutil/mem.h>
-#include <libswscale/swscale.h>
 }
-
-#include <memory>
-#include <string>
 
 namespace record {
 
-struct CodecContextDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
+using media::AvMemoryPtr;
+using media::CodecContextPtr;
+using media::ffmpegError;
+using media::FramePtr;
+using media::PacketPtr;
+using media::ScaleContextPtr;
+
 struct InputContextDeleter {
     void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
 };
 // An output context whose I/O context is owned elsewhere (the writer's file sink).
 struct OutputContextDeleter {
     void operator()(AVFormatContext* context) const { avformat_free_context(context); }
-};
-struct ScaleContextDeleter {
-    void operator()(SwsContext* context) const { sws_freeContext(context); }
 };
 struct IoContextDeleter {
     void operator()(AVIOContext* context) const {
@@ -43,24 +33,9 @@ struct IoContextDeleter {
         avio_context_free(&context);
     }
 };
-struct AvMemoryDeleter {
-    void operator()(uint8_t* memory) const { av_free(memory); }
-};
 
-using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
-using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 using InputContextPtr = std::unique_ptr<AVFormatContext, InputContextDeleter>;
 using OutputContextPtr = std::unique_ptr<AVFormatContext, OutputContextDeleter>;
-using ScaleContextPtr = std::unique_ptr<SwsContext, ScaleContextDeleter>;
 using IoContextPtr = std::unique_ptr<AVIOContext, IoContextDeleter>;
-using AvMemoryPtr = std::unique_ptr<uint8_t[], AvMemoryDeleter>;
-
-// FFmpeg's text for a negative result, for log lines.
-inline std::string ffmpegError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 } // namespace record
