@@ -90,9 +90,12 @@ std::vector<double> glassToSignal(int frames) {
         return {};
     }
     camera.detachStream();
-    const auto channel = camera.commandChannel();
+    // The camera registers the client's channel on its own thread, just after the login returned.
+    std::shared_ptr<p2p::DeviceChannel> channel;
+    waitFor([&] { return (channel = camera.commandChannel()) != nullptr; }, 2s);
     const camsim::VideoLoopPtr loop = mediatest::LoopbackCamera::loop(format720(), 2.0);
     if (!channel || !loop) {
+        std::cerr << "bench_media_latency: the camera has no command channel or video loop\n";
         return {};
     }
 
