@@ -46,7 +46,8 @@ TEST(AudioWithoutDevice, SpeakerReportsMinusOneOnceAndEnds) {
     ASSERT_EQ(results.count(), 1);
     EXPECT_EQ(results.first().first().toInt(), -1);
     EXPECT_FALSE(speaker.IsSpeaking());
-    EXPECT_TRUE(speaker.wait(0)); // nothing left to wait for
+    // isFinished() turns true a moment before the thread is fully gone, so give wait() that moment.
+    EXPECT_TRUE(speaker.wait(2000));
 }
 
 } // namespace
