@@ -33,8 +33,8 @@ public:
             dup2(err, STDERR_FILENO);
             // Immediate mode: without it packets wait in the kernel's capture ring until a block
             // fills or a second passes, and a short test stops tcpdump before they are written.
-            execlp("tcpdump", "tcpdump", "-i", "lo", "--immediate-mode", "-U", "-n", "-s", "0", "-w", file.c_str(),
-                   "tcp or udp", static_cast<char*>(nullptr));
+            execlp("tcpdump", "tcpdump", "-i", "lo", "--immediate-mode", "-U", "-n", "-s", "0", "-w",
+                   file.c_str(), "tcp or udp", static_cast<char*>(nullptr));
             _exit(127);
         }
         // tcpdump says "listening on lo" once it captures.
