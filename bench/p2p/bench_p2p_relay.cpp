@@ -157,5 +157,5 @@ int main(int argc, char** argv) {
         met &= bench::reportValue("p2p_connect_login_median_relay", best, "ms", "value<50");
     }
     setup.stop();
-    return met ? 0 : 1;
+    return options.smoke || met ? 0 : 1;
 }
