@@ -174,6 +174,12 @@ int main(int argc, char** argv) {
         mediabench::bareDecode(*loop, oursPictures / kCameras, kCameras);
     const double oursPerPicture = oursCpu / oursPictures * 1000.0;
     const double anchorPerPicture = anchor.cpuSeconds / anchor.pictures * 1000.0;
+    const mediabench::BareDecodeResult converted =
+        mediabench::bareDecode(*loop, oursPictures / kCameras, kCameras, true);
+    const double convertedPerPicture = converted.cpuSeconds / converted.pictures * 1000.0;
+    // What no receiving, handing out or copying is in: where the figure below stands against it.
+    std::cout << "decode + RGB24 conversion alone: " << convertedPerPicture << " ms per picture ("
+              << convertedPerPicture / anchorPerPicture << " of decode alone)\n";
     std::cout << "nine cameras: " << oursPictures << " pictures in the window ("
               << oursPictures / (options.smoke ? 1.0 : 10.0) << " per second of 225 sent)\n";
     bool met =
