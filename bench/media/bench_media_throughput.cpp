@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <iostream>
 #include <vector>
@@ -66,9 +67,9 @@ private:
 double workerFps(QCoreApplication& application, const camsim::VideoLoop& loop, int frames) {
     ReplayTransport transport(loop, frames);
     FrameThread worker(&transport);
-    int pictures = 0;
-    double firstCpu = 0;
-    double lastCpu = 0;
+    std::atomic<int> pictures{0};
+    std::atomic<double> firstCpu{0};
+    std::atomic<double> lastCpu{0};
     std::vector<uint8_t> tile(static_cast<size_t>(loop.format.width) * loop.format.height * 3);
     QObject receiver;
     QObject::connect(
@@ -77,13 +78,14 @@ double workerFps(QCoreApplication& application, const camsim::VideoLoop& loop, i
             std::memcpy(tile.data(), data, static_cast<size_t>(width) * height * 3);
         },
         Qt::QueuedConnection);
-    // Runs on the worker thread, which finishes before its finished() notice quits the loop.
+    // Runs on the worker thread.
     QObject::connect(
         &worker, &FrameThread::RecvFrame, &receiver,
         [&](const uint8_t*, int, int) {
-            lastCpu = mediabench::threadCpuSeconds();
+            const double now = mediabench::threadCpuSeconds();
+            lastCpu = now;
             if (pictures++ == 0) {
-                firstCpu = lastCpu;
+                firstCpu = now;
             }
         },
         Qt::DirectConnection);
