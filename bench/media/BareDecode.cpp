@@ -4,9 +4,12 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/mem.h>
+#include <libswscale/swscale.h>
 }
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <memory>
 #include <stdexcept>
@@ -20,7 +23,13 @@ long minorPageFaults() {
     return usage.ru_minflt;
 }
 
-BareDecodeResult bareDecode(const camsim::VideoLoop& loop, int frames, int streams) {
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+BareDecodeResult bareDecode(const camsim::VideoLoop& loop, int frames, int streams, bool toRgb) {
     const AVCodecID codecId =
         loop.format.codec == camsim::VideoCodec::H264 ? AV_CODEC_ID_H264 : AV_CODEC_ID_MJPEG;
     const AVCodec* codec = avcodec_find_decoder(codecId);
@@ -35,10 +44,15 @@ BareDecodeResult bareDecode(const camsim::VideoLoop& loop, int frames, int strea
     }
     AVPacket* packet = av_packet_alloc();
     AVFrame* picture = av_frame_alloc();
+    SwsContext* converter = nullptr;
+    // Padded: the converter's vector code writes a little past the last row.
+    std::vector<uint8_t> rgb(toRgb ? static_cast<size_t>(loop.format.width) * loop.format.height * 3 + 64
+                                   : 0);
 
     BareDecodeResult result;
     const long faultsBefore = minorPageFaults();
     const double cpuBefore = bench::processCpuSeconds();
+    const double threadCpuBefore = threadCpuSeconds();
     const auto start = bench::Clock::now();
     for (int i = 0; i < frames; ++i) {
         const auto& frame = loop.frames[static_cast<size_t>(i) % loop.frames.size()];
@@ -47,6 +61,16 @@ BareDecodeResult bareDecode(const camsim::VideoLoop& loop, int frames, int strea
             packet->size = static_cast<int>(frame.data.size());
             avcodec_send_packet(context, packet);
             while (avcodec_receive_frame(context, picture) == 0) {
+                if (toRgb) {
+                    converter = sws_getCachedContext(converter, picture->width, picture->height,
+                                                     static_cast<AVPixelFormat>(picture->format),
+                                                     picture->width, picture->height, AV_PIX_FMT_RGB24,
+                                                     SWS_BICUBIC, nullptr, nullptr, nullptr);
+                    uint8_t* planes[4] = {rgb.data(), nullptr, nullptr, nullptr};
+                    int strides[4] = {3 * picture->width, 0, 0, 0};
+                    sws_scale(converter, picture->data, picture->linesize, 0, picture->height, planes,
+                              strides);
+                }
                 ++result.pictures;
                 av_frame_unref(picture);
             }
@@ -54,8 +78,10 @@ BareDecodeResult bareDecode(const camsim::VideoLoop& loop, int frames, int strea
     }
     result.seconds = bench::secondsSince(start);
     result.cpuSeconds = bench::processCpuSeconds() - cpuBefore;
+    result.threadCpuSeconds = threadCpuSeconds() - threadCpuBefore;
     result.pageFaults = minorPageFaults() - faultsBefore;
 
+    sws_freeContext(converter);
     av_frame_free(&picture);
     packet->data = nullptr;
     packet->size = 0;

@@ -12,7 +12,8 @@
 #include "p2p/P2PClient.h"
 
 #include <QCoreApplication>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,12 +141,12 @@ int main(int argc, char** argv) {
         tiles.push_back(std::move(tile));
     }
 
+    // A real event loop, as the program's: it sleeps until a notice arrives. Polling it would
+    // charge the client with wake-ups a GUI never makes.
     auto runFor = [&](std::chrono::milliseconds duration) {
-        const auto end = bench::Clock::now() + duration;
-        while (bench::Clock::now() < end) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::usleep(500);
-        }
+        QEventLoop loop;
+        QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+        loop.exec();
     };
     runFor(std::chrono::milliseconds(options.smoke ? 300 : 1500)); // every stream past its first picture
     const int picturesBefore = pictures;
@@ -173,6 +174,12 @@ int main(int argc, char** argv) {
         mediabench::bareDecode(*loop, oursPictures / kCameras, kCameras);
     const double oursPerPicture = oursCpu / oursPictures * 1000.0;
     const double anchorPerPicture = anchor.cpuSeconds / anchor.pictures * 1000.0;
+    const mediabench::BareDecodeResult converted =
+        mediabench::bareDecode(*loop, oursPictures / kCameras, kCameras, true);
+    const double convertedPerPicture = converted.cpuSeconds / converted.pictures * 1000.0;
+    // What no receiving, handing out or copying is in: where the figure below stands against it.
+    std::cout << "decode + RGB24 conversion alone: " << convertedPerPicture << " ms per picture ("
+              << convertedPerPicture / anchorPerPicture << " of decode alone)\n";
     std::cout << "nine cameras: " << oursPictures << " pictures in the window ("
               << oursPictures / (options.smoke ? 1.0 : 10.0) << " per second of 225 sent)\n";
     bool met =
