@@ -5,6 +5,7 @@
 //    picture (the camera stamps each frame with its send time).
 
 #include "BenchReport.h"
+#include "CameraScene.h"
 #include "FrameThread.h"
 #include "LoopbackCamera.h"
 #include "records/IoTypes.h"
@@ -154,6 +155,13 @@ std::vector<double> glassToSignal(int frames) {
 int main(int argc, char** argv) {
     const bench::Options options = bench::parseOptions(argc, argv);
     QCoreApplication application(argc, argv);
+    std::string error;
+    const std::string scene = mediabench::cameraSceneClip(&error);
+    if (scene.empty()) {
+        std::cerr << "bench_media_latency: " << error << "\n";
+        return 1;
+    }
+    mediatest::LoopbackCamera::setVideoSource(scene);
 
     std::vector<double> first = timeToFirstPicture(options.smoke ? 2 : 15);
     std::vector<double> glass = glassToSignal(options.smoke ? 25 : 500);

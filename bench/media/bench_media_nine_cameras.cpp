@@ -5,6 +5,7 @@
 
 #include "BareDecode.h"
 #include "BenchReport.h"
+#include "CameraScene.h"
 #include "FrameThread.h"
 #include "LoopbackCamera.h"
 #include "records/IoTypes.h"
@@ -73,6 +74,13 @@ int main(int argc, char** argv) {
     if (pipe(reportPipe) != 0 || pipe(controlPipe) != 0) {
         return 1;
     }
+    std::string error;
+    const std::string scene = mediabench::cameraSceneClip(&error);
+    if (scene.empty()) {
+        std::cerr << "bench_media_nine_cameras: " << error << "\n";
+        return 1;
+    }
+    mediatest::LoopbackCamera::setVideoSource(scene);
     // Before any thread exists in this process.
     const pid_t child = fork();
     if (child == 0) {

@@ -4,6 +4,7 @@
 
 #include "BareDecode.h"
 #include "BenchReport.h"
+#include "CameraScene.h"
 #include "FrameThread.h"
 #include "VideoLoop.h"
 #include "media/MediaTransport.h"
@@ -111,7 +112,9 @@ int main(int argc, char** argv) {
     camsim::VideoFormat format; // 1280 x 720, 25 fps, H.264
     format.bitrateKbps = 2048;
     std::string error;
-    const camsim::VideoLoopPtr loop = camsim::buildPatternLoop(format, options.smoke ? 1.0 : 4.0, &error);
+    const std::string scene = mediabench::cameraSceneClip(&error);
+    const camsim::VideoLoopPtr loop =
+        scene.empty() ? nullptr : camsim::buildSourceLoop(scene, format, options.smoke ? 1.0 : 4.0, &error);
     if (!loop) {
         std::cerr << "bench_media_throughput: no 720p loop: " << error << "\n";
         return 1;

@@ -4,6 +4,7 @@
 
 #include "p2p/P2PClient.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -80,15 +81,30 @@ QString LoopbackCamera::password() {
     return QString::fromLatin1(kPassword);
 }
 
+namespace {
+
+std::mutex g_loopMutex;
+std::string g_videoSource; // guarded by g_loopMutex
+
+} // namespace
+
+void LoopbackCamera::setVideoSource(std::string path) {
+    std::lock_guard lock(g_loopMutex);
+    g_videoSource = std::move(path);
+}
+
 camsim::VideoLoopPtr LoopbackCamera::loop(const camsim::VideoFormat& format, double seconds) {
-    static std::mutex mutex;
     static std::map<std::string, camsim::VideoLoopPtr> loops;
-    std::lock_guard lock(mutex);
-    const std::string key = format.describe() + "/" + std::to_string(seconds);
+    std::lock_guard lock(g_loopMutex);
+    const std::string key = format.describe() + "/" + std::to_string(seconds) + "/" + g_videoSource;
     auto& entry = loops[key];
     if (!entry) {
         std::string error;
-        entry = camsim::buildPatternLoop(format, seconds, &error);
+        entry = g_videoSource.empty() ? camsim::buildPatternLoop(format, seconds, &error)
+                                      : camsim::buildSourceLoop(g_videoSource, format, seconds, &error);
+        if (!entry) {
+            std::fprintf(stderr, "no video loop for %s: %s\n", format.describe().c_str(), error.c_str());
+        }
     }
     return entry;
 }

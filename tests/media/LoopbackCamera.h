@@ -87,6 +87,9 @@ public:
     static QString password();
 
     static camsim::VideoLoopPtr loop(const camsim::VideoFormat& format, double seconds);
+    // Loops built from now on show this video file (the emulator's "--video") instead of the
+    // test pattern; empty goes back to the pattern.
+    static void setVideoSource(std::string path);
 
 private:
     void onIOCtrl(const std::shared_ptr<p2p::DeviceChannel>& channel, uint32_t type);
