@@ -77,7 +77,7 @@ void Jotwell::WriteLog(enum_Level level, const char* format, va_list arguments) 
     if (!m_file->isOpen()) {
         return; // an unwritable directory loses its lines silently
     }
-    QByteArray line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss zzz")).toLatin1();
+    QByteArray line = TimeStamp();
     line += "\t[";
     line += GetLevelDesc(level).toLatin1();
     line += "]\t";
@@ -85,6 +85,26 @@ void Jotwell::WriteLog(enum_Level level, const char* format, va_list arguments) 
     line += "\r\n";
     m_file->write(line);
     m_file->flush();
+}
+
+// "yyyy-MM-dd hh:mm:ss zzz" in local time. Converting to local time makes the C library look at
+// the time zone file again, which costs more than the rest of a line; so the conversion runs once
+// per second and each line adds its milliseconds to the kept text.
+QByteArray Jotwell::TimeStamp() {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 second = now / 1000;
+    if (second != m_stampSecond || m_stampPrefix.isEmpty()) {
+        m_stampSecond = second;
+        m_stampPrefix = QDateTime::fromMSecsSinceEpoch(second * 1000)
+                            .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss "))
+                            .toLatin1();
+    }
+    const int millis = static_cast<int>(now - second * 1000);
+    QByteArray stamp = m_stampPrefix;
+    stamp += static_cast<char>('0' + millis / 100);
+    stamp += static_cast<char>('0' + millis / 10 % 10);
+    stamp += static_cast<char>('0' + millis % 10);
+    return stamp;
 }
 
 QString Jotwell::GetLevelDesc(enum_Level level) {

@@ -12,6 +12,7 @@
 
 #include "jotwell_export.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <atomic>
@@ -56,6 +57,7 @@ private:
     static QString GetLevelDesc(enum_Level level);
     void CreateNewFile();
     void ClearOldFile();
+    QByteArray TimeStamp();
 
     std::unique_ptr<QFile> m_file;
     // Atomic so that a late setter never races a writer; the writers themselves are serialised
@@ -65,6 +67,10 @@ private:
     std::atomic<int> m_maxSize{10485760};
     std::atomic<int> m_maxTime{86400};
     QString m_name;
+    // The line's local date and time up to the second, kept for the second it names; guarded by
+    // m_lock.
+    qint64 m_stampSecond = -1;
+    QByteArray m_stampPrefix;
 
     friend class JotwellTestAccess;
 };

@@ -3,16 +3,17 @@
 //  - PostIOCtrl until the reply's signal, against avSendIOCtrl + avRecvIOCtrl by hand;
 //  - 100 registered cameras online and idle: the library's share of one core and its memory.
 //
-// The cameras run in a child process (forked before any thread exists), so that the CPU time of
+// The emulated cameras run in a child process (forked before any thread exists), so that the CPU time of
 // this process is the client side alone: the session library and the P2P client layer under it.
 
 #include "BenchReport.h"
+#include "Emulator.h"
 #include "IOSendThread.h"
 #include "Linkvane.h"
-#include "ScriptedCamera.h"
 #include "SessionThread.h"
 
 #include "p2p/P2PClient.h"
+#include "p2p/P2PConfig.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,8 +35,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using sessiontest::CameraHost;
-using sessiontest::ScriptedCamera;
 
 constexpr const char* kPassword = "bench-pw";
 
@@ -43,10 +42,11 @@ struct CameraProcess {
     pid_t pid = -1;
     int keepAlive = -1; // closing it ends the child
     std::string probeTarget;
-    std::vector<std::string> uids; // uids[0] answers attribute requests
+    std::vector<std::string> uids;
 };
 
-// Runs `count` cameras in a child process until the parent closes the pipe.
+// Runs `count` emulated cameras in a child process until the parent closes the pipe. Both sides
+// keep the P2P layer's default keep-alive settings, as a deployed client and camera do.
 CameraProcess StartCameraProcess(int count) {
     int report[2];
     int control[2];
@@ -59,22 +59,40 @@ CameraProcess StartCameraProcess(int count) {
         close(report[0]);
         close(control[1]);
         {
-            CameraHost host;
-            std::vector<std::unique_ptr<ScriptedCamera>> cameras;
-            for (int i = 0; i < count; ++i)
-                cameras.push_back(std::make_unique<ScriptedCamera>(host.Host(), kPassword));
-            SMsgAVIoctrlGetAttributeResp attribute;
-            attribute.resolution = 6;
-            cameras[0]->Answer(IoGetAttributeReq, IoGetAttributeResp, records::Encode(attribute));
-            std::string text = host.ProbeTarget() + "\n";
-            for (const auto& camera : cameras)
-                text += camera->Uid() + "\n";
+            const std::filesystem::path root =
+                std::filesystem::temp_directory_path() / ("bench_session_" + std::to_string(getpid()));
+            camsim::EmulatorOptions options;
+            options.stateRoot = root.string();
+            options.loopSeconds = 0.5;
+            p2p::P2PConfig config;
+            config.relayHosts.clear();
+            config.lanPort = 0;
+            options.config = config;
+            camsim::CameraOptions camera;
+            camera.password = kPassword;
+            camera.seedRecordings = 0;
+            options.cameras.assign(static_cast<std::size_t>(count), camera);
+            std::string error;
+            auto emulator = camsim::Emulator::start(options, &error);
+            if (!emulator) {
+                std::fprintf(stderr, "emulator did not start: %s\n", error.c_str());
+                _exit(3);
+            }
+            std::string text = "127.0.0.1:" + std::to_string(emulator->host().lanProbePort()) + "\n";
+            for (std::size_t i = 0; i < emulator->cameraCount(); ++i)
+                text += emulator->camera(i).uid() + "\n";
             if (write(report[1], text.data(), text.size()) != static_cast<ssize_t>(text.size()))
                 _exit(3);
             close(report[1]);
+            // Each login and logout is an information line of the emulator: not benchmark output.
+            if (std::freopen("/dev/null", "w", stderr) == nullptr)
+                _exit(3);
             char byte;
             while (read(control[0], &byte, 1) > 0) {
             }
+            emulator.reset();
+            std::error_code ignored;
+            std::filesystem::remove_all(root, ignored);
         }
         _exit(0);
     }

@@ -105,6 +105,33 @@ TEST_F(JotwellTest, FirstMessageCreatesDirectoryAndNamedFileWithFormattedLine) {
     EXPECT_EQ(g_echoes, QStringList{QStringLiteral("Camera lost")});
 }
 
+// Each line carries the local time it was written at, also across the change of a second.
+TEST_F(JotwellTest, LinesCarryTheLocalTimeOfTheirWritingAcrossSeconds) {
+    Jotwell log;
+    struct Written {
+        QDateTime before;
+        QDateTime after;
+    };
+    std::vector<Written> written;
+    const qint64 firstSecond = QDateTime::currentSecsSinceEpoch();
+    while (written.size() < 2 || written.back().before.toSecsSinceEpoch() <= firstSecond) {
+        const QDateTime before = QDateTime::currentDateTime();
+        log.Info("line %zu", written.size());
+        written.push_back({before, QDateTime::currentDateTime()});
+        QThread::msleep(7);
+    }
+    const QList<QByteArray> lines = splitLines(readOnlyLogFile());
+    ASSERT_EQ(lines.size(), static_cast<qsizetype>(written.size()));
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const QDateTime stamp =
+            QDateTime::fromString(QString::fromLatin1(lines[static_cast<qsizetype>(i)].left(23)),
+                                  QStringLiteral("yyyy-MM-dd hh:mm:ss zzz"));
+        ASSERT_TRUE(stamp.isValid()) << lines[static_cast<qsizetype>(i)].toStdString();
+        EXPECT_GE(stamp, written[i].before) << i;
+        EXPECT_LE(stamp, written[i].after) << i;
+    }
+}
+
 TEST_F(JotwellTest, NamePrefixStartsTheFileName) {
     Jotwell log;
     log.SetName(QStringLiteral("cam_"));

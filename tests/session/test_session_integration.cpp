@@ -1,17 +1,23 @@
-// The controller and its threads against cameras on loopback, through the real P2P layer:
-// status sequences, commands and replies, playback login, prompt stops, LAN search.
+// The controller and its threads against the camera emulator on loopback, through the real P2P
+// layer: status sequences, commands answered by the emulator's replies, faulty replies, remote
+// playback login, prompt stops, LAN search.
 
-#include "IOSendThread.h"
 #include "Linkvane.h"
-#include "ScriptedCamera.h"
 #include "SearchThread.h"
+#include "SessionCaches.h"
 #include "SessionTestSupport.h"
 #include "SessionThread.h"
+
+#include "Emulator.h"
+
+#include "p2p/P2PConfig.h"
+#include "p2p/P2PDevice.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -29,15 +35,61 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-std::vector<uint8_t> Bytes(const auto& record, std::size_t size = 0) {
-    return records::Encode(record, size ? size : sizeof(record));
+// A well-formed UID that no camera answers for.
+QString AbsentUid() {
+    return Q(p2p::DeviceIdentity::generate()->uid());
 }
 
-class SessionIntegration : public ::testing::Test {
+// Collects values a session thread announces, on the thread that announces them.
+template <class Value> class Announcements {
 public:
-    // Starts the controller with the P2P layer probing this test's cameras only.
+    void Add(Value value) {
+        std::lock_guard lock(m_lock);
+        m_values.push_back(std::move(value));
+    }
+    std::vector<Value> Values() const {
+        std::lock_guard lock(m_lock);
+        return m_values;
+    }
+    std::size_t Count() const {
+        std::lock_guard lock(m_lock);
+        return m_values.size();
+    }
+    bool WaitForCount(std::size_t count, int timeoutMs) const {
+        return QTest::qWaitFor([&] { return Count() >= count; }, timeoutMs);
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<Value> m_values;
+};
+
+class SessionCamsim : public ::testing::Test {
+public:
+    // Starts the emulator with these cameras; their state lives in this test's directory.
+    void StartEmulator(std::vector<camsim::CameraOptions> cameras) {
+        camsim::EmulatorOptions options;
+        options.stateRoot = m_stateRoot.path().toStdString();
+        options.loopSeconds = 0.5;
+        p2p::P2PConfig config;
+        config.relayHosts.clear();
+        config.lanPort = 0;
+        config.keepaliveIntervalMs = 200;
+        config.keepaliveTimeoutMs = 1000;
+        options.config = config;
+        options.cameras = std::move(cameras);
+        std::string error;
+        m_emulator = camsim::Emulator::start(std::move(options), &error);
+        ASSERT_TRUE(m_emulator) << error;
+        m_probeTarget = QStringLiteral("127.0.0.1:%1").arg(m_emulator->host().lanProbePort());
+    }
+    void StopEmulator() { m_emulator.reset(); }
+    camsim::Camera& Camera(std::size_t index = 0) { return m_emulator->camera(index); }
+
+    // Starts the controller with the P2P layer probing the emulator only (or, without one, a
+    // loopback port where nothing answers).
     void Start(int connectTimeoutMs = 400, SessionThread::Timing timing = {100ms, 800ms, 10000ms}) {
-        SetClientEnvironment(Q(m_host.ProbeTarget()), connectTimeoutMs);
+        SetClientEnvironment(m_probeTarget, connectTimeoutMs);
         SessionThread::SetTiming(timing);
         m_lv = std::make_unique<Linkvane>();
         ASSERT_EQ(m_lv->Initialize(), 1);
@@ -51,107 +103,145 @@ public:
     }
     void TearDown() override {
         Stop();
+        StopEmulator();
         SessionThread::SetTiming({});
     }
 
-    std::unique_ptr<ScriptedCamera> AddCamera(const std::string& password) {
-        return std::make_unique<ScriptedCamera>(m_host.Host(), password);
-    }
-
-    // Registers and starts a camera and waits until it is online.
-    SessionThread* Connect(const ScriptedCamera& camera, const QString& password,
-                           StatusRecorder** recorder = nullptr) {
-        EXPECT_TRUE(m_lv->AddSession(Q(camera.Uid()), QStringLiteral("Camera"), password));
-        SessionThread* session = m_lv->GetSession(Q(camera.Uid()));
+    // Registers and starts the camera and waits until it is online and has introduced itself.
+    SessionThread* Connect(camsim::Camera& camera, StatusRecorder** recorder = nullptr) {
+        const QString uid = Q(camera.uid());
+        EXPECT_TRUE(m_lv->AddSession(uid, QStringLiteral("Camera"), Q(camera.password())));
+        SessionThread* session = m_lv->GetSession(uid);
         m_recorders.push_back(std::make_unique<StatusRecorder>(session));
-        EXPECT_TRUE(m_lv->Reconnect(Q(camera.Uid())));
+        auto introduced = std::make_shared<std::atomic<bool>>(false);
+        QObject::connect(
+            session, &SessionThread::UpdateDeviceInfo, &m_context,
+            [introduced](QString, const SMsgAVIoctrlGetCompanyConfigResp*) { *introduced = true; },
+            Qt::DirectConnection);
+        EXPECT_TRUE(m_lv->Reconnect(uid));
         EXPECT_TRUE(m_recorders.back()->WaitForStatus(Status::Status_Online, 5s));
-        EXPECT_TRUE(camera.WaitForCommandChannel(2s));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return introduced->load(); }, 3000));
         if (recorder)
             *recorder = m_recorders.back().get();
         return session;
     }
 
-    CameraHost m_host;
+    // Starts a camera of the given UID that never comes online and waits for `status`.
+    QString StartAbsent(int statusToWaitFor) {
+        const QString uid = AbsentUid();
+        m_lv->AddSession(uid, QStringLiteral("Off"), QStringLiteral("pw"));
+        StatusRecorder statuses(m_lv->GetSession(uid));
+        m_lv->Reconnect(uid);
+        EXPECT_TRUE(statuses.WaitForStatus(statusToWaitFor, 5s));
+        return uid;
+    }
+
+    QTemporaryDir m_stateRoot;
+    QString m_probeTarget = QStringLiteral("127.0.0.1:1");
+    std::unique_ptr<camsim::Emulator> m_emulator;
     std::unique_ptr<Linkvane> m_lv;
     std::vector<std::unique_ptr<StatusRecorder>> m_recorders;
+    QObject m_context;
 };
 
-TEST_F(SessionIntegration, OnlineCameraGetsCommandsInPostingOrder) {
+camsim::CameraOptions CameraWithPassword(std::string password) {
+    camsim::CameraOptions options;
+    options.password = std::move(password);
+    options.seedRecordings = 0;
+    return options;
+}
+
+// A set request changes the camera's setting only for the requests after it: the values the
+// get replies announce show whether the commands left in the order they were posted.
+TEST_F(SessionCamsim, CommandsLeaveInPostingOrderAndTheCameraRepliesReachCachesAndSignals) {
+    StartEmulator({CameraWithPassword("pw")});
     Start();
-    auto camera = AddCamera("pw");
     StatusRecorder* statuses = nullptr;
-    Connect(*camera, QStringLiteral("pw"), &statuses);
+    SessionThread* session = Connect(Camera(), &statuses);
     EXPECT_EQ(statuses->Statuses(), (std::vector<int>{3, 3, 1}));
-    const QString uid = Q(camera->Uid());
+    const QString uid = Q(Camera().uid());
     EXPECT_TRUE(m_lv->IsConnected(uid));
 
-    constexpr int kCommands = 30;
-    for (int i = 0; i < kCommands; ++i) {
-        SMsgAVIoctrlPtzCmd command;
-        command.control = static_cast<uint8_t>(i);
+    Announcements<int> modes;
+    QObject::connect(
+        session, &SessionThread::UpdateVideoMode, &m_context,
+        [&](QString, const SMsgAVIoctrlGetVideoModeResp* mode) { modes.Add(mode->value); },
+        Qt::DirectConnection);
+    std::vector<int> posted;
+    for (int i = 0; i < 16; ++i) {
+        SMsgAVIoctrlSetVideoModeReq set;
+        set.value = static_cast<uint8_t>((i * 3 + 1) % 4);
+        posted.push_back(set.value);
         ASSERT_TRUE(
-            m_lv->PostIOCtrl(uid, IoPtzCommand, reinterpret_cast<const char*>(&command), sizeof(command)));
+            m_lv->PostIOCtrl(uid, IoSetVideoModeReq, reinterpret_cast<const char*>(&set), sizeof set));
+        ASSERT_TRUE(m_lv->PostIOCtrl(uid, IoGetVideoModeReq, nullptr, 0));
     }
-    ASSERT_TRUE(m_lv->PostIOCtrl(uid, IoFormatStorageReq, nullptr, 0));
-    ASSERT_TRUE(camera->WaitForReceived(kCommands + 1, 3s));
-    const auto received = camera->Received();
-    for (int i = 0; i < kCommands; ++i) {
-        EXPECT_EQ(received[i].type, IoPtzCommand);
-        ASSERT_EQ(received[i].payload.size(), sizeof(SMsgAVIoctrlPtzCmd));
-        EXPECT_EQ(received[i].payload[0], i);
-    }
-    EXPECT_EQ(received[kCommands].type, IoFormatStorageReq);
-    EXPECT_TRUE(received[kCommands].payload.empty());
+    ASSERT_TRUE(modes.WaitForCount(posted.size(), 5000));
+    EXPECT_EQ(modes.Values(), posted);
+    EXPECT_EQ(m_lv->GetVideoMode(uid)->value, posted.back());
+
+    // A window on the GUI thread connects with an automatic (here: queued) connection and reads
+    // the record the signal points to: the controller's cache.
+    QObject window;
+    const SMsgAVIoctrlGetAttributeResp* announced = nullptr;
+    QObject::connect(session, &SessionThread::UpdateAttribute, &window,
+                     [&](QString, const SMsgAVIoctrlGetAttributeResp* attribute) { announced = attribute; });
+    ASSERT_TRUE(m_lv->PostIOCtrl(uid, IoGetAttributeReq, nullptr, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return announced != nullptr; }, 3000));
+    EXPECT_EQ(announced, m_lv->GetAttribute(uid));
 
     LogCapture log;
+    const auto received = Camera().counters().ioctrlReceived.load();
     EXPECT_TRUE(m_lv->SendIOCtrl(uid, IoGetAttributeReq, nullptr, 0));
-    ASSERT_TRUE(camera->WaitForReceived(kCommands + 2, 2s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Camera().counters().ioctrlReceived.load() > received; }, 2000));
     EXPECT_EQ(log.LinesContaining(QStringLiteral("Send io ctrl succeed(type:0x40001, size:0)")).size(), 1);
 }
 
-TEST_F(SessionIntegration, RepliesReachTheWindowThroughQueuedSignalsAndWrongLengthsDoNot) {
+TEST_F(SessionCamsim, ReplyOfTheWrongLengthChangesNoCacheAndEmitsNothing) {
+    StartEmulator({CameraWithPassword("pw")});
     Start();
-    auto camera = AddCamera("pw");
-    SessionThread* session = Connect(*camera, QStringLiteral("pw"));
-    const QString uid = Q(camera->Uid());
+    SessionThread* session = Connect(Camera());
+    const QString uid = Q(Camera().uid());
+    Announcements<int> attributes;
+    Announcements<int> modes;
+    QObject::connect(
+        session, &SessionThread::UpdateAttribute, &m_context,
+        [&](QString, const SMsgAVIoctrlGetAttributeResp* attribute) {
+            attributes.Add(attribute->resolution);
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        session, &SessionThread::UpdateVideoMode, &m_context,
+        [&](QString, const SMsgAVIoctrlGetVideoModeResp* mode) { modes.Add(mode->value); },
+        Qt::DirectConnection);
 
-    // A window on the GUI thread connects with an automatic (here: queued) connection.
-    QObject window;
-    std::vector<int> resolutions;
-    QObject::connect(session, &SessionThread::UpdateAttribute, &window,
-                     [&](QString, const SMsgAVIoctrlGetAttributeResp* attribute) {
-                         resolutions.push_back(static_cast<int>(attribute->resolution));
-                     });
-    auto waitForSignals = [&](std::size_t count) {
-        QElapsedTimer timer;
-        timer.start();
-        while (resolutions.size() < count && timer.elapsed() < 3000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    };
+    // The attribute reply comes one byte too long; the video mode reply after it is sound, so
+    // once that one is announced the long one has been handled.
+    Camera().misbehaviour().wrongLengthReplies = 1;
+    ASSERT_TRUE(m_lv->PostIOCtrl(uid, IoGetAttributeReq, nullptr, 0));
+    ASSERT_TRUE(m_lv->PostIOCtrl(uid, IoGetVideoModeReq, nullptr, 0));
+    ASSERT_TRUE(modes.WaitForCount(1, 3000));
+    EXPECT_EQ(attributes.Count(), 0u);
+    const SMsgAVIoctrlGetAttributeResp untouched{};
+    SMsgAVIoctrlGetAttributeResp cached{};
+    ASSERT_TRUE(m_lv->CopyCache(uid, m_lv->GetAttribute(uid), &cached));
+    EXPECT_EQ(std::memcmp(&cached, &untouched, sizeof cached), 0);
 
-    SMsgAVIoctrlGetAttributeResp attribute;
-    attribute.resolution = 6;
-    ASSERT_EQ(camera->Send(IoGetAttributeResp, Bytes(attribute)), 1);
-    waitForSignals(1);
-    ASSERT_EQ(resolutions, std::vector<int>{6});
-
-    // One byte short, then a good one: only the good one arrives, and the cache kept 6 meanwhile.
-    attribute.resolution = 3;
-    ASSERT_EQ(camera->Send(IoGetAttributeResp, Bytes(attribute, sizeof(attribute) - 1)), 1);
-    ASSERT_EQ(camera->Send(IoGetVideoModeResp, Bytes(SMsgAVIoctrlGetVideoModeResp{0, 2, {}})), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_lv->GetVideoMode(uid)->value == 2; }, 3000));
-    EXPECT_EQ(m_lv->GetAttribute(uid)->resolution, 6u);
-    attribute.resolution = 4;
-    ASSERT_EQ(camera->Send(IoGetAttributeResp, Bytes(attribute)), 1);
-    waitForSignals(2);
-    EXPECT_EQ(resolutions, (std::vector<int>{6, 4}));
+    ASSERT_TRUE(m_lv->PostIOCtrl(uid, IoGetAttributeReq, nullptr, 0));
+    ASSERT_TRUE(attributes.WaitForCount(1, 3000));
+    ASSERT_TRUE(m_lv->CopyCache(uid, m_lv->GetAttribute(uid), &cached));
+    // The sound reply did change the cache, so the check above could have seen a change.
+    EXPECT_NE(std::memcmp(&cached, &untouched, sizeof cached), 0);
+    EXPECT_EQ(attributes.Values(), std::vector<int>{static_cast<int>(cached.resolution)});
 }
 
-TEST_F(SessionIntegration, CameraSwitchedOffRetriesThreeTimesThenPauses) {
+TEST_F(SessionCamsim, CameraSwitchedOffRetriesThreeTimesThenPauses) {
+    // The camera's UID is real, but its emulator no longer runs.
+    StartEmulator({CameraWithPassword("pw")});
+    const QString uid = Q(Camera().uid());
+    StopEmulator();
     Start(200, {100ms, 800ms, 10000ms});
     LogCapture log;
-    const QString uid = Q(AbsentUid());
     ASSERT_TRUE(m_lv->AddSession(uid, QStringLiteral("Off"), QStringLiteral("pw")));
     StatusRecorder statuses(m_lv->GetSession(uid));
     ASSERT_TRUE(m_lv->Reconnect(uid));
@@ -169,11 +259,11 @@ TEST_F(SessionIntegration, CameraSwitchedOffRetriesThreeTimesThenPauses) {
     EXPECT_FALSE(m_lv->IsConnected(uid));
 }
 
-TEST_F(SessionIntegration, WrongPasswordEndsTheThreadUntilReconnect) {
+TEST_F(SessionCamsim, WrongPasswordEndsTheThreadUntilReconnect) {
+    StartEmulator({CameraWithPassword("Right#Pw1")});
     Start();
     LogCapture log;
-    auto camera = AddCamera("Right#Pw1");
-    const QString uid = Q(camera->Uid());
+    const QString uid = Q(Camera().uid());
     ASSERT_TRUE(m_lv->AddSession(uid, QStringLiteral("Door"), QStringLiteral("Wrong#Pw2")));
     SessionThread* session = m_lv->GetSession(uid);
     StatusRecorder statuses(session);
@@ -195,7 +285,7 @@ TEST_F(SessionIntegration, WrongPasswordEndsTheThreadUntilReconnect) {
     }
 }
 
-TEST_F(SessionIntegration, UnusableUidEndsTheThreadWithStatus4) {
+TEST_F(SessionCamsim, UnusableUidEndsTheThreadWithStatus4) {
     Start();
     const QString uid = QStringLiteral("not-a-uid");
     ASSERT_TRUE(m_lv->AddSession(uid, QStringLiteral("Bad"), QStringLiteral("pw")));
@@ -207,112 +297,117 @@ TEST_F(SessionIntegration, UnusableUidEndsTheThreadWithStatus4) {
     EXPECT_EQ(statuses.Statuses(), (std::vector<int>{3, 3, 4}));
 }
 
-TEST_F(SessionIntegration, LostSessionReconnectsAtOnceWithoutThePause) {
-    // The pause after a failed cycle stays at its full minute: a lost session must not wait for it.
-    Start(400, {100ms, 60000ms, 10000ms});
-    auto camera = AddCamera("pw");
-    StatusRecorder* statuses = nullptr;
-    Connect(*camera, QStringLiteral("pw"), &statuses);
-    const std::size_t before = statuses->Statuses().size();
-    camera->DropSessions();
-    ASSERT_TRUE(statuses->WaitForStatus(Status::Status_Online, 5s, before));
-    const auto all = statuses->Statuses();
-    EXPECT_EQ(std::vector<int>(all.begin() + static_cast<long>(before), all.end()),
-              (std::vector<int>{2, 3, 1}));
+// Losing a session starts the next cycle at once; the pause after a failed cycle stays at its full
+// minute, so a cycle that waited for it would not show within the test's time.
+TEST_F(SessionCamsim, LostSessionStartsTheNextCycleAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(SessionCamsim&)> lose;
+        std::vector<int> after; // statuses after the loss
+    };
+    const Case cases[] = {
+        {"camera drops the session", [](SessionCamsim& t) { t.Camera().dropSessions(); }, {2, 3, 1}},
+        {"emulator stops", [](SessionCamsim& t) { t.StopEmulator(); }, {2, 3, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartEmulator({CameraWithPassword("pw")});
+        Start(400, {100ms, 60000ms, 10000ms});
+        StatusRecorder* statuses = nullptr;
+        Connect(Camera(), &statuses);
+        const std::size_t before = statuses->Statuses().size();
+        c.lose(*this);
+        ASSERT_TRUE(statuses->WaitForCount(before + c.after.size(), 5s));
+        const auto all = statuses->Entries();
+        std::vector<int> after;
+        for (std::size_t i = before; i < all.size(); ++i)
+            after.push_back(all[i].status);
+        EXPECT_EQ(after, c.after);
+        EXPECT_LT(all[before + 1].at - all[before].at, 500ms);
+        Stop();
+        StopEmulator();
+    }
 }
 
-TEST_F(SessionIntegration, TwoPlaybackStartsOpenOneChannel) {
+TEST_F(SessionCamsim, PlaybackStartedTwiceLogsInOnOneChannel) {
+    StartEmulator({CameraWithPassword("pw")});
     Start();
-    auto camera = AddCamera("pw");
-    SessionThread* session = Connect(*camera, QStringLiteral("pw"));
-    std::mutex lock;
-    std::vector<std::pair<int, int>> replies;
-    QObject context;
+    StatusRecorder* statuses = nullptr;
+    SessionThread* session = Connect(Camera(), &statuses);
+    const QString uid = Q(Camera().uid());
+    LogCapture log;
+    const STimeDay recorded{2024, 6, 1, 0, 12, 0, 0};
+    ASSERT_TRUE(Camera().sdCard().add({recorded, 30}));
+
+    Announcements<std::pair<int, int>> replies;
     QObject::connect(
-        session, &SessionThread::PlaybackResp, &context,
+        session, &SessionThread::PlaybackResp, &m_context,
         [&](QString, int command, int handle) {
-            std::lock_guard guard(lock);
-            replies.emplace_back(command, handle);
+            replies.Add({command, handle});
         },
         Qt::DirectConnection);
-    auto replyCount = [&] {
-        std::lock_guard guard(lock);
-        return replies.size();
-    };
-
-    camera->ServeChannel(1);
-    SMsgAVIoctrlPlaybackResp start;
-    start.command = records::kPlaybackStart;
-    start.channel = 1;
-    ASSERT_EQ(camera->Send(IoPlaybackResp, Bytes(start)), 1);
-    ASSERT_EQ(camera->Send(IoPlaybackResp, Bytes(start)), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return replyCount() == 2; }, 5000));
-    EXPECT_EQ(camera->Openings(1), 1);
-    {
-        std::lock_guard guard(lock);
-        EXPECT_EQ(replies[0].first, 16);
-        EXPECT_GE(replies[0].second, 0);
-        EXPECT_EQ(replies[1], replies[0]);
+    // The camera answers both requests with the channel of the one playback it serves.
+    SMsgAVIoctrlPlaybackReq request{};
+    request.command = records::kPlaybackStart;
+    request.stTimeDay = recorded;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(
+            m_lv->PostIOCtrl(uid, IoPlaybackReq, reinterpret_cast<const char*>(&request), sizeof request));
     }
-    EXPECT_EQ(session->PlaybackChannel(), replies[0].second);
+    ASSERT_TRUE(replies.WaitForCount(2, 5000));
+    const auto values = replies.Values();
+    EXPECT_EQ(values[0].first, 16);
+    EXPECT_GE(values[0].second, 0);
+    EXPECT_EQ(values[1], values[0]);
+    EXPECT_EQ(session->PlaybackChannel(), values[0].second);
+    // A second login on the open channel would fail and end the session with it: the command
+    // channel still answers and the camera stayed online throughout.
+    Announcements<int> modes;
+    QObject::connect(
+        session, &SessionThread::UpdateVideoMode, &m_context,
+        [&](QString, const SMsgAVIoctrlGetVideoModeResp* mode) { modes.Add(mode->value); },
+        Qt::DirectConnection);
+    ASSERT_TRUE(m_lv->PostIOCtrl(uid, IoGetVideoModeReq, nullptr, 0));
+    EXPECT_TRUE(modes.WaitForCount(1, 3000));
+    EXPECT_EQ(statuses->Statuses(), (std::vector<int>{3, 3, 1}));
+    EXPECT_TRUE(log.LinesContaining(QStringLiteral("Login playback channel")).isEmpty());
 
     session->StopPlaybackChannel();
     EXPECT_EQ(session->PlaybackChannel(), -1);
-    SMsgAVIoctrlPlaybackResp end;
-    end.command = records::kPlaybackEnd;
-    ASSERT_EQ(camera->Send(IoPlaybackResp, Bytes(end)), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return replyCount() == 3; }, 5000));
-    std::lock_guard guard(lock);
-    EXPECT_EQ(replies[2], std::make_pair(7, -1));
 }
 
 // DelSession while the camera's thread blocks in each of its long waits: each wait lasts ten
 // seconds or more, the stop must take less than one.
-TEST_F(SessionIntegration, DelSessionReturnsPromptlyFromEveryBlockingState) {
+TEST_F(SessionCamsim, DelSessionReturnsPromptlyFromEveryBlockingState) {
     struct Case {
         const char* name;
         int connectTimeoutMs;
         SessionThread::Timing timing;
         // Brings a camera into the state and returns its UID.
-        std::function<QString(SessionIntegration&, std::unique_ptr<ScriptedCamera>&)> enter;
+        std::function<QString(SessionCamsim&)> enter;
     };
     const Case cases[] = {
         {"receive wait",
          400,
          {100ms, 60000ms, 10000ms},
-         [](SessionIntegration& t, std::unique_ptr<ScriptedCamera>& camera) {
-             camera = t.AddCamera("pw");
-             t.Connect(*camera, QStringLiteral("pw"));
-             return Q(camera->Uid());
+         [](SessionCamsim& t) {
+             t.Connect(t.Camera());
+             return Q(t.Camera().uid());
          }},
         {"connect attempt",
          20000,
          {100ms, 60000ms, 10000ms},
-         [](SessionIntegration& t, std::unique_ptr<ScriptedCamera>&) {
-             const QString uid = Q(AbsentUid());
-             t.m_lv->AddSession(uid, QStringLiteral("Off"), QStringLiteral("pw"));
-             StatusRecorder statuses(t.m_lv->GetSession(uid));
-             t.m_lv->Reconnect(uid);
-             EXPECT_TRUE(statuses.WaitForCount(2, 2s));
-             return uid;
-         }},
+         [](SessionCamsim& t) { return t.StartAbsent(Status::Status_Connecting); }},
         {"pause after a failed cycle",
          100,
          {10ms, 60000ms, 10000ms},
-         [](SessionIntegration& t, std::unique_ptr<ScriptedCamera>&) {
-             const QString uid = Q(AbsentUid());
-             t.m_lv->AddSession(uid, QStringLiteral("Off"), QStringLiteral("pw"));
-             StatusRecorder statuses(t.m_lv->GetSession(uid));
-             t.m_lv->Reconnect(uid);
-             EXPECT_TRUE(statuses.WaitForStatus(Status::Status_Offline, 5s));
-             return uid;
-         }},
+         [](SessionCamsim& t) { return t.StartAbsent(Status::Status_Offline); }},
     };
+    StartEmulator({CameraWithPassword("pw")});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Start(c.connectTimeoutMs, c.timing);
-        std::unique_ptr<ScriptedCamera> camera;
-        const QString uid = c.enter(*this, camera);
+        const QString uid = c.enter(*this);
         // Let the thread settle into the blocking call.
         std::this_thread::sleep_for(200ms);
         const auto start = Clock::now();
@@ -323,15 +418,11 @@ TEST_F(SessionIntegration, DelSessionReturnsPromptlyFromEveryBlockingState) {
     }
 }
 
-TEST_F(SessionIntegration, DeInitializeReturnsPromptlyWhileCamerasWaitAndReceive) {
+TEST_F(SessionCamsim, DeInitializeReturnsPromptlyWhileCamerasWaitAndReceive) {
+    StartEmulator({CameraWithPassword("pw")});
     Start(300, {10ms, 60000ms, 10000ms});
-    auto online = AddCamera("pw");
-    Connect(*online, QStringLiteral("pw"));
-    const QString pausing = Q(AbsentUid());
-    ASSERT_TRUE(m_lv->AddSession(pausing, QStringLiteral("Off"), QStringLiteral("pw")));
-    StatusRecorder statuses(m_lv->GetSession(pausing));
-    ASSERT_TRUE(m_lv->Reconnect(pausing));
-    ASSERT_TRUE(statuses.WaitForStatus(Status::Status_Offline, 5s));
+    Connect(Camera());
+    StartAbsent(Status::Status_Offline);
     std::this_thread::sleep_for(200ms);
     const auto start = Clock::now();
     EXPECT_EQ(m_lv->DeInitialize(), 0);
@@ -339,32 +430,28 @@ TEST_F(SessionIntegration, DeInitializeReturnsPromptlyWhileCamerasWaitAndReceive
     m_lv.reset();
 }
 
-TEST_F(SessionIntegration, SearchFindsTheCamerasOnLoopbackOneSearchAtATime) {
+TEST_F(SessionCamsim, SearchFindsTheEmulatedCamerasOneSearchAtATime) {
+    StartEmulator({CameraWithPassword("pw"), CameraWithPassword("pw")});
     Start();
-    auto first = AddCamera("pw");
-    auto second = AddCamera("pw");
-    std::mutex lock;
-    std::vector<std::vector<std::string>> searches;
-    QObject context;
+    Announcements<std::vector<std::string>> searches;
     SearchThread* search = m_lv->SearchDevices();
     QObject::connect(
-        search, &SearchThread::SearchDevices, &context,
+        search, &SearchThread::SearchDevices, &m_context,
         [&](st_LanSearchInfo* entries, int count) {
             std::vector<std::string> uids;
             for (int i = 0; i < count; ++i)
                 uids.emplace_back(entries[i].UID);
             std::sort(uids.begin(), uids.end());
-            std::lock_guard guard(lock);
-            searches.push_back(uids);
+            searches.Add(uids);
         },
         Qt::DirectConnection);
     EXPECT_EQ(m_lv->SearchDevices(), search);
     ASSERT_TRUE(search->wait(5000));
-    std::vector<std::string> expected{first->Uid(), second->Uid()};
+    std::vector<std::string> expected{Camera(0).uid(), Camera(1).uid()};
     std::sort(expected.begin(), expected.end());
-    std::lock_guard guard(lock);
-    ASSERT_EQ(searches.size(), 1u);
-    EXPECT_EQ(searches[0], expected);
+    const auto values = searches.Values();
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0], expected);
 }
 
 } // namespace

@@ -172,38 +172,39 @@ bool Camera::setUp(std::string* error) {
     return true;
 }
 
+// The host may still report a closing session or channel after the camera has left it (closes
+// complete on its network threads), so every handler runs only while the camera is alive.
 p2p::DeviceHandlers Camera::makeHandlers() {
     p2p::DeviceHandlers handlers;
-    handlers.currentPassword = [this] {
-        if (m_faults.refuseLogins) {
+    handlers.currentPassword = [this, lifetime = m_lifetime] {
+        std::shared_lock lock(lifetime->mutex);
+        if (!lifetime->alive || m_faults.refuseLogins) {
             // No password can match a fresh random one.
             return randomPassword() + randomPassword();
         }
         return password();
     };
-    handlers.onSessionOpened = [this](const std::shared_ptr<p2p::DeviceSession>& session) {
+    handlers.onSessionOpened = whileAlive([this](const std::shared_ptr<p2p::DeviceSession>& session) {
         ++m_counters.sessionsOpened;
         logDebug("%s: session %llu from %s", m_uid.c_str(), static_cast<unsigned long long>(session->id()),
                  session->peerAddress().c_str());
-    };
-    handlers.onSessionClosed = [this](const std::shared_ptr<p2p::DeviceSession>& session, int) {
-        onSessionClosed(session);
-    };
-    handlers.onChannelOpened = [this](const std::shared_ptr<p2p::DeviceChannel>& channel) {
-        onChannelOpened(channel);
-    };
-    handlers.onChannelClosed = [this](const std::shared_ptr<p2p::DeviceChannel>& channel, int) {
-        onChannelClosed(channel);
-    };
-    handlers.onIOCtrl = [this](const std::shared_ptr<p2p::DeviceChannel>& channel, std::uint32_t type,
-                               std::span<const std::uint8_t> payload) { onIOCtrl(channel, type, payload); };
-    handlers.onClientServesChannel = [this](const std::shared_ptr<p2p::DeviceSession>& session,
-                                            std::uint8_t channel) {
-        onClientServesChannel(session, channel);
-    };
-    handlers.onAudioFrame = [this](const std::shared_ptr<p2p::DeviceChannel>&, const p2p::FrameInfo& info,
-                                   std::span<const std::uint8_t> data,
-                                   std::uint32_t) { onTalkAudio(info, data); };
+    });
+    handlers.onSessionClosed = whileAlive(
+        [this](const std::shared_ptr<p2p::DeviceSession>& session, int) { onSessionClosed(session); });
+    handlers.onChannelOpened =
+        whileAlive([this](const std::shared_ptr<p2p::DeviceChannel>& channel) { onChannelOpened(channel); });
+    handlers.onChannelClosed = whileAlive(
+        [this](const std::shared_ptr<p2p::DeviceChannel>& channel, int) { onChannelClosed(channel); });
+    handlers.onIOCtrl =
+        whileAlive([this](const std::shared_ptr<p2p::DeviceChannel>& channel, std::uint32_t type,
+                          std::span<const std::uint8_t> payload) { onIOCtrl(channel, type, payload); });
+    handlers.onClientServesChannel =
+        whileAlive([this](const std::shared_ptr<p2p::DeviceSession>& session, std::uint8_t channel) {
+            onClientServesChannel(session, channel);
+        });
+    handlers.onAudioFrame =
+        whileAlive([this](const std::shared_ptr<p2p::DeviceChannel>&, const p2p::FrameInfo& info,
+                          std::span<const std::uint8_t> data, std::uint32_t) { onTalkAudio(info, data); });
     return handlers;
 }
 
