@@ -176,6 +176,9 @@ TEST_F(AudioThreads, TalkReachesTheCameraInAlawFramesAndSurvivesALostChannel) {
 }
 
 TEST_F(AudioThreads, StopEndsAServeTheCameraNeverAnswers) {
+    if (!haveInput()) {
+        GTEST_SKIP() << "no audio input device (no sound server); the no-device path has its own test";
+    }
     camsim::VideoFormat video;
     video.width = 160;
     video.height = 120;
