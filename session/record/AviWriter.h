@@ -14,6 +14,7 @@
 #include <string>
 
 struct AVFormatContext;
+struct AVPacket;
 struct AVStream;
 
 namespace record {
@@ -57,6 +58,7 @@ public:
 private:
     AviWriter() = default;
     int AfterWrite(int result);
+    AVPacket* ReusedPacket();
 
     struct Owners;
     std::unique_ptr<Owners> m_owners;

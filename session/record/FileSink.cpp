@@ -111,13 +111,17 @@ int64_t FileSink::Seek(void* opaque, int64_t offset, int whence) {
     return position < 0 ? AVERROR(errno) : position;
 }
 
-int FileSink::Sync() {
+int FileSink::Flush() {
     avio_flush(io());
     if (io()->error < 0) {
         return io()->error;
     }
-    if (m_error < 0) {
-        return m_error;
+    return m_error;
+}
+
+int FileSink::Sync() {
+    if (const int flushed = Flush(); flushed < 0) {
+        return flushed;
     }
     if (::fdatasync(m_fd) != 0) {
         m_error = AVERROR(errno);

@@ -27,7 +27,9 @@ public:
 
     // The context to hand to the muxer as its pb.
     AVIOContext* io() const;
-    // Pushes FFmpeg's buffer to the file and the file to the disk. 0 or a negative AVERROR.
+    // Pushes FFmpeg's buffer to the file. 0 or a negative AVERROR.
+    int Flush();
+    // Flush, then the file to the disk. 0 or a negative AVERROR.
     int Sync();
     // The first failed write's AVERROR, 0 while every write has succeeded.
     int error() const;
