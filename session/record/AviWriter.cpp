@@ -198,12 +198,14 @@ int AviWriter::Close() {
     }
     m_closed = true;
     int result = av_write_trailer(m_context);
-    const int synced = m_owners->sink->Sync();
-    if (result >= 0) {
-        result = synced;
-    }
     m_owners->context.reset();
     m_context = nullptr;
+    // The file is complete once flushed; reaching the disk is the syncer's wait, not the
+    // closer's.
+    const int flushed = m_owners->sink->CloseSyncingLater();
+    if (result >= 0) {
+        result = flushed;
+    }
     m_owners->sink.reset();
     if (m_videoFrames == 0) {
         QFile::remove(m_path);

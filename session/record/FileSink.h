@@ -31,6 +31,9 @@ public:
     int Flush();
     // Flush, then the file to the disk. 0 or a negative AVERROR.
     int Sync();
+    // Flush, then hands the file to the background syncer, which syncs and closes it; the sink
+    // takes no more writes. 0 or a negative AVERROR of the flush.
+    int CloseSyncingLater();
     // The first failed write's AVERROR, 0 while every write has succeeded.
     int error() const;
     const QString& path() const { return m_path; }
