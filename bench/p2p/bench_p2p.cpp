@@ -2,6 +2,7 @@
 // video-sized frame throughput, IO-control cost per message, IO-control round trip, connect and
 // login time, and the CPU that receiving a 4 Mbit/s camera stream costs the client.
 
+#include "BareTls.h"
 #include "BenchReport.h"
 #include "p2p/P2PClient.h"
 #include "p2p/P2PConfig.h"
@@ -350,12 +351,16 @@ int main(int argc, char** argv) {
         const int count = options.smoke ? 50 : 2000;
         const double megabytes = 100000.0 * count / 1e6;
         bench.frameSeconds(av, 100000, options.smoke ? 10 : 200); // warm-up
-        double anchor = 0, ours = 0;
+        double anchor = 0, ours = 0, bareTls = 0;
         for (int round = 0; round < rounds; ++round) {
             anchor = std::max(anchor, megabytes / plainTcpSeconds(100000, count));
             ours = std::max(ours, megabytes / bench.frameSeconds(av, 100000, count));
+            bareTls = std::max(bareTls, megabytes / p2pbench::bareTlsSeconds(100000, count));
         }
         met &= bench::report("p2p_frame_100k_throughput", ours, anchor, "MB/s", ">=0.7");
+        // The same bytes through plain OpenSSL TLS: shows how much of the gap to plain TCP is the
+        // encryption every session must have, and how much is the transport's own.
+        met &= bench::report("p2p_frame_100k_vs_bare_tls", ours, bareTls, "MB/s", ">=1");
     }
     // 1 KB IO-control messages, cost per message.
     if (wanted("p2p_ioctrl_1k_cost")) {

@@ -31,8 +31,10 @@ public:
         if (pid_ == 0) {
             const int err = open(errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(err, STDERR_FILENO);
-            execlp("tcpdump", "tcpdump", "-i", "lo", "-U", "-n", "-s", "0", "-w", file.c_str(), "tcp or udp",
-                   static_cast<char*>(nullptr));
+            // Immediate mode: without it packets wait in the kernel's capture ring until a block
+            // fills or a second passes, and a short test stops tcpdump before they are written.
+            execlp("tcpdump", "tcpdump", "-i", "lo", "--immediate-mode", "-U", "-n", "-s", "0", "-w",
+                   file.c_str(), "tcp or udp", static_cast<char*>(nullptr));
             _exit(127);
         }
         // tcpdump says "listening on lo" once it captures.
