@@ -182,6 +182,9 @@ bool Linkvane::IsConnected(QString uid) {
 }
 
 bool Linkvane::StopSession(QString uid) {
+    // The recordings first: while one runs, stopping the streams would only hide them.
+    StopRecord(uid);
+    StopScheduleRecord(uid);
     StopRecvFrame(uid);
     StopListen(uid);
     StopSpeak(uid);

@@ -74,8 +74,10 @@ bool Linkvane::StartRecord(QString userName, QString uid) {
 
 bool Linkvane::StopRecord(QString uid) {
     RecordThread* recorder = m_state->recorders.Find(uid);
-    if (!recorder)
+    if (!recorder) {
+        LV_ASSERTED();
         return false;
+    }
     recorder->StopRecord(true);
     DisconnectRecorder(recorder, uid);
     return true;
@@ -127,8 +129,10 @@ bool Linkvane::StartScheduleRecord(QString userName, QString uid) {
 
 bool Linkvane::StopScheduleRecord(QString uid) {
     RecordThread* recorder = m_state->scheduleRecorders.Find(uid);
-    if (!recorder)
+    if (!recorder) {
+        LV_ASSERTED();
         return false;
+    }
     recorder->StopRecord(true);
     DisconnectRecorder(recorder, uid);
     if (IsOnlyRecvFrame(uid))

@@ -28,10 +28,13 @@ struct LinkvaneState {
           frames([](const CameraIdentity&) { return std::make_unique<FrameThread>(); }),
           listeners([](const CameraIdentity&) { return std::make_unique<ListenThread>(); }),
           speakers([](const CameraIdentity&) { return std::make_unique<SpeakThread>(); }),
-          recorders(&LinkvaneState::NewRecorder), scheduleRecorders(&LinkvaneState::NewRecorder),
-          createdWithSession{&frames, &senders, &listeners, &speakers, &recorders, &scheduleRecorders},
-          // The recorders go after the threads that feed them.
-          deletedBeforeSession{&frames, &listeners, &speakers, &senders, &recorders, &scheduleRecorders} {}
+          recorders(&LinkvaneState::NewRecorder),
+          scheduleRecorders(&LinkvaneState::NewRecorder), createdWithSession{&frames,    &senders,
+                                                                             &listeners, &speakers,
+                                                                             &recorders, &scheduleRecorders},
+          // The recorders go after the threads that feed them; the command sender and the session
+          // thread last.
+          deletedBeforeSession{&frames, &listeners, &speakers, &recorders, &scheduleRecorders, &senders} {}
 
     // Declared first so that it is destroyed last: every camera's threads are gone before it.
     std::unique_ptr<SearchThread> search = std::make_unique<SearchThread>();

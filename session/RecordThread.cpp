@@ -33,8 +33,14 @@ constexpr int64_t kMaxTimestampStepMs = 10000;
 constexpr int kMaxFramesWaitingForKey = 100;
 constexpr auto kDropLogInterval = std::chrono::seconds(5);
 constexpr auto kVideoProgressInterval = std::chrono::seconds(1);
-constexpr auto kIdleWait = std::chrono::milliseconds(10);
-constexpr auto kEmptyWait = std::chrono::milliseconds(200);
+// The writer takes frames in batches: woken when this much is queued, else once per interval.
+// A wake-up per frame cost more than the writing itself with many cameras; what waits in the
+// queue is far less than the two seconds a killed recording may lose.
+constexpr std::size_t kBatchFrames = 16;
+constexpr std::size_t kBatchBytes = 256 * 1024;
+constexpr auto kBatchInterval = std::chrono::milliseconds(250);
+// Spare frame buffers kept for reuse, so that a frame costs no allocation once recording runs.
+constexpr std::size_t kSpareBuffers = 8;
 
 std::atomic<int64_t> g_splitBytes{RecordThread::kSplitBytes};
 
@@ -73,7 +79,10 @@ RecordThread::RecordThread(QString strUID, QObject* parent)
       m_audioQueue(record::FrameQueue::Kind::Audio, kAudioQueueBytes) {}
 
 RecordThread::~RecordThread() {
-    m_running = false;
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_running = false;
+    }
     m_queueWake.notify_all();
     if (!wait(1000)) {
         g_sessionLog.Warn("Camera record thread terminated abnormally.");
@@ -142,7 +151,10 @@ void RecordThread::StartRecord() {
 }
 
 void RecordThread::StopRecord(bool wait) {
-    m_running = false;
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_running = false;
+    }
     m_queueWake.notify_all();
     if (wait) {
         QThread::wait();
@@ -165,16 +177,23 @@ void RecordThread::OnRecordFrameData(const void* pFrameInfo, const char* pszData
     item.timestamp = header.timestamp;
     // Every Motion JPEG picture stands alone.
     item.keyFrame = header.flags == records::kFrameFlagKey || header.codecId == records::kCodecMjpeg;
-    item.bytes.assign(pszData, pszData + size);
-    int dropped = 0;
+    bool wake = false;
     {
         std::lock_guard lock(m_queueMutex);
-        dropped = m_videoQueue.Push(std::move(item));
+        if (!m_spareBuffers.empty()) {
+            item.bytes = std::move(m_spareBuffers.back());
+            m_spareBuffers.pop_back();
+        }
+        item.bytes.assign(pszData, pszData + size);
+        const int dropped = m_videoQueue.Push(std::move(item));
         if (dropped > 0) {
             NoteDropped(dropped, "video");
         }
+        wake = BatchReady();
     }
-    m_queueWake.notify_one();
+    if (wake) {
+        m_queueWake.notify_one();
+    }
 }
 
 void RecordThread::OnRecordListenData(const void* pFrameInfo, const char* pszData, int size) {
@@ -188,14 +207,24 @@ void RecordThread::OnRecordListenData(const void* pFrameInfo, const char* pszDat
     item.timestamp = header.timestamp;
     item.keyFrame = true;
     item.bytes.assign(pszData, pszData + size);
+    bool wake = false;
     {
         std::lock_guard lock(m_queueMutex);
         const int dropped = m_audioQueue.Push(std::move(item));
         if (dropped > 0) {
             NoteDropped(dropped, "audio");
         }
+        wake = BatchReady();
     }
-    m_queueWake.notify_one();
+    if (wake) {
+        m_queueWake.notify_one();
+    }
+}
+
+// Under the queue lock.
+bool RecordThread::BatchReady() const {
+    return m_videoQueue.size() + m_audioQueue.size() >= kBatchFrames ||
+           m_videoQueue.bytes() + m_audioQueue.bytes() >= kBatchBytes;
 }
 
 // Under the queue lock.
@@ -217,11 +246,11 @@ void RecordThread::run() {
                           repaired);
     }
     m_lastProgress = std::chrono::steady_clock::now();
+    record::FrameItem item;
     while (m_running) {
         if (m_reopen.exchange(false)) {
             CloseFile();
         }
-        record::FrameItem item;
         const Taken taken = TakeNext(&item);
         if (taken.video) {
             WriteVideoItem(item);
@@ -237,6 +266,11 @@ void RecordThread::run() {
 // picture interleave; waits briefly when there is nothing to write.
 RecordThread::Taken RecordThread::TakeNext(record::FrameItem* item) {
     std::unique_lock lock(m_queueMutex);
+    if (item->bytes.capacity() > std::size_t(kMaxAudioFrameBytes) && m_spareBuffers.size() < kSpareBuffers) {
+        // The previous video item is written; its buffer takes a coming frame.
+        m_spareBuffers.push_back(std::move(item->bytes));
+    }
+    item->bytes.clear();
     const bool fileOpen = m_writer != nullptr;
     const bool audioStream = fileOpen && m_writer->hasAudio();
     if (!fileOpen && m_videoQueue.empty()) {
@@ -257,13 +291,11 @@ RecordThread::Taken RecordThread::TakeNext(record::FrameItem* item) {
             return {false, true};
         }
     }
-    if (m_videoQueue.empty() && m_audioQueue.empty()) {
-        // Woken by the next frame, a stop or a new quality; the time-out only bounds a missed
-        // notification.
-        m_queueWake.wait_for(lock, kEmptyWait);
-    } else {
-        // A stream waits for the other one; look again once the wait may have run out.
-        m_queueWake.wait_for(lock, kIdleWait);
+    // Nothing to write now, or a stream waits for the other one: look again at the next batch, a
+    // stop or a new quality, at the latest after the interval. Stop and quality are set under the
+    // lock, so neither can slip in between this check and the wait.
+    if (m_running && !m_reopen) {
+        m_queueWake.wait_for(lock, kBatchInterval);
     }
     return {};
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace record {
 class AviWriter;
@@ -77,6 +78,7 @@ private:
     void StopAfterWriteFailure(int error);
     void EmitProgress();
     void NoteDropped(int dropped, const char* what);
+    bool BatchReady() const;
     QString CurrentFolder() const;
 
     const QString m_uid;
@@ -92,12 +94,13 @@ private:
     QString m_userName;
     QString m_folderName;
 
-    // Guards both queues only; the disk is written outside it, so a slow disk never holds up the
-    // frame and listen threads.
+    // Guards both queues and the spare buffers only; the disk is written outside it, so a slow
+    // disk never holds up the frame and listen threads.
     std::mutex m_queueMutex;
     std::condition_variable m_queueWake;
     record::FrameQueue m_videoQueue;
     record::FrameQueue m_audioQueue;
+    std::vector<std::vector<uint8_t>> m_spareBuffers; // written video frames' buffers
     int m_droppedSinceLog = 0;
     std::chrono::steady_clock::time_point m_lastDropLog{};
 

@@ -1,31 +1,45 @@
 // Recording and local playing against FFmpeg's own tools in the same run:
-//   record_throughput  a 1280x720 H.264 stream through RecordThread to disk, as fast as it takes
-//                      frames, against "ffmpeg -c copy" of the same stream into AVI (its own
-//                      transcode time, so process start is excluded);
-//   record_cpu_9cams   nine 720p25 cameras with sound delivered in real time, added CPU of
-//                      recording them, in per cent of one core (the feeding threads stand in for
-//                      the cameras' frame and listen threads and run in both halves);
+//   record_throughput  a 1280x720 H.264 stream of camera-sized frames through RecordThread to
+//                      disk, as fast as it takes frames, against "ffmpeg -c copy" of the same
+//                      stream into AVI (its own transcode time, so process start is excluded);
+//   record_cpu_9cams   nine emulated 720p25 cameras on loopback, received and decoded by the
+//                      controller as in a 3x3 live view, recording against not recording: the
+//                      added process CPU in per cent of one core (median of interleaved rounds);
+//                      record_cpu_9cams_threads is the recorder threads' own share of it;
 //   playfile_decode    PlayFileThread decode + RGB24 of a 720p file without pacing, against
 //                      "ffmpeg -threads 1" decoding the same file; playfile_decode_rgb against
 //                      ffmpeg decoding and converting it to RGB24 as the player does.
+//
+// The video is the emulator's test pattern with sensor noise added before encoding: the bare
+// pattern compresses to a few hundred bytes a frame, far from what a camera's scene gives.
 
-#include "AudioLoop.h"
 #include "BenchReport.h"
+#include "Emulator.h"
+#include "Linkvane.h"
 #include "PlayFileThread.h"
 #include "RecordThread.h"
-#include "VideoLoop.h"
+#include "TestPattern.h"
+#include "VideoEncoder.h"
 #include "record/FreeSpace.h"
+#include "records/IoTypes.h"
 #include "records/Media.h"
 
+#include "p2p/P2PConfig.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -34,7 +48,8 @@ struct Frame {
     std::vector<uint8_t> bytes;
 };
 
-std::vector<Frame> encode720p(int frames, int bitrateKbps) {
+// `distinct` frames of noisy 720p at the bitrate, key frames once a second; callers repeat them.
+std::vector<Frame> encodeNoisy720p(int distinct, int bitrateKbps) {
     camsim::VideoFormat format;
     format.codec = camsim::VideoCodec::H264;
     format.width = 1280;
@@ -42,34 +57,39 @@ std::vector<Frame> encode720p(int frames, int bitrateKbps) {
     format.fps = 25;
     format.keyFrameInterval = 25;
     format.bitrateKbps = bitrateKbps;
+    camsim::VideoEncoder encoder(format);
     std::string error;
-    const auto loop = camsim::buildPatternLoop(format, frames / 25.0, &error);
-    if (!loop) {
+    if (!encoder.open(&error)) {
+        throw std::runtime_error(error);
+    }
+    std::vector<camsim::EncodedFrame> encoded;
+    uint32_t noise = 0x2545F491u;
+    for (int i = 0; i < distinct; ++i) {
+        camsim::FramePtr picture = encoder.makeFrame();
+        camsim::drawTestPattern(picture.get(), i, format.fps);
+        for (int y = 0; y < format.height; ++y) {
+            uint8_t* row = picture->data[0] + static_cast<std::ptrdiff_t>(y) * picture->linesize[0];
+            for (int x = 0; x < format.width; ++x) {
+                noise ^= noise << 13;
+                noise ^= noise >> 17;
+                noise ^= noise << 5;
+                row[x] = static_cast<uint8_t>(std::clamp(int(row[x]) + int(noise & 15u) - 8, 16, 235));
+            }
+        }
+        if (!encoder.encode(picture.get(), i, i % format.keyFrameInterval == 0, encoded, &error)) {
+            throw std::runtime_error(error);
+        }
+    }
+    if (!encoder.flush(encoded, &error)) {
         throw std::runtime_error(error);
     }
     std::vector<Frame> out;
-    for (int i = 0; i < frames; ++i) {
-        const auto& encoded = loop->frames[static_cast<std::size_t>(i) % loop->frames.size()];
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
         Frame frame;
         frame.info.codec_id = records::kCodecH264;
-        frame.info.flags = encoded.keyFrame ? records::kFrameFlagKey : 0;
+        frame.info.flags = encoded[i].keyFrame ? records::kFrameFlagKey : 0;
         frame.info.timestamp = static_cast<uint32_t>(i * 40);
-        frame.bytes = encoded.data;
-        out.push_back(std::move(frame));
-    }
-    return out;
-}
-
-std::vector<Frame> pcmFrames(int count) {
-    const auto loop = camsim::sharedAudioLoop();
-    std::vector<Frame> out;
-    for (int i = 0; i < count; ++i) {
-        Frame frame;
-        frame.info.codec_id = records::kCodecPcm;
-        frame.info.timestamp = static_cast<uint32_t>(i * 40);
-        const auto* samples = reinterpret_cast<const uint8_t*>(
-            loop->pcm.data() + (i % loop->frameCount()) * camsim::kAudioSamplesPerFrame);
-        frame.bytes.assign(samples, samples + camsim::kAudioSamplesPerFrame * 2);
+        frame.bytes = std::move(encoded[i].data);
         out.push_back(std::move(frame));
     }
     return out;
@@ -116,123 +136,227 @@ qint64 folderBytes(const QString& folder) {
     return bytes;
 }
 
-bool recordThroughput(const bench::Options& options, const QString& root) {
-    const int frames = options.smoke ? 50 : 500;
-    const int laps = options.smoke ? 1 : 6;
-    const std::vector<Frame> video = encode720p(frames, 8000);
+bool recordThroughput(const bench::Options& options, const std::vector<Frame>& video, const QString& root) {
+    const int frames = options.smoke ? 50 : 1500;
+    const int distinct = static_cast<int>(video.size());
 
     // The anchor's input: the same frames as one H.264 elementary stream.
     const std::string elementary = (root + QStringLiteral("/stream.h264")).toStdString();
+    double payload = 0;
     {
         std::ofstream out(elementary, std::ios::binary);
-        for (int lap = 0; lap < laps; ++lap) {
-            for (const Frame& frame : video) {
-                out.write(reinterpret_cast<const char*>(frame.bytes.data()),
-                          static_cast<std::streamsize>(frame.bytes.size()));
-            }
+        for (int i = 0; i < frames; ++i) {
+            const Frame& frame = video[static_cast<std::size_t>(i % distinct)];
+            out.write(reinterpret_cast<const char*>(frame.bytes.data()),
+                      static_cast<std::streamsize>(frame.bytes.size()));
+            payload += static_cast<double>(frame.bytes.size());
         }
     }
-    double payload = 0;
-    for (const Frame& frame : video) {
-        payload += static_cast<double>(frame.bytes.size());
-    }
-    payload *= laps;
 
-    const auto start = bench::Clock::now();
-    {
-        RecordThread recorder(QStringLiteral("UIDBENCH000000000001"));
-        recorder.SetFolderName(QStringLiteral("throughput"));
-        recorder.SetHaveAudio(false);
-        recorder.SetVideoQuality(quality720p());
-        recorder.StartRecord();
-        for (int lap = 0; lap < laps; ++lap) {
-            for (const Frame& original : video) {
+    // One recording of the stream into its own folder; seconds, or a negative value on failure.
+    auto recordOnce = [&](int run) {
+        const QString folder = QStringLiteral("throughput%1").arg(run);
+        const auto start = bench::Clock::now();
+        {
+            RecordThread recorder(QStringLiteral("UIDBENCH000000000001"));
+            recorder.SetFolderName(folder);
+            recorder.SetHaveAudio(false);
+            recorder.SetVideoQuality(quality720p());
+            recorder.StartRecord();
+            for (int i = 0; i < frames; ++i) {
                 // As fast as it takes them: a queue of a few frames, never the drop bound.
                 while (recorder.QueuedFrames() > 25) {
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
                 }
+                const Frame& original = video[static_cast<std::size_t>(i % distinct)];
                 FrameInfo info = original.info;
-                info.timestamp += static_cast<uint32_t>(lap * frames * 40);
+                info.timestamp = static_cast<uint32_t>(i * 40);
                 recorder.OnRecordFrameData(&info, reinterpret_cast<const char*>(original.bytes.data()),
                                            static_cast<int>(original.bytes.size()));
             }
+            while (recorder.QueuedFrames() > 0) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            recorder.StopRecord(true);
         }
-        while (recorder.QueuedFrames() > 0) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const double seconds = bench::secondsSince(start);
+        const qint64 written = folderBytes(QStringLiteral("../temp/video/") + folder);
+        if (written < payload) {
+            std::fprintf(stderr, "record_throughput: %lld bytes written for %.0f bytes of frames\n",
+                         static_cast<long long>(written), payload);
+            return -1.0;
         }
-        recorder.StopRecord(true);
-    }
-    const double ours = bench::secondsSince(start);
-    const qint64 written = folderBytes(QStringLiteral("../temp/video/throughput"));
-    if (written < payload) {
-        std::fprintf(stderr, "record_throughput: %lld bytes written for %.0f bytes of frames\n",
-                     static_cast<long long>(written), payload);
-        return false;
-    }
-    const std::string output = (root + QStringLiteral("/copy.avi")).toStdString();
-    const double anchor = ffmpegSeconds("-f h264 -framerate 25 -i " + elementary + " -c copy -y " + output);
-    if (anchor <= 0) {
-        return false;
+        return seconds;
+    };
+    // Best of a few interleaved runs per side: one run takes well under a second, so a burst of
+    // other work on a shared machine would otherwise decide the figure.
+    double ours = 1e9;
+    double anchor = 1e9;
+    for (int run = 0; run < (options.smoke ? 1 : 3); ++run) {
+        const double recorded = recordOnce(run);
+        const std::string output = (root + QStringLiteral("/copy%1.avi").arg(run)).toStdString();
+        const double copied =
+            ffmpegSeconds("-f h264 -framerate 25 -i " + elementary + " -c copy -y " + output);
+        if (recorded <= 0 || copied <= 0) {
+            return false;
+        }
+        ours = std::min(ours, recorded);
+        anchor = std::min(anchor, copied);
     }
     const double mb = payload / 1e6;
     return bench::report("record_throughput", mb / ours, mb / anchor, "MB/s", ">=0.5");
 }
 
-bool recordCpuNineCameras(const bench::Options& options) {
-    constexpr int kCameras = 9;
-    const double seconds = options.smoke ? 1.0 : 10.0;
-    const int frames = static_cast<int>(seconds * 25);
-    const std::vector<Frame> video = encode720p(std::min(frames, 100), 1024);
-    const std::vector<Frame> audio = pcmFrames(frames);
-
-    // Each camera's frames and sound arrive in real time on a thread of their own.
-    auto run = [&](bool recording) {
-        std::vector<std::unique_ptr<RecordThread>> recorders;
-        for (int i = 0; i < kCameras; ++i) {
-            auto recorder = std::make_unique<RecordThread>(QStringLiteral("UIDCPU%1").arg(i));
-            recorder->SetFolderName(QStringLiteral("cpu%1").arg(i));
-            recorder->SetVideoQuality(quality720p());
-            if (recording) {
-                recorder->StartRecord();
-            }
-            recorders.push_back(std::move(recorder));
+// On-CPU seconds of this process's threads whose name is `name` (the scheduler's nanosecond
+// figure; the tick-based one rounds a thread that works in short bursts down to nothing).
+double threadCpuSeconds(const std::string& name) {
+    double seconds = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string taskName;
+        std::getline(comm, taskName);
+        if (taskName != name) {
+            continue;
         }
-        const double cpuBefore = bench::processCpuSeconds();
-        const auto start = bench::Clock::now();
-        std::vector<std::thread> feeders;
-        for (int c = 0; c < kCameras; ++c) {
-            feeders.emplace_back([&, c] {
-                RecordThread& recorder = *recorders[static_cast<std::size_t>(c)];
-                for (int i = 0; i < frames; ++i) {
-                    std::this_thread::sleep_until(start + std::chrono::milliseconds(i * 40 + c * 4));
-                    const Frame& v = video[static_cast<std::size_t>(i) % video.size()];
-                    FrameInfo info = v.info;
-                    info.timestamp = static_cast<uint32_t>(i * 40);
-                    recorder.OnRecordFrameData(&info, reinterpret_cast<const char*>(v.bytes.data()),
-                                               static_cast<int>(v.bytes.size()));
-                    const Frame& a = audio[static_cast<std::size_t>(i)];
-                    recorder.OnRecordListenData(&a.info, reinterpret_cast<const char*>(a.bytes.data()),
-                                                static_cast<int>(a.bytes.size()));
-                }
-            });
+        std::ifstream schedstat(task.path() / "schedstat");
+        double nanoseconds = 0;
+        if (schedstat >> nanoseconds) {
+            seconds += nanoseconds / 1e9;
         }
-        for (auto& feeder : feeders) {
-            feeder.join();
-        }
-        const double wall = bench::secondsSince(start);
-        for (auto& recorder : recorders) {
-            recorder->StopRecord(true);
-        }
-        return (bench::processCpuSeconds() - cpuBefore) / wall * 100.0;
-    };
-    const double idle = run(false);
-    const double recording = run(true);
-    return bench::reportValue("record_cpu_9cams", recording - idle, "%core", "value<2");
+    }
+    return seconds;
 }
 
-bool playfileDecode(const bench::Options& options, const QString& root) {
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto deadline = bench::Clock::now() + limit;
+    while (!condition()) {
+        if (bench::Clock::now() > deadline) {
+            return false;
+        }
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+void pumpFor(std::chrono::milliseconds duration) {
+    const auto end = bench::Clock::now() + duration;
+    while (bench::Clock::now() < end) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+bool recordCpuNineCameras(const bench::Options& options, const QString& root) {
+    constexpr int kCameras = 9;
+    const int rounds = options.smoke ? 1 : 5;
+    const std::chrono::milliseconds phase(options.smoke ? 1000 : 4000);
+
+    camsim::EmulatorOptions emulatorOptions;
+    emulatorOptions.stateRoot = (root + QStringLiteral("/cameras")).toStdString();
+    emulatorOptions.loopSeconds = 2;
+    p2p::P2PConfig config;
+    config.relayHosts.clear();
+    config.lanPort = 0;
+    emulatorOptions.config = config;
+    emulatorOptions.cameras.assign(kCameras, camsim::CameraOptions{});
+    for (camsim::CameraOptions& camera : emulatorOptions.cameras) {
+        camera.seedRecordings = 0;
+    }
+    std::string error;
+    std::unique_ptr<camsim::Emulator> emulator = camsim::Emulator::start(emulatorOptions, &error);
+    if (!emulator) {
+        std::fprintf(stderr, "record_cpu_9cams: %s\n", error.c_str());
+        return false;
+    }
+    p2p::P2PConfig client = config;
+    client.lanTargets = {{"127.0.0.1", emulator->host().lanProbePort()}};
+    client.relayHosts = {{"127.0.0.1", 1}}; // nothing listens: the direct path only
+    p2p::setClientConfigOverride(client);
+
+    bool measured = false;
+    double added = 0;
+    double recorderThreads = 0;
+    {
+        Linkvane controller;
+        if (controller.Initialize() != 1) {
+            return false;
+        }
+        QStringList uids;
+        for (std::size_t i = 0; i < emulator->cameraCount(); ++i) {
+            camsim::Camera& camera = emulator->camera(i);
+            const QString uid = QString::fromStdString(camera.uid());
+            controller.AddSession(uid, QStringLiteral("cam%1").arg(i),
+                                  QString::fromStdString(camera.password()));
+            controller.Reconnect(uid);
+            uids << uid;
+        }
+        auto all = [&](const std::function<bool(const QString&)>& condition) {
+            return std::all_of(uids.begin(), uids.end(), condition);
+        };
+        const bool online =
+            waitFor([&] { return all([&](const QString& uid) { return controller.IsConnected(uid); }); },
+                    std::chrono::seconds(30));
+        // As a 3x3 live view: every camera's picture decoded and its sound received.
+        for (const QString& uid : uids) {
+            controller.PostIOCtrl(uid, IoGetVideoQualityReq, nullptr, 0);
+            controller.StartRecvFrame(uid);
+            controller.StartListen(uid);
+        }
+        const bool known = online && waitFor(
+                                         [&] {
+                                             return all([&](const QString& uid) {
+                                                 const auto* quality = controller.GetVideoQuality(uid);
+                                                 return quality != nullptr && quality->resolution != 0;
+                                             });
+                                         },
+                                         std::chrono::seconds(10));
+        if (!known) {
+            std::fprintf(stderr, "record_cpu_9cams: the cameras did not all come online\n");
+        } else {
+            pumpFor(std::chrono::milliseconds(1500)); // decoders and sockets settle
+            auto cpuOver = [&](std::chrono::milliseconds duration) {
+                const double before = bench::processCpuSeconds();
+                const auto start = bench::Clock::now();
+                pumpFor(duration);
+                return (bench::processCpuSeconds() - before) / bench::secondsSince(start) * 100.0;
+            };
+            // Off and on alternate, so that a burst of other work on the machine meets both.
+            std::vector<double> differences;
+            std::vector<double> threadShares;
+            for (int round = 0; round < rounds; ++round) {
+                const double idle = cpuOver(phase);
+                for (const QString& uid : uids) {
+                    controller.StartRecord(QStringLiteral("bench"), uid);
+                }
+                const double threadsBefore = threadCpuSeconds("RecordThread");
+                const auto start = bench::Clock::now();
+                const double recording = cpuOver(phase);
+                threadShares.push_back((threadCpuSeconds("RecordThread") - threadsBefore) /
+                                       bench::secondsSince(start) * 100.0);
+                for (const QString& uid : uids) {
+                    controller.StopRecord(uid);
+                }
+                differences.push_back(recording - idle);
+            }
+            added = bench::percentile(differences, 50);
+            recorderThreads = bench::percentile(threadShares, 50);
+            measured = true;
+        }
+        controller.DeInitialize();
+    }
+    p2p::setClientConfigOverride(std::nullopt);
+    emulator.reset();
+    if (!measured) {
+        return false;
+    }
+    const bool met = bench::reportValue("record_cpu_9cams", added, "%core", "value<2");
+    return bench::reportValue("record_cpu_9cams_threads", recorderThreads, "%core", "value<2") && met;
+}
+
+bool playfileDecode(const bench::Options& options, const std::vector<Frame>& video) {
     const int frames = options.smoke ? 25 : 500;
-    const std::vector<Frame> video = encode720p(std::min(frames, 250), 2048);
+    const int distinct = static_cast<int>(video.size());
     QString path;
     {
         RecordThread recorder(QStringLiteral("UIDPLAY0000000000001"));
@@ -244,7 +368,7 @@ bool playfileDecode(const bench::Options& options, const QString& root) {
             while (recorder.QueuedFrames() > 25) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
-            const Frame& v = video[static_cast<std::size_t>(i) % video.size()];
+            const Frame& v = video[static_cast<std::size_t>(i % distinct)];
             FrameInfo info = v.info;
             info.timestamp = static_cast<uint32_t>(i * 40);
             recorder.OnRecordFrameData(&info, reinterpret_cast<const char*>(v.bytes.data()),
@@ -261,7 +385,6 @@ bool playfileDecode(const bench::Options& options, const QString& root) {
         }
         path = QDir(QStringLiteral("../temp/video/play")).absoluteFilePath(files.front());
     }
-    (void)root;
 
     PlayFileThread::SetUnpacedForTest(true);
     PlayFileThread player;
@@ -278,27 +401,43 @@ bool playfileDecode(const bench::Options& options, const QString& root) {
             }
         },
         Qt::DirectConnection);
-    const auto start = bench::Clock::now();
-    if (!player.StartPlayFile(path)) {
-        return false;
-    }
-    while (!ended) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    const double ours = bench::secondsSince(start);
-    player.StopPlayFile();
-    PlayFileThread::SetUnpacedForTest(false);
-    if (pictures < frames - 1) {
-        std::fprintf(stderr, "playfile_decode: %d pictures of %d\n", pictures.load(), frames);
-        return false;
-    }
+    auto playOnce = [&] {
+        pictures = 0;
+        ended = false;
+        const auto start = bench::Clock::now();
+        if (!player.StartPlayFile(path)) {
+            return -1.0;
+        }
+        while (!ended) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const double seconds = bench::secondsSince(start);
+        player.StopPlayFile();
+        if (pictures < frames - 1) {
+            std::fprintf(stderr, "playfile_decode: %d pictures of %d\n", pictures.load(), frames);
+            return -1.0;
+        }
+        return seconds;
+    };
     const std::string input = "-threads 1 -i \"" + path.toStdString() + "\" -an ";
-    const double anchor = ffmpegSeconds(input + "-f null -");
-    // The same work as the player: decode and convert to RGB24 with bicubic filtering.
-    const double anchorRgb = ffmpegSeconds(input + "-pix_fmt rgb24 -sws_flags bicubic -f null -");
-    if (anchor <= 0 || anchorRgb <= 0) {
-        return false;
+    // Best of a few interleaved runs per side, as above.
+    double ours = 1e9;
+    double anchor = 1e9;
+    double anchorRgb = 1e9;
+    for (int run = 0; run < (options.smoke ? 1 : 3); ++run) {
+        const double played = playOnce();
+        const double decoded = ffmpegSeconds(input + "-f null -");
+        // The same work as the player: decode and convert to RGB24 with bicubic filtering.
+        const double converted = ffmpegSeconds(input + "-pix_fmt rgb24 -sws_flags bicubic -f null -");
+        if (played <= 0 || decoded <= 0 || converted <= 0) {
+            PlayFileThread::SetUnpacedForTest(false);
+            return false;
+        }
+        ours = std::min(ours, played);
+        anchor = std::min(anchor, decoded);
+        anchorRgb = std::min(anchorRgb, converted);
     }
+    PlayFileThread::SetUnpacedForTest(false);
     const bool decode = bench::report("playfile_decode", frames / ours, frames / anchor, "fps", ">=0.9");
     return bench::report("playfile_decode_rgb", frames / ours, frames / anchorRgb, "fps", ">=0.9") && decode;
 }
@@ -306,15 +445,18 @@ bool playfileDecode(const bench::Options& options, const QString& root) {
 } // namespace
 
 int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
     const bench::Options options = bench::parseOptions(argc, argv);
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("bin"));
     QDir::setCurrent(dir.path() + QStringLiteral("/bin"));
     // The temporary volume may be small; free space is not what is measured.
     record::SetFreeBytesForTest([](const QString&) { return qint64(1) << 40; });
+    // A typical 720p camera stream of 3 Mbit/s: two key-frame intervals, repeated.
+    const std::vector<Frame> video = encodeNoisy720p(options.smoke ? 25 : 50, 3000);
     bool met = true;
-    met = recordThroughput(options, dir.path()) && met;
-    met = recordCpuNineCameras(options) && met;
-    met = playfileDecode(options, dir.path()) && met;
+    met = recordThroughput(options, video, dir.path()) && met;
+    met = recordCpuNineCameras(options, dir.path()) && met;
+    met = playfileDecode(options, video) && met;
     return met || options.smoke ? 0 : 1;
 }

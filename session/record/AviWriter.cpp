@@ -17,6 +17,7 @@ struct AviWriter::Owners {
     // The context is freed before the sink whose I/O context it uses.
     std::unique_ptr<FileSink> sink;
     OutputContextPtr context;
+    PacketPtr packet;
 };
 
 std::unique_ptr<AviWriter> AviWriter::Open(const QString& path, const AviStreams& streams, Step* failedStep,
@@ -81,7 +82,9 @@ std::unique_ptr<AviWriter> AviWriter::Open(const QString& path, const AviStreams
 
     *error = avformat_write_header(context, nullptr);
     if (*error >= 0) {
-        *error = owners.sink->Sync();
+        // A failing disk shows here already; the header reaches the platter with the first
+        // periodic sync, a journal commit per opened file saved.
+        *error = owners.sink->Flush();
     }
     if (*error < 0) {
         *failedStep = Step::Header;
@@ -107,8 +110,8 @@ int AviWriter::WriteVideo(const uint8_t* data, int size, int64_t timeMs, bool ke
     if (m_failure < 0 || m_closed) {
         return m_failure < 0 ? m_failure : AVERROR(EINVAL);
     }
-    PacketPtr packet(av_packet_alloc());
-    if (!packet) {
+    AVPacket* packet = ReusedPacket();
+    if (packet == nullptr) {
         return AVERROR(ENOMEM);
     }
     // Camera time decides where a frame sits, so a frame rate that differs from the configured
@@ -126,7 +129,7 @@ int AviWriter::WriteVideo(const uint8_t* data, int size, int64_t timeMs, bool ke
     if (keyFrame) {
         packet->flags |= AV_PKT_FLAG_KEY;
     }
-    const int result = av_write_frame(m_context, packet.get());
+    const int result = av_write_frame(m_context, packet);
     if (result >= 0) {
         m_lastVideoDts = dts;
         ++m_videoFrames;
@@ -141,8 +144,8 @@ int AviWriter::WriteAudio(const uint8_t* data, int size) {
     if (m_failure < 0) {
         return m_failure;
     }
-    PacketPtr packet(av_packet_alloc());
-    if (!packet) {
+    AVPacket* packet = ReusedPacket();
+    if (packet == nullptr) {
         return AVERROR(ENOMEM);
     }
     const int samples = size / kAudioBytesPerSample;
@@ -153,11 +156,21 @@ int AviWriter::WriteAudio(const uint8_t* data, int size) {
     packet->pts = packet->dts;
     packet->duration = av_rescale_q(samples, AVRational{1, kAudioRate}, m_audio->time_base);
     packet->flags |= AV_PKT_FLAG_KEY;
-    const int result = av_write_frame(m_context, packet.get());
+    const int result = av_write_frame(m_context, packet);
     if (result >= 0) {
         m_audioSamples += samples;
     }
     return AfterWrite(result);
+}
+
+// One packet for every write: it only points at the caller's bytes, so resetting it is enough.
+AVPacket* AviWriter::ReusedPacket() {
+    if (!m_owners->packet) {
+        m_owners->packet.reset(av_packet_alloc());
+    } else {
+        av_packet_unref(m_owners->packet.get());
+    }
+    return m_owners->packet.get();
 }
 
 int AviWriter::AfterWrite(int result) {
@@ -185,12 +198,14 @@ int AviWriter::Close() {
     }
     m_closed = true;
     int result = av_write_trailer(m_context);
-    const int synced = m_owners->sink->Sync();
-    if (result >= 0) {
-        result = synced;
-    }
     m_owners->context.reset();
     m_context = nullptr;
+    // The file is complete once flushed; reaching the disk is the syncer's wait, not the
+    // closer's.
+    const int flushed = m_owners->sink->CloseSyncingLater();
+    if (result >= 0) {
+        result = flushed;
+    }
     m_owners->sink.reset();
     if (m_videoFrames == 0) {
         QFile::remove(m_path);

@@ -14,6 +14,7 @@
 #include <string>
 
 struct AVFormatContext;
+struct AVPacket;
 struct AVStream;
 
 namespace record {
@@ -50,13 +51,15 @@ public:
     const QString& path() const { return m_path; }
     int64_t videoFrames() const { return m_videoFrames; }
 
-    // Writes the trailer and syncs; a file that got no video is removed, as it has nothing to
-    // show. Returns 0 or the first failure; later calls do nothing and return 0.
+    // Writes the trailer and hands the file to the background syncer (DiskSyncer); a file that
+    // got no video is removed, as it has nothing to show. Returns 0 or the first failure; later
+    // calls do nothing and return 0.
     int Close();
 
 private:
     AviWriter() = default;
     int AfterWrite(int result);
+    AVPacket* ReusedPacket();
 
     struct Owners;
     std::unique_ptr<Owners> m_owners;

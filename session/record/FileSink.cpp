@@ -1,6 +1,7 @@
 #include "FileSink.h"
 
 #include "AvOwners.h"
+#include "DiskSyncer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -54,7 +55,22 @@ FileSink::FileSink(QString path, int fd) : m_path(std::move(path)), m_fd(fd), m_
 
 FileSink::~FileSink() {
     m_io.reset();
-    ::close(m_fd);
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+int FileSink::CloseSyncingLater() {
+    const int flushed = Flush();
+    if (m_fd >= 0) {
+        DiskSyncer::SyncAndClose(m_fd, m_path);
+        m_fd = -1;
+    }
+    if (m_error == 0) {
+        // Anything still written would go nowhere.
+        m_error = AVERROR(EBADF);
+    }
+    return flushed;
 }
 
 AVIOContext* FileSink::io() const {
@@ -111,13 +127,17 @@ int64_t FileSink::Seek(void* opaque, int64_t offset, int whence) {
     return position < 0 ? AVERROR(errno) : position;
 }
 
-int FileSink::Sync() {
+int FileSink::Flush() {
     avio_flush(io());
     if (io()->error < 0) {
         return io()->error;
     }
-    if (m_error < 0) {
-        return m_error;
+    return m_error;
+}
+
+int FileSink::Sync() {
+    if (const int flushed = Flush(); flushed < 0) {
+        return flushed;
     }
     if (::fdatasync(m_fd) != 0) {
         m_error = AVERROR(errno);

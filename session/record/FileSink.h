@@ -27,8 +27,13 @@ public:
 
     // The context to hand to the muxer as its pb.
     AVIOContext* io() const;
-    // Pushes FFmpeg's buffer to the file and the file to the disk. 0 or a negative AVERROR.
+    // Pushes FFmpeg's buffer to the file. 0 or a negative AVERROR.
+    int Flush();
+    // Flush, then the file to the disk. 0 or a negative AVERROR.
     int Sync();
+    // Flush, then hands the file to the background syncer, which syncs and closes it; the sink
+    // takes no more writes. 0 or a negative AVERROR of the flush.
+    int CloseSyncingLater();
     // The first failed write's AVERROR, 0 while every write has succeeded.
     int error() const;
     const QString& path() const { return m_path; }

@@ -390,9 +390,21 @@ void Camera::onSessionClosed(const std::shared_ptr<p2p::DeviceSession>& session)
     logInfo("%s: session from %s ended", m_uid.c_str(), session->peerAddress().c_str());
 }
 
+std::vector<std::uint32_t> Camera::recentCommands() const {
+    std::lock_guard lock(m_historyMutex);
+    return {m_commandHistory.begin(), m_commandHistory.end()};
+}
+
 void Camera::onIOCtrl(const std::shared_ptr<p2p::DeviceChannel>& channel, std::uint32_t type,
                       std::span<const std::uint8_t> payload) {
     ++m_counters.ioctrlReceived;
+    {
+        std::lock_guard lock(m_historyMutex);
+        if (m_commandHistory.size() == kCommandHistory) {
+            m_commandHistory.pop_front();
+        }
+        m_commandHistory.push_back(type);
+    }
     logDebug("%s: command 0x%x, %zu bytes, channel %u", m_uid.c_str(), type, payload.size(),
              channel->number());
     if (m_faults.silent) {

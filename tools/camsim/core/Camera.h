@@ -26,6 +26,7 @@
 #include "p2p/P2PDevice.h"
 
 #include <atomic>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -97,6 +98,9 @@ public:
 
     // ---- What the camera received ----
     const CameraCounters& counters() const { return m_counters; }
+    // The types of the last commands received on any channel, oldest first; what a client sent
+    // and in which order.
+    std::vector<std::uint32_t> recentCommands() const;
     std::vector<std::uint8_t> lastFirmwareImage() const;
     PtzPosition ptzPosition() const { return m_ptz.position(); }
     VideoFormat currentVideoFormat() const;
@@ -213,6 +217,10 @@ private:
     FirmwareReceiver m_firmware; // used under m_mutex
     WavWriter m_talkWav;         // used under m_talkMutex
     std::mutex m_talkMutex;
+
+    static constexpr std::size_t kCommandHistory = 256;
+    mutable std::mutex m_historyMutex;
+    std::deque<std::uint32_t> m_commandHistory; // guarded by m_historyMutex
 
     mutable std::mutex m_mutex;
     std::shared_ptr<p2p::DeviceEndpoint> m_endpoint;

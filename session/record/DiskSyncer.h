@@ -1,0 +1,20 @@
+#pragma once
+
+// The last disk sync of a closed recording, done on a thread of its own: whoever closes a file
+// (a stop on the GUI thread among them) must not wait for the disk, which takes seconds for a
+// large file on a slow one. Files are synced and closed in the order handed over; the end of the
+// process waits for those still pending.
+
+#include <QString>
+
+namespace record {
+
+class DiskSyncer {
+public:
+    // Takes over the open descriptor: syncs the file to the disk, then closes it.
+    static void SyncAndClose(int fd, const QString& path);
+    // Returns once every file handed over so far is synced and closed.
+    static void Drain();
+};
+
+} // namespace record
