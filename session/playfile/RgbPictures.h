@@ -3,10 +3,9 @@
 // Decoded pictures as packed RGB24 rows (3 x width bytes, no row padding) for RecvFrame. The
 // receivers copy a picture later, on their own thread, so a handed-out buffer is not written
 // again for the next few pictures, and buffers of an earlier picture size stay allocated for a
-// while after a size change. Each buffer has spare bytes at its end for the converter's wide
-// stores.
+// while after a size change. The conversion itself is the live view's.
 
-#include "record/AvOwners.h"
+#include "media/RgbConverter.h"
 
 #include <array>
 #include <cstdint>
@@ -25,15 +24,11 @@ public:
     void ResetConverter();
 
 private:
-    bool Rebuild(const AVFrame& picture);
-
     static constexpr std::size_t kRing = 4;
-    static constexpr std::size_t kPadding = 64;
     static constexpr std::size_t kKeptGenerations = 2;
-    record::ScaleContextPtr m_scale;
+    media::RgbConverter m_converter;
     int m_width = -1;
     int m_height = -1;
-    int m_format = -1;
     std::array<std::vector<uint8_t>, kRing> m_ring;
     std::size_t m_next = 0;
     std::deque<std::array<std::vector<uint8_t>, kRing>> m_retired;

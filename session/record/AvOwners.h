@@ -16,7 +16,6 @@ using media::CodecContextPtr;
 using media::ffmpegError;
 using media::FramePtr;
 using media::PacketPtr;
-using media::ScaleContextPtr;
 
 struct InputContextDeleter {
     void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
