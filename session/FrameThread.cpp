@@ -4,6 +4,7 @@
 #include "media/MediaTransport.h"
 #include "media/RgbConverter.h"
 #include "media/RgbPictureRing.h"
+#include "media/VideoCodec.h"
 #include "media/VideoDecoder.h"
 #include "records/Media.h"
 
@@ -23,27 +24,6 @@ constexpr unsigned int kNoDataWaitMs = 30;
 constexpr int kDelayAfterErrors = 5;
 
 enum Result { ResultStarted = 1, ResultDelay = 2, ResultGone = 4, ResultEnded = 5, ResultFailed = 6 };
-
-bool isStreamGoesOn(int code) {
-    return code == P2P_AV_ER_MEDIA_DROPPED || code == P2P_AV_ER_INCOMPLETE_FRAME ||
-           code == P2P_AV_ER_SEND_QUEUE_FULL || code == P2P_AV_ER_BUFFER_TOO_SMALL;
-}
-
-bool isGone(int code) {
-    return code == P2P_AV_ER_PEER_TIMEOUT || code == P2P_AV_ER_PEER_CLOSED ||
-           code == P2P_AV_ER_SESSION_CLOSED || code == P2P_AV_ER_INVALID_CHANNEL;
-}
-
-AVCodecID decoderFor(uint16_t codecId) {
-    switch (codecId) {
-    case records::kCodecH264:
-        return AV_CODEC_ID_H264;
-    case records::kCodecMjpeg:
-        return AV_CODEC_ID_MJPEG;
-    default:
-        return AV_CODEC_ID_NONE;
-    }
-}
 
 } // namespace
 
@@ -164,7 +144,7 @@ FrameThread::Receive FrameThread::ReceiveOne(int avIndex, int* consecutiveErrors
         m_transport.waitMedia(avIndex, P2P_MEDIA_VIDEO, kNoDataWaitMs);
         return Receive::Again;
     }
-    if (isStreamGoesOn(result)) {
+    if (p2pStreamGoesOn(result)) {
         if (++*consecutiveErrors > kDelayAfterErrors) {
             emit RecvFrameResult(ResultDelay);
         }
@@ -176,7 +156,7 @@ FrameThread::Receive FrameThread::ReceiveOne(int avIndex, int* consecutiveErrors
                           result, static_cast<int>(*frameNo), avIndex);
         return Receive::Again;
     }
-    if (isGone(result)) {
+    if (p2pIsGone(result)) {
         emit RecvFrameResult(ResultGone);
         g_sessionLog.Info("Recviving frame data return %d, channel id:%d, thread stop.", result, avIndex);
         return Receive::Stop;
@@ -198,7 +178,7 @@ void FrameThread::HandleFrame(int size, unsigned int frameNo, unsigned int* last
     *lastFrameNo = frameNo;
     *consecutiveErrors = 0;
 
-    const AVCodecID codec = decoderFor(info.codec_id);
+    const AVCodecID codec = media::codecIdFor(info.codec_id);
     if (codec == AV_CODEC_ID_NONE) {
         g_sessionLog.Warn("Not support codec id(%d).", info.codec_id);
         return;

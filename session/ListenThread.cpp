@@ -39,12 +39,6 @@ constexpr auto kOutputStall = 1s;
 constexpr auto kOutputPoll = 20ms;
 constexpr std::chrono::microseconds kOutputBuffer = 1s;
 
-bool isRetried(int code) {
-    return code == P2P_AV_ER_NO_DATA_YET || code == P2P_AV_ER_MEDIA_DROPPED ||
-           code == P2P_AV_ER_INCOMPLETE_FRAME || code == P2P_AV_ER_BUFFER_TOO_SMALL ||
-           code == P2P_AV_ER_SEND_QUEUE_FULL;
-}
-
 } // namespace
 
 ListenThread::ListenThread(media::MediaTransport* transport)
@@ -177,7 +171,7 @@ bool ListenThread::ReceiveOne(int avIndex) {
     const int result = m_transport.recvAudioData(avIndex, m_receiveBuffer.get(), kMaxFrameSize, m_frameInfo,
                                                  sizeof m_frameInfo, &frameNo);
     if (result < 0) {
-        if (isRetried(result)) {
+        if (result == P2P_AV_ER_NO_DATA_YET || p2pStreamGoesOn(result)) {
             return true;
         }
         emit RecvAudioResult(result);

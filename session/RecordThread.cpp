@@ -1,6 +1,7 @@
 #include "RecordThread.h"
 
 #include "SessionLog.h"
+#include "media/VideoCodec.h"
 #include "record/AvOwners.h"
 #include "record/AviWriter.h"
 #include "record/FreeSpace.h"
@@ -54,17 +55,6 @@ Header readHeader(const void* frameInfo) {
     FrameInfo info;
     std::memcpy(&info, frameInfo, sizeof info);
     return {info.codec_id, info.flags, info.timestamp};
-}
-
-int ffmpegCodec(uint32_t codecId) {
-    switch (codecId) {
-    case records::kCodecH264:
-        return AV_CODEC_ID_H264;
-    case records::kCodecMjpeg:
-        return AV_CODEC_ID_MJPEG;
-    default:
-        return AV_CODEC_ID_NONE;
-    }
 }
 
 } // namespace
@@ -301,7 +291,7 @@ RecordThread::Taken RecordThread::TakeNext(record::FrameItem* item) {
 }
 
 void RecordThread::WriteVideoItem(record::FrameItem& item) {
-    if (ffmpegCodec(item.codecId) == AV_CODEC_ID_NONE) {
+    if (media::codecIdFor(item.codecId) == AV_CODEC_ID_NONE) {
         return;
     }
     if (m_writer != nullptr && item.codecId != m_fileCodec) {
@@ -418,7 +408,7 @@ bool RecordThread::OpenFile(uint32_t codecId) {
         path = record::NewRecordingPath(folder, QDateTime::currentDateTime());
     } while (!record::OpenRecordings::Claim(path));
     record::AviStreams streams;
-    streams.videoCodec = ffmpegCodec(codecId);
+    streams.videoCodec = media::codecIdFor(codecId);
     // Unconfigured, the recorder assumes what the camera does for an unknown resolution.
     const records::FrameSize fallback = records::ResolutionSize(0);
     streams.width = m_width > 0 ? m_width.load() : fallback.width;

@@ -29,11 +29,6 @@ constexpr auto kServeRetryPause = 200ms;
 constexpr auto kInputPoll = 10ms;
 constexpr auto kSendBackoff = 30ms;
 
-bool isStreamGoesOn(int code) {
-    return code == P2P_AV_ER_MEDIA_DROPPED || code == P2P_AV_ER_INCOMPLETE_FRAME ||
-           code == P2P_AV_ER_SEND_QUEUE_FULL || code == P2P_AV_ER_BUFFER_TOO_SMALL;
-}
-
 } // namespace
 
 SpeakThread::SpeakThread(media::MediaTransport* transport)
@@ -159,7 +154,7 @@ int SpeakThread::SendFrame(int serverIndex, const uint8_t* data, int size) {
     std::memcpy(m_frameInfo, &info, sizeof info);
     const int result = m_transport.sendAudioData(serverIndex, reinterpret_cast<const char*>(data), size,
                                                  m_frameInfo, sizeof info);
-    if (isStreamGoesOn(result)) {
+    if (p2pStreamGoesOn(result)) {
         g_sessionLog.Info("Sending audio data return %d, channel id:%d, thread continued.", result,
                           serverIndex);
         m_stopWait->sleepFor(kSendBackoff);
