@@ -1,30 +1,17 @@
 #include "VideoFormat.h"
 
+#include "records/Video.h"
+
 #include <algorithm>
 
 namespace camsim {
 
 PictureSize pictureSizeForResolution(int resolutionIndex) {
-    switch (resolutionIndex) {
-    case 1:
-        return {160, 120};
-    case 2:
-        return {320, 240};
-    case 3:
-        return {640, 480};
-    case 4:
-        return {800, 600};
-    case 5:
-        return {1024, 768};
-    case 6:
-        return {1280, 720};
-    case 7:
-        return {640, 368};
-    case 8:
-        return {320, 200};
-    default:
-        return {1280, 720};
-    }
+    // The client's table: the camera must send the size the client expects for an index.
+    const bool known = resolutionIndex >= 0 && resolutionIndex <= 0xFF;
+    const records::FrameSize size =
+        records::ResolutionSize(known ? static_cast<std::uint8_t>(resolutionIndex) : 0);
+    return {size.width, size.height};
 }
 
 VideoFormat videoFormatFor(VideoCodec codec, int resolutionIndex, int fps, int bitrateKbps) {
