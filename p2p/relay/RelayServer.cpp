@@ -2,6 +2,7 @@
 
 #include "DeviceLink.h"
 #include "Splice.h"
+#include "common/AsioHelpers.h"
 #include "common/Log.h"
 #include "common/RelayIo.h"
 
@@ -155,14 +156,7 @@ bool RelayServer::start(std::string& error) {
         error = "not an IP address: " + options_.listenHost;
         return false;
     }
-    const Tcp::endpoint endpoint(address, options_.listenPort);
-    acceptor_.open(endpoint.protocol(), code);
-    if (!code)
-        acceptor_.set_option(Tcp::acceptor::reuse_address(true), code);
-    if (!code)
-        acceptor_.bind(endpoint, code);
-    if (!code)
-        acceptor_.listen(asio::socket_base::max_listen_connections, code);
+    code = listenOn(acceptor_, Tcp::endpoint(address, options_.listenPort));
     if (code) {
         error = "cannot listen on " + options_.listenHost + ":" + std::to_string(options_.listenPort) + ": " +
                 code.message();

@@ -191,14 +191,7 @@ void ClientContext::shutdown() {
     for (int id = 0; id < P2P_MAX_SESSIONS; ++id)
         closeSession(id);
     // Closing posts work to the network threads; let it run, then stop them.
-    work_.reset();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!io_->stopped() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    io_->stop();
-    for (auto& thread : threads_)
-        thread.join();
-    threads_.clear();
+    drainAndJoin(*io_, work_, threads_);
 }
 
 } // namespace p2p

@@ -5,7 +5,7 @@
 
 #include "client/ClientSession.h"
 #include "client/ConnectAttempt.h"
-#include "common/Asio.h"
+#include "common/AsioHelpers.h"
 #include "p2p/P2PConfig.h"
 
 #include <array>
@@ -53,7 +53,7 @@ private:
 
     const P2PConfig config_;
     std::shared_ptr<asio::io_context> io_;
-    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
+    std::optional<WorkGuard> work_;
     std::vector<std::thread> threads_;
     std::shared_ptr<SSL_CTX> tls_;
 

@@ -39,14 +39,7 @@ bool DeviceEndpointImpl::start(std::string* error) {
             *error = "bad listen address " + core_->config.deviceListenAddress;
         return false;
     }
-    const Tcp::endpoint endpoint(address, 0);
-    acceptor_.open(endpoint.protocol(), code);
-    if (!code)
-        acceptor_.set_option(Tcp::acceptor::reuse_address(true), code);
-    if (!code)
-        acceptor_.bind(endpoint, code);
-    if (!code)
-        acceptor_.listen(asio::socket_base::max_listen_connections, code);
+    code = listenOn(acceptor_, Tcp::endpoint(address, 0));
     if (code) {
         if (error)
             *error = "cannot listen on " + core_->config.deviceListenAddress + ": " + code.message();
@@ -305,15 +298,7 @@ void DeviceHostImpl::stop() {
         asio::error_code ignored;
         probeSocket_.close(ignored);
     });
-    work_.reset();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!io_->stopped() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    io_->stop();
-    for (auto& thread : threads_)
-        if (thread.joinable())
-            thread.join();
-    threads_.clear();
+    drainAndJoin(*io_, work_, threads_);
     for (auto& [uid, endpoint] : endpoints)
         endpoint->releaseHandlers();
     for (auto& endpoint : removed)

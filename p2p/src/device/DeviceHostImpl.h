@@ -2,7 +2,7 @@
 
 // The device host: network threads, the LAN probe responder, and the endpoints (one per camera).
 
-#include "common/Asio.h"
+#include "common/AsioHelpers.h"
 #include "device/DeviceSessionImpl.h"
 #include "device/RelayRegistration.h"
 #include "p2p/P2PDevice.h"
@@ -62,7 +62,7 @@ private:
 
     const DeviceHostOptions options_;
     std::shared_ptr<asio::io_context> io_;
-    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
+    std::optional<WorkGuard> work_;
     std::vector<std::thread> threads_;
     Strand strand_;
     Udp::socket probeSocket_;
