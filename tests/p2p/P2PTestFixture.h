@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace p2ptest {
@@ -171,6 +172,22 @@ inline p2p::FrameInfo frameInfo(uint16_t codec, bool key, uint32_t timestamp = 0
     for (int i = 0; i < 4; ++i)
         info[12 + i] = static_cast<uint8_t>(timestamp >> (8 * i));
     return info;
+}
+
+// A camera process's main loop: 25 frames a second of 20 KB to every channel a client opened,
+// until the process is killed.
+[[noreturn]] inline void streamToEveryChannelForever(CameraLog& log) {
+    const std::vector<uint8_t> frame(20000, 3);
+    for (int n = 0;; ++n) {
+        std::vector<std::shared_ptr<p2p::DeviceChannel>> channels;
+        {
+            std::lock_guard guard(log.lock);
+            channels = log.channels;
+        }
+        for (auto& channel : channels)
+            channel->sendVideo(frameInfo(78, n % 25 == 0), frame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
 }
 
 } // namespace p2ptest

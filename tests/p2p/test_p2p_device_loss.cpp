@@ -25,17 +25,7 @@ namespace {
     const uint16_t port = endpoint ? host->lanProbePort() : 0;
     if (write(reportFd, &port, sizeof port) != sizeof port || port == 0)
         _exit(1);
-    const std::vector<uint8_t> frame(20000, 3);
-    for (int n = 0;; ++n) {
-        std::vector<std::shared_ptr<p2p::DeviceChannel>> channels;
-        {
-            std::lock_guard guard(log->lock);
-            channels = log->channels;
-        }
-        for (auto& channel : channels)
-            channel->sendVideo(frameInfo(78, n % 25 == 0), frame);
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    }
+    streamToEveryChannelForever(*log);
 }
 
 } // namespace

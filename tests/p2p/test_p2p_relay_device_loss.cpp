@@ -29,17 +29,7 @@ namespace {
     auto endpoint = host && identity ? host->addDevice(*identity, cameraHandlers(log)) : nullptr;
     if (!endpoint)
         _exit(1);
-    const std::vector<uint8_t> frame(20000, 3);
-    for (int n = 0;; ++n) {
-        std::vector<std::shared_ptr<p2p::DeviceChannel>> channels;
-        {
-            std::lock_guard guard(log->lock);
-            channels = log->channels;
-        }
-        for (auto& channel : channels)
-            channel->sendVideo(frameInfo(78, n % 25 == 0), frame);
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    }
+    streamToEveryChannelForever(*log);
 }
 
 } // namespace
