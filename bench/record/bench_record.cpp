@@ -136,6 +136,30 @@ qint64 folderBytes(const QString& folder) {
     return bytes;
 }
 
+// Records `frames` frames (cycling through video, 25 per second of stream time) into the folder,
+// as fast as the recorder takes them: a queue of a few frames, never the drop bound. Returns once
+// the recording is stopped and its file closed.
+void recordVideo(RecordThread& recorder, const QString& folder, const std::vector<Frame>& video, int frames) {
+    recorder.SetFolderName(folder);
+    recorder.SetHaveAudio(false);
+    recorder.SetVideoQuality(quality720p());
+    recorder.StartRecord();
+    for (int i = 0; i < frames; ++i) {
+        while (recorder.QueuedFrames() > 25) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        const Frame& original = video[i % video.size()];
+        FrameInfo info = original.info;
+        info.timestamp = static_cast<uint32_t>(i * 40);
+        recorder.OnRecordFrameData(&info, reinterpret_cast<const char*>(original.bytes.data()),
+                                   static_cast<int>(original.bytes.size()));
+    }
+    while (recorder.QueuedFrames() > 0) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    recorder.StopRecord(true);
+}
+
 bool recordThroughput(const bench::Options& options, const std::vector<Frame>& video, const QString& root) {
     const int frames = options.smoke ? 50 : 1500;
     const int distinct = static_cast<int>(video.size());
@@ -159,25 +183,7 @@ bool recordThroughput(const bench::Options& options, const std::vector<Frame>& v
         const auto start = bench::Clock::now();
         {
             RecordThread recorder(QStringLiteral("UIDBENCH000000000001"));
-            recorder.SetFolderName(folder);
-            recorder.SetHaveAudio(false);
-            recorder.SetVideoQuality(quality720p());
-            recorder.StartRecord();
-            for (int i = 0; i < frames; ++i) {
-                // As fast as it takes them: a queue of a few frames, never the drop bound.
-                while (recorder.QueuedFrames() > 25) {
-                    std::this_thread::sleep_for(std::chrono::microseconds(200));
-                }
-                const Frame& original = video[static_cast<std::size_t>(i % distinct)];
-                FrameInfo info = original.info;
-                info.timestamp = static_cast<uint32_t>(i * 40);
-                recorder.OnRecordFrameData(&info, reinterpret_cast<const char*>(original.bytes.data()),
-                                           static_cast<int>(original.bytes.size()));
-            }
-            while (recorder.QueuedFrames() > 0) {
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-            recorder.StopRecord(true);
+            recordVideo(recorder, folder, video, frames);
         }
         const double seconds = bench::secondsSince(start);
         const qint64 written = folderBytes(QStringLiteral("../temp/video/") + folder);
@@ -356,28 +362,10 @@ bool recordCpuNineCameras(const bench::Options& options, const QString& root) {
 
 bool playfileDecode(const bench::Options& options, const std::vector<Frame>& video) {
     const int frames = options.smoke ? 25 : 500;
-    const int distinct = static_cast<int>(video.size());
     QString path;
     {
         RecordThread recorder(QStringLiteral("UIDPLAY0000000000001"));
-        recorder.SetFolderName(QStringLiteral("play"));
-        recorder.SetHaveAudio(false);
-        recorder.SetVideoQuality(quality720p());
-        recorder.StartRecord();
-        for (int i = 0; i < frames; ++i) {
-            while (recorder.QueuedFrames() > 25) {
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-            const Frame& v = video[static_cast<std::size_t>(i % distinct)];
-            FrameInfo info = v.info;
-            info.timestamp = static_cast<uint32_t>(i * 40);
-            recorder.OnRecordFrameData(&info, reinterpret_cast<const char*>(v.bytes.data()),
-                                       static_cast<int>(v.bytes.size()));
-        }
-        while (recorder.QueuedFrames() > 0) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        recorder.StopRecord(true);
+        recordVideo(recorder, QStringLiteral("play"), video, frames);
         const QStringList files =
             QDir(QStringLiteral("../temp/video/play")).entryList({QStringLiteral("*.avi")});
         if (files.size() != 1) {
