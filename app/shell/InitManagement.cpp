@@ -48,6 +48,16 @@ InitManagement::~InitManagement() {
 
 bool InitManagement::Start() {
     LoadTranslations();
+    if (!StartServices()) {
+        return false;
+    }
+    if (!RunLogin()) {
+        return false;
+    }
+    return ShowMainWindow();
+}
+
+bool InitManagement::StartServices() {
     m_application->setQuitOnLastWindowClosed(false);
     m_application->setWindowIcon(QIcon(QStringLiteral("../res/icon.ico")));
 
@@ -56,13 +66,7 @@ bool InitManagement::Start() {
         return false;
     }
     m_linkvaneInitialized = true;
-    if (!LoadStyleSheet()) {
-        return false;
-    }
-    if (!RunLogin()) {
-        return false;
-    }
-    return ShowMainWindow();
+    return LoadStyleSheet();
 }
 
 void InitManagement::LoadTranslations() {

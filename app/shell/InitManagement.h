@@ -31,6 +31,10 @@ public:
     // True when the main window is shown; false when start-up must end.
     bool Start();
 
+    // What Start() does before the login: the session library and the style sheets. Window tests
+    // call it on its own to get a running program without the login and main windows.
+    bool StartServices();
+
     QString GetStyleDir() const { return m_styleDir; }
 
     // The account name from the last login and the per-user settings files below "../conf/".

@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "InitManagement.h"
 #include "RuntimeTree.h"
+#include "WireOpeners.h"
 
 #include <memory>
 
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
         g_appLog.Warn("Cannot listen for later instances; they will start as separate instances.");
     }
 
+    WireOpeners();
     // The manager is destroyed before the application on every path, so its teardown always runs.
     auto manager = std::make_unique<InitManagement>(application.get(), tree);
     if (!manager->Start()) {

@@ -1,0 +1,43 @@
+#pragma once
+
+// How a window of one subsystem opens a window of another without including it.
+//
+// Each member is wired once at start-up (WireOpeners in the executable) by the subsystem that owns
+// the window; the caller only knows the member's signature. A member that nobody wired does
+// nothing visible: the Open* helpers below log that instead, so a build without a subsystem still
+// runs. Tests wire only what they exercise.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+struct Openers {
+    // The live view: shows the video session window (created once and reused) and opens the
+    // camera in it.
+    std::function<void(const QString& strUID)> openCamera;
+    // The live view lets go of a camera that is being deleted from the list.
+    std::function<void(const QString& strUID)> closeCamera;
+    // The recordings browser for these cameras (UID, name), created once and shown.
+    std::function<void(QWidget* parent, const QList<QPair<QString, QString>>& cameras)> openFileBrowse;
+    // The system settings window, modal.
+    std::function<void(QWidget* parent)> openSystemSet;
+    // The device settings window of one camera.
+    std::function<void(QWidget* parent, const QString& strUID)> openDeviceSet;
+    // The stand-alone Wi-Fi dialog for a newly added camera, modal; true when it was accepted.
+    std::function<bool(QWidget* parent, const QString& strUID)> runWifiSetup;
+};
+
+// The process's one set of openers.
+Openers& GetOpeners();
+
+// Calls the opener when it is wired; otherwise logs that the window is not part of this build.
+void OpenCamera(const QString& strUID);
+void CloseCamera(const QString& strUID);
+void OpenFileBrowse(QWidget* parent, const QList<QPair<QString, QString>>& cameras);
+void OpenSystemSet(QWidget* parent);
+void OpenDeviceSet(QWidget* parent, const QString& strUID);
+bool RunWifiSetup(QWidget* parent, const QString& strUID);

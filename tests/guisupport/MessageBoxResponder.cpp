@@ -1,0 +1,48 @@
+#include "MessageBoxResponder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+
+namespace guitest {
+
+MessageBoxResponder::MessageBoxResponder(QMessageBox::StandardButton answer) : m_answer(answer) {
+    // A box's exec() runs its own event loop, in which this timer keeps firing.
+    m_timer.setInterval(5);
+    connect(&m_timer, &QTimer::timeout, this, &MessageBoxResponder::Answer);
+    m_timer.start();
+}
+
+MessageBoxResponder::~MessageBoxResponder() = default;
+
+bool MessageBoxResponder::WaitForCount(int count, int timeoutMs) {
+    return QTest::qWaitFor([&] { return m_texts.size() >= count; }, timeoutMs);
+}
+
+void MessageBoxResponder::Answer() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (!box || !box->isVisible() || box->property("guitest_answered").toBool()) {
+            continue;
+        }
+        box->setProperty("guitest_answered", true);
+        m_texts.append(box->text());
+        const QMessageBox::StandardButton wanted = m_queued.isEmpty() ? m_answer : m_queued.dequeue();
+        QAbstractButton* button = box->button(wanted);
+        if (!button) {
+            // The box does not offer the wanted answer: take what Escape would.
+            button = box->escapeButton() ? box->escapeButton() : box->defaultButton();
+        }
+        QPointer<QMessageBox> guard(box);
+        if (button) {
+            button->click();
+        }
+        if (guard && guard->isVisible()) {
+            guard->done(wanted);
+        }
+        return; // one box per tick: answering may open the next one
+    }
+}
+
+} // namespace guitest

@@ -1,0 +1,42 @@
+#pragma once
+
+// Answers the message boxes that the code under test pops up (modal or not), so a test never
+// hangs in a box's exec(), and remembers what each box said.
+
+#include <QMessageBox>
+#include <QObject>
+#include <QQueue>
+#include <QStringList>
+#include <QTimer>
+
+namespace guitest {
+
+class MessageBoxResponder : public QObject {
+public:
+    // `answer` is clicked in every box for which no queued answer is left.
+    explicit MessageBoxResponder(QMessageBox::StandardButton answer = QMessageBox::Ok);
+    ~MessageBoxResponder() override;
+
+    void SetAnswer(QMessageBox::StandardButton answer) { m_answer = answer; }
+    // Used for the next box only, before the standing answer.
+    void QueueAnswer(QMessageBox::StandardButton answer) { m_queued.enqueue(answer); }
+
+    // The texts of the boxes answered so far, in order.
+    QStringList Texts() const { return m_texts; }
+    int Count() const { return m_texts.size(); }
+    QString LastText() const { return m_texts.isEmpty() ? QString() : m_texts.last(); }
+    void Clear() { m_texts.clear(); }
+
+    // Waits (running the event loop) until `count` boxes have been answered in total.
+    bool WaitForCount(int count, int timeoutMs = 5000);
+
+private:
+    void Answer();
+
+    QTimer m_timer;
+    QMessageBox::StandardButton m_answer;
+    QQueue<QMessageBox::StandardButton> m_queued;
+    QStringList m_texts;
+};
+
+} // namespace guitest

@@ -1,0 +1,38 @@
+#pragma once
+
+// Pictures of windows for a person to look at, written below build/tests/output/, and the
+// program's catalogue of another language for windows made while a LanguageScope lives.
+
+#include <QString>
+#include <QTranslator>
+
+#include <memory>
+
+class QWidget;
+
+namespace guitest {
+
+// Grabs the widget (shown or not) into <output>/<name>.png; returns the path, empty on failure.
+QString SaveScreenshot(QWidget* widget, const QString& name);
+
+// The directory the pictures go to.
+QString ScreenshotDirectory();
+
+// Installs the program's and the toolkit's catalogues of `language` ("zh", "de", "ru", "fr") for
+// its lifetime. Texts are translated when a widget sets them, so make the window inside the scope.
+class LanguageScope {
+public:
+    explicit LanguageScope(const QString& language);
+    ~LanguageScope();
+    LanguageScope(const LanguageScope&) = delete;
+    LanguageScope& operator=(const LanguageScope&) = delete;
+
+    bool Loaded() const { return m_loaded; }
+
+private:
+    std::unique_ptr<QTranslator> m_program;
+    std::unique_ptr<QTranslator> m_toolkit;
+    bool m_loaded = false;
+};
+
+} // namespace guitest
