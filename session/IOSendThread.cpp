@@ -1,6 +1,7 @@
 #include "IOSendThread.h"
 
 #include "SessionLog.h"
+#include "StuckThread.h"
 
 #include "p2p/P2PClient.h"
 
@@ -10,16 +11,23 @@
 namespace {
 constexpr std::chrono::milliseconds kIdleWait{500};
 constexpr unsigned long kStopGraceMs = 1000;
+
+std::function<void()> g_beforeSendForTest;
+
 } // namespace
 
 IOSendThread::IOSendThread() = default;
+
+void IOSendThread::SetBeforeSendForTest(std::function<void()> hook) {
+    g_beforeSendForTest = std::move(hook);
+}
 
 IOSendThread::~IOSendThread() {
     const int channel = m_channel.load();
     SetChannel(-1);
     if (!wait(kStopGraceMs)) {
         g_sessionLog.Warn("Camera io send thread terminated abnormally, channel id = %d.", channel);
-        wait();
+        stuckthread::GiveUp(*this, "Camera io send thread", kStopGraceMs);
     }
 }
 
@@ -91,6 +99,8 @@ void IOSendThread::StartSending() {
 }
 
 bool IOSendThread::Send(const Command& command) {
+    if (g_beforeSendForTest)
+        g_beforeSendForTest();
     const int channel = m_channel.load();
     const int result =
         avSendIOCtrl(channel, static_cast<unsigned int>(command.type), command.payload.data(), command.size);

@@ -21,10 +21,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
-
-class IOSendThreadTestAccess;
 
 class LINKVANE_EXPORT IOSendThread : public QThread {
     Q_OBJECT
@@ -53,12 +52,14 @@ public:
     // Commands posted and not sent yet.
     std::size_t Pending() const;
 
+    // Runs before every send on the sending thread (tests: a send that never returns). Set it
+    // while no sender runs.
+    static void SetBeforeSendForTest(std::function<void()> hook);
+
 protected:
     void run() override;
 
 private:
-    friend class IOSendThreadTestAccess;
-
     struct Command {
         int type = 0;
         int size = 0;

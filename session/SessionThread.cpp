@@ -2,6 +2,7 @@
 
 #include "SessionCaches.h"
 #include "SessionLog.h"
+#include "StuckThread.h"
 
 #include "p2p/P2PClient.h"
 
@@ -16,6 +17,8 @@ constexpr unsigned char kCommandChannel = 0;
 // How often the destructor repeats its wake-up: an abort that reaches a connect before it has
 // really started has no effect, the next one does.
 constexpr unsigned long kStopRetryMs = 50;
+// How long the destructor keeps waking the loop before it gives up on a call that never returns.
+constexpr unsigned long kStopGraceMs = 3000;
 
 std::atomic<long long> g_attemptPauseMs{1000};
 std::atomic<long long> g_cyclePauseMs{60000};
@@ -53,8 +56,13 @@ SessionThread::~SessionThread() {
     m_wake.notify_all();
     g_sessionLog.Warn("Camera(uid:%s) session thread terminated abnormally.", Latin1(m_uid).constData());
     WakeBlockedCalls();
-    while (!wait(kStopRetryMs))
+    bool stopped = wait(kStopRetryMs);
+    for (unsigned long waited = kStopRetryMs; !stopped && waited < kStopGraceMs; waited += kStopRetryMs) {
         WakeBlockedCalls();
+        stopped = wait(kStopRetryMs);
+    }
+    if (!stopped)
+        stuckthread::GiveUp(*this, "Camera session thread", kStopGraceMs);
     Disconnect();
 }
 

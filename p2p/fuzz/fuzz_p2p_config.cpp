@@ -1,5 +1,6 @@
 // The settings reader: the INI file and host lists are outside input too.
 
+#include "QuietLog.h"
 #include "p2p/P2PConfig.h"
 
 #include <cstddef>

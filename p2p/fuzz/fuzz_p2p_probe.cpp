@@ -1,5 +1,6 @@
 // LAN probe requests (devices parse them) and answers (clients parse them).
 
+#include "QuietLog.h"
 #include "common/Probe.h"
 
 #include <cstddef>

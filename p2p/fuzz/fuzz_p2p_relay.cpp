@@ -1,6 +1,7 @@
 // Relay protocol messages, as the relay server, the client's relay path and a device's
 // registration parse them: headers, then every body parser on what follows, message after message.
 
+#include "QuietLog.h"
 #include "common/RelayWire.h"
 
 #include <cstddef>
@@ -44,6 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 (void)encodeConnect(*uid);
             break;
         case Type::Open:
+            if (const auto open = parseOpen(body)) {
+                (void)encodeOpen(*open);
+                (void)addressText(open->client);
+            }
+            break;
         case Type::Accept:
             if (const auto token = parseToken(body))
                 (void)encodeToken(header->type, *token);

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes, in arbitrary pieces, to the session stream decoder and every body parser.
 
+#include "QuietLog.h"
 #include "common/Wire.h"
 
 #include <cstddef>

@@ -47,9 +47,9 @@ void DeviceLink::read() {
         });
 }
 
-void DeviceLink::sendOpen(const Token& token) {
+void DeviceLink::sendOpen(const Token& token, const Address& client) {
     ++opensInFlight_;
-    send(encodeToken(Type::Open, token));
+    send(encodeOpen({token, client}));
 }
 
 void DeviceLink::send(std::vector<uint8_t> message) {

@@ -20,8 +20,9 @@ public:
     DeviceLink(RelayServer& server, std::string uid, Tcp::socket socket);
 
     void start(const KeepAliveTimes& times);
-    // Asks the device to open a data connection with this token.
-    void sendOpen(const Token& token);
+    // Asks the device to open a data connection for a session of this client (its address as the
+    // relay sees it, for the device's login throttle).
+    void sendOpen(const Token& token, const Address& client);
     void close();
 
     const std::string& uid() const { return uid_; }

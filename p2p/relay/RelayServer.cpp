@@ -272,6 +272,15 @@ void RelayServer::requestSession(const std::string& uid, Tcp::socket client) {
         return;
     }
     const Token token = randomToken();
+    Address clientAddress{};
+    asio::error_code error;
+    const auto remote = client.remote_endpoint(error);
+    if (!error) {
+        const auto address = remote.address();
+        const auto bytes = address.is_v4() ? asio::ip::make_address_v6(asio::ip::v4_mapped, address.to_v4()).to_bytes()
+                                           : address.to_v6().to_bytes();
+        std::copy(bytes.begin(), bytes.end(), clientAddress.begin());
+    }
     auto pending = std::make_shared<PendingSession>(io_, std::move(client), link);
     pending->timer.expires_after(std::chrono::milliseconds(options_.openTimeoutMs));
     pending->timer.async_wait([this, token](const asio::error_code& error) {
@@ -279,7 +288,7 @@ void RelayServer::requestSession(const std::string& uid, Tcp::socket client) {
             expire(token);
     });
     pending_[token] = std::move(pending);
-    link->sendOpen(token);
+    link->sendOpen(token, clientAddress);
 }
 
 void RelayServer::expire(const Token& token) {

@@ -114,6 +114,19 @@ FrameProbe::FrameProbe(FrameThread& thread) {
             m_pictures.push_back(std::move(picture));
         },
         Qt::QueuedConnection);
+    // Where each picture came out in the stream of frames, seen on the receive thread.
+    connect(
+        &thread, &FrameThread::RecvFrame, this,
+        [this](const uint8_t*, int, int) {
+            std::lock_guard lock(m_mutex);
+            m_dataCountAtPictures.push_back(m_dataHeaders.size());
+        },
+        Qt::DirectConnection);
+}
+
+std::vector<size_t> FrameProbe::dataCountAtPictures() const {
+    std::lock_guard lock(m_mutex);
+    return m_dataCountAtPictures;
 }
 
 std::vector<int> FrameProbe::results() const {

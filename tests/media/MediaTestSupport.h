@@ -50,6 +50,8 @@ public:
     std::vector<Picture> pictures() const;
     size_t pictureCount() const;
     bool hasResult(int result, int times = 1) const;
+    // For each picture the decoder gave, how many frames had been handed on (RecvFrameData) by then.
+    std::vector<size_t> dataCountAtPictures() const;
 
 private:
     mutable std::mutex m_mutex;
@@ -58,6 +60,7 @@ private:
     std::vector<int> m_dataSizes;
     std::vector<FrameInfo> m_dataHeaders;
     std::vector<Picture> m_pictures;
+    std::vector<size_t> m_dataCountAtPictures;
 };
 
 class AudioProbe : public QObject {

@@ -134,6 +134,48 @@ TEST_F(FrameThreadLoopback, OnlyReceiveKeepsFeedingTheRecorderWithoutPictures) {
     ASSERT_TRUE(waitUntil([&] { return probe.pictureCount() >= 3; })) << "display did not resume";
     EXPECT_EQ(probe.results(), (std::vector<int>{1, 1}));
     EXPECT_TRUE(thread.IsRecving());
+
+    // Off again in the middle of a picture group, with the decoder still holding the pictures
+    // from before: what it gets first must be a key frame, not a frame that refers to pictures
+    // it never saw.
+    thread.SetOnlyRecv(true);
+    const size_t onlyFrom = probe.dataHeaders().size();
+    ASSERT_TRUE(waitUntil([&] { return probe.dataHeaders().size() >= onlyFrom + 3; }));
+    size_t switchedAt = 0;
+    for (int attempt = 0; attempt < 5 && switchedAt == 0; ++attempt) {
+        // Just after a key frame: the rest of the group is still to come.
+        ASSERT_TRUE(waitUntil([&] {
+            const auto headers = probe.dataHeaders();
+            const size_t n = headers.size();
+            return n > onlyFrom + 2 && headers[n - 1].flags == 0 && headers[n - 2].flags == 1;
+        }));
+        const size_t seen = probe.dataHeaders().size();
+        thread.SetOnlyRecv(false);
+        const auto headers = probe.dataHeaders();
+        if (headers[seen - 1].flags == 0 && headers[seen - 2].flags == 1 && headers.size() <= seen + 2) {
+            switchedAt = seen;
+        } else {
+            thread.SetOnlyRecv(true);
+        }
+    }
+    ASSERT_NE(switchedAt, 0u) << "could not switch in the middle of a group";
+    ASSERT_TRUE(waitUntil([&] {
+        const auto counts = probe.dataCountAtPictures();
+        return !counts.empty() && counts.back() > switchedAt;
+    }));
+    const auto headers = probe.dataHeaders();
+    for (const size_t count : probe.dataCountAtPictures()) {
+        if (count < switchedAt) {
+            continue;
+        }
+        // The first picture since the switch: a key frame was among the frames handed on since.
+        bool key = false;
+        for (size_t i = switchedAt - 1; i < count; ++i) {
+            key = key || headers[i].flags == 1;
+        }
+        EXPECT_TRUE(key) << "a frame in the middle of a group was decoded first";
+        break;
+    }
 }
 
 TEST_F(FrameThreadLoopback, EndOfTheSessionEndsTheLoop) {

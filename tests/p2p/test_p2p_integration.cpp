@@ -4,10 +4,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <future>
 #include <set>
@@ -41,12 +43,18 @@ TEST_F(P2PFixture, WrongPasswordIsRefusedAndOpensNoChannel) {
 }
 
 TEST_F(P2PFixture, RepeatedWrongPasswordsAreThrottled) {
+    const auto guess = [](int sid, int i) {
+        return avClientStart2(sid, "admin", ("guess-" + std::to_string(i)).c_str(), 5, nullptr, 0, nullptr);
+    };
     int sid = -1;
     ASSERT_EQ(connectAndLogin("guess-0", &sid), P2P_AV_ER_WRONG_PASSWORD);
-    for (int i = 1; i < 5; ++i)
-        EXPECT_EQ(
-            avClientStart2(sid, "admin", ("guess-" + std::to_string(i)).c_str(), 5, nullptr, 0, nullptr),
-            P2P_AV_ER_WRONG_PASSWORD);
+    EXPECT_EQ(guess(sid, 1), P2P_AV_ER_WRONG_PASSWORD);
+    EXPECT_EQ(guess(sid, 2), P2P_AV_ER_WRONG_PASSWORD);
+    // Three refusals end the session: more guesses need a new one.
+    EXPECT_TRUE(p2pIsGone(guess(sid, 3)));
+    IOTC_Session_Close(sid);
+    ASSERT_EQ(connectAndLogin("guess-3", &sid), P2P_AV_ER_WRONG_PASSWORD);
+    EXPECT_EQ(guess(sid, 4), P2P_AV_ER_WRONG_PASSWORD);
     // During the penalty even the right password is not checked.
     EXPECT_EQ(avClientStart2(sid, "admin", password, 5, nullptr, 0, nullptr), P2P_AV_ER_LOGIN_THROTTLED);
 }
@@ -125,12 +133,14 @@ protected:
                 recvfrom(responder, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &length);
             if (n != 48)
                 continue;
-            uint8_t answer[32] = {'S', 'B', 'X', 'P', 1, 2};
-            const uint16_t port = impostorEndpoint->listenPort();
-            answer[6] = static_cast<uint8_t>(port);
-            answer[7] = static_cast<uint8_t>(port >> 8);
+            // One entry: total 1, first 0, count 1, then the UID and the port.
+            uint8_t answer[38] = {'S', 'B', 'X', 'P', 2, 2, 1, 0};
             std::memcpy(answer + 8, request + 8, 4);
-            std::memcpy(answer + 12, uid.data(), 20);
+            answer[14] = 1;
+            const uint16_t port = impostorEndpoint->listenPort();
+            std::memcpy(answer + 16, uid.data(), 20);
+            answer[36] = static_cast<uint8_t>(port);
+            answer[37] = static_cast<uint8_t>(port >> 8);
             sendto(responder, answer, sizeof answer, 0, reinterpret_cast<sockaddr*>(&from), length);
         }
     }
@@ -207,29 +217,41 @@ TEST_F(P2PFixture, VideoAndAudioFramesArriveWithHeaderAndNumbers) {
     std::vector<uint8_t> frame(100000);
     for (size_t i = 0; i < frame.size(); ++i)
         frame[i] = static_cast<uint8_t>(i * 7);
+    // Each frame twice: the first copy meets a buffer one byte too small, the second one that is
+    // exactly big enough. Bytes past the buffer handed over must stay untouched.
+    ASSERT_EQ(channel->sendVideo(frameInfo(78, true, 1234), frame), 0);
     ASSERT_EQ(channel->sendVideo(frameInfo(78, true, 1234), frame), 0);
     ASSERT_EQ(channel->sendAudio(frameInfo(143, false, 99), std::vector<uint8_t>(320, 0x55)), 0);
     ASSERT_EQ(channel->sendAudio(frameInfo(143, false, 139), std::vector<uint8_t>(320, 0x55)), 0);
 
     ASSERT_EQ(P2P_Wait_Media(av, P2P_MEDIA_VIDEO, 3000), P2P_MEDIA_VIDEO);
-    std::vector<char> buffer(524288);
+    constexpr char untouched = 0x5A;
+    std::vector<char> buffer(524288, untouched);
     int actual = 0, expected = 0, infoSize = 0;
     unsigned frameNo = 0;
     char info[16] = {};
-    ASSERT_EQ(avRecvFrameData2(av, buffer.data(), static_cast<int>(buffer.size()), &actual, &expected, info,
-                               16, &infoSize, &frameNo),
+    EXPECT_EQ(avRecvFrameData2(av, buffer.data(), 99999, &actual, &expected, info, 16, &infoSize, &frameNo),
+              P2P_AV_ER_BUFFER_TOO_SMALL);
+    EXPECT_EQ(expected, 100000);
+    EXPECT_EQ(buffer[99999], untouched);
+    ASSERT_EQ(P2P_Wait_Media(av, P2P_MEDIA_VIDEO, 3000), P2P_MEDIA_VIDEO);
+    ASSERT_EQ(avRecvFrameData2(av, buffer.data(), 100000, &actual, &expected, info, 16, &infoSize, &frameNo),
               100000);
+    EXPECT_EQ(buffer[100000], untouched);
     EXPECT_EQ(actual, 100000);
     EXPECT_EQ(infoSize, 16);
-    EXPECT_EQ(frameNo, 1u);
+    EXPECT_EQ(frameNo, 2u);
     EXPECT_EQ(std::memcmp(info, frameInfo(78, true, 1234).data(), 16), 0);
     EXPECT_EQ(std::memcmp(buffer.data(), frame.data(), frame.size()), 0);
     EXPECT_EQ(avRecvFrameData2(av, buffer.data(), 1000, &actual, &expected, info, 16, &infoSize, &frameNo),
               P2P_AV_ER_NO_DATA_YET);
 
     ASSERT_TRUE(camera->waitFor([&] { return avCheckAudioBuf(av) == 2; }));
-    EXPECT_EQ(avRecvAudioData(av, buffer.data(), 100, info, 16, &frameNo), P2P_AV_ER_BUFFER_TOO_SMALL);
-    EXPECT_EQ(avRecvAudioData(av, buffer.data(), 640, info, 16, &frameNo), 320);
+    std::fill(buffer.begin(), buffer.end(), untouched);
+    EXPECT_EQ(avRecvAudioData(av, buffer.data(), 319, info, 16, &frameNo), P2P_AV_ER_BUFFER_TOO_SMALL);
+    EXPECT_EQ(buffer[319], untouched);
+    EXPECT_EQ(avRecvAudioData(av, buffer.data(), 320, info, 16, &frameNo), 320);
+    EXPECT_EQ(buffer[320], untouched);
     EXPECT_EQ(frameNo, 2u);
     avClientCleanAudioBuf(av);
     EXPECT_EQ(avCheckAudioBuf(av), 0);
@@ -381,6 +403,65 @@ TEST_F(P2PFixture, LanSearchFindsEveryCameraOnce) {
     EXPECT_EQ(seen, uids);
     // The array bound is honoured.
     EXPECT_EQ(IOTC_Lan_Search(entries, 1, 300), 1);
+}
+
+// A host of many cameras answers each probe with one datagram no longer than the probe, however
+// the probe is padded and wherever it asks to start; a search still finds every camera.
+TEST_F(P2PFixture, AHundredCamerasAreAllFoundAndNoAnswerIsLongerThanItsProbe) {
+    std::set<std::string> uids{uid};
+    for (int i = 1; i < 100; ++i) {
+        auto identity = p2p::DeviceIdentity::generate();
+        ASSERT_TRUE(host->addDevice(*identity, cameraHandlers(camera)));
+        uids.insert(identity->uid());
+    }
+    std::vector<st_LanSearchInfo> entries(200);
+    const int found = IOTC_Lan_Search(entries.data(), 200, 600);
+    ASSERT_EQ(found, 100);
+    std::set<std::string> seen;
+    for (int i = 0; i < found; ++i)
+        seen.insert(entries[i].UID);
+    EXPECT_EQ(seen, uids);
+
+    const int probe = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(probe, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(host->lanProbePort());
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    struct Case {
+        size_t size;
+        uint16_t skip;
+    };
+    const Case cases[] = {{48, 0}, {69, 0}, {70, 0}, {100, 0}, {700, 40}, {1400, 0}, {1400, 62}, {1400, 99}};
+    for (const Case& c : cases) {
+        // A request as the wire has it: "SBXP" 2 1 | skip | nonce | no UID | padding.
+        std::vector<uint8_t> request(c.size, 0);
+        const uint8_t head[] = {'S', 'B', 'X', 'P', 2, 1, static_cast<uint8_t>(c.skip),
+                                static_cast<uint8_t>(c.skip >> 8), 7, 7, 7, 7};
+        std::memcpy(request.data(), head, sizeof head);
+        ASSERT_EQ(sendto(probe, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
+                  static_cast<ssize_t>(request.size()));
+        size_t answered = 0;
+        int datagrams = 0;
+        // Everything that comes back for this probe: the first answer, then a short quiet spell.
+        for (int timeoutMs = 2000;; timeoutMs = 100) {
+            pollfd descriptor{probe, POLLIN, 0};
+            if (poll(&descriptor, 1, timeoutMs) <= 0)
+                break;
+            uint8_t answer[2048];
+            const ssize_t n = recv(probe, answer, sizeof answer, 0);
+            ASSERT_GT(n, 16);
+            answered += static_cast<size_t>(n);
+            ++datagrams;
+            EXPECT_EQ(answer[6] | answer[7] << 8, 100) << "the total";
+            EXPECT_EQ(answer[12] | answer[13] << 8, c.skip) << "listed from where the probe asked";
+        }
+        EXPECT_EQ(datagrams, 1) << c.size << " bytes, skip " << c.skip;
+        EXPECT_LE(answered, c.size) << "amplified: " << c.size << " bytes, skip " << c.skip;
+        std::printf("PROBE request_bytes=%zu skip=%u answer_bytes=%zu ratio=%.2f\n", c.size, c.skip, answered,
+                    double(answered) / double(c.size));
+    }
+    close(probe);
 }
 
 TEST_F(P2PFixture, InitialisingTwiceSaysSo) {

@@ -1,6 +1,7 @@
 // Sessions through the relay server program, with no LAN path: the client's LAN-search target is a
 // port nobody answers on, and the cameras do not answer probes.
 
+#include "LoginGuessing.h"
 #include "P2PTestFixture.h"
 #include "RelayProcess.h"
 
@@ -172,6 +173,19 @@ TEST_F(RelayFixture, ConnectsLogsInAndStreamsThroughTheRelayAlone) {
               static_cast<int>(frame.size()));
     EXPECT_EQ(frameNo, 1u);
     EXPECT_EQ(std::memcmp(received.data(), frame.data(), frame.size()), 0);
+}
+
+// Through the relay every session reaches the device from the relay's address; the throttle goes
+// by the client address the relay reports instead.
+TEST_F(RelayFixture, AGuesserThroughTheRelayIsSlowedAndTheOwnerAtAnotherAddressIsNot) {
+    const std::string uid = addCamera();
+    const uint16_t port = relay.port();
+    guessUntilThrottled([&](WireLoginClient& client) { return client.connectThroughRelay(port, uid, "127.0.0.1"); });
+    WireLoginClient owner;
+    ASSERT_TRUE(owner.connectThroughRelay(port, uid, "127.0.0.2"));
+    EXPECT_EQ(owner.login(std::string(password)), 0) << "the owner was locked out by someone else's guesses";
+    reportSustainedGuessing("relay",
+                            [&](WireLoginClient& client) { return client.connectThroughRelay(port, uid, "127.0.0.3"); });
 }
 
 TEST_F(RelayFixture, WhatTheRelaysSayAboutAUidDecidesBetweenMinus10AndAnOrdinaryFailure) {

@@ -182,8 +182,10 @@ TEST_F(RelayProtocol, SplicesAClientToTheDataConnectionItsDeviceOpens) {
     client.send(encodeConnect(device.uid));
     const auto open = control.message();
     ASSERT_TRUE(open && open->first == Type::Open);
-    const auto token = parseToken(open->second);
-    ASSERT_TRUE(token);
+    const auto request = parseOpen(open->second);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(addressText(request->client), "127.0.0.1") << "the client's address as the relay sees it";
+    const auto token = std::optional<Token>(request->token);
 
     Peer data(relay.port());
     data.welcome();
@@ -231,7 +233,7 @@ TEST_F(RelayProtocol, AConnectionThatBreaksTheProtocolIsClosed) {
     const std::vector<std::vector<uint8_t>> openings = {
         {9, 9, 9, 9},                     // no such type
         encodeEmpty(Type::Ping),          // a ping before registering
-        encodeToken(Type::Open, Token{}), // a relay-only message
+        encodeOpen({}),                   // a relay-only message
         {5,   0,   20,  0,   'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h',
          'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's', 't'},
     };

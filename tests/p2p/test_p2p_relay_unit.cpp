@@ -61,7 +61,14 @@ TEST(RelayWire, EveryMessageParsesBackToWhatWasEncoded) {
     EXPECT_EQ(parseConnect(bodyOf(encodeConnect(key.uid))), key.uid);
     Token token{};
     token[15] = 0xEE;
-    EXPECT_EQ(parseToken(bodyOf(encodeToken(Type::Open, token))), token);
+    EXPECT_EQ(parseToken(bodyOf(encodeToken(Type::Accept, token))), token);
+    const Address mapped = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 127, 0, 0, 2};
+    const auto open = parseOpen(bodyOf(encodeOpen({token, mapped})));
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->token, token);
+    EXPECT_EQ(addressText(open->client), "127.0.0.2");
+    EXPECT_EQ(addressText(Address{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}), "::1");
+    EXPECT_FALSE(parseOpen(bodyOf(encodeToken(Type::Accept, token)))) << "an open carries the address";
     const auto times = parseRegistered(bodyOf(encodeRegistered({200, 1500})));
     ASSERT_TRUE(times);
     EXPECT_EQ(times->intervalMs, 200u);
@@ -113,11 +120,15 @@ TEST(RelayWire, ARegistrationMustShowTheUidsKeyAndSignTheRelaysNonce) {
     foreignKey.uid = device.uid;
     Registration signedByOther = device.registration(nonce);
     signedByOther.signature = other.sign(registrationMessage(nonce, device.uid, device.publicKey));
+    // Everything the registrant signs is its own and the signature holds; only the UID is not its.
+    const Registration othersUid{device.uid, other.publicKey,
+                                 other.sign(registrationMessage(nonce, device.uid, other.publicKey))};
     Registration flipped = device.registration(nonce);
     flipped.signature[10] ^= 1;
     const Case cases[] = {
         {"the device's own", device.registration(nonce), std::nullopt},
         {"another key under the UID", foreignKey, Refusal::KeyMismatch},
+        {"its own key, well signed, another device's UID", othersUid, Refusal::KeyMismatch},
         {"the right key, signed by another", signedByOther, Refusal::BadSignature},
         {"replayed from another nonce", device.registration(otherNonce), Refusal::BadSignature},
         {"a changed signature", flipped, Refusal::BadSignature},

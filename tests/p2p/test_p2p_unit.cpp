@@ -4,6 +4,7 @@
 #include "client/ClientChannel.h"
 #include "common/Probe.h"
 #include "common/Wire.h"
+#include "device/ClientThrottles.h"
 #include "device/LoginThrottle.h"
 #include "device/VideoSendGate.h"
 #include "p2p/P2PClient.h"
@@ -115,27 +116,56 @@ TEST(P2PWire, OpenBodyLayoutIsStrict) {
     EXPECT_FALSE(wire::parseOpen(lyingLength));
     const uint8_t embeddedNul[] = {2, 'a', 0};
     EXPECT_FALSE(wire::parseOpen(embeddedNul));
+    // Accounts longer than 64 bytes are refused even in a body whose lengths all agree.
+    for (const size_t length : {size_t{64}, size_t{65}, size_t{96}}) {
+        for (const bool withProof : {false, true}) {
+            std::vector<uint8_t> open{static_cast<uint8_t>(length)};
+            open.resize(1 + length + (withProof ? wire::proofSize : 0), 'a');
+            EXPECT_EQ(wire::parseOpen(open).has_value(), length <= P2P_MAX_ACCOUNT_LENGTH)
+                << length << (withProof ? " with proof" : " without proof");
+        }
+    }
 }
 
 TEST(P2PProbe, RoundTripAndRejects) {
-    const auto request = probe::parseRequest(probe::encodeRequest({42, "ABCDEFGHIJKLMNOPQRST"}));
+    const auto request = probe::parseRequest(probe::encodeRequest({42, "ABCDEFGHIJKLMNOPQRST", 7, 300}));
     ASSERT_TRUE(request);
     EXPECT_EQ(request->nonce, 42u);
     EXPECT_EQ(request->uid, "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(request->skip, 7);
+    EXPECT_EQ(request->size, 300u);
     EXPECT_TRUE(probe::parseRequest(probe::encodeRequest({1, ""}))->uid.empty());
-    const auto answer = probe::parseAnswer(probe::encodeAnswer({9, "ABCDEFGHIJKLMNOPQRST", 5000}));
+    const probe::Answer sent{9, 3, 1, {{"ABCDEFGHIJKLMNOPQRST", 5000}, {"BCDEFGHIJKLMNOPQRSTU", 5001}}};
+    const auto encoded = probe::encodeAnswer(sent);
+    EXPECT_EQ(encoded.size(), probe::answerHeaderSize + 2 * probe::answerEntrySize);
+    const auto answer = probe::parseAnswer(encoded);
     ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->port, 5000);
+    EXPECT_EQ(answer->total, 3);
+    EXPECT_EQ(answer->first, 1);
+    ASSERT_EQ(answer->entries.size(), 2u);
+    EXPECT_EQ(answer->entries[1].uid, "BCDEFGHIJKLMNOPQRSTU");
+    EXPECT_EQ(answer->entries[1].port, 5001);
 
     auto shortRequest = probe::encodeRequest({1, ""});
     shortRequest.pop_back();
     EXPECT_FALSE(probe::parseRequest(shortRequest)) << "requests are padded; short ones are refused";
-    auto badUid = probe::encodeAnswer({9, "ABCDEFGHIJKLMNOPQRST", 5000});
-    badUid[12] = '0';
+    EXPECT_FALSE(probe::parseRequest(std::vector<uint8_t>(probe::maxRequestSize + 1))) << "over-long";
+    auto badUid = encoded;
+    badUid[probe::answerHeaderSize] = '0';
     EXPECT_FALSE(probe::parseAnswer(badUid));
-    EXPECT_FALSE(probe::parseAnswer(probe::encodeAnswer({9, "ABCDEFGHIJKLMNOPQRST", 0})));
+    EXPECT_FALSE(probe::parseAnswer(probe::encodeAnswer({9, 1, 0, {{"ABCDEFGHIJKLMNOPQRST", 0}}})));
+    EXPECT_FALSE(probe::parseAnswer(probe::encodeAnswer({9, 1, 1, {{"ABCDEFGHIJKLMNOPQRST", 5000}}})))
+        << "entries beyond the total";
+    auto truncated = encoded;
+    truncated.pop_back();
+    EXPECT_FALSE(probe::parseAnswer(truncated));
     EXPECT_FALSE(probe::parseAnswer(probe::encodeRequest({1, ""})));
-    EXPECT_LE(probe::answerSize, probe::requestSize) << "no amplification";
+    // No amplification: what a request of each size buys fits in its own size.
+    for (const size_t size : {probe::minRequestSize, size_t{100}, probe::maxRequestSize}) {
+        const size_t capacity = probe::answerCapacity(size);
+        EXPECT_GE(capacity, 1u) << size;
+        EXPECT_LE(probe::answerHeaderSize + capacity * probe::answerEntrySize, size) << size;
+    }
 }
 
 TEST(P2PUid, DerivedFromTheKeyAndWellFormed) {
@@ -233,6 +263,29 @@ TEST(P2PLoginThrottle, PenaltyAfterFiveFailuresDoublesAndResets) {
     EXPECT_TRUE(throttle.allowed(now + LoginThrottle::maxPenalty));
     throttle.succeeded();
     EXPECT_TRUE(throttle.allowed(now));
+    // After a success the count starts again: four failures are free, the fifth costs 1 s.
+    for (int i = 0; i < 4; ++i)
+        throttle.failed(now);
+    EXPECT_TRUE(throttle.allowed(now)) << "failures before the success still count";
+    throttle.failed(now);
+    EXPECT_FALSE(throttle.allowed(now + std::chrono::milliseconds(999))) << "throttling stayed off";
+    EXPECT_TRUE(throttle.allowed(now + std::chrono::milliseconds(1000)));
+}
+
+TEST(P2PClientThrottles, OneClientsFailuresNeverHoldBackAnother) {
+    ClientThrottles throttles;
+    const auto now = ClientThrottles::Clock::time_point{} + std::chrono::hours(1);
+    for (int i = 0; i < 5; ++i)
+        throttles.failed("127.0.0.1", now);
+    EXPECT_FALSE(throttles.allowed("127.0.0.1", now));
+    EXPECT_TRUE(throttles.allowed("127.0.0.2", now));
+    throttles.succeeded("127.0.0.2");
+    EXPECT_FALSE(throttles.allowed("127.0.0.1", now)) << "another client's success cleared the guesser";
+    // Bounded: the client that failed longest ago makes room.
+    for (size_t i = 0; i < ClientThrottles::maxClients + 10; ++i)
+        throttles.failed("10.0." + std::to_string(i), now + std::chrono::milliseconds(1 + i));
+    EXPECT_EQ(throttles.size(), ClientThrottles::maxClients);
+    EXPECT_TRUE(throttles.allowed("127.0.0.1", now)) << "forgotten first";
 }
 
 TEST(P2PVideoSendGate, DropsUntilAKeyFrameWithRoomArrives) {

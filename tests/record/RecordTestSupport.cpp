@@ -147,6 +147,21 @@ QString recordFile(const QString& cameraName, uint16_t codec, int width, int hei
     return drained && files.size() == 1 ? files.front() : QString();
 }
 
+namespace {
+
+// Looks into the bytes themselves (Annex B start codes) instead of trusting the container's flag.
+bool holdsIdrPicture(const AVPacket& packet) {
+    for (int i = 0; i + 3 < packet.size; ++i) {
+        if (packet.data[i] == 0 && packet.data[i + 1] == 0 && packet.data[i + 2] == 1 &&
+            (packet.data[i + 3] & 0x1F) == 5) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 FileFacts readFile(const QString& path) {
     FileFacts facts;
     AVFormatContext* context = nullptr;
@@ -178,6 +193,9 @@ FileFacts readFile(const QString& path) {
     AVPacket* packet = av_packet_alloc();
     while (av_read_frame(context, packet) >= 0) {
         if (packet->stream_index == videoIndex && packet->size > 0) {
+            if (facts.videoPackets == 0) {
+                facts.startsWithKeyFrame = facts.videoCodec != "h264" || holdsIdrPicture(*packet);
+            }
             ++facts.videoPackets;
         } else if (packet->stream_index != videoIndex) {
             facts.audioBytes += packet->size;

@@ -66,6 +66,7 @@ struct FileFacts {
     int width = 0;
     int height = 0;
     int64_t videoPackets = 0; // non-empty video packets
+    bool startsWithKeyFrame = false; // the first video packet decodes on its own (an IDR picture)
     int64_t audioBytes = 0;
     double duration = 0;   // container duration, seconds; 0 when unknown
     bool seekable = false; // a seek to the middle lands there

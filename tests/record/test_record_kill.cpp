@@ -4,6 +4,9 @@
 #include "RecordTestSupport.h"
 #include "record/RecordingRepair.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -90,6 +93,108 @@ TEST(RecordKill, RepairKeepsAllButTheLastTwoSeconds) {
         EXPECT_NEAR(facts.videoPackets / 25.0, facts.duration, 0.2);
         // A second pass finds nothing more to do.
         EXPECT_EQ(record::RepairInterruptedRecordings(folder), 0);
+    }
+}
+
+// The chunks of a complete recording's "movi" list, to cut interrupted files out of it.
+struct AviLayout {
+    QByteArray bytes;
+    qint64 moviData = 0; // first byte after "LIST <size> movi"
+    struct Chunk {
+        qint64 offset;
+        qint64 size; // with header and padding
+        bool video;
+        bool audio;
+    };
+    std::vector<Chunk> chunks;
+};
+
+uint32_t le32(const QByteArray& bytes, qint64 at) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
+AviLayout layoutOf(const QString& path) {
+    AviLayout layout;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return layout;
+    }
+    layout.bytes = file.readAll();
+    const QByteArray& b = layout.bytes;
+    for (qint64 at = 12; at + 12 <= b.size();) {
+        const uint32_t size = le32(b, at + 4);
+        if (b.mid(at, 4) == "LIST" && b.mid(at + 8, 4) == "movi") {
+            layout.moviData = at + 12;
+            const qint64 end = at + 8 + size;
+            for (qint64 c = layout.moviData; c + 8 <= end;) {
+                const uint32_t chunkSize = le32(b, c + 4);
+                const QByteArray kind = b.mid(c + 2, 2);
+                layout.chunks.push_back({c, 8 + qint64(chunkSize) + (chunkSize & 1),
+                                         kind == "dc" || kind == "db", kind == "wb"});
+                c += layout.chunks.back().size;
+            }
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return layout;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TEST(RecordRepair, FilesWithoutVideoGoAndACutLastPacketIsLeftOut) {
+    WorkingTree tree;
+    const QString source = recordFile(QStringLiteral("source"), 78, 320, 240, 2.0, true);
+    ASSERT_FALSE(source.isEmpty());
+    const AviLayout layout = layoutOf(source);
+    ASSERT_GT(layout.moviData, 0);
+    int64_t videoChunks = 0;
+    QByteArray audioOnly = layout.bytes.left(layout.moviData);
+    const AviLayout::Chunk* lastVideo = nullptr;
+    for (const auto& chunk : layout.chunks) {
+        if (chunk.video) {
+            ++videoChunks;
+            lastVideo = &chunk;
+        } else if (chunk.audio) {
+            audioOnly += layout.bytes.mid(chunk.offset, chunk.size);
+        }
+    }
+    ASSERT_NE(lastVideo, nullptr);
+    ASSERT_EQ(videoChunks, 50);
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        record::RepairResult result;
+        int64_t videoPackets; // after a repair
+    };
+    const Case cases[] = {
+        {"header only", layout.bytes.left(layout.moviData), record::RepairResult::Removed, 0},
+        {"sound only", audioOnly, record::RepairResult::Removed, 0},
+        {"cut inside the last video frame", layout.bytes.left(lastVideo->offset + lastVideo->size / 2),
+         record::RepairResult::Repaired, videoChunks - 1},
+    };
+    const QString folder = tree.videoFolder(QStringLiteral("cut"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder + QStringLiteral("/cut.avi");
+        writeFile(path, c.bytes);
+        ASSERT_FALSE(record::IsCompleteAvi(path));
+        EXPECT_EQ(record::RepairRecording(path), c.result);
+        if (c.result == record::RepairResult::Removed) {
+            EXPECT_FALSE(QFile::exists(path));
+        } else {
+            EXPECT_TRUE(record::IsCompleteAvi(path));
+            EXPECT_EQ(readFile(path).videoPackets, c.videoPackets);
+        }
+        QFile::remove(path);
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral(".repair")));
     }
 }
 

@@ -98,6 +98,12 @@ TEST(CompleteAvi, RejectsWhatIsNotAWholeAviFile) {
                                             "AVI ",
                                             12)},
         {"no movi and no index", riffHeader},
+        // Sizes that agree with the file and a "movi" list, but the index never written.
+        {"movi without index", QByteArray("RIFF\x10\x00\x00\x00"
+                                          "AVI "
+                                          "LIST\x04\x00\x00\x00"
+                                          "movi",
+                                          24)},
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".avi"));

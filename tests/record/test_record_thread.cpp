@@ -188,31 +188,42 @@ TEST_F(RecordThreadTest, ANewSizeOrRateStartsANewFileAnotherQualityChangeDoesNot
 
 TEST_F(RecordThreadTest, SplitsAfterTheLimitAtAKeyFrameAndRestartsProgress) {
     RecordThread::SetSplitBytesForTest(60 * 1024);
-    auto recorder = startRecorder(QStringLiteral("cam"), 2, 25);
-    const auto video = videoFrames(79, 320, 240, 25, 4.0);
-    const auto audio = audioFrames(4.0);
-    feed(*recorder, video, audio);
-    ASSERT_TRUE(waitDrained(*recorder));
-    recorder->StopRecord(true);
-
-    const QStringList files = aviFiles(tree.videoFolder(QStringLiteral("cam")));
-    ASSERT_GE(files.size(), 2);
-    int64_t frames = 0;
-    for (const QString& file : files) {
-        EXPECT_TRUE(record::IsCompleteAvi(file));
-        frames += readFile(file).videoPackets;
-    }
-    // Nothing is lost at a split.
-    EXPECT_EQ(frames, static_cast<int64_t>(video.size()));
-    std::lock_guard lock(signals_.mutex);
-    int restarts = 0;
-    for (std::size_t i = 1; i < signals_.progress.size(); ++i) {
-        if (signals_.progress[i].second < signals_.progress[i - 1].second) {
-            ++restarts;
-            EXPECT_LT(signals_.progress[i].first, 200);
+    // Motion JPEG has a key frame in every frame; H.264 one a second, so a split must wait for it.
+    for (const uint16_t codec : {uint16_t{79}, uint16_t{78}}) {
+        SCOPED_TRACE("codec " + std::to_string(codec));
+        {
+            std::lock_guard lock(signals_.mutex);
+            signals_.progress.clear();
         }
+        const QString camera = QStringLiteral("cam%1").arg(codec);
+        auto recorder = startRecorder(camera, 2, 25);
+        const auto video = videoFrames(codec, 320, 240, 25, 4.0);
+        const auto audio = audioFrames(4.0);
+        feed(*recorder, video, audio);
+        ASSERT_TRUE(waitDrained(*recorder));
+        recorder->StopRecord(true);
+
+        const QStringList files = aviFiles(tree.videoFolder(camera));
+        ASSERT_GE(files.size(), 2);
+        int64_t frames = 0;
+        for (const QString& file : files) {
+            EXPECT_TRUE(record::IsCompleteAvi(file));
+            const FileFacts facts = readFile(file);
+            EXPECT_TRUE(facts.startsWithKeyFrame) << qPrintable(file);
+            frames += facts.videoPackets;
+        }
+        // Nothing is lost at a split.
+        EXPECT_EQ(frames, static_cast<int64_t>(video.size()));
+        std::lock_guard lock(signals_.mutex);
+        int restarts = 0;
+        for (std::size_t i = 1; i < signals_.progress.size(); ++i) {
+            if (signals_.progress[i].second < signals_.progress[i - 1].second) {
+                ++restarts;
+                EXPECT_LT(signals_.progress[i].first, 200);
+            }
+        }
+        EXPECT_EQ(restarts, files.size() - 1);
     }
-    EXPECT_EQ(restarts, files.size() - 1);
 }
 
 TEST_F(RecordThreadTest, FreeSpaceDecidesWhetherAFileOpens) {

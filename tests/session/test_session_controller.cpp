@@ -10,8 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <span>
 #include <thread>
 #include <utility>
@@ -211,19 +216,24 @@ TEST(CommandSender, PayloadsOutsideTheRecordAreRefused) {
     }
 }
 
-TEST(CommandSender, StoppedSenderKeepsPostsInPostingOrder) {
-    IOSendThread sender;
-    const char a = 'a', b = 'b';
-    ASSERT_TRUE(sender.Post(IoGetAttributeReq, nullptr, 0));
-    ASSERT_TRUE(sender.Post(IoPtzCommand, &a, 1));
-    ASSERT_TRUE(sender.Post(IoFormatStorageReq, &b, 1));
-    // The loop started by the posts ends at once on channel -1 and sends nothing.
-    ASSERT_TRUE(sender.wait(2000));
-    const auto queued = IOSendThreadTestAccess::Queue(sender);
-    ASSERT_EQ(queued.size(), 3u);
-    EXPECT_EQ(queued[0], std::make_tuple(static_cast<int>(IoGetAttributeReq), 0, '\0'));
-    EXPECT_EQ(queued[1], std::make_tuple(static_cast<int>(IoPtzCommand), 1, 'a'));
-    EXPECT_EQ(queued[2], std::make_tuple(static_cast<int>(IoFormatStorageReq), 1, 'b'));
+TEST(CommandSender, ASendThatNeverReturnsDoesNotHangTheSendersEnd) {
+    std::atomic<bool> sending{false};
+    IOSendThread::SetBeforeSendForTest([&sending] {
+        sending = true;
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::hours(1));
+    });
+    LogCapture log;
+    auto sender = std::make_unique<IOSendThread>();
+    sender->SetChannel(0);
+    ASSERT_TRUE(sender->Post(IoGetAttributeReq, nullptr, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sending.load(); }, 2000));
+    // What the program's exit does: destroy the sender. It must come back, stuck send or not.
+    auto destroyed = std::async(std::launch::async, [&sender] { sender.reset(); });
+    EXPECT_EQ(destroyed.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    destroyed.get();
+    IOSendThread::SetBeforeSendForTest({});
+    EXPECT_EQ(log.LinesContaining(QStringLiteral("did not stop within its grace period")).size(), 1);
 }
 
 } // namespace

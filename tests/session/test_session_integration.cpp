@@ -2,6 +2,7 @@
 // layer: status sequences, commands answered by the emulator's replies, faulty replies, remote
 // playback login, prompt stops, LAN search.
 
+#include "IOSendThread.h"
 #include "Linkvane.h"
 #include "SearchThread.h"
 #include "SessionCaches.h"
@@ -195,6 +196,42 @@ TEST_F(SessionCamsim, CommandsLeaveInPostingOrderAndTheCameraRepliesReachCachesA
     EXPECT_TRUE(m_lv->SendIOCtrl(uid, IoGetAttributeReq, nullptr, 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Camera().counters().ioctrlReceived.load() > received; }, 2000));
     EXPECT_EQ(log.LinesContaining(QStringLiteral("Send io ctrl succeed(type:0x40001, size:0)")).size(), 1);
+}
+
+TEST_F(SessionCamsim, StoppedSenderKeepsPostsAndSendsThemOldestFirstWhenStartedAgain) {
+    StartEmulator({CameraWithPassword("pw")});
+    Start();
+    SessionThread* session = Connect(Camera());
+    const QString uid = Q(Camera().uid());
+    IOSendThread* sender = m_lv->GetIOSend(uid);
+    ASSERT_NE(sender, nullptr);
+    const int channel = session->CommandChannel();
+    ASSERT_GE(channel, 0);
+    sender->SetChannel(-1);
+    ASSERT_TRUE(sender->wait(2000));
+
+    const std::vector<uint32_t> posted = {IoGetWifiReq, IoGetEnvironmentReq, IoGetStreamCtrlReq};
+    for (const uint32_t type : posted) {
+        ASSERT_TRUE(sender->Post(static_cast<int>(type), nullptr, 0));
+    }
+    // The loop started by the posts ends at once on channel -1 and sends nothing.
+    ASSERT_TRUE(sender->wait(2000));
+    EXPECT_EQ(sender->Pending(), posted.size());
+
+    sender->SetChannel(channel);
+    sender->StartSending();
+    const auto arrived = [&] {
+        std::vector<uint32_t> seen;
+        for (const uint32_t type : Camera().recentCommands()) {
+            if (std::find(posted.begin(), posted.end(), type) != posted.end()) {
+                seen.push_back(type);
+            }
+        }
+        return seen;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arrived().size() >= posted.size(); }, 3000));
+    EXPECT_EQ(arrived(), posted) << "the camera got them in another order than they were posted";
+    EXPECT_EQ(sender->Pending(), 0u);
 }
 
 TEST_F(SessionCamsim, ReplyOfTheWrongLengthChangesNoCacheAndEmitsNothing) {

@@ -63,12 +63,16 @@ TEST(PasswordForm, KeyFileIsPrivateToTheUser) {
 }
 
 TEST(PasswordForm, KeyReadableByOthersIsRefusedAndNothingIsStored) {
-    TestTree tree;
-    PasswordForm::Encode(QStringLiteral("x"));
-    const QString keyFile = tree.KeyDir() + QStringLiteral("/password.key");
-    ASSERT_EQ(::chmod(QFile::encodeName(keyFile).constData(), 0644), 0);
-    EXPECT_FALSE(UserSecretKey::Get().has_value());
-    EXPECT_EQ(PasswordForm::Encode(QStringLiteral("secret")), QString()) << "never stored unprotected";
+    // Readable by the group, by everybody, or both: each is refused alike.
+    for (const mode_t mode : {mode_t{0644}, mode_t{0640}, mode_t{0604}}) {
+        SCOPED_TRACE(QString::number(mode, 8).toStdString());
+        TestTree tree;
+        PasswordForm::Encode(QStringLiteral("x"));
+        const QString keyFile = tree.KeyDir() + QStringLiteral("/password.key");
+        ASSERT_EQ(::chmod(QFile::encodeName(keyFile).constData(), mode), 0);
+        EXPECT_FALSE(UserSecretKey::Get().has_value());
+        EXPECT_EQ(PasswordForm::Encode(QStringLiteral("secret")), QString()) << "never stored unprotected";
+    }
 }
 
 TEST(PasswordForm, LegacyHexadecimalFormIsRead) {

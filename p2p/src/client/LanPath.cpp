@@ -89,9 +89,10 @@ void LanPath::receive() {
 }
 
 void LanPath::onAnswer(size_t n) {
-    const auto answer = probe::parseAnswer(std::span<const uint8_t>(answer_.data(), n));
-    if (!answer || answer->nonce != nonce_ || answer->uid != attempt_->uid())
+    const auto parsed = probe::parseAnswer(std::span<const uint8_t>(answer_.data(), n));
+    if (!parsed || parsed->nonce != nonce_ || parsed->entries.front().uid != attempt_->uid())
         return;
+    const probe::Entry* answer = &parsed->entries.front();
     // Connect to the address the answer came from; the port is the only thing taken from it.
     const std::string address = from_.address().to_string();
     // A flood of forged answers must not make this side open connections without bound.

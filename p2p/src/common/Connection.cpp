@@ -62,12 +62,21 @@ void Connection::writeNext() {
         pool::release(std::move(sent));
     inFlight_.clear();
     coalesced_.clear();
+    bool drained = false;
     {
         std::lock_guard lock(sendLock_);
         if (queue_.empty()) {
             writing_ = false;
-            return;
+            drained = true;
         }
+    }
+    if (drained) {
+        if (closeWhenSent_ != 0)
+            closeOnStrand(closeWhenSent_);
+        return;
+    }
+    {
+        std::lock_guard lock(sendLock_);
         // A large message goes out on its own without a copy; small ones are gathered into one
         // buffer so that a burst of IO-control messages costs one TLS write.
         if (queue_.front().size() >= directBodyThreshold) {
@@ -196,6 +205,21 @@ void Connection::close(int reason) {
     if (closed_)
         return;
     asio::post(stream_->get_executor(), [self = shared_from_this(), reason] { self->closeOnStrand(reason); });
+}
+
+void Connection::closeWhenSent(int reason) {
+    asio::dispatch(stream_->get_executor(), [self = shared_from_this(), reason] {
+        if (self->closed_)
+            return;
+        self->closeWhenSent_ = reason;
+        bool idle = false;
+        {
+            std::lock_guard lock(self->sendLock_);
+            idle = !self->writing_;
+        }
+        if (idle)
+            self->closeOnStrand(reason);
+    });
 }
 
 void Connection::closeOnStrand(int reason) {

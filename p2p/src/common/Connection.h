@@ -51,6 +51,8 @@ public:
     uint64_t backlogBytes() const { return backlog_.load(std::memory_order_relaxed); }
 
     void close(int reason);
+    // Closes once everything queued so far has been written: a last answer reaches the peer.
+    void closeWhenSent(int reason);
     bool isOpen() const { return !closed_.load(); }
 
     const std::string& peer() const { return peer_; }
@@ -80,6 +82,7 @@ private:
     std::deque<Buffer> queue_;
     bool writing_ = false;
     std::vector<Buffer> inFlight_; // strand only
+    int closeWhenSent_ = 0;        // strand only: the reason to close with once the queue is empty
     Buffer coalesced_;             // strand only
     std::atomic<uint64_t> backlog_{0};
 

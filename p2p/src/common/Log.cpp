@@ -1,5 +1,6 @@
 #include "common/Log.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -24,8 +25,8 @@ Level levelFromEnvironment() {
     return Level::Warn;
 }
 
-Level threshold() {
-    static const Level level = levelFromEnvironment();
+std::atomic<Level>& threshold() {
+    static std::atomic<Level> level{levelFromEnvironment()};
     return level;
 }
 
@@ -39,6 +40,8 @@ const char* levelName(Level level) {
         return "warn";
     case Level::Error:
         return "error";
+    case Level::Off:
+        break;
     }
     return "?";
 }
@@ -46,7 +49,11 @@ const char* levelName(Level level) {
 } // namespace
 
 bool enabled(Level level) {
-    return level >= threshold();
+    return level != Level::Off && level >= threshold().load(std::memory_order_relaxed);
+}
+
+void setLevel(Level level) {
+    threshold() = level;
 }
 
 void write(Level level, const char* format, ...) {

@@ -6,9 +6,12 @@
 
 namespace p2p::log {
 
-enum class Level { Debug = 0, Info = 1, Warn = 2, Error = 3 };
+enum class Level { Debug = 0, Info = 1, Warn = 2, Error = 3, Off = 4 };
 
 bool enabled(Level level);
+// Overrides the level from the environment (Off: nothing at all), e.g. for fuzz targets, which
+// feed millions of bad inputs that would each be worth a warning.
+void setLevel(Level level);
 void write(Level level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 } // namespace p2p::log

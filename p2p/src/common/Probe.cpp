@@ -2,19 +2,28 @@
 
 #include "p2p/P2PDevice.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace p2p::probe {
 namespace {
 
 constexpr uint8_t magic[4] = {'S', 'B', 'X', 'P'};
-constexpr uint8_t version = 1;
+constexpr uint8_t version = 2;
 constexpr uint8_t kindRequest = 1;
 constexpr uint8_t kindAnswer = 2;
+constexpr size_t uidSize = 20;
 
+void putU16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
 void putU32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+uint16_t getU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
 uint32_t getU32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -22,44 +31,57 @@ uint32_t getU32(const uint8_t* p) {
 }
 
 bool hasPrefix(std::span<const uint8_t> datagram, uint8_t kind) {
-    return std::memcmp(datagram.data(), magic, 4) == 0 && datagram[4] == version && datagram[5] == kind;
+    return datagram.size() >= 6 && std::memcmp(datagram.data(), magic, 4) == 0 && datagram[4] == version &&
+           datagram[5] == kind;
+}
+
+void putPrefix(uint8_t* p, uint8_t kind) {
+    std::memcpy(p, magic, 4);
+    p[4] = version;
+    p[5] = kind;
 }
 
 } // namespace
 
 std::vector<uint8_t> encodeRequest(const Request& request) {
-    std::vector<uint8_t> bytes(requestSize, 0);
-    std::memcpy(bytes.data(), magic, 4);
-    bytes[4] = version;
-    bytes[5] = kindRequest;
+    std::vector<uint8_t> bytes(std::clamp(request.size, minRequestSize, maxRequestSize), 0);
+    putPrefix(bytes.data(), kindRequest);
+    putU16(bytes.data() + 6, request.skip);
     putU32(bytes.data() + 8, request.nonce);
     if (isWellFormedUid(request.uid)) {
-        bytes[12] = static_cast<uint8_t>(request.uid.size());
-        std::memcpy(bytes.data() + 13, request.uid.data(), request.uid.size());
+        bytes[12] = static_cast<uint8_t>(uidSize);
+        std::memcpy(bytes.data() + 13, request.uid.data(), uidSize);
     }
     return bytes;
 }
 
 std::vector<uint8_t> encodeAnswer(const Answer& answer) {
-    std::vector<uint8_t> bytes(answerSize, 0);
-    std::memcpy(bytes.data(), magic, 4);
-    bytes[4] = version;
-    bytes[5] = kindAnswer;
-    bytes[6] = static_cast<uint8_t>(answer.port);
-    bytes[7] = static_cast<uint8_t>(answer.port >> 8);
+    const size_t count = std::min<size_t>(answer.entries.size(), 255);
+    std::vector<uint8_t> bytes(answerHeaderSize + count * answerEntrySize, 0);
+    putPrefix(bytes.data(), kindAnswer);
+    putU16(bytes.data() + 6, answer.total);
     putU32(bytes.data() + 8, answer.nonce);
-    std::memcpy(bytes.data() + 12, answer.uid.data(), std::min<size_t>(answer.uid.size(), 20));
+    putU16(bytes.data() + 12, answer.first);
+    bytes[14] = static_cast<uint8_t>(count);
+    for (size_t i = 0; i < count; ++i) {
+        uint8_t* entry = bytes.data() + answerHeaderSize + i * answerEntrySize;
+        const Entry& e = answer.entries[i];
+        std::memcpy(entry, e.uid.data(), std::min(e.uid.size(), uidSize));
+        putU16(entry + uidSize, e.port);
+    }
     return bytes;
 }
 
 std::optional<Request> parseRequest(std::span<const uint8_t> datagram) {
-    if (datagram.size() != requestSize || !hasPrefix(datagram, kindRequest))
+    if (datagram.size() < minRequestSize || datagram.size() > maxRequestSize || !hasPrefix(datagram, kindRequest))
         return std::nullopt;
     Request request;
+    request.skip = getU16(datagram.data() + 6);
     request.nonce = getU32(datagram.data() + 8);
+    request.size = datagram.size();
     const size_t uidLength = datagram[12];
-    if (uidLength == 20) {
-        request.uid.assign(reinterpret_cast<const char*>(datagram.data() + 13), 20);
+    if (uidLength == uidSize) {
+        request.uid.assign(reinterpret_cast<const char*>(datagram.data() + 13), uidSize);
         if (!isWellFormedUid(request.uid))
             return std::nullopt;
     } else if (uidLength != 0) {
@@ -69,14 +91,26 @@ std::optional<Request> parseRequest(std::span<const uint8_t> datagram) {
 }
 
 std::optional<Answer> parseAnswer(std::span<const uint8_t> datagram) {
-    if (datagram.size() != answerSize || !hasPrefix(datagram, kindAnswer))
+    if (datagram.size() < answerHeaderSize || !hasPrefix(datagram, kindAnswer))
+        return std::nullopt;
+    const size_t count = datagram[14];
+    if (datagram.size() != answerHeaderSize + count * answerEntrySize || datagram[15] != 0)
         return std::nullopt;
     Answer answer;
-    answer.port = static_cast<uint16_t>(datagram[6] | datagram[7] << 8);
+    answer.total = getU16(datagram.data() + 6);
     answer.nonce = getU32(datagram.data() + 8);
-    answer.uid.assign(reinterpret_cast<const char*>(datagram.data() + 12), 20);
-    if (!isWellFormedUid(answer.uid) || answer.port == 0)
+    answer.first = getU16(datagram.data() + 12);
+    if (count == 0 || size_t{answer.first} + count > answer.total)
         return std::nullopt;
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* entry = datagram.data() + answerHeaderSize + i * answerEntrySize;
+        Entry e;
+        e.uid.assign(reinterpret_cast<const char*>(entry), uidSize);
+        e.port = getU16(entry + uidSize);
+        if (!isWellFormedUid(e.uid) || e.port == 0)
+            return std::nullopt;
+        answer.entries.push_back(std::move(e));
+    }
     return answer;
 }
 

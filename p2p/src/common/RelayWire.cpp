@@ -2,6 +2,7 @@
 
 #include "p2p/P2PDevice.h"
 
+#include <arpa/inet.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
@@ -30,6 +31,7 @@ int bodyLengthOf(uint8_t type) {
     case Type::Connect:
         return uidSize;
     case Type::Open:
+        return tokenSize + addressSize;
     case Type::Accept:
         return tokenSize;
     case Type::Unknown:
@@ -210,6 +212,32 @@ std::vector<uint8_t> encodeConnect(std::string_view uid) {
     auto message = startMessage(Type::Connect);
     std::memcpy(message.data() + headerSize, uid.data(), std::min(uid.size(), uidSize));
     return message;
+}
+
+std::optional<OpenRequest> parseOpen(std::span<const uint8_t> body) {
+    if (body.size() != tokenSize + addressSize)
+        return std::nullopt;
+    OpenRequest open;
+    std::memcpy(open.token.data(), body.data(), tokenSize);
+    std::memcpy(open.client.data(), body.data() + tokenSize, addressSize);
+    return open;
+}
+
+std::vector<uint8_t> encodeOpen(const OpenRequest& open) {
+    auto message = startMessage(Type::Open);
+    std::memcpy(message.data() + headerSize, open.token.data(), tokenSize);
+    std::memcpy(message.data() + headerSize + tokenSize, open.client.data(), addressSize);
+    return message;
+}
+
+std::string addressText(const Address& address) {
+    char text[INET6_ADDRSTRLEN] = {};
+    static constexpr uint8_t mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+    if (std::memcmp(address.data(), mapped, sizeof mapped) == 0)
+        inet_ntop(AF_INET, address.data() + 12, text, sizeof text);
+    else
+        inet_ntop(AF_INET6, address.data(), text, sizeof text);
+    return text;
 }
 
 std::vector<uint8_t> encodeToken(Type type, const Token& token) {

@@ -14,7 +14,10 @@
 //   Connect     client -> relay   uid[20]
 //   Unknown     relay -> client   (empty)  the UID never registered here
 //   Offline     relay -> client   (empty)  the UID registered, but the device cannot be reached now
-//   Open        relay -> device   token[16] on the registration: open a data connection with it
+//   Open        relay -> device   token[16] | client address[16] on the registration: open a data
+//                                 connection with the token; the address (IPv6, IPv4 mapped) is
+//                                 the client's as the relay sees it, which the device cannot see
+//                                 itself and holds failed logins against
 //   Accept      device -> relay   token[16] first message of that data connection
 //   Spliced     relay -> client and device data connection: from the next byte on, the stream is
 //                                 the other side's
@@ -64,6 +67,7 @@ constexpr size_t nonceSize = 32;
 constexpr size_t publicKeySize = 32;
 constexpr size_t signatureSize = 64;
 constexpr size_t tokenSize = 16;
+constexpr size_t addressSize = 16;
 constexpr size_t maxBodySize = uidSize + publicKeySize + signatureSize; // Register, the largest
 constexpr size_t maxMessageSize = headerSize + maxBodySize;
 
@@ -71,6 +75,7 @@ using Nonce = std::array<uint8_t, nonceSize>;
 using PublicKey = std::array<uint8_t, publicKeySize>;
 using Signature = std::array<uint8_t, signatureSize>;
 using Token = std::array<uint8_t, tokenSize>;
+using Address = std::array<uint8_t, addressSize>;
 
 struct Header {
     Type type{};
@@ -92,6 +97,10 @@ struct Registration {
     PublicKey publicKey{};
     Signature signature{};
 };
+struct OpenRequest {
+    Token token{};
+    Address client{};
+};
 struct KeepAliveTimes {
     uint32_t intervalMs = 0;
     uint32_t timeoutMs = 0;
@@ -104,7 +113,8 @@ std::optional<Registration> parseRegister(std::span<const uint8_t> body);
 std::optional<KeepAliveTimes> parseRegistered(std::span<const uint8_t> body);
 std::optional<Refusal> parseRefused(std::span<const uint8_t> body);
 std::optional<std::string> parseConnect(std::span<const uint8_t> body);
-std::optional<Token> parseToken(std::span<const uint8_t> body); // Open and Accept
+std::optional<OpenRequest> parseOpen(std::span<const uint8_t> body);
+std::optional<Token> parseToken(std::span<const uint8_t> body); // Accept
 
 // Encoders: one complete message each, header included.
 std::vector<uint8_t> encodeWelcome(const Nonce& nonce);
@@ -112,8 +122,12 @@ std::vector<uint8_t> encodeRegister(const Registration& registration);
 std::vector<uint8_t> encodeRegistered(const KeepAliveTimes& times);
 std::vector<uint8_t> encodeRefused(Refusal reason);
 std::vector<uint8_t> encodeConnect(std::string_view uid);
-std::vector<uint8_t> encodeToken(Type type, const Token& token); // Open or Accept
+std::vector<uint8_t> encodeOpen(const OpenRequest& open);
+std::vector<uint8_t> encodeToken(Type type, const Token& token); // Accept
 std::vector<uint8_t> encodeEmpty(Type type);                     // Unknown, Offline, Spliced, Ping
+
+// The client address of an Open as text ("::ffff:" dropped from an IPv4 address).
+std::string addressText(const Address& address);
 
 // What the device signs: a context string, the relay's nonce, the UID and the public key.
 std::vector<uint8_t> registrationMessage(const Nonce& nonce, std::string_view uid,

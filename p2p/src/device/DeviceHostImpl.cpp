@@ -2,7 +2,6 @@
 
 #include "common/Crypto.h"
 #include "common/Log.h"
-#include "common/Probe.h"
 
 #include <algorithm>
 
@@ -48,9 +47,9 @@ bool DeviceEndpointImpl::start(std::string* error) {
     listenPort_ = acceptor_.local_endpoint().port();
     asio::post(strand_, [self = shared_from_this()] { self->accept(); });
     for (const auto& relay : relays_)
-        relay->start([weak = weak_from_this()](Tcp::socket socket) {
+        relay->start([weak = weak_from_this()](Tcp::socket socket, std::string client) {
             if (auto self = weak.lock())
-                self->serveSocket(std::move(socket), P2P_PATH_RELAY);
+                self->serveSocket(std::move(socket), P2P_PATH_RELAY, std::move(client));
         });
     return true;
 }
@@ -88,7 +87,7 @@ void DeviceEndpointImpl::serveConnectedSocket(int fd, int path) {
     serveSocket(std::move(socket), path);
 }
 
-void DeviceEndpointImpl::serveSocket(Tcp::socket socket, int path) {
+void DeviceEndpointImpl::serveSocket(Tcp::socket socket, int path, std::string client) {
     if (stopped_)
         return;
     asio::error_code error;
@@ -96,12 +95,14 @@ void DeviceEndpointImpl::serveSocket(Tcp::socket socket, int path) {
     const auto remote = socket.remote_endpoint(error);
     const std::string peer =
         error ? std::string("?") : remote.address().to_string() + ":" + std::to_string(remote.port());
+    if (client.empty())
+        client = error ? std::string("?") : remote.address().to_string();
     auto stream = std::make_shared<TlsStream>(std::move(socket), tls_.get());
     if (!stream->valid())
         return;
     // A connection that never completes its handshake must not hold the endpoint's resources.
     // Everything on the stream runs on its own strand.
-    asio::dispatch(stream->get_executor(), [self = shared_from_this(), stream, path, peer] {
+    asio::dispatch(stream->get_executor(), [self = shared_from_this(), stream, path, peer, client] {
         auto timer = std::make_shared<asio::steady_timer>(stream->get_executor());
         timer->expires_after(std::chrono::milliseconds(self->core_->config.connectTimeoutMs));
         timer->async_wait([stream](const asio::error_code& waitError) {
@@ -110,7 +111,7 @@ void DeviceEndpointImpl::serveSocket(Tcp::socket socket, int path) {
             }
         });
         stream->asyncHandshake(
-            true, [self, stream, timer, path, peer](const asio::error_code& handshakeError) {
+            true, [self, stream, timer, path, peer, client](const asio::error_code& handshakeError) {
                 timer->cancel();
                 if (handshakeError || self->stopped_) {
                     P2P_LOG(Debug, "TLS from %s to %s failed: %s.", peer.c_str(), self->core_->uid.c_str(),
@@ -124,7 +125,7 @@ void DeviceEndpointImpl::serveSocket(Tcp::socket socket, int path) {
                                           self->core_->config.keepaliveTimeoutMs};
                 auto connection = std::make_shared<Connection>(self->io_, stream, keepAlive, peer);
                 auto session = std::make_shared<DeviceSessionImpl>(self->nextSessionId_++, path, self->core_,
-                                                                   connection, binding);
+                                                                   connection, binding, client);
                 {
                     std::lock_guard lock(self->core_->sessionsLock);
                     self->core_->sessions[session->id()] = session;
@@ -269,17 +270,28 @@ void DeviceHostImpl::answerProbe(size_t n) {
     const auto request = probe::parseRequest(std::span<const uint8_t>(probeBuffer_.data(), n));
     if (!request)
         return;
-    std::vector<probe::Answer> answers;
+    // One answer, no longer than the request (its padding pays for the entries); the rest of a
+    // large host's cameras the client asks for again with "skip".
+    probe::Answer answer;
+    answer.nonce = request->nonce;
+    answer.first = request->skip;
+    const size_t capacity = probe::answerCapacity(n);
     {
         std::lock_guard lock(endpointsLock_);
-        for (const auto& [uid, endpoint] : endpoints_)
-            if (request->uid.empty() || request->uid == uid)
-                answers.push_back({request->nonce, uid, endpoint->listenPort()});
+        size_t total = 0;
+        for (const auto& [uid, endpoint] : endpoints_) { // in UID order, the same for every request
+            if (!request->uid.empty() && request->uid != uid)
+                continue;
+            if (total >= request->skip && answer.entries.size() < capacity)
+                answer.entries.push_back({uid, endpoint->listenPort()});
+            ++total;
+        }
+        answer.total = static_cast<uint16_t>(std::min<size_t>(total, UINT16_MAX));
     }
-    for (const auto& answer : answers) {
-        asio::error_code error;
-        probeSocket_.send_to(asio::buffer(probe::encodeAnswer(answer)), probeFrom_, 0, error);
-    }
+    if (answer.entries.empty())
+        return;
+    asio::error_code error;
+    probeSocket_.send_to(asio::buffer(probe::encodeAnswer(answer)), probeFrom_, 0, error);
 }
 
 void DeviceHostImpl::stop() {

@@ -3,6 +3,7 @@
 // The device host: network threads, the LAN probe responder, and the endpoints (one per camera).
 
 #include "common/AsioHelpers.h"
+#include "common/Probe.h"
 #include "device/DeviceSessionImpl.h"
 #include "device/RelayRegistration.h"
 #include "p2p/P2PDevice.h"
@@ -31,7 +32,9 @@ public:
 
 private:
     void accept();
-    void serveSocket(Tcp::socket socket, int path);
+    // client: whom the login throttle holds this session's failures against; empty for the TCP
+    // peer's address.
+    void serveSocket(Tcp::socket socket, int path, std::string client = {});
 
     const std::shared_ptr<asio::io_context> io_;
     const std::shared_ptr<EndpointCore> core_;
@@ -67,7 +70,7 @@ private:
     Strand strand_;
     Udp::socket probeSocket_;
     uint16_t probePort_ = 0;
-    std::array<uint8_t, 128> probeBuffer_{};
+    std::array<uint8_t, probe::maxRequestSize + 1> probeBuffer_{}; // one more: longer requests are refused
     Udp::endpoint probeFrom_;
 
     mutable std::mutex endpointsLock_;

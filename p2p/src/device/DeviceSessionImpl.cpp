@@ -109,9 +109,9 @@ P2PChannelStats DeviceChannelImpl::stats() const {
 
 DeviceSessionImpl::DeviceSessionImpl(uint64_t id, int path, std::shared_ptr<EndpointCore> core,
                                      std::shared_ptr<Connection> connection,
-                                     const std::array<uint8_t, 32>& loginBinding)
+                                     const std::array<uint8_t, 32>& loginBinding, std::string client)
     : id_(id), path_(path), core_(std::move(core)), connection_(std::move(connection)),
-      loginBinding_(loginBinding) {
+      loginBinding_(loginBinding), client_(std::move(client)) {
     served_.insert(0);
 }
 
@@ -237,7 +237,19 @@ void DeviceSessionImpl::protocolError(const char* what, uint8_t number) {
     connection_->close(P2P_AV_ER_PROTOCOL);
 }
 
+void DeviceSessionImpl::refuseLogin(uint8_t number, int32_t result) {
+    reply(number, result);
+    if (++refusedLogins_ < maxRefusedLoginsPerSession)
+        return;
+    P2P_LOG(Info, "Client %s of device %s had %d logins refused; closing the session.", client_.c_str(),
+            core_->uid.c_str(), refusedLogins_);
+    hangingUp_ = true;
+    connection_->closeWhenSent(P2P_AV_ER_SESSION_CLOSED);
+}
+
 void DeviceSessionImpl::handleLogin(uint8_t number, Buffer& body) {
+    if (hangingUp_)
+        return;
     const auto open = wire::parseOpen(body);
     if (!open)
         return protocolError("login", number);
@@ -248,13 +260,14 @@ void DeviceSessionImpl::handleLogin(uint8_t number, Buffer& body) {
         if (channels_.count(number) || pending_.count(number))
             return reply(number, P2P_AV_ER_CHANNEL_IN_USE);
     }
-    const auto now = LoginThrottle::Clock::now();
+    // Refused before any password work: a throttled guesser costs the device next to nothing.
+    const auto now = ClientThrottles::Clock::now();
     {
         std::lock_guard lock(core_->throttleLock);
-        if (!core_->throttle.allowed(now)) {
+        if (!core_->throttles.allowed(client_, now)) {
             P2P_LOG(Info, "Login to %s from %s refused unchecked: too many failed logins.",
-                    core_->uid.c_str(), connection_->peer().c_str());
-            return reply(number, P2P_AV_ER_LOGIN_THROTTLED);
+                    core_->uid.c_str(), client_.c_str());
+            return refuseLogin(number, P2P_AV_ER_LOGIN_THROTTLED);
         }
     }
     const std::string password =
@@ -264,14 +277,14 @@ void DeviceSessionImpl::handleLogin(uint8_t number, Buffer& body) {
     {
         std::lock_guard lock(core_->throttleLock);
         if (good)
-            core_->throttle.succeeded();
+            core_->throttles.succeeded(client_);
         else
-            core_->throttle.failed(now);
+            core_->throttles.failed(client_, now);
     }
     if (!good) {
         P2P_LOG(Info, "Login to %s channel %u from %s refused: wrong password.", core_->uid.c_str(), number,
-                connection_->peer().c_str());
-        return reply(number, P2P_AV_ER_WRONG_PASSWORD);
+                client_.c_str());
+        return refuseLogin(number, P2P_AV_ER_WRONG_PASSWORD);
     }
     auto channel = std::make_shared<DeviceChannelImpl>(weak_from_this(), connection_, number, open->account,
                                                        core_->config.sendBacklogBytes);

@@ -4,7 +4,7 @@
 // client, and the media send gate of each channel.
 
 #include "common/Connection.h"
-#include "device/LoginThrottle.h"
+#include "device/ClientThrottles.h"
 #include "device/VideoSendGate.h"
 #include "p2p/P2PDevice.h"
 
@@ -26,7 +26,7 @@ struct EndpointCore {
     P2PConfig config;
 
     std::mutex throttleLock;
-    LoginThrottle throttle;
+    ClientThrottles throttles;
 
     std::mutex sessionsLock;
     std::map<uint64_t, std::shared_ptr<DeviceSessionImpl>> sessions;
@@ -73,8 +73,14 @@ class DeviceSessionImpl : public DeviceSession,
                           public ConnectionHandler,
                           public std::enable_shared_from_this<DeviceSessionImpl> {
 public:
+    // client: the address the login throttle counts this session's failures under (the TCP peer
+    // on the LAN, the address the relay reports for a relayed session).
     DeviceSessionImpl(uint64_t id, int path, std::shared_ptr<EndpointCore> core,
-                      std::shared_ptr<Connection> connection, const std::array<uint8_t, 32>& loginBinding);
+                      std::shared_ptr<Connection> connection, const std::array<uint8_t, 32>& loginBinding,
+                      std::string client);
+
+    // Refused logins after which a session is closed: retries must pay for a new TLS session.
+    static constexpr int maxRefusedLoginsPerSession = 3;
 
     void start();
 
@@ -101,6 +107,7 @@ private:
     };
 
     void handleLogin(uint8_t number, Buffer& body);
+    void refuseLogin(uint8_t number, int32_t result);
     void handleOpenResult(uint8_t number, int32_t result);
     void finishPending(uint8_t number, std::shared_ptr<DeviceChannel> channel, int result);
     std::shared_ptr<DeviceChannelImpl> channel(uint8_t number) const;
@@ -112,6 +119,9 @@ private:
     const std::shared_ptr<EndpointCore> core_;
     const std::shared_ptr<Connection> connection_;
     const std::array<uint8_t, 32> loginBinding_;
+    const std::string client_;
+    int refusedLogins_ = 0;  // connection strand only
+    bool hangingUp_ = false; // connection strand only: closing after too many refused logins
 
     mutable std::mutex lock_; // guards the maps and sets below
     std::map<uint8_t, std::shared_ptr<DeviceChannelImpl>> channels_;

@@ -1,8 +1,8 @@
 #pragma once
 
-// Slows down password guessing against one device: after a run of failed logins, every further
-// attempt is refused unchecked for a penalty time that doubles with each failure after it.
-// A correct login clears everything.
+// Slows down password guessing by one client (ClientThrottles keeps one per client address): after
+// a run of failed logins, every further attempt is refused unchecked for a penalty time that
+// doubles with each failure after it. A correct login clears everything.
 
 #include <algorithm>
 #include <chrono>

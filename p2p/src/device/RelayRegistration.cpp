@@ -239,8 +239,8 @@ void RelayRegistration::readControl() {
                                                                           : error.message().c_str());
             self->lastReceived_ = std::chrono::steady_clock::now();
             if (header.type == relay::Type::Open) {
-                if (const auto token = relay::parseToken(body))
-                    self->openDataConnection(*token);
+                if (const auto open = relay::parseOpen(body))
+                    self->openDataConnection(open->token, relay::addressText(open->client));
             } else if (header.type != relay::Type::Ping) {
                 return self->retry("unexpected message from the relay");
             }
@@ -300,7 +300,7 @@ void RelayRegistration::retry(const char* why) {
     });
 }
 
-void RelayRegistration::openDataConnection(const relay::Token& token) {
+void RelayRegistration::openDataConnection(const relay::Token& token, std::string client) {
     auto data = std::make_shared<DataConnection>(io_, openTimeoutMs_);
     std::erase_if(dataConnections_, [](const auto& weak) { return weak.expired(); });
     dataConnections_.push_back(data);
@@ -308,21 +308,22 @@ void RelayRegistration::openDataConnection(const relay::Token& token) {
         if (!error)
             data->fail("the relay did not splice in time");
     });
-    asio::post(data->strand, [self = shared_from_this(), data, token, endpoint = relayEndpoint_] {
-        data->socket.async_connect(endpoint, [self, data, token](const asio::error_code& error) {
+    asio::post(data->strand, [self = shared_from_this(), data, token, endpoint = relayEndpoint_,
+                              client = std::move(client)] {
+        data->socket.async_connect(endpoint, [self, data, token, client](const asio::error_code& error) {
             if (data->done)
                 return;
             if (error)
                 return data->fail(error.message().c_str());
             relay::writeMessage(data->socket, relay::encodeToken(relay::Type::Accept, token),
-                                [self, data](const asio::error_code& writeError) {
+                                [self, data, client](const asio::error_code& writeError) {
                                     if (data->done)
                                         return;
                                     if (writeError)
                                         return data->fail(writeError.message().c_str());
-                                    data->awaitSplice([self](Tcp::socket socket) {
+                                    data->awaitSplice([self, client](Tcp::socket socket) {
                                         if (self->serve_ && !self->stopRequested_)
-                                            self->serve_(std::move(socket));
+                                            self->serve_(std::move(socket), client);
                                     });
                                 });
         });

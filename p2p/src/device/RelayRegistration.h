@@ -15,13 +15,15 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace p2p {
 
 class RelayRegistration : public std::enable_shared_from_this<RelayRegistration> {
 public:
-    using ServeSocket = std::function<void(Tcp::socket socket)>;
+    // client: the session's client address as the relay reports it.
+    using ServeSocket = std::function<void(Tcp::socket socket, std::string client)>;
 
     // io must outlive the registration (the endpoint that owns both sees to it).
     RelayRegistration(asio::io_context& io, const DeviceIdentity& identity, HostPort relay,
@@ -39,7 +41,7 @@ private:
     void tick();
     void sendPing();
     void retry(const char* why);
-    void openDataConnection(const relay::Token& token);
+    void openDataConnection(const relay::Token& token, std::string client);
 
     struct DataConnection;
 
