@@ -5,9 +5,10 @@
 namespace guitest {
 
 AccountServer::AccountServer(const QStringList& extraOptions) {
+    std::vector<std::string> options;
     for (const QString& option : extraOptions)
-        m_options.push_back(option.toStdString());
-    m_process.start(m_options);
+        options.push_back(option.toStdString());
+    m_process.start(options);
 }
 
 bool AccountServer::AddUser(const QString& email, const QString& password) {
@@ -22,7 +23,5 @@ void AccountServer::PointProgramAtIt() const {
     qputenv("SIGHTBOX_ACCOUNT_SERVER", m_process.baseUrl().c_str());
     qputenv("SIGHTBOX_ACCOUNT_CA_FILE", m_process.caFile().c_str());
 }
-
-bool AccountServer::Restart() { return m_process.start(m_options); }
 
 } // namespace guitest

@@ -36,14 +36,14 @@ public:
     // Sets SIGHTBOX_ACCOUNT_SERVER and SIGHTBOX_ACCOUNT_CA_FILE for this process.
     void PointProgramAtIt() const;
 
-    // Stop and start again with the same accounts, certificate and (new) port.
+    // Stop (the server becomes unreachable) and start again on the same port with the same
+    // accounts and certificate; a restart ends every session.
     void Stop() { m_process.stop(); }
-    bool Restart();
+    bool Restart() { return m_process.restart(); }
 
     accounttest::AccountServerProcess& Process() { return m_process; }
 
 private:
-    std::vector<std::string> m_options;
     accounttest::AccountServerProcess m_process;
 };
 
