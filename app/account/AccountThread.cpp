@@ -79,10 +79,10 @@ QSslConfiguration MakeSslConfiguration(const QString& caFile) {
 
 AccountThread::AccountThread(const QString& serverBase, const QString& caFile, QObject* parent)
     : QObject(parent), m_serverBase(serverBase), m_sslConfiguration(MakeSslConfiguration(caFile)),
-      m_network(std::make_unique<QNetworkAccessManager>()),
+      m_network(new QNetworkAccessManager(this)),
       m_deviceArray(std::make_unique<std::array<DeviceAttribute, kMaxDevices>>()) {
-    connect(m_network.get(), &QNetworkAccessManager::finished, this, &AccountThread::OnReplyFinished);
-    connect(m_network.get(), &QNetworkAccessManager::sslErrors, this,
+    connect(m_network, &QNetworkAccessManager::finished, this, &AccountThread::OnReplyFinished);
+    connect(m_network, &QNetworkAccessManager::sslErrors, this,
             [](QNetworkReply* reply, const QList<QSslError>& errors) {
                 for (const QSslError& error : errors) {
                     g_appLog.Error("Account server %s: TLS error: %s", qPrintable(reply->url().host()),
@@ -109,6 +109,7 @@ QNetworkReply* AccountThread::Send(RequestKind kind, const QUrl& url) {
     request.setTransferTimeout(m_transferTimeoutMs);
     request.setSslConfiguration(m_sslConfiguration);
     QNetworkReply* reply = m_network->get(request);
+    ++m_requestCount;
     m_inFlight.insert(reply, Pending{kind, url, QString()});
     connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
         if (received > kMaxReplyBytes || total > kMaxReplyBytes) {

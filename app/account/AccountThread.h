@@ -101,6 +101,9 @@ public:
     // True while a login or session check is in flight.
     bool IsWaiting() const { return !m_waitReply.isNull(); }
 
+    // Requests sent to the server so far this run.
+    int RequestCount() const { return m_requestCount; }
+
     // Every request's transfer time-out from now on.
     void SetTransferTimeout(int milliseconds) { m_transferTimeoutMs = milliseconds; }
     int TransferTimeout() const { return m_transferTimeoutMs; }
@@ -163,7 +166,7 @@ private:
     bool m_localMode = false;
     QString m_serverBase;
     QSslConfiguration m_sslConfiguration;
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    QNetworkAccessManager* m_network; // child: the replies die with it
     QString m_userName;
     QString m_password; // held for the session guard's re-login; never logged
     std::unique_ptr<std::array<DeviceAttribute, kMaxDevices>> m_deviceArray;
@@ -174,4 +177,5 @@ private:
     QList<Pending> m_guarded;                // requests waiting for the guard
     QHash<QNetworkReply*, Pending> m_inFlight; // every reply still open, with its request
     bool m_serverLoggedIn = false;           // a server login has succeeded this run
+    int m_requestCount = 0;
 };
