@@ -103,6 +103,7 @@ void LoginDlg::InitWidgets() {
     grid->setRowMinimumHeight(2, 10);
 
     auto* checks = new QHBoxLayout;
+    checks->setSpacing(18);
     m_rememberPwd = new QCheckBox(tr("Remember me"), this);
     m_autoLogin = new QCheckBox(tr("Auto login"), this);
     m_localMode = new QCheckBox(tr("Local mode"), this);

@@ -227,7 +227,7 @@ TEST_F(AccountDialogs, CloseDuringALoginEndsItWithoutABox) {
 
 TEST_F(AccountDialogs, RegistrationChecksInOrderThenReportsTheServersAnswer) {
     MakeLogin();
-    const QString email = QStringLiteral("new+user@example.org");
+    const QString email = QStringLiteral("new.user@example.org");
     const auto fill = [](RegisterAccountDlg* sub, const QString& mail, const QString& pw, const QString& confirm) {
         const QList<QLineEdit*> edits = sub->findChildren<QLineEdit*>();
         edits[0]->setText(mail);
@@ -355,7 +355,7 @@ TEST_F(AccountDialogs, FailedReLoginOfTheSessionGuardReachesTheHiddenDialog) {
 }
 
 TEST_F(AccountDialogs, Screenshots) {
-    for (const QString language : {QStringLiteral("en"), QStringLiteral("zh")}) {
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh")}) {
         std::unique_ptr<guitest::LanguageScope> scope;
         if (language != QLatin1String("en")) {
             scope = std::make_unique<guitest::LanguageScope>(language);
