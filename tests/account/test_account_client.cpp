@@ -4,6 +4,7 @@
 
 #include "AccountThread.h"
 #include "GuiTestSupport.h"
+#include "TestAccountServer.h"
 #include "LocalDeviceList.h"
 #include "SettingsPaths.h"
 
@@ -66,7 +67,7 @@ protected:
         return probe.serverPort();
     }
 
-    guitest::AccountServer server;
+    TestAccountServer server;
 };
 
 TEST_F(AccountClient, AccountLifeWithReservedCharactersInEveryValue) {

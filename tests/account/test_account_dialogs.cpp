@@ -5,6 +5,7 @@
 
 #include "AccountThread.h"
 #include "GuiTestSupport.h"
+#include "TestAccountServer.h"
 #include "LoginDlg.h"
 #include "PasswordForm.h"
 #include "RegisterAccountDlg.h"
@@ -96,7 +97,7 @@ protected:
         (dialog->*open)();
     }
 
-    guitest::AccountServer server;
+    TestAccountServer server;
     std::unique_ptr<guitest::ProgramUnderTest> program;
     guitest::MessageBoxResponder boxes;
     LoginDlg* dialog = nullptr;
