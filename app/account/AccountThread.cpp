@@ -282,7 +282,7 @@ void AccountThread::OnResetPassword(QString strEmail) {
 void AccountThread::SendGuarded(Pending request) {
     m_guarded.append(std::move(request));
     // A login or check in flight sends the queue when it ends.
-    if (!IsWaiting()) {
+    if (!IsWaiting() && !m_guardRunning) {
         StartGuard();
     }
 }
@@ -325,8 +325,10 @@ void AccountThread::OnReplyFinished(QNetworkReply* pReply) {
     }
     QByteArray body;
     if (usable) {
-        body = pReply->read(kMaxReplyBytes + 1);
-        if (body.size() > kMaxReplyBytes) {
+        if (pReply->bytesAvailable() <= kMaxReplyBytes) {
+            body = pReply->readAll();
+        }
+        if (body.size() > kMaxReplyBytes || pReply->bytesAvailable() > 0) {
             g_appLog.Warn("Account server %s: the answer exceeds %lld bytes; abandoned.", KindName(request.kind),
                           static_cast<long long>(kMaxReplyBytes));
             usable = false;

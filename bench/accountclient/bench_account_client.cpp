@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
     tls.setCaCertificates(QSslCertificate::fromPath(caFile));
     QNetworkRequest request(QUrl(base + QStringLiteral("/UserAccount/getSession.php")));
     request.setSslConfiguration(tls);
+
     std::vector<double> anchor;
     for (int i = 0; i < warmup + rounds; ++i) {
         const auto start = bench::Clock::now();
@@ -160,5 +161,6 @@ int main(int argc, char** argv) {
     }
     met &= bench::reportValue("account_device_list_999_parse", Median(parse), "ms", "value<20");
     std::printf("# %zu list bytes, checksum %zu\n", static_cast<size_t>(body.size()), touched);
-    return met ? 0 : 1;
+    // A smoke run proves the benchmark still runs; its few samples judge nothing.
+    return (met || options.smoke) ? 0 : 1;
 }

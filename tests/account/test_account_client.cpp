@@ -4,7 +4,6 @@
 
 #include "AccountThread.h"
 #include "GuiTestSupport.h"
-#include "TestAccountServer.h"
 #include "LocalDeviceList.h"
 #include "SettingsPaths.h"
 
@@ -67,7 +66,7 @@ protected:
         return probe.serverPort();
     }
 
-    TestAccountServer server;
+    guitest::AccountServer server;
 };
 
 TEST_F(AccountClient, AccountLifeWithReservedCharactersInEveryValue) {

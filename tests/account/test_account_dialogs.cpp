@@ -5,7 +5,6 @@
 
 #include "AccountThread.h"
 #include "GuiTestSupport.h"
-#include "TestAccountServer.h"
 #include "LoginDlg.h"
 #include "PasswordForm.h"
 #include "RegisterAccountDlg.h"
@@ -97,7 +96,7 @@ protected:
         (dialog->*open)();
     }
 
-    TestAccountServer server;
+    guitest::AccountServer server;
     std::unique_ptr<guitest::ProgramUnderTest> program;
     guitest::MessageBoxResponder boxes;
     LoginDlg* dialog = nullptr;
