@@ -1,0 +1,321 @@
+// The account client against the real account server on a loopback port: a whole account's life,
+// values with reserved characters, the session guard's re-login, one login at a time, failures
+// that must read as failures (server gone, server silent, cancelled), and local mode.
+
+#include "AccountThread.h"
+#include "GuiTestSupport.h"
+#include "LocalDeviceList.h"
+#include "SettingsPaths.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include <signal.h>
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+struct Camera {
+    QString name;
+    QString uid;
+    QString password;
+    bool operator==(const Camera&) const = default;
+};
+
+QList<Camera> Cameras(const QList<QVariant>& arguments) {
+    QList<Camera> cameras;
+    const auto* records = arguments.at(0).value<const DeviceAttribute*>();
+    const int count = arguments.at(1).toInt();
+    for (int i = 0; records && i < count; ++i) {
+        cameras.append({QString::fromLocal8Bit(records[i].name), QString::fromLatin1(records[i].uid),
+                        QString::fromLatin1(records[i].password)});
+    }
+    return cameras;
+}
+
+// Waits for the next emission of a one-int signal and returns its value (or a marker).
+int NextInt(QSignalSpy& spy, int timeoutMs = kWaitMs) {
+    const int before = spy.count();
+    if (!QTest::qWaitFor([&] { return spy.count() > before; }, timeoutMs)) {
+        return 123456789;
+    }
+    return spy.at(before).at(0).toInt();
+}
+
+class AccountClient : public testing::Test {
+protected:
+    void SetUp() override {
+        qRegisterMetaType<const DeviceAttribute*>("const DeviceAttribute*");
+        ASSERT_TRUE(server.Ok()) << qPrintable(server.Error());
+    }
+    std::unique_ptr<AccountThread> Client() {
+        return std::make_unique<AccountThread>(server.BaseUrl(), server.CaFile());
+    }
+    // A port nothing listens on.
+    static quint16 ClosedPort() {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        return probe.serverPort();
+    }
+
+    guitest::AccountServer server;
+};
+
+TEST_F(AccountClient, AccountLifeWithReservedCharactersInEveryValue) {
+    const QString email = QStringLiteral("o.brien-cams_1@example.org");
+    const QString password = QString::fromUtf8("a&b=c#d+e%41 \xc3\xa9");
+    auto client = Client();
+    QSignalSpy registered(client.get(), &AccountThread::RegisterResult);
+    QSignalSpy login(client.get(), &AccountThread::LoginResult);
+    QSignalSpy inserted(client.get(), &AccountThread::DeviceInsertResult);
+    QSignalSpy updated(client.get(), &AccountThread::DeviceUpdateResult);
+    QSignalSpy deleted(client.get(), &AccountThread::DeviceDeleteResult);
+    QSignalSpy list(client.get(), &AccountThread::QueryDeviceList);
+    QSignalSpy passwordChanged(client.get(), &AccountThread::UpdatePasswordResult);
+
+    client->OnRegisterAccount(email, password);
+    ASSERT_EQ(NextInt(registered), 0);
+    client->OnRegisterAccount(email, password);
+    EXPECT_LT(NextInt(registered), 0);
+
+    client->Login(email, QStringLiteral("wrong"), false);
+    EXPECT_NE(NextInt(login), 0);
+    client->Login(email, password, false);
+    ASSERT_EQ(NextInt(login), 0);
+    EXPECT_EQ(client->GetUserName(), email);
+    EXPECT_FALSE(client->IsLocalMode());
+
+    client->RequestDeviceList();
+    ASSERT_TRUE(list.wait(kWaitMs));
+    EXPECT_EQ(list.last().at(1).toInt(), 0);
+
+    const Camera first{QString::fromUtf8("Cam\xc3\xa9ra \xe6\x97\xa5\xe6\x9c\xac &=#+%41"), QStringLiteral("ABCD-123456-EFGHI"),
+                       QString::fromUtf8("p&w=d#+%41\xc3\xa9")};
+    const Camera second{QStringLiteral("Garage"), QStringLiteral("WXYZ-654321-KLMNO"), QStringLiteral("x")};
+    client->InsertDevice(first.name, first.uid, first.password);
+    ASSERT_EQ(NextInt(inserted), 0);
+    client->InsertDevice(second.name, second.uid, second.password);
+    ASSERT_EQ(NextInt(inserted), 0);
+    client->InsertDevice(second.name, second.uid, second.password);
+    EXPECT_EQ(NextInt(inserted), -2);
+    client->RequestDeviceList();
+    ASSERT_TRUE(list.wait(kWaitMs));
+    EXPECT_EQ(Cameras(list.last()), (QList<Camera>{first, second}));
+
+    const Camera renamed{QStringLiteral("Front door"), first.uid, QStringLiteral("new&pw")};
+    client->UpdateDevice(renamed.name, renamed.uid, renamed.password);
+    EXPECT_EQ(NextInt(updated), 0);
+    client->UpdateDevice(QStringLiteral("none"), QStringLiteral("NONE-000000-NONEE"), QStringLiteral("x"));
+    EXPECT_EQ(NextInt(updated), -2);
+    client->DeleteDevice(second.uid);
+    EXPECT_EQ(NextInt(deleted), 0);
+    client->DeleteDevice(second.uid);
+    EXPECT_EQ(NextInt(deleted), -2);
+    client->RequestDeviceList();
+    ASSERT_TRUE(list.wait(kWaitMs));
+    EXPECT_EQ(Cameras(list.last()), (QList<Camera>{renamed}));
+
+    const QString newPassword = QStringLiteral("n#w&p=ss+");
+    client->UpdatePassword(QStringLiteral("not the old one"), newPassword);
+    EXPECT_EQ(NextInt(passwordChanged), -2);
+    client->UpdatePassword(password, newPassword);
+    EXPECT_EQ(NextInt(passwordChanged), 0);
+    EXPECT_TRUE(client->LogoutAndWait());
+
+    // The session is gone: the guard logs in again with the new password and the list arrives.
+    client->RequestDeviceList();
+    ASSERT_TRUE(list.wait(kWaitMs));
+    EXPECT_EQ(Cameras(list.last()), (QList<Camera>{renamed}));
+    EXPECT_EQ(login.last().at(0).toInt(), 0);
+
+    auto other = Client();
+    QSignalSpy otherLogin(other.get(), &AccountThread::LoginResult);
+    other->Login(email, password, false);
+    EXPECT_NE(NextInt(otherLogin), 0);
+    other->Login(email, newPassword, false);
+    EXPECT_EQ(NextInt(otherLogin), 0);
+}
+
+TEST_F(AccountClient, SessionGuardLogsInAgainOnceWhenTheSessionEnded) {
+    ASSERT_TRUE(server.AddUser(QStringLiteral("guard@example.org"), QStringLiteral("secret1")));
+    ASSERT_TRUE(server.AddCamera(QStringLiteral("guard@example.org"), QStringLiteral("GARD-111111-AAAAA"),
+                                 QStringLiteral("Hall"), QStringLiteral("pw")));
+    auto client = Client();
+    QSignalSpy login(client.get(), &AccountThread::LoginResult);
+    QSignalSpy list(client.get(), &AccountThread::QueryDeviceList);
+    client->Login(QStringLiteral("guard@example.org"), QStringLiteral("secret1"), false);
+    ASSERT_EQ(NextInt(login), 0);
+
+    client->RequestDeviceList();
+    ASSERT_TRUE(list.wait(kWaitMs));
+    EXPECT_EQ(login.count(), 1) << "a valid session needs no re-login";
+
+    ASSERT_TRUE(client->LogoutAndWait());
+    // Two requests while the session is gone: one re-login serves both.
+    client->RequestDeviceList();
+    client->RequestDeviceList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.count() == 3; }, kWaitMs));
+    EXPECT_EQ(login.count(), 2);
+    EXPECT_EQ(login.last().at(0).toInt(), 0);
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_EQ(Cameras(list.at(i)).size(), 1);
+    }
+}
+
+TEST_F(AccountClient, OneLoginAtATime) {
+    ASSERT_TRUE(server.AddUser(QStringLiteral("one@example.org"), QStringLiteral("secret1")));
+    auto client = Client();
+    QSignalSpy login(client.get(), &AccountThread::LoginResult);
+    QSignalSpy checked(client.get(), &AccountThread::SessionChecked);
+
+    client->CheckSession();
+    EXPECT_TRUE(client->IsWaiting());
+    client->Login(QStringLiteral("one@example.org"), QStringLiteral("secret1"), false);
+    ASSERT_TRUE(checked.wait(kWaitMs));
+    EXPECT_FALSE(checked.last().at(0).toBool());
+    EXPECT_EQ(login.count(), 0) << "the login during the check was ignored";
+    EXPECT_TRUE(client->GetUserName().isEmpty());
+
+    client->Login(QStringLiteral("one@example.org"), QStringLiteral("secret1"), false);
+    client->Login(QStringLiteral("one@example.org"), QStringLiteral("other"), false);
+    ASSERT_EQ(NextInt(login), 0);
+    client->CheckSession();
+    ASSERT_TRUE(checked.wait(kWaitMs));
+    EXPECT_TRUE(checked.last().at(0).toBool());
+    EXPECT_EQ(login.count(), 1);
+}
+
+TEST_F(AccountClient, UnreachableServerGivesFailureEverywhere) {
+    AccountThread client(QStringLiteral("https://127.0.0.1:%1").arg(ClosedPort()), server.CaFile());
+    QSignalSpy login(&client, &AccountThread::LoginResult);
+    QSignalSpy list(&client, &AccountThread::QueryDeviceList);
+    QSignalSpy registered(&client, &AccountThread::RegisterResult);
+    QSignalSpy reset(&client, &AccountThread::ResetPasswordResult);
+    QSignalSpy inserted(&client, &AccountThread::DeviceInsertResult);
+    QSignalSpy updated(&client, &AccountThread::DeviceUpdateResult);
+    QSignalSpy deleted(&client, &AccountThread::DeviceDeleteResult);
+    QSignalSpy password(&client, &AccountThread::UpdatePasswordResult);
+    const struct {
+        const char* name;
+        std::function<void()> call;
+        QSignalSpy* spy;
+    } cases[] = {
+        {"login", [&] { client.Login(QStringLiteral("a@b.c"), QStringLiteral("pw"), false); }, &login},
+        {"register", [&] { client.OnRegisterAccount(QStringLiteral("a@b.c"), QStringLiteral("pw")); }, &registered},
+        {"reset", [&] { client.OnResetPassword(QStringLiteral("a@b.c")); }, &reset},
+        {"insert", [&] { client.InsertDevice(QStringLiteral("n"), QStringLiteral("U"), QStringLiteral("p")); }, &inserted},
+        {"update", [&] { client.UpdateDevice(QStringLiteral("n"), QStringLiteral("U"), QStringLiteral("p")); }, &updated},
+        {"delete", [&] { client.DeleteDevice(QStringLiteral("U")); }, &deleted},
+        {"password", [&] { client.UpdatePassword(QStringLiteral("o"), QStringLiteral("n")); }, &password},
+    };
+    for (const auto& c : cases) {
+        c.call();
+        EXPECT_EQ(NextInt(*c.spy), AccountThread::kConnectionFailed) << c.name;
+    }
+    const int loginsBefore = login.count();
+    client.RequestDeviceList();
+    ASSERT_TRUE(list.wait(kWaitMs));
+    EXPECT_EQ(list.last().at(0).value<const DeviceAttribute*>(), nullptr);
+    EXPECT_EQ(list.last().at(1).toInt(), AccountThread::kConnectionFailed);
+    // The guard's re-login failed the same way before the list request was sent.
+    EXPECT_GT(login.count(), loginsBefore);
+    EXPECT_EQ(login.last().at(0).toInt(), AccountThread::kConnectionFailed);
+}
+
+// A peer that accepts connections and never says anything: only the time-out ends the wait.
+TEST_F(AccountClient, SilentServerTimesOutAndCloseCancelsAtOnce) {
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    AccountThread client(QStringLiteral("https://127.0.0.1:%1").arg(silent.serverPort()));
+    client.SetTransferTimeout(300);
+    QSignalSpy login(&client, &AccountThread::LoginResult);
+    client.Login(QStringLiteral("a@b.c"), QStringLiteral("pw"), false);
+    EXPECT_EQ(NextInt(login), AccountThread::kConnectionFailed);
+    EXPECT_FALSE(client.IsWaiting());
+    EXPECT_TRUE(client.LogoutAndWait(200)) << "no server login happened: nothing to end, no wait";
+
+    client.SetTransferTimeout(AccountThread::kDefaultTransferTimeoutMs);
+    client.Login(QStringLiteral("a@b.c"), QStringLiteral("pw"), false);
+    ASSERT_TRUE(client.IsWaiting());
+    client.CancelWait();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login.count() == 2; }, 2000));
+    EXPECT_EQ(login.last().at(0).toInt(), AccountThread::kConnectionFailed);
+    EXPECT_FALSE(client.IsWaiting());
+}
+
+TEST_F(AccountClient, LogoutAtExitIsBoundedWhenTheServerGoesSilent) {
+    ASSERT_TRUE(server.AddUser(QStringLiteral("bye@example.org"), QStringLiteral("secret1")));
+    auto client = Client();
+    QSignalSpy login(client.get(), &AccountThread::LoginResult);
+    client->Login(QStringLiteral("bye@example.org"), QStringLiteral("secret1"), false);
+    ASSERT_EQ(NextInt(login), 0);
+    ::kill(server.Process().pid(), SIGSTOP);
+    EXPECT_FALSE(client->LogoutAndWait(300));
+    ::kill(server.Process().pid(), SIGCONT);
+}
+
+TEST_F(AccountClient, ValuesOutsideLatin1AreRefusedWithoutARequest) {
+    auto client = Client();
+    QSignalSpy login(client.get(), &AccountThread::LoginResult);
+    QSignalSpy registered(client.get(), &AccountThread::RegisterResult);
+    client->Login(QStringLiteral("bob"), QString::fromUtf8("\xd0\xbf\xd0\xb0\xd1\x80\xd0\xbe\xd0\xbb\xd1\x8c"), false);
+    client->OnRegisterAccount(QString::fromUtf8("\xe6\x97\xa5@b.c"), QStringLiteral("secret1"));
+    ASSERT_EQ(login.count(), 1);
+    EXPECT_EQ(login.last().at(0).toInt(), AccountThread::kRefusedInput);
+    ASSERT_EQ(registered.count(), 1);
+    EXPECT_EQ(registered.last().at(0).toInt(), AccountThread::kRefusedInput);
+    EXPECT_EQ(client->RequestCount(), 0);
+}
+
+TEST(AccountClientLocalMode, AnswersAtOnceFromTheLocalListAndSendsNothing) {
+    qRegisterMetaType<const DeviceAttribute*>("const DeviceAttribute*");
+    guitest::ProgramUnderTest program;
+    ASSERT_TRUE(program.Started());
+    AccountThread& client = *program.Init().GetAccountThread();
+    const QString user = QStringLiteral("Local mode");
+    {
+        QSettings settings(SettingsPaths::DeviceListPath(user), QSettings::IniFormat);
+        LocalDeviceList::Save(settings, QStringLiteral("LOCL-000001-AAAAA"), QString::fromUtf8("K\xc3\xbc" "che"),
+                              QStringLiteral("pw1"));
+        LocalDeviceList::Save(settings, QStringLiteral("LOCL-000002-BBBBB"), QStringLiteral("Hof"), QStringLiteral("pw2"));
+    }
+    QSignalSpy login(&client, &AccountThread::LoginResult);
+    QSignalSpy list(&client, &AccountThread::QueryDeviceList);
+    QSignalSpy inserted(&client, &AccountThread::DeviceInsertResult);
+    QSignalSpy updated(&client, &AccountThread::DeviceUpdateResult);
+    QSignalSpy deleted(&client, &AccountThread::DeviceDeleteResult);
+    QSignalSpy password(&client, &AccountThread::UpdatePasswordResult);
+
+    client.Login(user, QString(), true);
+    ASSERT_EQ(login.count(), 1);
+    EXPECT_EQ(login.last().at(0).toInt(), 0);
+    EXPECT_TRUE(client.IsLocalMode());
+    EXPECT_EQ(program.Init().GetUserName(), user);
+
+    client.RequestDeviceList();
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(Cameras(list.last()),
+              (QList<Camera>{{QString::fromUtf8("K\xc3\xbc" "che"), QStringLiteral("LOCL-000001-AAAAA"), QStringLiteral("pw1")},
+                             {QStringLiteral("Hof"), QStringLiteral("LOCL-000002-BBBBB"), QStringLiteral("pw2")}}));
+    client.InsertDevice(QStringLiteral("n"), QStringLiteral("U"), QStringLiteral("p"));
+    client.UpdateDevice(QStringLiteral("n"), QStringLiteral("U"), QStringLiteral("p"));
+    client.DeleteDevice(QStringLiteral("U"));
+    client.UpdatePassword(QStringLiteral("o"), QStringLiteral("n"));
+    for (QSignalSpy* spy : {&inserted, &updated, &deleted, &password}) {
+        ASSERT_EQ(spy->count(), 1);
+        EXPECT_EQ(spy->last().at(0).toInt(), 0);
+    }
+    client.CheckSession();
+    EXPECT_TRUE(client.LogoutAndWait());
+    EXPECT_EQ(client.RequestCount(), 0);
+}
+
+} // namespace
