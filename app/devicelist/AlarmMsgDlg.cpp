@@ -72,6 +72,8 @@ void AlarmMsgDlg::InitWidgets() {
     for (QDateEdit* edit : {m_pStartDate, m_pEndDate}) {
         edit->setCalendarPopup(true);
         edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        edit->setMinimumWidth(130);
     }
     m_pQueryBtn = new QPushButton(tr("Query"), this);
     m_pQueryBtn->setObjectName(QStringLiteral("common_app_small"));

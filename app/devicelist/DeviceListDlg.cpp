@@ -89,6 +89,14 @@ DeviceListDlg::~DeviceListDlg() {
     Teardown();
 }
 
+AlarmMsgDlg* DeviceListDlg::AlarmWindow() const {
+    return m_pAlarmMsgDlg;
+}
+
+SearchDeviceDlg* DeviceListDlg::SearchWindow() const {
+    return m_pSearchDlg;
+}
+
 QString DeviceListDlg::UserName() const {
     return m_pAccount ? m_pAccount->GetUserName() : QString();
 }

@@ -55,8 +55,8 @@ public:
     QPushButton* AlarmCountButton() const { return m_pAlarmNumBtn; }
     QPushButton* AlarmButton() const { return m_pAlarmMsgBtn; }
     QPushButton* RefreshButton() const { return m_pRefreshBtn; }
-    AlarmMsgDlg* AlarmWindow() const { return m_pAlarmMsgDlg; }
-    SearchDeviceDlg* SearchWindow() const { return m_pSearchDlg; }
+    AlarmMsgDlg* AlarmWindow() const;
+    SearchDeviceDlg* SearchWindow() const;
     QSystemTrayIcon* TrayIcon() const { return m_pTrayIcon; }
     bool IsFlashing() const { return m_flashTimerId != -1; }
     // The refusal text for a camera the list cannot take (duplicate name or UID), else empty.
