@@ -28,8 +28,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimerEvent>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -207,8 +210,7 @@ int DeviceListDlg::RowOf(const QString& strUID) const {
 }
 
 DeviceWidget* DeviceListDlg::ItemOf(const QString& strUID) const {
-    const int row = RowOf(strUID);
-    return row < 0 ? nullptr : qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
+    return m_items.value(strUID, nullptr);
 }
 
 void DeviceListDlg::OnClickedRefresh() {
@@ -221,8 +223,24 @@ void DeviceListDlg::OnClickedRefresh() {
 }
 
 void DeviceListDlg::OnUpdateDeviceList(const DeviceAttribute* pDeviceList, int number) {
+    for (int i = 0; pDeviceList && i < number; ++i) {
+        const QString uid = records::Latin1Text(pDeviceList[i].uid);
+        if (!uid.isEmpty() && !m_items.contains(uid) && !m_preparedRows.contains(uid))
+            m_preparedRows.insert(uid, new QListWidgetItem(m_pDeviceList));
+    }
+    m_applyingLocalList = IsLocalMode();
     for (int i = 0; pDeviceList && i < number; ++i)
         OnUpdateDevice(pDeviceList[i]);
+    m_applyingLocalList = false;
+    // Rows whose camera could not be registered.
+    for (QListWidgetItem* unused : std::as_const(m_preparedRows))
+        delete unused;
+    m_preparedRows.clear();
+    if (IsLocalMode() && number > 0) {
+        // Passwords written in the readable legacy form (by hand or a set-up script) are sealed
+        // now, once for the whole list.
+        LocalDeviceList::ResealPasswords(*m_pDeviceSettings);
+    }
     m_pRefreshBtn->setEnabled(true);
 }
 
@@ -242,10 +260,13 @@ void DeviceListDlg::OnUpdateDevice(DeviceAttribute device) {
             g_appLog.Error("Adding the session of %s failed.", Latin1(uid).constData());
             return;
         }
-        auto* row = new QListWidgetItem(m_pDeviceList);
+        QListWidgetItem* row = m_preparedRows.take(uid);
+        if (!row)
+            row = new QListWidgetItem(m_pDeviceList);
         item = new DeviceWidget(uid, m_pLinkvane, m_pDeviceList);
         row->setSizeHint(item->sizeHint());
         m_pDeviceList->setItemWidget(row, item);
+        m_items.insert(uid, item);
         item->SetThumbnail(DeviceWidget::ThumbnailPath(uid));
         // Before Reconnect, which announces "connecting" at once.
         if (SessionThread* session = m_pLinkvane->GetSession(uid)) {
@@ -257,7 +278,7 @@ void DeviceListDlg::OnUpdateDevice(DeviceAttribute device) {
     item->SetPassword(password);
     m_pLinkvane->Reconnect(uid);
     SendDeviceName(uid, name);
-    if (IsLocalMode())
+    if (IsLocalMode() && !m_applyingLocalList)
         LocalDeviceList::Save(*m_pDeviceSettings, uid, name, password);
 }
 
@@ -287,15 +308,25 @@ void DeviceListDlg::OnStatusChanged(QString strUID, int status) {
 }
 
 void DeviceListDlg::LoadLocalSchedule(const QString& strUID) {
+    // A status slot does no file I/O: the file is read on a pool thread and handed back here.
     const QString path = SettingsPaths::LocalSchedulePath(strUID);
-    QString problem;
-    const auto record = schedule::ReadFile(path, &problem);
-    if (record) {
-        m_pLinkvane->SetLocalSchedule(strUID, &*record);
-    } else if (!problem.isEmpty()) {
-        g_appLog.Warn("The schedule file %s is ignored: %s.", path.toLocal8Bit().constData(),
-                      problem.toLocal8Bit().constData());
-    }
+    QPointer<DeviceListDlg> self(this);
+    QThreadPool::globalInstance()->start([self, strUID, path] {
+        QString problem;
+        const auto record = schedule::ReadFile(path, &problem);
+        if (!record && problem.isEmpty())
+            return; // no schedule for this camera
+        QMetaObject::invokeMethod(qApp, [self, strUID, path, record, problem] {
+            if (!self || !self->m_pLinkvane || !self->m_items.contains(strUID))
+                return;
+            if (record) {
+                self->m_pLinkvane->SetLocalSchedule(strUID, &*record);
+            } else {
+                g_appLog.Warn("The schedule file %s is ignored: %s.", path.toLocal8Bit().constData(),
+                              problem.toLocal8Bit().constData());
+            }
+        });
+    });
 }
 
 void DeviceListDlg::StopScheduleRecordOf(const QString& strUID) {
@@ -507,6 +538,7 @@ void DeviceListDlg::RemoveRow(const QString& strUID) {
     }
     if (!m_pLinkvane)
         return;
+    m_items.remove(strUID);
     delete m_pDeviceList->takeItem(row);
     if (IsLocalMode())
         LocalDeviceList::Delete(*m_pDeviceSettings, strUID);

@@ -32,6 +32,7 @@ class DeviceListWidget;
 class DeviceWidget;
 class Linkvane;
 class QLabel;
+class QListWidgetItem;
 class QPushButton;
 class SearchDeviceDlg;
 
@@ -125,4 +126,11 @@ private:
     std::function<void()> m_quit;
     // Cameras whose schedule start failed, so the failure is logged once per state, not per second.
     QHash<QString, bool> m_scheduleStartFailed;
+    // The row widget of each UID: a list answer of hundreds of cameras looks each one up.
+    QHash<QString, DeviceWidget*> m_items;
+    // Rows of a list answer made before their widgets: a list view lays out all its rows again
+    // for each widget put into a row that was added since the last layout.
+    QHash<QString, QListWidgetItem*> m_preparedRows;
+    // A local list answer comes from device_list.ini itself: nothing to write back per camera.
+    bool m_applyingLocalList = false;
 };

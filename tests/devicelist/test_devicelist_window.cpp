@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 
 namespace devicelisttest {
@@ -59,6 +60,10 @@ TEST_F(DeviceListFixture, ListedCamerasConnectAndTheirRowsFollowTheSessionState)
     ListedCamera refused = Listed(2);
     refused.password = QStringLiteral("not-the-password");
     SeedLocalList({Listed(0), Listed(1), refused});
+    // One password in the readable legacy form, as a set-up script writes it.
+    const QString listPath = SettingsPaths::DeviceListPath(kUser);
+    QSettings(listPath, QSettings::IniFormat)
+        .setValue(QStringLiteral("group1/password"), QString::fromLatin1(Listed(1).password.toUtf8().toBase64().toHex()));
     DeviceListDlg* window = OpenWindow();
     ASSERT_EQ(window->ListView()->count(), 3);
     EXPECT_EQ(window->ItemOf(Listed(0).uid)->GetName(), Listed(0).name);
@@ -67,6 +72,8 @@ TEST_F(DeviceListFixture, ListedCamerasConnectAndTheirRowsFollowTheSessionState)
     EXPECT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
     EXPECT_TRUE(WaitForStatus(refused.uid, Status::Status_InvalidPassword));
     EXPECT_TRUE(window->RefreshButton()->isEnabled());
+    EXPECT_TRUE(QSettings(listPath, QSettings::IniFormat).value(QStringLiteral("group1/password")).toString().startsWith(QStringLiteral("sealed:")))
+        << "the legacy form is sealed once the list is shown";
     guitest::SaveScreenshot(window, QStringLiteral("device_list_dlg_en"));
 
     // The camera went away and comes back.
