@@ -53,19 +53,23 @@ public:
 #endif
     }
 
-    // Starts the server with the extra options (e.g. {"--session-idle", "2"}) and waits for its
-    // "listening on" line. The state folder is made once and kept across stop()/start(), so a
-    // restarted server has the same accounts and certificate. False with the reason in error().
-    bool start(const std::vector<std::string>& extra = {}) {
+    // Starts the server with the extra options (e.g. {"--session-idle", "2"}) on `port` (0: a
+    // free one) and waits for its "listening on" line. The state folder is made once and kept
+    // across stop()/start(), so a restarted server has the same accounts and certificate but no
+    // sessions. False with the reason in error().
+    bool start(const std::vector<std::string>& extra = {}, int port = 0) {
         stop();
         if (stateFolder_.empty() && !makeStateFolder())
             return false;
-        std::vector<std::string> arguments = {binary(), "--state", stateFolder_, "--listen", "127.0.0.1:0"};
+        std::vector<std::string> arguments = {binary(), "--state", stateFolder_, "--listen",
+                                              "127.0.0.1:" + std::to_string(port)};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         int output = -1;
         pid_ = spawn(arguments, -1, &output);
         if (pid_ <= 0)
             return false;
+        options_ = extra;
+        baseUrl_.clear();
         std::string line;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (readLine(output, deadline, line)) {
@@ -75,6 +79,7 @@ public:
                 caFile_ = line.substr(at + trust.size());
             if (auto at = line.find(listening); at != std::string::npos) {
                 baseUrl_ = line.substr(at + listening.size());
+                lastPort_ = this->port();
                 break;
             }
         }
@@ -87,14 +92,17 @@ public:
         return true;
     }
 
-    // SIGTERM and wait.
+    // Stops and starts again on the same port with the same options: every session ends, the
+    // address the program was given stays valid.
+    bool restart() { return start(options_, lastPort_); }
+
+    // SIGTERM and wait. The address stays known (a stopped server is an unreachable one).
     void stop() {
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
         pid_ = -1;
-        baseUrl_.clear();
     }
 
     // Seeding through the program's own command line (works while the server runs).
@@ -212,6 +220,8 @@ private:
     }
 
     pid_t pid_ = -1;
+    int lastPort_ = 0;
+    std::vector<std::string> options_;
     std::string stateFolder_;
     std::string baseUrl_;
     std::string caFile_;

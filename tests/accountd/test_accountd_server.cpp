@@ -304,8 +304,10 @@ TEST(AccountServerProgram, SeedsAndKeepsSecretsOutOfItsFiles) {
     AccountClient c(server.host(), server.port(), server.caFile());
     ASSERT_EQ(c.login("seed@example.com", "seed-password-1").code("loginRetValue"), 0);
     EXPECT_EQ(c.list().cameras, (std::vector<Camera>{{"Seeded", "SEEDCAM0000000000001", "camera-secret-42"}}));
-    // Restarted with the same state: same certificate, same accounts, sessions gone.
-    ASSERT_TRUE(server.start()) << server.error();
+    // Restarted with the same state on the same port: same certificate, same accounts, sessions gone.
+    const int port = server.port();
+    ASSERT_TRUE(server.restart()) << server.error();
+    EXPECT_EQ(server.port(), port);
     AccountClient again(server.host(), server.port(), server.caFile());
     again.setCookie(c.cookie());
     EXPECT_EQ(again.list().status, 401);
