@@ -3,6 +3,7 @@
 #include "AppLog.h"
 #include "account/AccountThread.h"
 #include "account/LoginDlg.h"
+#include "devicelist/DeviceListDlg.h"
 #include "Application.h"
 #include "Linkvane.h"
 #include "SettingsPaths.h"
@@ -122,11 +123,15 @@ bool InitManagement::RunLogin() {
 }
 
 bool InitManagement::ShowMainWindow() {
-    // The device list window is created here once (given the account client, the session
-    // controller and the login dialog); newLocalSocketConnection() is connected to its
-    // OnActivateWindow(), it is prepared with InitWindow(), shown normal and activated.
-    g_appLog.Info("The device list window is not part of this build; start-up ends before it.");
-    return false;
+    // The login dialog is its parent widget (it goes with it at teardown); the window is a
+    // top-level window of its own, so it has its own taskbar entry while the login stays hidden.
+    auto* window = new DeviceListDlg(m_accountThread.get(), m_linkvane.get(), m_loginDlg.get());
+    m_mainWindow = window;
+    QObject::connect(m_application, &Application::newLocalSocketConnection, window, &DeviceListDlg::OnActivateWindow);
+    window->InitWindow();
+    window->showNormal();
+    window->activateWindow();
+    return true;
 }
 
 std::optional<QString> InitManagement::AccountName() const {

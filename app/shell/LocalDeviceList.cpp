@@ -60,6 +60,24 @@ void Save(QSettings& settings, const QString& uid, const QString& name, const QS
     settings.endGroup();
 }
 
+int ResealPasswords(QSettings& settings) {
+    const int count = std::min(settings.value(kGroups, 0).toInt(), kMaxCameras);
+    int resealed = 0;
+    for (int i = 0; i < count; ++i) {
+        const QString key = groupName(i) + QLatin1Char('/') + kPassword;
+        const QString stored = settings.value(key).toString();
+        if (stored.isEmpty() || PasswordForm::IsSealed(stored)) {
+            continue;
+        }
+        const QString sealed = PasswordForm::Reseal(stored);
+        if (!sealed.isEmpty()) {
+            settings.setValue(key, sealed);
+            ++resealed;
+        }
+    }
+    return resealed;
+}
+
 bool Delete(QSettings& settings, const QString& uid) {
     const int count = settings.value(kGroups, 0).toInt();
     int index = -1;

@@ -1,0 +1,384 @@
+// The main window in local mode against emulated cameras on loopback: cameras listed and their
+// states followed, add/modify/delete with their refusals, the alarm count and the alarm window,
+// the schedule recording and the exit that stops it, a window without a tray.
+
+#include "DeviceListFixture.h"
+
+#include "AddDeviceDlg.h"
+#include "AlarmMsgDlg.h"
+#include "DeviceListWidget.h"
+#include "SettingsPaths.h"
+
+#include "Linkvane.h"
+#include "SessionThread.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDirIterator>
+#include <QLabel>
+#include <QKeyEvent>
+#include <QFile>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+
+namespace devicelisttest {
+namespace {
+
+using Status = SessionThread::Status;
+
+camsim::CameraOptions Plain() {
+    camsim::CameraOptions options;
+    options.seedRecordings = 0;
+    return options;
+}
+
+// The add dialog's three edits in form order: name, UID, password.
+struct AddForm {
+    QLineEdit* name;
+    QLineEdit* uid;
+    QLineEdit* password;
+    QPushButton* submit;
+};
+
+AddForm FormOf(AddDeviceDlg* dialog) {
+    const auto edits = dialog->findChildren<QLineEdit*>();
+    QPushButton* submit = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == AddDeviceDlg::tr("Submit"))
+            submit = button;
+    EXPECT_EQ(edits.size(), 3);
+    return {edits.value(0), edits.value(1), edits.value(2), submit};
+}
+
+TEST_F(DeviceListFixture, ListedCamerasConnectAndTheirRowsFollowTheSessionState) {
+    StartCameras({Plain(), Plain(), Plain()});
+    ListedCamera refused = Listed(2);
+    refused.password = QStringLiteral("not-the-password");
+    SeedLocalList({Listed(0), Listed(1), refused});
+    // One password in the readable legacy form, as a set-up script writes it.
+    const QString listPath = SettingsPaths::DeviceListPath(kUser);
+    QSettings(listPath, QSettings::IniFormat)
+        .setValue(QStringLiteral("group1/password"), QString::fromLatin1(Listed(1).password.toUtf8().toBase64().toHex()));
+    DeviceListDlg* window = OpenWindow();
+    ASSERT_EQ(window->ListView()->count(), 3);
+    EXPECT_EQ(window->ItemOf(Listed(0).uid)->GetName(), Listed(0).name);
+
+    EXPECT_TRUE(WaitForStatus(Listed(0).uid, Status::Status_Online));
+    EXPECT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
+    EXPECT_TRUE(WaitForStatus(refused.uid, Status::Status_InvalidPassword));
+    EXPECT_TRUE(window->RefreshButton()->isEnabled());
+    EXPECT_TRUE(QSettings(listPath, QSettings::IniFormat).value(QStringLiteral("group1/password")).toString().startsWith(QStringLiteral("sealed:")))
+        << "the legacy form is sealed once the list is shown";
+    guitest::SaveScreenshot(window, QStringLiteral("device_list_dlg_en"));
+
+    // The camera went away and comes back.
+    m_cameras->Camera(0).goAway();
+    EXPECT_TRUE(WaitForStatus(Listed(0).uid, Status::Status_Offline));
+    m_cameras->Camera(0).comeBack();
+    EXPECT_TRUE(WaitForStatus(Listed(0).uid, Status::Status_Online, 15000));
+
+    // The camera learnt its name from the list.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QString::fromStdString(m_cameras->Camera(1).name()) == Listed(1).name; }, 3000));
+
+    // A refresh re-applies the list: nothing is removed, nothing doubled.
+    window->RefreshButton()->click();
+    EXPECT_EQ(window->ListView()->count(), 3);
+    EXPECT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
+}
+
+TEST_F(DeviceListFixture, AddModifyAndDeleteKeepTheListAndTheLocalFileInStep) {
+    StartCameras({Plain(), Plain()});
+    SeedLocalList({Listed(0)});
+    DeviceListDlg* window = OpenWindow();
+    guitest::MessageBoxResponder boxes(QMessageBox::Yes);
+
+    // Add through the dialog, the UID typed in lower case.
+    {
+        auto* dialog = new AddDeviceDlg(m_account.get(), false, QString(), QString(), QString(), window);
+        dialog->SetDuplicateCheck([&](const DeviceAttribute& d) { return window->DuplicateRefusal(d, false); });
+        QObject::connect(dialog, &AddDeviceDlg::UpdateDevice, window,
+                         qOverload<DeviceAttribute, bool>(&DeviceListDlg::OnAddDevice));
+        dialog->InitWindow();
+        dialog->show();
+        QPointer<AddDeviceDlg> alive(dialog);
+        const AddForm form = FormOf(dialog);
+        QTest::keyClicks(form.uid, Listed(1).uid.toLower() + QStringLiteral("-_"));
+        EXPECT_EQ(form.uid->text(), Listed(1).uid.toLower()) << "only letters and digits are typed";
+        form.password->setText(Listed(1).password);
+
+        // Refusals before anything is stored: no name, a name the list has, a password the
+        // camera's field cannot hold.
+        form.submit->click();
+        EXPECT_EQ(boxes.LastText(), AddDeviceDlg::tr("Please enter the device name."));
+        form.name->setText(Listed(0).name);
+        form.submit->click();
+        EXPECT_EQ(boxes.LastText(), DeviceListDlg::tr("The device has been added."));
+        form.name->setText(QStringLiteral("Garden"));
+        form.password->setText(QStringLiteral("пароль"));
+        form.submit->click();
+        EXPECT_EQ(boxes.LastText(), AddDeviceDlg::tr("The password may only contain Latin letters, digits and symbols."));
+        EXPECT_EQ(window->ListView()->count(), 1);
+
+        form.password->setText(Listed(1).password);
+        form.submit->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 2000)) << "local mode closes at once";
+    }
+    ASSERT_EQ(window->ListView()->count(), 2);
+    EXPECT_EQ(window->ItemOf(Listed(1).uid)->GetName(), QStringLiteral("Garden"));
+    EXPECT_EQ(LocalListUids(), (QStringList{Listed(0).uid, Listed(1).uid}));
+    EXPECT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
+
+    // Modify: another camera's name is refused, its own name is fine.
+    DeviceAttribute renamed;
+    FillDeviceAttribute(renamed, Listed(0).name, Listed(1).uid, Listed(1).password);
+    boxes.Clear();
+    window->OnModifyDevice(renamed, false);
+    EXPECT_EQ(boxes.LastText(), DeviceListDlg::tr("The device name had been existed."));
+    FillDeviceAttribute(renamed, QStringLiteral("Garden"), Listed(1).uid, Listed(1).password);
+    window->OnModifyDevice(renamed, false);
+    EXPECT_EQ(boxes.Count(), 1);
+
+    // Delete after the question.
+    boxes.Clear();
+    window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(Listed(0).uid), 0));
+    EXPECT_EQ(boxes.Texts(), QStringList{DeviceListDlg::tr("Are you sure you want to delete the device?")});
+    EXPECT_EQ(window->RowOf(Listed(0).uid), -1);
+    EXPECT_EQ(m_program->Session().GetSession(Listed(0).uid), nullptr);
+    EXPECT_EQ(LocalListUids(), QStringList{Listed(1).uid});
+
+    // "No" keeps it.
+    boxes.SetAnswer(QMessageBox::No);
+    window->OnDeleteDevice(window->ListView()->model()->index(0, 0));
+    EXPECT_EQ(window->ListView()->count(), 1);
+}
+
+TEST_F(DeviceListFixture, AddDialogCutsLongNamesAtACharacterBoundary) {
+    StartCameras({Plain()});
+    auto* dialog = new AddDeviceDlg(nullptr, false, QString(), QString(), QStringLiteral("GIVENUID"), nullptr);
+    dialog->InitWindow();
+    const AddForm form = FormOf(dialog);
+    EXPECT_TRUE(form.uid->isReadOnly());
+    struct Case {
+        QString typed;
+        int expectedChars;
+    };
+    const Case cases[] = {
+        {QString(30, QLatin1Char('a')), 23},
+        {QString(12, QChar(0xe9)), 11},
+        {QString(8, QChar(0x65e5)), 7},
+    };
+    for (const Case& c : cases) {
+        form.name->clear();
+        // One key event per character, carrying the character (keyClicks sends Latin-1 only).
+        for (QChar ch : c.typed) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(form.name, &press);
+        }
+        EXPECT_EQ(form.name->text().size(), c.expectedChars) << c.typed.toStdString();
+        EXPECT_LE(form.name->text().toUtf8().size(), AddDeviceDlg::kMaxNameBytes);
+    }
+    delete dialog;
+}
+
+TEST_F(DeviceListFixture, ContextMenuOnlyOverARowAndDoubleClickOpens) {
+    StartCameras({Plain()});
+    SeedLocalList({Listed(0)});
+    DeviceListDlg* window = OpenWindow();
+    DeviceListWidget* list = window->ListView();
+    QSignalSpy opened(list, &DeviceListWidget::OpenDevice);
+    const QRect row = list->visualItemRect(list->item(0));
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(row.center().x(), row.bottom() + 40));
+    EXPECT_EQ(list->ContextMenu(), nullptr);
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, row.center());
+    ASSERT_NE(list->ContextMenu(), nullptr);
+    EXPECT_TRUE(list->ContextMenu()->isVisible());
+    EXPECT_EQ(list->currentRow(), 0);
+    list->ContextMenu()->hide();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(opened.count(), 1);
+}
+
+TEST_F(DeviceListFixture, AlarmsFlashTheCountAndAQueryListsEveryEntryOnce) {
+    StartCameras({Plain()});
+    SeedLocalList({Listed(0)});
+    DeviceListDlg* window = OpenWindow();
+    const QString uid = Listed(0).uid;
+    ASSERT_TRUE(WaitForStatus(uid, Status::Status_Online));
+
+    m_cameras->Camera(0).raiseEvent(1);
+    m_cameras->Camera(0).raiseEvent(7);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->AlarmCountButton()->text() == QStringLiteral("2"); }, 5000));
+    EXPECT_FALSE(window->AlarmCountButton()->isHidden());
+    EXPECT_TRUE(window->IsFlashing());
+    ASSERT_NE(window->AlarmWindow(), nullptr);
+    EXPECT_FALSE(window->AlarmWindow()->isVisible());
+
+    window->AlarmButton()->click();
+    AlarmMsgDlg* alarms = window->AlarmWindow();
+    EXPECT_FALSE(window->IsFlashing());
+    EXPECT_TRUE(window->AlarmCountButton()->isHidden());
+    EXPECT_EQ(window->AlarmCountButton()->text(), QStringLiteral("0"));
+    EXPECT_TRUE(alarms->isVisible());
+    alarms->OnClickedFirstPage();
+    ASSERT_EQ(alarms->EventList()->count(), 2);
+    EXPECT_TRUE(alarms->EventList()->item(0)->text().endsWith(AlarmMsgDlg::tr("Other.")) ||
+                alarms->EventList()->item(1)->text().endsWith(AlarmMsgDlg::tr("Other.")));
+
+    // More alarms than one answer packet holds; the answer replaces the live events.
+    const uint32_t first = static_cast<uint32_t>(QDate::currentDate().startOfDay().toSecsSinceEpoch());
+    for (uint32_t i = 0; i < 300; ++i)
+        m_cameras->Camera(0).addPastEvent(1 + i % 6, first + i);
+    alarms->StartDate()->setDate(QDate::currentDate());
+    alarms->EndDate()->setDate(QDate::currentDate());
+    alarms->QueryButton()->click();
+    EXPECT_FALSE(alarms->QueryButton()->isEnabled());
+    // The history also holds the two live alarms of today.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alarms->QueryButton()->isEnabled(); }, 5000));
+    EXPECT_EQ(alarms->Store().Count(uid), 302u);
+    alarms->OnClickedLastPage();
+    EXPECT_EQ(alarms->PageCountLabel()->text(), QStringLiteral("/16"));
+    EXPECT_EQ(alarms->PageEdit()->text(), QStringLiteral("16"));
+    EXPECT_EQ(alarms->EventList()->count(), 2);
+    guitest::SaveScreenshot(alarms, QStringLiteral("alarm_msg_dlg_en"));
+
+    // An end before the start asks nothing.
+    const auto asked = m_cameras->Camera(0).counters().ioctrlReceived.load();
+    alarms->EndDate()->setDate(QDate::currentDate().addDays(-1));
+    alarms->QueryButton()->click();
+    EXPECT_TRUE(alarms->QueryButton()->isEnabled());
+    guitest::MessageBoxResponder boxes;
+    alarms->StartDate()->setDate(QDate::currentDate().addDays(-7));
+    alarms->EndDate()->setDate(QDate::currentDate());
+    alarms->QueryButton()->click();
+    EXPECT_EQ(boxes.LastText(), AlarmMsgDlg::tr("The query range: 1~7 days."));
+    EXPECT_EQ(m_cameras->Camera(0).counters().ioctrlReceived.load(), asked);
+
+    // Closing the alarm window deletes it; the next event makes a new one.
+    alarms->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->AlarmWindow() == nullptr; }, 2000));
+    m_cameras->Camera(0).raiseEvent(2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->AlarmWindow() != nullptr; }, 5000));
+}
+
+// Files below the program tree whose name ends in `suffix`.
+QStringList FilesEndingIn(const QString& root, const QString& suffix) {
+    QStringList found;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(suffix))
+            found << path;
+    }
+    return found;
+}
+
+TEST_F(DeviceListFixture, ScheduleStartsAndStopsRecordingAndTheExitStopsIt) {
+    StartCameras({Plain()});
+    SeedLocalList({Listed(0)});
+    const QString uid = Listed(0).uid;
+    const QDateTime at(QDate(2026, 12, 16), QTime(14, 0, 5));
+    SMsgAVIoctrlRecordSchedule record{};
+    record.week[at.date().dayOfWeek() % 7] = 1u << 14;
+    {
+        QFile file(SettingsPaths::LocalSchedulePath(uid));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(&record), sizeof record);
+    }
+    DeviceListDlg* window = OpenWindow();
+    QDateTime now = at.addSecs(-10);
+    window->SetClock([&] { return now; });
+    ASSERT_TRUE(WaitForStatus(uid, Status::Status_Online));
+    Linkvane& session = m_program->Session();
+    window->CheckSchedules();
+    EXPECT_FALSE(session.IsScheduleRecord(uid)) << "13:59:55 is outside the hour";
+
+    now = at;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.IsScheduleRecord(uid); }, 8000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !FilesEndingIn(m_program->Root(), QStringLiteral(".avi")).isEmpty(); }, 5000));
+    now = QDateTime(at.date(), QTime(15, 0, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session.IsScheduleRecord(uid); }, 3000));
+
+    now = at;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.IsScheduleRecord(uid); }, 8000));
+    int quits = 0;
+    window->SetQuit([&] { ++quits; });
+    guitest::MessageBoxResponder boxes(QMessageBox::No);
+    window->close();
+    EXPECT_EQ(boxes.LastText(), DeviceListDlg::tr("Are you sure you want to exit?"));
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(session.IsScheduleRecord(uid));
+    boxes.SetAnswer(QMessageBox::Yes);
+    window->close();
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(session.IsScheduleRecord(uid));
+}
+
+TEST_F(DeviceListFixture, VideoStartSavesASmallThumbnailAtomically) {
+    StartCameras({Plain()});
+    SeedLocalList({Listed(0)});
+    const QString uid = Listed(0).uid;
+    DeviceListDlg* window = OpenWindow();
+    ASSERT_TRUE(WaitForStatus(uid, Status::Status_Online));
+    DeviceWidget* item = window->ItemOf(uid);
+    EXPECT_FALSE(item->HasThumbnail()) << "never played";
+    QSignalSpy saved(item, &DeviceWidget::ThumbnailSaved);
+    ASSERT_TRUE(m_program->Session().StartRecvFrame(uid));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item->HasThumbnail(); }, 8000));
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_TRUE(saved.at(0).at(0).toBool());
+    const QImage thumbnail(DeviceWidget::ThumbnailPath(uid));
+    ASSERT_FALSE(thumbnail.isNull());
+    EXPECT_LE(thumbnail.width(), DeviceWidget::kThumbnailWidth);
+    EXPECT_LE(thumbnail.height(), DeviceWidget::kThumbnailHeight);
+    EXPECT_FALSE(QFile::exists(DeviceWidget::ThumbnailPath(uid) + QStringLiteral(".part")));
+    m_program->Session().StopRecvFrame(uid);
+}
+
+TEST_F(DeviceListFixture, ScheduleFileOfTheWrongSizeIsIgnored) {
+    StartCameras({Plain()});
+    SeedLocalList({Listed(0)});
+    const QString uid = Listed(0).uid;
+    SMsgAVIoctrlRecordSchedule record{};
+    for (uint32_t& day : record.week)
+        day = 0xffffffu;
+    {
+        QFile file(SettingsPaths::LocalSchedulePath(uid));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(&record), sizeof record - 1);
+    }
+    DeviceListDlg* window = OpenWindow();
+    ASSERT_TRUE(WaitForStatus(uid, Status::Status_Online));
+    window->CheckSchedules();
+    SMsgAVIoctrlRecordSchedule cached{};
+    Linkvane& session = m_program->Session();
+    ASSERT_TRUE(session.CopyCache(uid, session.GetLocalSchedule(uid), &cached));
+    EXPECT_EQ(cached.week[0], 0u);
+    EXPECT_FALSE(session.IsScheduleRecord(uid));
+}
+
+TEST_F(DeviceListFixture, WithoutANotificationAreaMinimiseKeepsTheWindowReachable) {
+    StartCameras({Plain()});
+    SeedLocalList({Listed(0)});
+    DeviceListDlg* window = OpenWindow();
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "offscreen has no tray";
+    EXPECT_EQ(window->TrayIcon(), nullptr);
+    window->findChild<QPushButton*>(QStringLiteral("min"))->click();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isMinimized());
+    window->OnActivateWindow();
+    EXPECT_FALSE(window->isMinimized());
+    // Escape asks as the close button does.
+    guitest::MessageBoxResponder boxes(QMessageBox::No);
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(window->isVisible());
+}
+
+} // namespace
+} // namespace devicelisttest
