@@ -191,6 +191,37 @@ TEST_F(FrameThreadScripted, PicturesStayIntactForAReceiverThatFallsBehind) {
     }
 }
 
+TEST_F(FrameThreadScripted, WithoutAViewerPicturesAreDecodedButNotConvertedAndResumeWithoutAKeyFrame) {
+    // One key frame, then only predicted frames: showing again must not wait for the next key.
+    const auto frames = encodeFlatPictures(AV_CODEC_ID_H264, 64, 48, 8, 25, 0);
+    thread.SetViewerWanted(false);
+    thread.StartRecv(kChannel);
+    unsigned int frameNo = 0;
+    for (int i = 0; i < 4; ++i) {
+        transport.pushVideo(frames[size_t(i)].bytes, records::kCodecH264, frames[size_t(i)].key, ++frameNo);
+    }
+    ASSERT_TRUE(waitUntil([&] { return thread.Stats().picturesNotConverted == 4; }));
+    pumpFor(20ms);
+    EXPECT_EQ(probe.pictureCount(), 0u);
+    EXPECT_EQ(thread.Stats().picturesConverted, 0u);
+    // A snapshot converts the latest decoded picture on demand, in tight rows.
+    QImage* snapshot = thread.Snapshot();
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_EQ(snapshot->size(), QSize(64, 48));
+    EXPECT_EQ(snapshot->bytesPerLine(), 3 * 64);
+    EXPECT_NEAR(qRed(snapshot->pixel(10, 10)), greyOfLimitedLuma(frames[3].luma), 3);
+
+    thread.SetViewerWanted(true);
+    transport.pushVideo(frames[4].bytes, records::kCodecH264, frames[4].key, ++frameNo);
+    ASSERT_FALSE(frames[4].key);
+    ASSERT_TRUE(waitUntil([&] { return probe.pictureCount() == 1; }));
+    EXPECT_NEAR(probe.pictures().front().grey(), greyOfLimitedLuma(frames[4].luma), 3);
+    EXPECT_EQ(thread.Stats().picturesConverted, 1u);
+    EXPECT_EQ(thread.Stats().picturesDecoded, 5u);
+    transport.pushVideoCode(P2P_AV_ER_PEER_CLOSED);
+    ASSERT_TRUE(waitUntil([&] { return thread.isFinished(); }));
+}
+
 TEST_F(FrameThreadScripted, StartDiscardsQueuedVideoAndStatusOtherThanOnlineStops) {
     thread.StartRecv(kChannel);
     EXPECT_EQ(transport.videoCleans(), 1);
