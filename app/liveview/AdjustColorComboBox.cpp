@@ -27,7 +27,9 @@ void AdjustColorComboBox::AddItem(const QString& name, int minimum, int maximum)
     const int index = count() - 1;
     auto* row = new AdjustColorWidget(name, minimum, maximum);
     connect(row, &AdjustColorWidget::UpdateColors, this, &AdjustColorComboBox::UpdateColors);
-    m_list->setItemWidget(m_list->item(index), row);
+    QListWidgetItem* item = m_list->item(index);
+    item->setSizeHint(row->sizeHint());
+    m_list->setItemWidget(item, row);
 }
 
 void AdjustColorComboBox::Clear() {

@@ -22,11 +22,11 @@ struct DisplayItem {
 };
 
 inline constexpr std::array<DisplayItem, 5> kDisplayItems{{
-    {DisplayField::Brightness, QT_TRANSLATE_NOOP("VideoSessionDlg", "Brightness"), kDisplayBrightness},
-    {DisplayField::Contrast, QT_TRANSLATE_NOOP("VideoSessionDlg", "Contrast"), kDisplayContrast},
-    {DisplayField::Hue, QT_TRANSLATE_NOOP("VideoSessionDlg", "Hue"), kDisplayHue},
-    {DisplayField::Saturation, QT_TRANSLATE_NOOP("VideoSessionDlg", "Saturation"), kDisplaySaturation},
-    {DisplayField::Sharpness, QT_TRANSLATE_NOOP("VideoSessionDlg", "Sharpness"), kDisplaySharpness},
+    {DisplayField::Brightness, QT_TRANSLATE_NOOP("VideoSessionDlg", "Brightness"), records::kDisplayBrightness},
+    {DisplayField::Contrast, QT_TRANSLATE_NOOP("VideoSessionDlg", "Contrast"), records::kDisplayContrast},
+    {DisplayField::Hue, QT_TRANSLATE_NOOP("VideoSessionDlg", "Hue"), records::kDisplayHue},
+    {DisplayField::Saturation, QT_TRANSLATE_NOOP("VideoSessionDlg", "Saturation"), records::kDisplaySaturation},
+    {DisplayField::Sharpness, QT_TRANSLATE_NOOP("VideoSessionDlg", "Sharpness"), records::kDisplaySharpness},
 }};
 
 int16_t DisplayValue(const SMsgAVIoctrlVideoDisplay& record, DisplayField field);

@@ -16,7 +16,9 @@ void PresetPointComboBox::AddItem(const QString& text) {
     const int index = count() - 1;
     auto* row = new PresetPointWidget(index);
     connect(row, &PresetPointWidget::UpdatePresetPoint, this, &PresetPointComboBox::UpdatePresetPoint);
-    m_list->setItemWidget(m_list->item(index), row);
+    QListWidgetItem* item = m_list->item(index);
+    item->setSizeHint(row->sizeHint().expandedTo(item->sizeHint()));
+    m_list->setItemWidget(item, row);
 }
 
 void PresetPointComboBox::OnItemEntered(QListWidgetItem* pItem) {

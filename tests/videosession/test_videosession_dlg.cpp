@@ -19,8 +19,10 @@
 #include "record/RecordPaths.h"
 #include "records/IoTypes.h"
 
+#include <QAudioDevice>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMediaDevices>
 #include <QMimeData>
 #include <QPushButton>
@@ -68,6 +70,19 @@ protected:
         window->InitWindow();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->activateWindow();
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(window);
+    }
+
+    // Makes the camera's tile the current one (its tab in single view, its tile in a grid).
+    void Focus(std::size_t i) {
+        const int tab = window->Tabs()->TabUids().indexOf(Uid(i));
+        if (window->Tabs()->GetSplitCount() == 1 && tab > 0) {
+            window->Tabs()->setCurrentIndex(tab);
+        } else {
+            window->Tabs()->FindVideo(Uid(i))->setFocus();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->Tabs()->GetCurrentVideo()->GetUID() == Uid(i); }, 5000));
     }
 
     // Opens the camera and waits until its tile shows pictures and its replies are in.
@@ -258,13 +273,11 @@ TEST_F(VideoSession, PadAndPresetsMoveTheCameraThatWasPressed) {
 
     // A move whose camera loses the focus before the release still stops that camera.
     ASSERT_NE(OpenPlaying(1), nullptr);
-    window->Tabs()->FindVideo(Uid(0))->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Tabs()->GetCurrentVideo()->GetUID() == Uid(0); }, 5000));
+    Focus(0);
     const std::size_t firstBefore = Count(0, IoPtzCommand);
     const std::size_t secondBefore = Count(1, IoPtzCommand);
     QTest::mousePress(pad, Qt::LeftButton, {}, {10, 66});
-    window->Tabs()->FindVideo(Uid(1))->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Tabs()->GetCurrentVideo()->GetUID() == Uid(1); }, 5000));
+    Focus(1);
     QTest::mouseRelease(pad, Qt::LeftButton, {}, {10, 66});
     ASSERT_TRUE(QTest::qWaitFor([&] { return Count(0, IoPtzCommand) == firstBefore + 2; }, 5000));
     EXPECT_EQ(Count(1, IoPtzCommand), secondBefore);

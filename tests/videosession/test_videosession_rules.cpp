@@ -127,7 +127,7 @@ TEST(DisplayFields, EachNameChangesExactlyItsTwoBytes) {
     const int offsets[] = {2, 4, 6, 8, 10};
     for (std::size_t i = 0; i < liveview::kDisplayItems.size(); ++i) {
         SMsgAVIoctrlVideoDisplay record{};
-        std::memset(&record, 0x11, sizeof record);
+        std::memset(static_cast<void*>(&record), 0x11, sizeof record);
         SMsgAVIoctrlVideoDisplay before = record;
         liveview::SetDisplayValue(record, liveview::kDisplayItems[i].field, 0x2233);
         const auto* a = reinterpret_cast<const unsigned char*>(&before);
