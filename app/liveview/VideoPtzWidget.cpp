@@ -73,7 +73,8 @@ void VideoPtzWidget::mouseMoveEvent(QMouseEvent* e) {
             m_hoveredZone = zone;
             ShowPicture(HoverPicture(zone));
         }
-        if (zone != PtzZone_None && !m_tipTimer.isActive()) {
+        // A tip already shown goes at the next tick once the pointer is over a corner.
+        if ((zone != PtzZone_None || QToolTip::isVisible()) && !m_tipTimer.isActive()) {
             m_tipTimer.start(kToolTipDelayMs, this);
         }
     }
