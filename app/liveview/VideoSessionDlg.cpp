@@ -35,6 +35,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QByteArray Latin1(const QString& text) {
@@ -58,7 +60,19 @@ VideoSessionDlg::VideoSessionDlg(Linkvane* session, QWidget* parent)
     setObjectName(QStringLiteral("VideoSessionDlg"));
 }
 
-VideoSessionDlg::~VideoSessionDlg() = default;
+VideoSessionDlg::~VideoSessionDlg() {
+    // The tab container closes its cameras as it goes and announces new current tiles while it
+    // does; this window must not hear that half-destroyed.
+    if (m_tabs) {
+        disconnect(m_tabs, nullptr, this, nullptr);
+        for (const QString& uid : m_tabs->TabUids()) {
+            if (!uid.isEmpty()) {
+                DisconnectCamera(uid);
+            }
+        }
+        delete std::exchange(m_tabs, nullptr);
+    }
+}
 
 void VideoSessionDlg::InitWidgets() {
     const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QString();

@@ -230,7 +230,7 @@ TEST_F(VideoSession, SnapshotsAreFiledUnderTheSnappedCameraAndNeverReplaced) {
     Button("snapshot")->click();
     const QString secondFolder = program.Path("temp/photo/" + cameras.Name(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return FilesIn(secondFolder, "*.png").size() == 1; }, 5000));
-    EXPECT_TRUE(second->GetStatusText().startsWith("Save to disk: "));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second->GetStatusText().startsWith("Save to disk: "); }, 5000));
 }
 
 TEST_F(VideoSession, PadAndPresetsMoveTheCameraThatWasPressed) {
