@@ -597,7 +597,8 @@ void VideoSessionDlg::closeEvent(QCloseEvent* e) {
             DisconnectCamera(uid);
         }
     }
-    WindowBase::closeEvent(e);
+    // Not the dialog's own handler: it would reject(), which comes back here through close().
+    e->accept();
 }
 
 // ---- Paths ----

@@ -10,6 +10,7 @@
 #include "Linkvane.h"
 #include "MultiVideoWidget.h"
 #include "PresetPointComboBox.h"
+#include "RecordThread.h"
 #include "SessionThread.h"
 #include "TabVideoWidget.h"
 #include "VideoPtzWidget.h"
@@ -170,16 +171,23 @@ TEST_F(VideoSession, AFillingDiskWarnsAndThenStopsTheRecording) {
     MakeWindow();
     VideoWidget* tile = OpenPlaying(0);
     ASSERT_NE(tile, nullptr);
+    // The recording's progress replaces the text soon after; look right after the window's handler.
+    QStringList texts;
+    QObject::connect(Session().GetRecord(Uid(0)), &RecordThread::ChangedRecordStatus, window,
+                     [&](QString, int) { texts << tile->GetStatusText(); });
     record::SetFreeBytesForTest([](const QString&) { return qint64(1100) * 1024 * 1024; });
     Button("recording")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->GetStatusText() == "The remaining disk space is insufficient."; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 5000));
+    EXPECT_EQ(texts.last(), "The remaining disk space is insufficient.");
     EXPECT_TRUE(Button("recording")->isChecked()) << "status 1 lets the recording go on";
     Button("recording")->click();
     ASSERT_FALSE(Button("recording")->isChecked());
 
     record::SetFreeBytesForTest([](const QString&) { return qint64(500) * 1024 * 1024; });
+    texts.clear();
     Button("recording")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->GetStatusText() == "The remaining disk space is low, recording stopped."; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 5000));
+    EXPECT_EQ(texts.last(), "The remaining disk space is low, recording stopped.");
     EXPECT_FALSE(Button("recording")->isChecked());
     EXPECT_FALSE(tile->IsLocalRecording());
 }
@@ -393,8 +401,9 @@ TEST_F(VideoSession, DropsFromTheListOpenReplaceOrAreRefused) {
         QMimeData data;
         data.setData(liveview::kDeviceListMime, liveview::MakeDropPayload(uid, uid == Uid(1) ? cameras.Name(1) : "x"));
         const QPointF at = QPointF(onto->mapTo(window.data(), onto->rect().center()));
+        // Straight to the window: the application routes drops only to a running drag's target.
         QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window.data(), &event);
+        static_cast<QObject*>(window.data())->event(&event);
         QCoreApplication::processEvents();
     };
     VideoWidget* occupied = window->Tabs()->FindVideo(Uid(0));
