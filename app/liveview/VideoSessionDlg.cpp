@@ -154,7 +154,7 @@ QWidget* VideoSessionDlg::CreateBottomBar() {
     for (QPushButton* button : {m_play, m_snapshot, m_record, m_listen, m_talk}) {
         layout->addWidget(button);
     }
-    layout->addSpacing(230);
+    layout->addSpacing(300);
 
     connect(m_single, &QPushButton::toggled, this, &VideoSessionDlg::OnToggledSingleDev);
     connect(m_four, &QPushButton::toggled, this, &VideoSessionDlg::OnToggledFourDev);
@@ -171,7 +171,7 @@ QWidget* VideoSessionDlg::CreateBottomBar() {
 
 QWidget* VideoSessionDlg::CreateRightPanel() {
     auto* panel = new QWidget(this);
-    panel->setFixedWidth(230);
+    panel->setFixedWidth(300);
     auto* layout = new QGridLayout(panel);
     layout->setContentsMargins(12, 30, 4, 0);
     layout->setVerticalSpacing(12);
@@ -209,8 +209,9 @@ QWidget* VideoSessionDlg::CreateRightPanel() {
             &VideoSessionDlg::OnPreviewPresetPoint);
     connect(m_presetPoint, &PresetPointComboBox::UpdatePresetPoint, this, &VideoSessionDlg::OnUpdatePresetPoint);
 
-    auto* quality = new QHBoxLayout;
-    quality->addWidget(new QLabel(tr("Definition"), panel));
+    // The slider spans the panel; its two ends are named below it.
+    auto* quality = new QGridLayout;
+    quality->setVerticalSpacing(2);
     m_quality = new QSlider(Qt::Horizontal, panel);
     m_quality->setObjectName(QStringLiteral("slider_quality"));
     m_quality->setRange(records::kStreamQualityMin, records::kStreamQualityMax);
@@ -218,8 +219,9 @@ QWidget* VideoSessionDlg::CreateRightPanel() {
     m_quality->setMinimumWidth(160);
     m_quality->setFocusPolicy(Qt::NoFocus);
     m_quality->setValue(12);
-    quality->addWidget(m_quality);
-    quality->addWidget(new QLabel(tr("Fluency"), panel));
+    quality->addWidget(m_quality, 0, 0, 1, 2);
+    quality->addWidget(new QLabel(tr("Definition"), panel), 1, 0, Qt::AlignLeft);
+    quality->addWidget(new QLabel(tr("Fluency"), panel), 1, 1, Qt::AlignRight);
     layout->addLayout(quality, 4, 0, 1, 2);
     connect(m_quality, &QSlider::sliderReleased, this, &VideoSessionDlg::OnReleasedQuality);
 
@@ -456,6 +458,7 @@ void VideoSessionDlg::OnSetPwdResult(QString strUID, int result) {
 void VideoSessionDlg::OnToggledSingleDev(bool bChecked) {
     if (bChecked) {
         m_tabs->SetSplitCount(1);
+        OnUpdateVideoCtrl(CurrentVideo());
     }
 }
 
@@ -463,6 +466,7 @@ void VideoSessionDlg::OnToggledFourDev(bool bChecked) {
     if (bChecked) {
         m_tabs->SetSplitCount(1);
         m_tabs->SetSplitCount(4);
+        OnUpdateVideoCtrl(CurrentVideo());
     }
 }
 
@@ -470,6 +474,7 @@ void VideoSessionDlg::OnToggledNineDev(bool bChecked) {
     if (bChecked) {
         m_tabs->SetSplitCount(1);
         m_tabs->SetSplitCount(9);
+        OnUpdateVideoCtrl(CurrentVideo());
     }
 }
 
