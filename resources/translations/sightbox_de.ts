@@ -1576,6 +1576,34 @@
         <source>Time:%1 Size:%2MBytes </source>
         <translation>Zeit: %1 Größe: %2 MB </translation>
     </message>
+    <message>
+        <source>No connection</source>
+        <translation>Keine Verbindung</translation>
+    </message>
+    <message>
+        <source>LAN</source>
+        <translation>LAN</translation>
+    </message>
+    <message>
+        <source>Relay</source>
+        <translation>Relais</translation>
+    </message>
+    <message>
+        <source>%1  %2 fps  %3 kbit/s</source>
+        <translation>%1  %2 B/s  %3 kbit/s</translation>
+    </message>
+    <message>
+        <source>Decoding %1 ms a picture</source>
+        <translation>Dekodieren %1 ms pro Bild</translation>
+    </message>
+    <message>
+        <source>Dropped: %1 queue full, %2 too large, %3 by the camera</source>
+        <translation>Verworfen: %1 Warteschlange voll, %2 zu groß, %3 von der Kamera</translation>
+    </message>
+    <message>
+        <source>Dropped: %1 incomplete, %2 display behind</source>
+        <translation>Verworfen: %1 unvollständig, %2 Anzeige im Rückstand</translation>
+    </message>
 </context>
 <context>
     <name>WifiSetDlg</name>

@@ -1576,6 +1576,34 @@
         <source>Time:%1 Size:%2MBytes </source>
         <translation>Durée : %1 Taille : %2 Mo </translation>
     </message>
+    <message>
+        <source>No connection</source>
+        <translation>Pas de connexion</translation>
+    </message>
+    <message>
+        <source>LAN</source>
+        <translation>Réseau local</translation>
+    </message>
+    <message>
+        <source>Relay</source>
+        <translation>Relais</translation>
+    </message>
+    <message>
+        <source>%1  %2 fps  %3 kbit/s</source>
+        <translation>%1  %2 i/s  %3 kbit/s</translation>
+    </message>
+    <message>
+        <source>Decoding %1 ms a picture</source>
+        <translation>Décodage %1 ms par image</translation>
+    </message>
+    <message>
+        <source>Dropped: %1 queue full, %2 too large, %3 by the camera</source>
+        <translation>Rejetées : %1 file pleine, %2 trop grandes, %3 par la caméra</translation>
+    </message>
+    <message>
+        <source>Dropped: %1 incomplete, %2 display behind</source>
+        <translation>Rejetées : %1 incomplètes, %2 affichage en retard</translation>
+    </message>
 </context>
 <context>
     <name>WifiSetDlg</name>

@@ -1576,6 +1576,34 @@
         <source>Time:%1 Size:%2MBytes </source>
         <translation>Время: %1 Размер: %2 МБ </translation>
     </message>
+    <message>
+        <source>No connection</source>
+        <translation>Нет соединения</translation>
+    </message>
+    <message>
+        <source>LAN</source>
+        <translation>ЛВС</translation>
+    </message>
+    <message>
+        <source>Relay</source>
+        <translation>Ретранслятор</translation>
+    </message>
+    <message>
+        <source>%1  %2 fps  %3 kbit/s</source>
+        <translation>%1  %2 кадр/с  %3 кбит/с</translation>
+    </message>
+    <message>
+        <source>Decoding %1 ms a picture</source>
+        <translation>Декодирование %1 мс на кадр</translation>
+    </message>
+    <message>
+        <source>Dropped: %1 queue full, %2 too large, %3 by the camera</source>
+        <translation>Отброшено: %1 очередь полна, %2 слишком большие, %3 камерой</translation>
+    </message>
+    <message>
+        <source>Dropped: %1 incomplete, %2 display behind</source>
+        <translation>Отброшено: %1 неполные, %2 отставание показа</translation>
+    </message>
 </context>
 <context>
     <name>WifiSetDlg</name>

@@ -1576,6 +1576,34 @@
         <source>Time:%1 Size:%2MBytes </source>
         <translation>时长：%1 大小：%2 MB </translation>
     </message>
+    <message>
+        <source>No connection</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>LAN</source>
+        <translation>局域网</translation>
+    </message>
+    <message>
+        <source>Relay</source>
+        <translation>中继</translation>
+    </message>
+    <message>
+        <source>%1  %2 fps  %3 kbit/s</source>
+        <translation>%1  %2 帧/秒  %3 kbit/s</translation>
+    </message>
+    <message>
+        <source>Decoding %1 ms a picture</source>
+        <translation>解码 每帧 %1 毫秒</translation>
+    </message>
+    <message>
+        <source>Dropped: %1 queue full, %2 too large, %3 by the camera</source>
+        <translation>丢弃：队列满 %1，过大 %2，摄像机跳过 %3</translation>
+    </message>
+    <message>
+        <source>Dropped: %1 incomplete, %2 display behind</source>
+        <translation>丢弃：不完整 %1，显示滞后 %2</translation>
+    </message>
 </context>
 <context>
     <name>WifiSetDlg</name>

@@ -395,6 +395,11 @@ std::vector<std::uint32_t> Camera::recentCommands() const {
     return {m_commandHistory.begin(), m_commandHistory.end()};
 }
 
+std::vector<std::uint8_t> Camera::recentPtzControls() const {
+    std::lock_guard lock(m_historyMutex);
+    return {m_ptzHistory.begin(), m_ptzHistory.end()};
+}
+
 void Camera::onIOCtrl(const std::shared_ptr<p2p::DeviceChannel>& channel, std::uint32_t type,
                       std::span<const std::uint8_t> payload) {
     ++m_counters.ioctrlReceived;
@@ -858,6 +863,13 @@ void Camera::handlePtz(const std::shared_ptr<p2p::DeviceChannel>& channel,
     if (!command) {
         logWarn("%s: pan/tilt command of %zu bytes ignored", m_uid.c_str(), payload.size());
         return;
+    }
+    {
+        std::lock_guard lock(m_historyMutex);
+        if (m_ptzHistory.size() == kCommandHistory) {
+            m_ptzHistory.pop_front();
+        }
+        m_ptzHistory.push_back(command->control);
     }
     if (const auto status = m_ptz.apply(*command)) {
         reply(channel, IoPtzStatusResp, records::BytesOf(*status));

@@ -103,6 +103,8 @@ public:
     std::vector<std::uint32_t> recentCommands() const;
     std::vector<std::uint8_t> lastFirmwareImage() const;
     PtzPosition ptzPosition() const { return m_ptz.position(); }
+    // The control values of the last pan/tilt commands, oldest first.
+    std::vector<std::uint8_t> recentPtzControls() const;
     VideoFormat currentVideoFormat() const;
 
 private:
@@ -221,6 +223,7 @@ private:
     static constexpr std::size_t kCommandHistory = 256;
     mutable std::mutex m_historyMutex;
     std::deque<std::uint32_t> m_commandHistory; // guarded by m_historyMutex
+    std::deque<std::uint8_t> m_ptzHistory;      // guarded by m_historyMutex
 
     mutable std::mutex m_mutex;
     std::shared_ptr<p2p::DeviceEndpoint> m_endpoint;

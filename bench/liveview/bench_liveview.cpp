@@ -1,0 +1,387 @@
+// Nine emulated 720p25 cameras (the camera-like scene) shown live in the real tiles of a 3 × 3
+// grid on an X server (Xvfb in full runs), fed by the real frame threads over the P2P layer on
+// loopback. The cameras run in a child process, so the CPU time measured here is the client's.
+//  - painted pictures per second, the lowest of the nine tiles;
+//  - the GUI thread's share of one core;
+//  - the whole process against its floor: one thread decoding the same streams, converting each
+//    picture and drawing it once into a tile-sized image with the same smooth scaling;
+//  - the grid hidden behind another tab against decoding alone;
+//  - camera capture to paint, p99.
+
+#include "BareDecode.h"
+#include "BenchReport.h"
+#include "CameraScene.h"
+#include "FrameThread.h"
+#include "LoopbackCamera.h"
+#include "MultiVideoWidget.h"
+#include "VideoWidget.h"
+#include "records/IoTypes.h"
+#include "records/Media.h"
+
+#include "p2p/P2PClient.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPainter>
+#include <QTabWidget>
+#include <QTimer>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libswscale/swscale.h>
+}
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCameras = 9;
+
+camsim::VideoFormat format720() {
+    return camsim::videoFormatFor(camsim::VideoCodec::H264, 6, 25, 0);
+}
+
+double nowMs() {
+    return std::chrono::duration<double, std::milli>(bench::Clock::now().time_since_epoch()).count();
+}
+
+// The camera process: serves nine cameras until the parent closes its end of `control`.
+[[noreturn]] void runCameras(int report, int control) {
+    std::vector<std::unique_ptr<mediatest::LoopbackCamera>> cameras;
+    std::ostringstream line;
+    for (int i = 0; i < kCameras; ++i) {
+        cameras.push_back(std::make_unique<mediatest::LoopbackCamera>(
+            mediatest::LoopbackCamera::Options{format720(), std::nullopt, 2.0}));
+        if (i == 0) {
+            line << cameras[0]->probePort();
+        }
+        line << ' ' << cameras.back()->uid();
+    }
+    mediatest::LoopbackCamera::loop(format720(), 2.0);
+    line << '\n';
+    const std::string text = line.str();
+    if (write(report, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        _exit(1);
+    }
+    close(report);
+    char byte = 0;
+    while (read(control, &byte, 1) > 0) {
+    }
+    cameras.clear();
+    _exit(0);
+}
+
+// The floor: decode, convert and draw each picture once into a tile-sized image, one thread.
+double floorCpuSeconds(const camsim::VideoLoop& loop, int frames, int streams, QSize tile, int* pictures) {
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
+    std::vector<AVCodecContext*> contexts;
+    for (int i = 0; i < streams; ++i) {
+        AVCodecContext* context = avcodec_alloc_context3(codec);
+        context->thread_count = 1;
+        avcodec_open2(context, codec, nullptr);
+        contexts.push_back(context);
+    }
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* picture = av_frame_alloc();
+    SwsContext* converter = nullptr;
+    std::vector<uint8_t> rgb(size_t(loop.format.width) * loop.format.height * 3 + 64);
+    QImage target(tile, QImage::Format_RGB32);
+    const double before = bench::processCpuSeconds();
+    *pictures = 0;
+    for (int i = 0; i < frames; ++i) {
+        const auto& frame = loop.frames[size_t(i) % loop.frames.size()];
+        for (AVCodecContext* context : contexts) {
+            packet->data = const_cast<uint8_t*>(frame.data.data());
+            packet->size = int(frame.data.size());
+            avcodec_send_packet(context, packet);
+            while (avcodec_receive_frame(context, picture) == 0) {
+                converter = sws_getCachedContext(converter, picture->width, picture->height,
+                                                 AVPixelFormat(picture->format), picture->width, picture->height,
+                                                 AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr, nullptr);
+                uint8_t* planes[4] = {rgb.data(), nullptr, nullptr, nullptr};
+                int strides[4] = {3 * picture->width, 0, 0, 0};
+                sws_scale(converter, picture->data, picture->linesize, 0, picture->height, planes, strides);
+                const QImage wrapped(rgb.data(), picture->width, picture->height, 3 * picture->width,
+                                     QImage::Format_RGB888);
+                QPainter painter(&target);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                const QSize fitted = wrapped.size().scaled(tile, Qt::KeepAspectRatio);
+                painter.drawImage(QRect(QPoint((tile.width() - fitted.width()) / 2, (tile.height() - fitted.height()) / 2),
+                                        fitted),
+                                  wrapped);
+                ++*pictures;
+                av_frame_unref(picture);
+            }
+        }
+    }
+    const double cpu = bench::processCpuSeconds() - before;
+    sws_freeContext(converter);
+    av_frame_free(&picture);
+    av_packet_free(&packet);
+    for (AVCodecContext* context : contexts) {
+        avcodec_free_context(&context);
+    }
+    return cpu;
+}
+
+// What a tile painted: the camera's stamp of each picture and when it reached the screen.
+struct PaintLog : QObject {
+    std::mutex lock;
+    double offset = 1e300;  // least (arrival − stamp) seen: the camera's clock against ours
+    uint32_t lastStamp = 0; // of the frame being decoded (frame thread)
+    uint32_t shownStamp = 0;  // of the picture the tile holds (GUI thread)
+    uint32_t paintedStamp = ~0u;
+    std::vector<std::pair<uint32_t, double>> paints; // stamp, paint time
+    bool recording = false;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && recording && shownStamp != paintedStamp) {
+            paintedStamp = shownStamp;
+            paints.emplace_back(shownStamp, nowMs());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void runFor(std::chrono::milliseconds duration) {
+    QEventLoop loop;
+    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+FrameThreadStats total(const std::vector<std::unique_ptr<FrameThread>>& workers) {
+    FrameThreadStats sum;
+    for (const auto& worker : workers) {
+        const FrameThreadStats one = worker->Stats();
+        sum.picturesDecoded += one.picturesDecoded;
+        sum.picturesConverted += one.picturesConverted;
+        sum.picturesNotConverted += one.picturesNotConverted;
+        sum.picturesDroppedBusy += one.picturesDroppedBusy;
+    }
+    return sum;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bench::Options options = bench::parseOptions(argc, argv);
+    // Full runs paint on a real X server: offscreen would leave the flush to the screen out.
+    if (!options.smoke && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
+                                const_cast<char*>("-screen 0 1600x900x24")};
+        for (int i = 0; i < argc; ++i) {
+            args.push_back(argv[i]);
+        }
+        args.push_back(nullptr);
+        execvp("xvfb-run", args.data());
+        std::cerr << "bench_liveview: xvfb-run cannot be started\n";
+        return 1;
+    }
+
+    int reportPipe[2];
+    int controlPipe[2];
+    if (pipe(reportPipe) != 0 || pipe(controlPipe) != 0) {
+        return 1;
+    }
+    std::string error;
+    const std::string scene = mediabench::cameraSceneClip(&error);
+    if (scene.empty()) {
+        std::cerr << "bench_liveview: " << error << "\n";
+        return 1;
+    }
+    mediatest::LoopbackCamera::setVideoSource(scene);
+    const pid_t child = fork(); // before any thread exists in this process
+    if (child == 0) {
+        close(reportPipe[0]);
+        close(controlPipe[1]);
+        runCameras(reportPipe[1], controlPipe[0]);
+    }
+    close(reportPipe[1]);
+    close(controlPipe[0]);
+    auto endCameras = [&] {
+        close(controlPipe[1]);
+        waitpid(child, nullptr, 0);
+    };
+    std::string text;
+    char buffer[512];
+    for (ssize_t got; text.find('\n') == std::string::npos && (got = read(reportPipe[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, size_t(got));
+    }
+    std::istringstream line(text);
+    unsigned probePort = 0;
+    line >> probePort;
+    std::vector<std::string> uids(kCameras);
+    for (auto& uid : uids) {
+        line >> uid;
+    }
+    if (probePort == 0 || uids.back().empty()) {
+        std::cerr << "bench_liveview: the camera process did not start\n";
+        endCameras();
+        return 1;
+    }
+
+    QApplication application(argc, argv);
+    const camsim::VideoLoopPtr loop = mediatest::LoopbackCamera::loop(format720(), 2.0);
+    std::vector<mediatest::ClientLink> links;
+    for (const auto& uid : uids) {
+        links.push_back(mediatest::connectClient(uid, uint16_t(probePort)));
+        if (!links.back().error.empty()) {
+            std::cerr << "bench_liveview: " << links.back().error << "\n";
+            endCameras();
+            return 1;
+        }
+    }
+
+    // The window: the grid on one tab, an empty page on the other.
+    QTabWidget window;
+    auto* grid = new MultiVideoWidget(3, 3);
+    window.addTab(grid, QString());
+    window.addTab(new QWidget, QStringLiteral("other"));
+    window.resize(1280, 760);
+    window.show();
+    std::vector<std::unique_ptr<FrameThread>> workers;
+    std::vector<std::unique_ptr<PaintLog>> logs;
+    for (int i = 0; i < kCameras; ++i) {
+        VideoWidget* tile = grid->Tiles().at(i);
+        tile->SetUID(QString::fromStdString(uids[size_t(i)]));
+        tile->SetPlaying(true);
+        auto worker = std::make_unique<FrameThread>();
+        auto log = std::make_unique<PaintLog>();
+        PaintLog* paintLog = log.get();
+        QObject::connect(worker.get(), &FrameThread::RecvFrame, tile, &VideoWidget::OnRecvFrame);
+        QObject::connect(
+            worker.get(), &FrameThread::RecvFrameData, paintLog,
+            [paintLog](const void* info, const char*, int) {
+                FrameInfo header;
+                std::memcpy(&header, info, sizeof header);
+                std::lock_guard guard(paintLog->lock);
+                paintLog->lastStamp = header.timestamp;
+                paintLog->offset = std::min(paintLog->offset, nowMs() - header.timestamp);
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            worker.get(), &FrameThread::RecvFrame, paintLog,
+            [paintLog, tile](const uint8_t*, int, int) {
+                uint32_t stamp;
+                {
+                    std::lock_guard guard(paintLog->lock);
+                    stamp = paintLog->lastStamp;
+                }
+                // Queued behind the tile's own copy of the same picture.
+                QMetaObject::invokeMethod(tile, [paintLog, stamp] { paintLog->shownStamp = stamp; }, Qt::QueuedConnection);
+            },
+            Qt::DirectConnection);
+        tile->installEventFilter(paintLog);
+        const auto& link = links[size_t(i)];
+        worker->PrepareRecv(link.avIndex);
+        avSendIOCtrl(link.avIndex, IoVideoStart, nullptr, 0);
+        worker->StartRecv(link.avIndex, false);
+        workers.push_back(std::move(worker));
+        logs.push_back(std::move(log));
+    }
+    const QSize tileSize = grid->Tiles().first()->size();
+    const auto window1 = std::chrono::milliseconds(options.smoke ? 1000 : 10000);
+    const double seconds = options.smoke ? 1.0 : 10.0;
+
+    // ---- Grid shown ----
+    runFor(std::chrono::milliseconds(options.smoke ? 500 : 2000));
+    for (auto& log : logs) {
+        log->recording = true;
+    }
+    std::vector<std::uint64_t> paintedBefore;
+    for (VideoWidget* tile : grid->Tiles()) {
+        paintedBefore.push_back(tile->PaintedFrames());
+    }
+    FrameThreadStats statsBefore = total(workers);
+    double cpuBefore = bench::processCpuSeconds();
+    double guiBefore = mediabench::threadCpuSeconds();
+    runFor(window1);
+    const double shownCpu = bench::processCpuSeconds() - cpuBefore;
+    const double guiCpu = mediabench::threadCpuSeconds() - guiBefore;
+    FrameThreadStats statsAfter = total(workers);
+    const double shownDecoded = double(statsAfter.picturesDecoded - statsBefore.picturesDecoded);
+    double minPaintedPerSecond = 1e9;
+    for (int i = 0; i < kCameras; ++i) {
+        const double painted = double(grid->Tiles().at(i)->PaintedFrames() - paintedBefore[size_t(i)]) / seconds;
+        minPaintedPerSecond = std::min(minPaintedPerSecond, painted);
+    }
+    const std::uint64_t droppedBusy = statsAfter.picturesDroppedBusy - statsBefore.picturesDroppedBusy;
+    std::cout << "accepted / painted per tile:";
+    for (VideoWidget* tile : grid->Tiles()) {
+        std::cout << ' ' << tile->AcceptedFrames() << '/' << tile->PaintedFrames();
+    }
+    std::cout << "\n";
+    for (auto& log : logs) {
+        log->recording = false;
+    }
+
+    // ---- Grid hidden: the cameras' frame threads are told that nobody looks ----
+    window.setCurrentIndex(1);
+    for (int i = 0; i < kCameras; ++i) {
+        workers[size_t(i)]->SetViewerWanted(grid->Tiles().at(i)->WantsPictures());
+    }
+    runFor(std::chrono::milliseconds(options.smoke ? 300 : 1000));
+    statsBefore = total(workers);
+    cpuBefore = bench::processCpuSeconds();
+    runFor(window1);
+    const double hiddenCpu = bench::processCpuSeconds() - cpuBefore;
+    statsAfter = total(workers);
+    const double hiddenDecoded = double(statsAfter.picturesDecoded - statsBefore.picturesDecoded);
+    const std::uint64_t hiddenConverted = statsAfter.picturesConverted - statsBefore.picturesConverted;
+
+    for (auto& worker : workers) {
+        worker->StopRecv(true);
+    }
+    for (const auto& link : links) {
+        avClientStop(link.avIndex);
+        IOTC_Session_Close(link.sessionId);
+    }
+    endCameras();
+    if (shownDecoded <= 0 || hiddenDecoded <= 0) {
+        std::cerr << "bench_liveview: no pictures arrived\n";
+        return 1;
+    }
+
+    // ---- Anchors, on the same number of pictures ----
+    const int framesPerCamera = std::max(1, int(shownDecoded) / kCameras);
+    const mediabench::BareDecodeResult decodeOnly = mediabench::bareDecode(*loop, framesPerCamera, kCameras);
+    int floorPictures = 0;
+    const double floorCpu = floorCpuSeconds(*loop, framesPerCamera, kCameras, tileSize, &floorPictures);
+    const double decodePerPicture = decodeOnly.cpuSeconds / decodeOnly.pictures * 1000.0;
+    const double floorPerPicture = floorCpu / std::max(1, floorPictures) * 1000.0;
+    const double shownPerPicture = shownCpu / shownDecoded * 1000.0;
+    const double hiddenPerPicture = hiddenCpu / hiddenDecoded * 1000.0;
+
+    std::vector<double> latencies;
+    for (const auto& log : logs) {
+        for (const auto& [stamp, paintedAt] : log->paints) {
+            latencies.push_back(paintedAt - (log->offset + stamp));
+        }
+    }
+    std::cout << "tiles " << tileSize.width() << "x" << tileSize.height() << "; decoded " << shownDecoded / seconds
+              << " pictures/s shown, " << hiddenDecoded / seconds << " hidden (" << hiddenConverted
+              << " converted while hidden); " << droppedBusy << " not shown because the tiles were behind\n";
+    std::cout << "per picture: decode alone " << decodePerPicture << " ms, floor (decode + convert + draw) "
+              << floorPerPicture << " ms, shown " << shownPerPicture << " ms (" << shownPerPicture / decodePerPicture
+              << " of decode alone), hidden " << hiddenPerPicture << " ms\n";
+    bool met = bench::reportValue("liveview_painted_fps_min_tile", minPaintedPerSecond, "fps", "value>=24");
+    met = bench::reportValue("liveview_gui_thread_cpu", guiCpu / seconds * 100.0, "%", "value<=20") && met;
+    met = bench::report("liveview_process_cpu_vs_floor", shownPerPicture, floorPerPicture, "ms", "<=1.2") && met;
+    met = bench::report("liveview_hidden_cpu_vs_decode", hiddenPerPicture, decodePerPicture, "ms", "<=1.1") && met;
+    if (!latencies.empty()) {
+        met = bench::reportValue("liveview_capture_to_paint_p99", bench::percentile(latencies, 99), "ms", "value<50") &&
+              met;
+    }
+    return met || options.smoke ? 0 : 1;
+}

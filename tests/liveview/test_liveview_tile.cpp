@@ -1,0 +1,240 @@
+// One video tile offscreen: the frame slot (tight rows, drops), the stretch rule, zoom by drag,
+// pan/tilt pulses and their stops, status texts, results and copying another tile's state.
+
+#include "GuiTestSupport.h"
+#include "TileHealth.h"
+#include "VideoWidget.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A picture whose every byte tells where it is, in exactly 3 × width bytes a row.
+std::vector<uint8_t> TightPicture(int width, int height) {
+    std::vector<uint8_t> bytes(size_t(3) * width * height);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = uint8_t(i * 7 + 3);
+    }
+    return bytes;
+}
+
+class Tile : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.Started());
+        tile = std::make_unique<VideoWidget>();
+        tile->resize(640, 480);
+        tile->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tile.get()));
+    }
+
+    QPushButton* Button(const char* name) { return tile->findChild<QPushButton*>(QLatin1String(name)); }
+
+    void Drag(QPoint from, QPoint to) {
+        QTest::mousePress(tile.get(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(tile.get(), to);
+        QTest::mouseRelease(tile.get(), Qt::LeftButton, {}, to);
+    }
+
+    guitest::ProgramUnderTest program;
+    std::unique_ptr<VideoWidget> tile;
+};
+
+TEST_F(Tile, FrameSlotCopiesTightRowsOfAnyWidth) {
+    tile->SetPlaying(true);
+    struct Case {
+        int width;
+        int height;
+    };
+    for (const Case c : {Case{1366, 4}, Case{1, 1}, Case{7, 3}, Case{1280, 720}}) {
+        SCOPED_TRACE(c.width);
+        const std::vector<uint8_t> bytes = TightPicture(c.width, c.height);
+        const auto before = tile->AcceptedFrames();
+        tile->OnRecvFrame(bytes.data(), c.width, c.height);
+        ASSERT_EQ(tile->AcceptedFrames(), before + 1);
+        const QImage picture = tile->Picture();
+        ASSERT_EQ(picture.size(), QSize(c.width, c.height));
+        const int x = c.width - 1;
+        const int y = c.height - 1;
+        const size_t at = (size_t(y) * c.width + x) * 3;
+        EXPECT_EQ(picture.pixel(x, y), qRgb(bytes[at], bytes[at + 1], bytes[at + 2]));
+        EXPECT_EQ(picture.pixel(0, y), qRgb(bytes[size_t(y) * c.width * 3], bytes[size_t(y) * c.width * 3 + 1],
+                                            bytes[size_t(y) * c.width * 3 + 2]));
+    }
+}
+
+TEST_F(Tile, FramesAreDroppedUnlessPlayingVisibleAndValid) {
+    const std::vector<uint8_t> bytes = TightPicture(64, 36);
+    tile->OnRecvFrame(bytes.data(), 64, 36); // not playing
+    tile->SetPlaying(true);
+    tile->OnRecvFrame(nullptr, 64, 36);
+    tile->OnRecvFrame(bytes.data(), 0, 36);
+    tile->OnRecvFrame(bytes.data(), 64, -1);
+    tile->hide();
+    tile->OnRecvFrame(bytes.data(), 64, 36);
+    EXPECT_EQ(tile->AcceptedFrames(), 0u);
+    tile->show();
+    tile->OnRecvFrame(bytes.data(), 64, 36);
+    EXPECT_EQ(tile->AcceptedFrames(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tile->PaintedFrames() == 1; }, 2000));
+}
+
+TEST_F(Tile, StretchOfferedOnlyForPicturesThatFit) {
+    tile->SetPlaying(true);
+    const std::vector<uint8_t> small = TightPicture(320, 180);
+    tile->OnRecvFrame(small.data(), 320, 180);
+    EXPECT_TRUE(Button("stretch")->isVisible());
+    const std::vector<uint8_t> big = TightPicture(1280, 720);
+    tile->OnRecvFrame(big.data(), 1280, 720);
+    EXPECT_FALSE(Button("stretch")->isVisible());
+    tile->resize(1400, 800);
+    EXPECT_TRUE(Button("stretch")->isVisible());
+    QTest::mouseClick(Button("stretch"), Qt::LeftButton);
+    EXPECT_TRUE(tile->IsStretchChecked());
+    EXPECT_EQ(Button("stretch")->toolTip(), QStringLiteral("Actual size display"));
+}
+
+TEST_F(Tile, DragOfTenPixelsZoomsAndAnyClickCancels) {
+    Drag({100, 100}, {108, 108}); // a 9-pixel rectangle
+    EXPECT_FALSE(tile->Zoom().IsSet());
+    Drag({100, 100}, {90, 90});
+    EXPECT_FALSE(tile->Zoom().IsSet());
+    Drag({100, 100}, {109, 109});
+    ASSERT_TRUE(tile->Zoom().IsSet());
+    EXPECT_EQ(tile->Zoom().x2, 109);
+    QTest::mouseClick(tile.get(), Qt::RightButton, {}, {5, 5});
+    EXPECT_FALSE(tile->Zoom().IsSet());
+}
+
+TEST_F(Tile, FullScreenDragPulsesThenStopsTheSameCamera) {
+    tile->SetUID(QStringLiteral("CAM-A"));
+    tile->SetPlaying(true);
+    tile->EnterFullScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->isFullScreen(); }, 2000));
+    QSignalSpy commands(tile.get(), &VideoWidget::PtzCtrlCmd);
+    Drag({200, 200}, {180, 180}); // a tie: vertical wins
+    ASSERT_EQ(commands.count(), 1);
+    EXPECT_EQ(commands.at(0).at(0).toString(), QStringLiteral("CAM-A"));
+    EXPECT_EQ(commands.at(0).at(1).value<ENUM_PTZCMD>(), PTZ_UP);
+    // The tile takes another camera before the second is over: the stop still goes to the first.
+    tile->SetUID(QStringLiteral("CAM-B"));
+    ASSERT_TRUE(commands.wait(3000));
+    EXPECT_EQ(commands.at(1).at(0).toString(), QStringLiteral("CAM-A"));
+    EXPECT_EQ(commands.at(1).at(1).value<ENUM_PTZCMD>(), PTZ_STOP);
+    tile->LeaveFullScreen();
+    EXPECT_FALSE(tile->isFullScreen());
+}
+
+TEST_F(Tile, ResetDuringAPulseStopsTheCameraAtOnce) {
+    tile->SetUID(QStringLiteral("CAM-A"));
+    tile->SetPlaying(true);
+    tile->EnterFullScreen();
+    QSignalSpy commands(tile.get(), &VideoWidget::PtzCtrlCmd);
+    Drag({200, 200}, {260, 210});
+    ASSERT_EQ(commands.count(), 1);
+    EXPECT_EQ(commands.at(0).at(1).value<ENUM_PTZCMD>(), PTZ_RIGHT);
+    tile->Reset();
+    ASSERT_EQ(commands.count(), 2);
+    EXPECT_EQ(commands.at(1).at(0).toString(), QStringLiteral("CAM-A"));
+    EXPECT_EQ(commands.at(1).at(1).value<ENUM_PTZCMD>(), PTZ_STOP);
+    // Destroying a tile in the middle of a pulse stops its camera too.
+    tile->SetPlaying(true);
+    Drag({200, 200}, {200, 260});
+    ASSERT_EQ(commands.count(), 3);
+    tile.reset();
+    ASSERT_EQ(commands.count(), 4);
+    EXPECT_EQ(commands.at(3).at(1).value<ENUM_PTZCMD>(), PTZ_STOP);
+}
+
+TEST_F(Tile, StatusTextsResultsAndReports) {
+    tile->OnChangedTimeAndSize(QStringLiteral("CAM-A"), 3723000, 1572864);
+    EXPECT_EQ(tile->GetStatusText(), QStringLiteral("Time:01:02:03 Size:1.50MBytes "));
+    // Past a day and past 2 GiB: hours go on, the size stays positive.
+    tile->OnChangedTimeAndSize(QStringLiteral("CAM-A"), 90061000, int(3221225472u));
+    EXPECT_EQ(tile->GetStatusText(), QStringLiteral("Time:25:01:01 Size:3072.00MBytes "));
+    tile->SetStatusText(QStringLiteral("brief"), 50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tile->GetStatusText().isEmpty(); }, 2000));
+
+    SMsgAVIoctrlEvent event{};
+    event.event = 7;
+    tile->OnUpdateEventReport(QStringLiteral("CAM-A"), &event);
+    EXPECT_EQ(tile->GetStatusText(), QStringLiteral("Other."));
+    event.event = 17;
+    tile->OnUpdateEventReport(QStringLiteral("CAM-A"), &event);
+    EXPECT_TRUE(tile->GetStatusText().startsWith(QStringLiteral("SD Card problem.")));
+
+    tile->SetPlaying(true);
+    tile->OnRecvFrameResult(4);
+    EXPECT_FALSE(tile->IsPlaying());
+    EXPECT_EQ(tile->GetStatusText(), QStringLiteral("Disconnection"));
+    tile->OnRecvFrameResult(1);
+    EXPECT_TRUE(tile->GetStatusText().isEmpty());
+    tile->OnRecvFrameResult(2);
+    EXPECT_EQ(tile->GetStatusText(), QStringLiteral("Network delay"));
+    tile->OnRecvAudioResult(0);
+    EXPECT_TRUE(tile->GetStatusText().isEmpty());
+}
+
+TEST_F(Tile, CopiesAnotherTilesStateButNotItsCamera) {
+    VideoWidget other;
+    other.SetUID(QStringLiteral("CAM-B"));
+    other.SetPlaying(true);
+    other.SetLocalRecording(true);
+    other.SetTalking(true);
+    other.resize(640, 480);
+    other.show();
+    const std::vector<uint8_t> bytes = TightPicture(320, 180);
+    other.OnRecvFrame(bytes.data(), 320, 180);
+    other.SetStatusText(QStringLiteral("recording"), 0);
+
+    tile->SetUID(QStringLiteral("CAM-A"));
+    tile->CopyStateFrom(other);
+    EXPECT_EQ(tile->GetUID(), QStringLiteral("CAM-A"));
+    EXPECT_TRUE(tile->IsPlaying());
+    EXPECT_TRUE(tile->IsLocalRecording());
+    EXPECT_TRUE(tile->IsTalking());
+    EXPECT_FALSE(tile->IsListening());
+    EXPECT_EQ(tile->Picture(), other.Picture());
+    EXPECT_EQ(tile->GetStatusText(), QStringLiteral("recording"));
+    // Shown for a second only, on this tile.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tile->GetStatusText().isEmpty(); }, 3000));
+    // A later frame on this tile leaves the other tile's picture alone.
+    const std::vector<uint8_t> next = TightPicture(320, 180);
+    std::vector<uint8_t> changed(next.size(), 0);
+    tile->OnRecvFrame(changed.data(), 320, 180);
+    EXPECT_NE(tile->Picture(), other.Picture());
+}
+
+TEST(TileHealth, LinesFromTwoSamples) {
+    liveview::HealthSample earlier;
+    earlier.valid = true;
+    earlier.path = 2;
+    earlier.seconds = 10;
+    earlier.bytesReceived = 1000;
+    earlier.framesReceived = 100;
+    earlier.picturesDecoded = 100;
+    earlier.decodeNanoseconds = 100'000'000;
+    liveview::HealthSample later = earlier;
+    later.seconds = 12;
+    later.bytesReceived = 501000; // 2 Mbit/s over two seconds
+    later.framesReceived = 150;
+    later.picturesDecoded = 150;
+    later.decodeNanoseconds = 175'000'000; // 1.5 ms a picture
+    later.droppedQueueFull = 3;
+    later.displayBusy = 2;
+    const QStringList lines = liveview::HealthLines(earlier, later);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.at(0), QStringLiteral("Relay  25.0 fps  2000 kbit/s"));
+    EXPECT_EQ(lines.at(1), QStringLiteral("Decoding 1.50 ms a picture"));
+    EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("3 queue full")));
+    EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("2 display behind")));
+    EXPECT_EQ(liveview::HealthLines({}, {}), QStringList{QStringLiteral("No connection")});
+}
+
+} // namespace
