@@ -30,6 +30,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -388,6 +389,24 @@ TEST_F(VideoSession, ALostCameraComesBackPlayingRecordingAndListening) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Count(0, IoAudioStart) > audioStarts; }, 5000));
     EXPECT_TRUE(tile->IsListening());
     Button("recording")->click();
+}
+
+TEST_F(VideoSession, AGoneCameraRaisesOneReconnectQuestionAtATime) {
+    MakeWindow();
+    ASSERT_NE(OpenPlaying(0), nullptr);
+    cameras.Camera(0).goAway();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Session().IsConnected(Uid(0)); }, 10000));
+    Button("play")->click();
+    boxes.Clear();
+    // Two failures in a row: the second must not open a box inside the first one's loop.
+    window->OnPlayVideo(true);
+    window->OnPlayVideo(true);
+    ASSERT_TRUE(boxes.WaitForCount(1));
+    QTimer::singleShot(0, [] { QMessageBox::information(nullptr, "Information", "sentinel"); });
+    ASSERT_TRUE(boxes.WaitForCount(2));
+    EXPECT_EQ(boxes.Texts(), (QStringList{"The device is not connected, do you want to connect it?", "sentinel"}));
+    EXPECT_FALSE(Button("play")->isChecked());
+    cameras.Camera(0).comeBack();
 }
 
 TEST_F(VideoSession, DropsFromTheListOpenReplaceOrAreRefused) {
