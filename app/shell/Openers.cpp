@@ -64,3 +64,15 @@ bool RunWifiSetup(QWidget* parent, const QString& strUID) {
     LogUnwired("Wi-Fi set-up dialog");
     return false;
 }
+
+int ChooseRecordMode(QWidget* parent, const QString& strUID) {
+    if (GetOpeners().chooseRecordMode) {
+        return GetOpeners().chooseRecordMode(parent, strUID);
+    }
+    LogUnwired("record-mode dialog");
+    return 0;
+}
+
+QString CameraName(const QString& strUID) {
+    return GetOpeners().cameraName ? GetOpeners().cameraName(strUID) : QString();
+}

@@ -31,6 +31,10 @@ struct Openers {
     std::function<void(QWidget* parent, const QString& strUID)> openDeviceSet;
     // The stand-alone Wi-Fi dialog for a newly added camera, modal; true when it was accepted.
     std::function<bool(QWidget* parent, const QString& strUID)> runWifiSetup;
+    // The record-mode dialog, modal: -1 cancelled, 0 record on this computer, 1 on the camera's card.
+    std::function<int(QWidget* parent, const QString& strUID)> chooseRecordMode;
+    // The device list's name of a camera it holds ("" when it holds none).
+    std::function<QString(const QString& strUID)> cameraName;
 };
 
 // The process's one set of openers.
@@ -44,3 +48,7 @@ void OpenFileBrowse(QWidget* parent, const QList<QPair<QString, QString>>& camer
 void OpenSystemSet(QWidget* parent);
 void OpenDeviceSet(QWidget* parent, const QString& strUID);
 bool RunWifiSetup(QWidget* parent, const QString& strUID);
+// Unwired: records on this computer (0).
+int ChooseRecordMode(QWidget* parent, const QString& strUID);
+// Unwired: "".
+QString CameraName(const QString& strUID);

@@ -1,0 +1,50 @@
+#include "AdjustColorComboBox.h"
+
+#include "AdjustColorWidget.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QSpacerItem>
+
+AdjustColorComboBox::AdjustColorComboBox(QWidget* parent) : QComboBox(parent), m_list(new QListWidget(this)) {
+    setModel(m_list->model());
+    setView(m_list);
+
+    // The closed box shows a fixed caption instead of a row: the rows are sliders, not choices.
+    auto* caption = new QHBoxLayout(this);
+    caption->setContentsMargins(0, 0, 0, 0);
+    caption->addSpacerItem(new QSpacerItem(25, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    auto* label = new QLabel(tr("Adjust Colors"), this);
+    label->setStyleSheet(QStringLiteral("font-size:12pt"));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    caption->addWidget(label);
+    caption->addStretch();
+}
+
+void AdjustColorComboBox::AddItem(const QString& name, int minimum, int maximum) {
+    addItem(QString());
+    const int index = count() - 1;
+    auto* row = new AdjustColorWidget(name, minimum, maximum);
+    connect(row, &AdjustColorWidget::UpdateColors, this, &AdjustColorComboBox::UpdateColors);
+    QListWidgetItem* item = m_list->item(index);
+    item->setSizeHint(row->sizeHint());
+    m_list->setItemWidget(item, row);
+}
+
+void AdjustColorComboBox::Clear() {
+    clear();
+}
+
+void AdjustColorComboBox::SetValue(const QString& name, int value) {
+    for (int i = 0; i < m_list->count(); ++i) {
+        AdjustColorWidget* row = Row(i);
+        if (row && row->Name() == name) {
+            row->SetValue(value);
+        }
+    }
+}
+
+AdjustColorWidget* AdjustColorComboBox::Row(int index) const {
+    return qobject_cast<AdjustColorWidget*>(m_list->itemWidget(m_list->item(index)));
+}

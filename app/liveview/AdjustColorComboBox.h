@@ -1,0 +1,28 @@
+#pragma once
+
+// The picture adjustment list: a combo box that shows "Adjust Colors" when closed and one
+// AdjustColorWidget per value the camera offers in its pop-up.
+
+#include <QComboBox>
+
+class AdjustColorWidget;
+class QListWidget;
+
+class AdjustColorComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit AdjustColorComboBox(QWidget* parent = nullptr);
+
+    void AddItem(const QString& name, int minimum, int maximum);
+    void Clear();
+    // Moves the slider of every row with this name.
+    void SetValue(const QString& name, int value);
+
+    AdjustColorWidget* Row(int index) const;
+
+signals:
+    void UpdateColors(QString text, int value);
+
+private:
+    QListWidget* m_list;
+};

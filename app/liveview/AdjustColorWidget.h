@@ -1,0 +1,29 @@
+#pragma once
+
+// One row of the picture adjustment list: the value's name and a slider over the camera's range.
+// Only the release of the slider reports the value, so a drag sends one command, not dozens.
+
+#include <QWidget>
+
+class QLabel;
+class QSlider;
+
+class AdjustColorWidget : public QWidget {
+    Q_OBJECT
+public:
+    AdjustColorWidget(const QString& name, int minimum, int maximum, QWidget* parent = nullptr);
+
+    QString Name() const;
+    void SetValue(int value);
+    int Value() const;
+
+signals:
+    void UpdateColors(QString text, int value);
+
+public slots:
+    void OnSliderReleased();
+
+private:
+    QLabel* m_name;
+    QSlider* m_slider;
+};

@@ -1,0 +1,52 @@
+#include "LiveViewOpener.h"
+
+#include "AppLog.h"
+#include "InitManagement.h"
+#include "Openers.h"
+#include "VideoSessionDlg.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace liveview {
+
+namespace {
+
+QPointer<VideoSessionDlg>& Window() {
+    static QPointer<VideoSessionDlg> window;
+    return window;
+}
+
+} // namespace
+
+VideoSessionDlg* VideoSession() {
+    return Window().data();
+}
+
+void OpenCameraInLiveView(const QString& strUID) {
+    Linkvane* session = g_initManagement ? g_initManagement->GetLinkvane() : nullptr;
+    if (!session) {
+        APP_ASSERTED();
+        return;
+    }
+    QPointer<VideoSessionDlg>& window = Window();
+    if (!window) {
+        window = new VideoSessionDlg(session);
+        window->InitWindow();
+        // The window has no parent: it goes before the session library does.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, window.data(), [] { delete Window().data(); });
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    const QString name = CameraName(strUID);
+    window->OpenVideo(strUID, name.isEmpty() ? strUID : name);
+}
+
+void CloseCameraInLiveView(const QString& strUID) {
+    if (VideoSessionDlg* window = Window().data()) {
+        window->CloseVideo(strUID);
+    }
+}
+
+} // namespace liveview

@@ -1,0 +1,20 @@
+#pragma once
+
+// The program's one video session window: made on the first camera the device list opens, shown
+// and reused for every later one, and forgotten when the person closes it (the next camera makes
+// a new one). The device list never holds the window itself, so closing it leaves the list alone.
+
+#include <QString>
+
+class VideoSessionDlg;
+
+namespace liveview {
+
+// Shows the window (making it when there is none) and opens the camera in it.
+void OpenCameraInLiveView(const QString& strUID);
+// Lets go of a camera that is being deleted; nothing when no window is open.
+void CloseCameraInLiveView(const QString& strUID);
+// The window while it is open, else null.
+VideoSessionDlg* VideoSession();
+
+} // namespace liveview

@@ -1,0 +1,627 @@
+// The video session window: construction, opening and closing cameras, session status, the
+// current tile's controls, questions, drops and closing the window. The camera actions are in
+// VideoSessionActions.cpp.
+
+#include "VideoSessionDlg.h"
+
+#include "AdjustColorComboBox.h"
+#include "AppLog.h"
+#include "DropPayload.h"
+#include "InitManagement.h"
+#include "Linkvane.h"
+#include "MultiVideoWidget.h"
+#include "PresetPointComboBox.h"
+#include "RecordThread.h"
+#include "SessionThread.h"
+#include "SettingsPaths.h"
+#include "TabVideoWidget.h"
+#include "VideoPtzWidget.h"
+#include "VideoWidget.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+QByteArray Latin1(const QString& text) {
+    return text.toLatin1();
+}
+
+QPushButton* NewButton(const char* name, QWidget* parent, bool checkable, const QString& toolTip) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setCheckable(checkable);
+    button->setToolTip(toolTip);
+    return button;
+}
+
+} // namespace
+
+VideoSessionDlg::VideoSessionDlg(Linkvane* session, QWidget* parent)
+    : WindowBase(parent, Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                             Qt::Window),
+      m_session(session) {
+    setObjectName(QStringLiteral("VideoSessionDlg"));
+}
+
+VideoSessionDlg::~VideoSessionDlg() {
+    // The tab container closes its cameras as it goes and announces new current tiles while it
+    // does; this window must not hear that half-destroyed.
+    if (m_tabs) {
+        disconnect(m_tabs, nullptr, this, nullptr);
+        for (const QString& uid : m_tabs->TabUids()) {
+            if (!uid.isEmpty()) {
+                DisconnectCamera(uid);
+            }
+        }
+        delete std::exchange(m_tabs, nullptr);
+    }
+}
+
+void VideoSessionDlg::InitWidgets() {
+    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QString();
+    SetBackground(styleDir + QStringLiteral("/images/file_browse_dlg_bg.png"), 250, 100, 50, 50);
+    setWindowTitle(tr("The video surveillance window"));
+    setAcceptDrops(true);
+    setMouseTracking(true);
+
+    m_tabs = new TabVideoWidget(this, m_session);
+    auto* root = new QGridLayout(this);
+    root->setContentsMargins(12, 0, 12, 10);
+    root->addWidget(CreateTitleBar(), 0, 0, 1, 2);
+    root->addWidget(m_tabs, 1, 0);
+    root->addWidget(CreateRightPanel(), 1, 1);
+    root->addWidget(CreateBottomBar(), 2, 0, 1, 2);
+    root->setColumnStretch(0, 1);
+    root->setRowStretch(1, 1);
+
+    connect(m_tabs, &TabVideoWidget::CurrentChanged, this, &VideoSessionDlg::OnUpdateVideoCtrl);
+    connect(m_tabs, &QTabWidget::tabCloseRequested, this, &VideoSessionDlg::OnTabCloseRequested);
+    connect(m_tabs, &TabVideoWidget::ScreenSnapshot, this, &VideoSessionDlg::OnScreenSnapshot);
+    connect(m_tabs, &TabVideoWidget::PtzCtrlCmd, this, &VideoSessionDlg::OnPtzCtrlCmd);
+
+    resize(1000, 700);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+}
+
+void VideoSessionDlg::InitData() {
+    m_single->setChecked(true);
+    OnUpdateVideoCtrl(CurrentVideo());
+}
+
+QWidget* VideoSessionDlg::CreateTitleBar() {
+    auto* bar = new QWidget(this);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(4, 5, 0, 0);
+    auto* title = new QLabel(tr("The video surveillance window"), bar);
+    title->setObjectName(QStringLiteral("title"));
+    layout->addWidget(title);
+    layout->addStretch();
+    auto* minimise = NewButton("min", bar, false, QString());
+    auto* maximise = NewButton("max", bar, true, QString());
+    auto* close = NewButton("close", bar, false, QString());
+    for (QPushButton* button : {minimise, maximise, close}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(button);
+    }
+    connect(minimise, &QPushButton::clicked, this, &WindowBase::OnMinimizedWindow);
+    connect(maximise, &QPushButton::clicked, this, &WindowBase::OnMaximizedWindow);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    return bar;
+}
+
+QWidget* VideoSessionDlg::CreateBottomBar() {
+    auto* bar = new QWidget(this);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 8, 0, 0);
+    m_single = NewButton("single_dev", bar, true, tr("One-channel"));
+    m_four = NewButton("four_dev", bar, true, tr("Four-channel"));
+    m_nine = NewButton("nine_dev", bar, true, tr("Nine-channel"));
+    m_fullScreen = NewButton("full_screen", bar, false, tr("Full screen"));
+    m_splitGroup = new QButtonGroup(this);
+    m_splitGroup->setExclusive(true);
+    for (QPushButton* button : {m_single, m_four, m_nine}) {
+        m_splitGroup->addButton(button);
+    }
+    for (QPushButton* button : {m_single, m_four, m_nine, m_fullScreen}) {
+        layout->addWidget(button);
+    }
+    layout->addStretch();
+    m_play = NewButton("play", bar, true, tr("Play"));
+    m_snapshot = NewButton("snapshot", bar, false, tr("Snap"));
+    m_record = NewButton("recording", bar, true, tr("Record"));
+    m_listen = NewButton("listenning", bar, true, tr("Listen"));
+    m_talk = NewButton("talking", bar, true, tr("Talk"));
+    for (QPushButton* button : {m_play, m_snapshot, m_record, m_listen, m_talk}) {
+        layout->addWidget(button);
+    }
+    layout->addSpacing(300);
+
+    connect(m_single, &QPushButton::toggled, this, &VideoSessionDlg::OnToggledSingleDev);
+    connect(m_four, &QPushButton::toggled, this, &VideoSessionDlg::OnToggledFourDev);
+    connect(m_nine, &QPushButton::toggled, this, &VideoSessionDlg::OnToggledNineDev);
+    connect(m_fullScreen, &QPushButton::clicked, this, &VideoSessionDlg::OnClickedFullScreen);
+    // clicked, not toggled: the window sets the checked state itself without running the action.
+    connect(m_play, &QPushButton::clicked, this, &VideoSessionDlg::OnPlayVideo);
+    connect(m_snapshot, &QPushButton::clicked, this, &VideoSessionDlg::OnClickedSnapshot);
+    connect(m_record, &QPushButton::clicked, this, &VideoSessionDlg::OnRecording);
+    connect(m_listen, &QPushButton::clicked, this, &VideoSessionDlg::OnListenning);
+    connect(m_talk, &QPushButton::clicked, this, &VideoSessionDlg::OnSpeaking);
+    return bar;
+}
+
+QWidget* VideoSessionDlg::CreateRightPanel() {
+    auto* panel = new QWidget(this);
+    panel->setFixedWidth(300);
+    auto* layout = new QGridLayout(panel);
+    layout->setContentsMargins(12, 30, 4, 0);
+    layout->setVerticalSpacing(12);
+
+    m_deviceName = new QLabel(panel);
+    m_deviceName->setObjectName(QStringLiteral("device_name"));
+    m_deviceName->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_deviceName, 0, 0, 1, 2);
+
+    m_ptz = new VideoPtzWidget(panel);
+    m_ptz->setObjectName(QStringLiteral("ptz_widget"));
+    m_ptz->setFixedSize(132, 132);
+    layout->addWidget(m_ptz, 1, 0, 1, 2, Qt::AlignHCenter);
+    connect(m_ptz, &VideoPtzWidget::PressedPtzUp, this, &VideoSessionDlg::OnPressedPtzUp);
+    connect(m_ptz, &VideoPtzWidget::PressedPtzLeft, this, &VideoSessionDlg::OnPressedPtzLeft);
+    connect(m_ptz, &VideoPtzWidget::PressedPtzRight, this, &VideoSessionDlg::OnPressedPtzRight);
+    connect(m_ptz, &VideoPtzWidget::PressedPtzDown, this, &VideoSessionDlg::OnPressedPtzDown);
+    connect(m_ptz, &VideoPtzWidget::StopPtzCtrl, this, &VideoSessionDlg::OnStopPtzCtrl);
+    connect(m_ptz, &VideoPtzWidget::PtzCenter, this, &VideoSessionDlg::OnPtzCenter);
+
+    m_adjustColor = new AdjustColorComboBox(panel);
+    m_adjustColor->setObjectName(QStringLiteral("adjust_color"));
+    layout->addWidget(m_adjustColor, 2, 0, 1, 2);
+    connect(m_adjustColor, &AdjustColorComboBox::UpdateColors, this, &VideoSessionDlg::OnUpdateColors);
+
+    m_presetPoint = new PresetPointComboBox(panel);
+    m_presetPoint->setObjectName(QStringLiteral("preset_point"));
+    m_presetPoint->setToolTip(tr("Pre-point"));
+    for (int i = 1; i <= 5; ++i) {
+        m_presetPoint->AddItem(QStringLiteral("%1 %2").arg(tr("Pre-point")).arg(i));
+    }
+    layout->addWidget(m_presetPoint, 3, 0, 1, 2);
+    connect(m_presetPoint, &QComboBox::activated, this, &VideoSessionDlg::OnActivatedPresetPoint);
+    connect(m_presetPoint, &PresetPointComboBox::HighlightedPresetPoint, this,
+            &VideoSessionDlg::OnPreviewPresetPoint);
+    connect(m_presetPoint, &PresetPointComboBox::UpdatePresetPoint, this, &VideoSessionDlg::OnUpdatePresetPoint);
+
+    // The slider spans the panel; its two ends are named below it.
+    auto* quality = new QGridLayout;
+    quality->setVerticalSpacing(2);
+    m_quality = new QSlider(Qt::Horizontal, panel);
+    m_quality->setObjectName(QStringLiteral("slider_quality"));
+    m_quality->setRange(records::kStreamQualityMin, records::kStreamQualityMax);
+    m_quality->setPageStep(0);
+    m_quality->setMinimumWidth(160);
+    m_quality->setFocusPolicy(Qt::NoFocus);
+    m_quality->setValue(12);
+    quality->addWidget(m_quality, 0, 0, 1, 2);
+    quality->addWidget(new QLabel(tr("Definition"), panel), 1, 0, Qt::AlignLeft);
+    quality->addWidget(new QLabel(tr("Fluency"), panel), 1, 1, Qt::AlignRight);
+    layout->addLayout(quality, 4, 0, 1, 2);
+    connect(m_quality, &QSlider::sliderReleased, this, &VideoSessionDlg::OnReleasedQuality);
+
+    auto* reset = NewButton("device_reset", panel, false, tr("Reset video options"));
+    reset->setText(tr("Reset video options"));
+    reset->setFocusPolicy(Qt::NoFocus);
+    auto* properties = NewButton("device_set", panel, false, tr("Device properties"));
+    properties->setText(tr("Device properties"));
+    properties->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(reset, 5, 0);
+    layout->addWidget(properties, 5, 1);
+    layout->setRowStretch(6, 1);
+    connect(reset, &QPushButton::clicked, this, &VideoSessionDlg::OnRestoreDefault);
+    connect(properties, &QPushButton::clicked, this, &VideoSessionDlg::OnDeviceSet);
+    return panel;
+}
+
+VideoWidget* VideoSessionDlg::CurrentVideo() const {
+    return m_tabs ? m_tabs->GetCurrentVideo() : nullptr;
+}
+
+QString VideoSessionDlg::CurrentUid() const {
+    const VideoWidget* video = CurrentVideo();
+    return video ? video->GetUID() : QString();
+}
+
+bool VideoSessionDlg::IsCurrent(const QString& strUID) const {
+    return !strUID.isEmpty() && CurrentUid() == strUID;
+}
+
+// ---- Opening and closing cameras ----
+
+void VideoSessionDlg::OpenVideo(const QString& strUID, const QString& strName) {
+    if (strUID.isEmpty() || m_tabs->FindVideo(strUID)) {
+        return;
+    }
+    if (!m_session->GetSession(strUID)) {
+        g_appLog.Warn("Open video of an unknown camera, uid:%s.", Latin1(strUID).constData());
+        return;
+    }
+    VideoWidget* video = m_tabs->OpenVideo(strUID, strName);
+    if (!video) {
+        APP_ASSERTED();
+        return;
+    }
+    video->setFocus();
+    ConnectCamera(strUID);
+    // The play action acts on the current tile, which the focus has just made this one.
+    m_play->setChecked(true);
+    OnPlayVideo(true);
+    RefreshVideoSettings(strUID);
+    OnUpdateVideoCtrl(video);
+}
+
+void VideoSessionDlg::CloseVideo(const QString& strUID) {
+    if (strUID.isEmpty()) {
+        return;
+    }
+    m_tabs->CloseTabsOf(strUID);
+    DisconnectCamera(strUID);
+    m_displayKnown.remove(strUID);
+    m_cardCapable.remove(strUID);
+    OnUpdateVideoCtrl(CurrentVideo());
+}
+
+void VideoSessionDlg::ConnectCamera(const QString& strUID) {
+    DisconnectCamera(strUID);
+    SessionThread* session = m_session->GetSession(strUID);
+    if (!session) {
+        APP_ASSERTED();
+        return;
+    }
+    connect(session, &SessionThread::StatusChanged, this, &VideoSessionDlg::OnSessionStatus);
+    connect(session, &SessionThread::UpdateAttribute, this, &VideoSessionDlg::OnUpdateAttribute);
+    connect(session, &SessionThread::UpdateModelConfig, this, &VideoSessionDlg::OnUpdateModelConfig);
+    // Noted before the values are shown, so that an adjustment made right after can go out.
+    connect(session, &SessionThread::UpdateVideoDisplay, this, &VideoSessionDlg::OnDisplayArrived);
+    connect(session, &SessionThread::UpdateVideoDisplay, this, &VideoSessionDlg::OnUpdateVideoDisplay);
+    connect(session, &SessionThread::UpdateStreamCtrl, this, &VideoSessionDlg::OnUpdateStreamCtrl);
+    connect(session, &SessionThread::SetPwdResult, this, &VideoSessionDlg::OnSetPwdResult);
+    if (RecordThread* recorder = m_session->GetRecord(strUID)) {
+        connect(recorder, &RecordThread::ChangedRecordStatus, this, &VideoSessionDlg::OnChangedRecordStatus);
+    }
+}
+
+void VideoSessionDlg::DisconnectCamera(const QString& strUID) {
+    if (SessionThread* session = m_session->GetSession(strUID)) {
+        disconnect(session, nullptr, this, nullptr);
+    }
+    if (RecordThread* recorder = m_session->GetRecord(strUID)) {
+        disconnect(recorder, nullptr, this, nullptr);
+    }
+}
+
+// ---- Session status ----
+
+void VideoSessionDlg::OnSessionStatus(QString strUID, int status) {
+    VideoWidget* video = m_tabs->FindVideo(strUID);
+    if (!video) {
+        return;
+    }
+    switch (status) {
+    case SessionThread::Status_Online: {
+        video->setFocus();
+        video->SetStatusText(tr("Connected"), 1000);
+        const bool current = IsCurrent(strUID);
+        if (!m_session->StartRecvFrame(strUID)) {
+            if (current) {
+                m_play->setChecked(false);
+            }
+            RequestReconnect(strUID);
+            break;
+        }
+        video->SetPlaying(true);
+        if (current) {
+            SetButtonState(m_play, true, tr("Stop playing"));
+        }
+        video->SetStatusText(tr("Preparing to play..."), 3000);
+        // What ran before the loss runs again: the flags survived it.
+        if (video->IsLocalRecording()) {
+            StartLocalRecording(video, strUID);
+        }
+        if (video->IsListening() && !m_session->StartListen(strUID)) {
+            video->SetListening(false);
+            if (IsCurrent(strUID)) {
+                SetButtonState(m_listen, false, tr("Listen"));
+            }
+        }
+        if (video->IsTalking() && !m_session->StartSpeak(strUID)) {
+            video->SetTalking(false);
+            if (IsCurrent(strUID)) {
+                SetButtonState(m_talk, false, tr("Talk"));
+            }
+        }
+        RefreshVideoSettings(strUID);
+        if (IsCurrent(strUID)) {
+            OnUpdateVideoCtrl(video);
+        }
+        break;
+    }
+    case SessionThread::Status_Offline:
+        m_session->StopRecvFrame(strUID);
+        m_session->StopSession(strUID);
+        if (IsCurrent(strUID)) {
+            OnUpdateVideoCtrl(video);
+        }
+        video->SetStatusText(tr("Disconnection"), 3000);
+        break;
+    case SessionThread::Status_Connecting:
+        video->SetStatusText(tr("Connecting"), 3000);
+        break;
+    default:
+        break;
+    }
+}
+
+void VideoSessionDlg::OnDisplayArrived(QString strUID) {
+    m_displayKnown.insert(strUID);
+}
+
+// ---- Controls of the current tile ----
+
+void VideoSessionDlg::SetButtonState(QPushButton* button, bool checked, const QString& toolTip) {
+    button->setChecked(checked);
+    button->setToolTip(toolTip);
+}
+
+void VideoSessionDlg::OnUpdateVideoCtrl(VideoWidget* pVideo) {
+    if (!pVideo) {
+        APP_ASSERTED();
+        return;
+    }
+    if (!pVideo->hasFocus() && isVisible()) {
+        pVideo->setFocus();
+    }
+    SetButtonState(m_play, pVideo->IsPlaying(), pVideo->IsPlaying() ? tr("Stop playing") : tr("Play"));
+    const bool recording = pVideo->IsLocalRecording() || pVideo->IsCardRecording();
+    SetButtonState(m_record, recording, recording ? tr("Stop recording") : tr("Record"));
+    SetButtonState(m_listen, pVideo->IsListening(), pVideo->IsListening() ? tr("Stop listening") : tr("Listen"));
+    SetButtonState(m_talk, pVideo->IsTalking(), pVideo->IsTalking() ? tr("Stop talking") : tr("Talk"));
+    const QString uid = pVideo->GetUID();
+    if (uid.isEmpty() || !m_session->GetSession(uid)) {
+        m_deviceName->clear();
+        return;
+    }
+    m_deviceName->setText(m_tabs->GetDeviceName(uid));
+    OnUpdateAttribute(uid, m_session->GetAttribute(uid));
+    OnUpdateVideoDisplay(uid, m_session->GetVideoDisplay(uid));
+    OnUpdateModelConfig(uid, m_session->GetModelConfig(uid));
+    OnUpdateStreamCtrl(uid, m_session->GetStreamCtrl(uid));
+}
+
+// ---- Questions ----
+
+void VideoSessionDlg::RequestReconnect(const QString& strUID) {
+    QTimer::singleShot(0, this, [this, strUID] { AskReconnect(strUID); });
+}
+
+void VideoSessionDlg::AskReconnect(const QString& strUID) {
+    if (strUID.isEmpty()) {
+        PostInformation(tr("There is no device added."));
+        return;
+    }
+    // A flapping camera must not stack one question inside the other.
+    if (m_reconnectAsked) {
+        return;
+    }
+    m_reconnectAsked = true;
+    QPointer<VideoSessionDlg> self(this);
+    const auto answer = QMessageBox::question(this, tr("Information"),
+                                              tr("The device is not connected, do you want to connect it?"),
+                                              QMessageBox::Yes | QMessageBox::No);
+    if (!self) {
+        return;
+    }
+    m_reconnectAsked = false;
+    // The camera may have been deleted from the list while the question was open.
+    if (answer == QMessageBox::Yes && m_session->GetSession(strUID)) {
+        m_session->Reconnect(strUID);
+    }
+}
+
+void VideoSessionDlg::PostInformation(const QString& text) {
+    QTimer::singleShot(0, this, [this, text] { QMessageBox::information(this, tr("Information"), text); });
+}
+
+void VideoSessionDlg::OnSetPwdResult(QString strUID, int result) {
+    Q_UNUSED(strUID);
+    PostInformation(result == 0 ? tr("Password Change successful.") : tr("Password Change failed."));
+}
+
+// ---- Split, full screen, tabs ----
+
+void VideoSessionDlg::OnToggledSingleDev(bool bChecked) {
+    if (bChecked) {
+        m_tabs->SetSplitCount(1);
+        OnUpdateVideoCtrl(CurrentVideo());
+    }
+}
+
+void VideoSessionDlg::OnToggledFourDev(bool bChecked) {
+    if (bChecked) {
+        m_tabs->SetSplitCount(1);
+        m_tabs->SetSplitCount(4);
+        OnUpdateVideoCtrl(CurrentVideo());
+    }
+}
+
+void VideoSessionDlg::OnToggledNineDev(bool bChecked) {
+    if (bChecked) {
+        m_tabs->SetSplitCount(1);
+        m_tabs->SetSplitCount(9);
+        OnUpdateVideoCtrl(CurrentVideo());
+    }
+}
+
+void VideoSessionDlg::OnClickedFullScreen() {
+    auto* page = qobject_cast<MultiVideoWidget*>(m_tabs->currentWidget());
+    if (!page) {
+        APP_ASSERTED();
+        return;
+    }
+    if (page->Tiles().size() > 1) {
+        page->EnterFullScreen();
+    } else if (VideoWidget* video = page->GetCurrentVideo()) {
+        video->EnterFullScreen();
+    }
+}
+
+void VideoSessionDlg::OnTabCloseRequested(int index) {
+    auto* page = qobject_cast<MultiVideoWidget*>(m_tabs->widget(index));
+    if (!page || !page->GetCurrentVideo()) {
+        APP_ASSERTED();
+        return;
+    }
+    m_tabs->CloseTab(index);
+    OnUpdateVideoCtrl(CurrentVideo());
+}
+
+// ---- Drops from the device list ----
+
+void VideoSessionDlg::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasFormat(QLatin1String(liveview::kDeviceListMime))) {
+        e->acceptProposedAction();
+    }
+}
+
+void VideoSessionDlg::dragMoveEvent(QDragMoveEvent* e) {
+    if (e->mimeData()->hasFormat(QLatin1String(liveview::kDeviceListMime))) {
+        e->acceptProposedAction();
+    }
+}
+
+void VideoSessionDlg::dropEvent(QDropEvent* e) {
+    if (!e->mimeData()->hasFormat(QLatin1String(liveview::kDeviceListMime))) {
+        return;
+    }
+    const auto camera = liveview::ParseDropPayload(
+        e->mimeData()->data(QLatin1String(liveview::kDeviceListMime)),
+        [this](const QString& uid) { return m_session->GetSession(uid) != nullptr; });
+    if (!camera) {
+        g_appLog.Warn("Ignored a dropped camera that is not in the device list.");
+        return;
+    }
+    e->acceptProposedAction();
+    raise();
+    activateWindow();
+    QPointer<VideoWidget> target;
+    for (QWidget* w = childAt(e->position().toPoint()); w && w != this; w = w->parentWidget()) {
+        if (auto* video = qobject_cast<VideoWidget*>(w)) {
+            target = video;
+            break;
+        }
+    }
+    // The questions wait until the drag has ended, so the source is not held in a modal loop.
+    QTimer::singleShot(0, this, [this, uid = camera->uid, name = camera->name, target] {
+        DropCamera(uid, name, target);
+    });
+}
+
+void VideoSessionDlg::DropCamera(const QString& strUID, const QString& strName, QPointer<VideoWidget> target) {
+    if (m_tabs->FindVideo(strUID)) {
+        QMessageBox::warning(this, tr("Information"), tr("The device is already open, cannot connect again."));
+        return;
+    }
+    QPointer<VideoSessionDlg> self(this);
+    if (target && !target->GetUID().isEmpty()) {
+        const auto answer =
+            QMessageBox::question(this, tr("Information"),
+                                  tr("The device already exists, are you sure you want to add it again ?"),
+                                  QMessageBox::Yes | QMessageBox::No);
+        if (!self || answer != QMessageBox::Yes) {
+            return;
+        }
+        if (target) {
+            const QString previous = target->GetUID();
+            CloseVideo(previous);
+        }
+    }
+    if (target) {
+        target->setFocus();
+    }
+    OpenVideo(strUID, strName);
+}
+
+// ---- Closing ----
+
+void VideoSessionDlg::reject() {
+    // Escape ends up here: it must ask like the close button instead of deleting the window.
+    close();
+}
+
+void VideoSessionDlg::closeEvent(QCloseEvent* e) {
+    if (!m_closeConfirmed) {
+        if (m_closeAsked) {
+            e->ignore();
+            return;
+        }
+        m_closeAsked = true;
+        QPointer<VideoSessionDlg> self(this);
+        const auto answer =
+            QMessageBox::question(this, tr("Information"), tr("Are you sure you want to close the video window?"),
+                                  QMessageBox::Yes | QMessageBox::No);
+        if (!self) {
+            return;
+        }
+        m_closeAsked = false;
+        if (answer != QMessageBox::Yes) {
+            e->ignore();
+            return;
+        }
+        m_closeConfirmed = true;
+    }
+    const QStringList uids = m_tabs->TabUids();
+    m_tabs->CloseAll();
+    for (const QString& uid : uids) {
+        if (!uid.isEmpty()) {
+            DisconnectCamera(uid);
+        }
+    }
+    // Not the dialog's own handler: it would reject(), which comes back here through close().
+    e->accept();
+}
+
+// ---- Paths ----
+
+QString VideoSessionDlg::UserName() const {
+    return g_initManagement ? g_initManagement->GetUserName() : QString();
+}
+
+QString VideoSessionDlg::SaveDirectory() const {
+    const QString path = g_initManagement ? g_initManagement->GetSystemSetPath() : QString();
+    if (path.isEmpty()) {
+        return QString();
+    }
+    return QSettings(path, QSettings::IniFormat).value(QLatin1String(SystemSetKeys::kSaveDir)).toString();
+}
+
+QString VideoSessionDlg::VideoSessionPath() const {
+    const QString path = g_initManagement ? g_initManagement->GetVideoSessionPath() : QString();
+    // Without an account (no user folder yet) the presets still need a home.
+    return path.isEmpty() ? SettingsPaths::ConfDir() + QStringLiteral("video_session.ini") : path;
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+// The live-view window: tabs of split pages of video tiles, a bottom bar (split, full screen and
+// the current camera's play, snapshot, record, listen and talk) and a right-hand panel for the
+// current camera (name, pan/tilt pad, picture adjustment, preset points, quality, reset and
+// device properties). Every button acts on the current tile's camera; commands go out through
+// Linkvane::PostIOCtrl and replies come back through the camera's signals, read with CopyCache.
+//
+// The window is created once (see LiveViewOpener) and reused; it asks before it closes, from the
+// close button and from Escape alike, and then closes every camera it shows. Questions and
+// notices never run inside a status or reply slot: they are posted, and at most one reconnect
+// question is open at a time. Snapshots and preset pictures are encoded on a worker thread, so
+// painting never waits for a PNG encoder.
+
+#include "WindowBase.h"
+#include "records/Records.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+class AdjustColorComboBox;
+class Linkvane;
+class PresetPointComboBox;
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+class QSlider;
+class TabVideoWidget;
+class VideoPtzWidget;
+class VideoWidget;
+
+class VideoSessionDlg : public WindowBase {
+    Q_OBJECT
+public:
+    explicit VideoSessionDlg(Linkvane* session, QWidget* parent = nullptr);
+    ~VideoSessionDlg() override;
+
+    // Shows the camera (placed in the grid, focused, playing, its video settings refreshed);
+    // nothing happens when a tile shows it already.
+    void OpenVideo(const QString& strUID, const QString& strName);
+    // Lets go of the camera (it is being deleted from the list).
+    void CloseVideo(const QString& strUID);
+
+    TabVideoWidget* Tabs() const { return m_tabs; }
+
+public slots:
+    void OnDeviceSet();
+    void OnRestoreDefault();
+    void OnTabCloseRequested(int index);
+    void OnToggledSingleDev(bool bChecked);
+    void OnToggledFourDev(bool bChecked);
+    void OnToggledNineDev(bool bChecked);
+    void OnClickedFullScreen();
+    void OnPlayVideo(bool bChecked);
+    void OnRecording(bool bChecked);
+    void OnListenning(bool bChecked);
+    void OnSpeaking(bool bChecked);
+    void OnClickedSnapshot();
+    void OnPressedPtzUp();
+    void OnPressedPtzLeft();
+    void OnPressedPtzRight();
+    void OnPressedPtzDown();
+    void OnStopPtzCtrl();
+    void OnPtzCenter();
+    void OnPreviewPresetPoint(int index);
+    void OnActivatedPresetPoint(int index);
+    void OnUpdateVideoCtrl(VideoWidget* pVideo);
+    void OnScreenSnapshot(QString strUID);
+    bool OnPtzCtrlCmd(QString strUID, ENUM_PTZCMD type);
+    void OnUpdatePresetPoint(int index, bool bSet);
+    void OnChangedRecordStatus(QString strUID, int status);
+    void OnUpdateAttribute(QString strUID, const SMsgAVIoctrlGetAttributeResp* pAttribute);
+    void OnUpdateModelConfig(QString strUID, const SMsgAVIoctrlGetDevModelConfigResp* pModelCfg);
+    void OnUpdateVideoDisplay(QString strUID, const SMsgAVIoctrlGetVideoDisplayResp* pDisplay);
+    void OnUpdateStreamCtrl(QString strUID, const SMsgAVIoctrlGetStreamCtrlResq* pStreamCtrl);
+    void OnUpdateColors(QString text, int value);
+    void OnReleasedQuality();
+    void OnSetPwdResult(QString strUID, int result);
+
+protected:
+    void InitWidgets() override;
+    void InitData() override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    QWidget* CreateTitleBar();
+    QWidget* CreateBottomBar();
+    QWidget* CreateRightPanel();
+
+    VideoWidget* CurrentVideo() const;
+    QString CurrentUid() const;
+    bool IsCurrent(const QString& strUID) const;
+
+    void ConnectCamera(const QString& strUID);
+    void DisconnectCamera(const QString& strUID);
+    void OnSessionStatus(QString strUID, int status);
+    void OnDisplayArrived(QString strUID);
+    void RefreshVideoSettings(const QString& strUID);
+    bool PostStreamQuality(const QString& strUID, int value);
+
+    // The reconnect question for the camera (the current tile's at the time of the failure),
+    // asked after the calling slot returns.
+    void RequestReconnect(const QString& strUID);
+    void AskReconnect(const QString& strUID);
+    // A notice box shown after the calling slot returns.
+    void PostInformation(const QString& text);
+
+    void SetButtonState(QPushButton* button, bool checked, const QString& toolTip);
+    void StartLocalRecording(VideoWidget* pVideo, const QString& strUID);
+    void FinishSnapshot(const QString& strUID, const QString& path, bool saved);
+    void FinishPresetPicture(const QString& strUID, int index, const QString& path, bool saved);
+    void SendPtzToMovingCamera(ENUM_PTZCMD type);
+    void StartPtzMove(ENUM_PTZCMD type);
+    void DropCamera(const QString& strUID, const QString& strName, QPointer<VideoWidget> target);
+
+    QString SaveDirectory() const;
+    QString VideoSessionPath() const;
+    QString UserName() const;
+
+    Linkvane* m_session;
+    TabVideoWidget* m_tabs = nullptr;
+    QLabel* m_deviceName = nullptr;
+    VideoPtzWidget* m_ptz = nullptr;
+    AdjustColorComboBox* m_adjustColor = nullptr;
+    PresetPointComboBox* m_presetPoint = nullptr;
+    QSlider* m_quality = nullptr;
+    QPushButton* m_single = nullptr;
+    QPushButton* m_four = nullptr;
+    QPushButton* m_nine = nullptr;
+    QPushButton* m_fullScreen = nullptr;
+    QPushButton* m_play = nullptr;
+    QPushButton* m_snapshot = nullptr;
+    QPushButton* m_record = nullptr;
+    QPushButton* m_listen = nullptr;
+    QPushButton* m_talk = nullptr;
+    QButtonGroup* m_splitGroup = nullptr;
+
+    int m_nPresetIndex = -1;
+    // Cameras whose camera-side card recording the model configuration offers.
+    QSet<QString> m_cardCapable;
+    // Cameras whose display values arrived; before that an adjustment would send zeros for the
+    // values nobody touched.
+    QSet<QString> m_displayKnown;
+    // The camera the pad's last move went to: its stop goes there even if the focus moved.
+    QString m_ptzMovingUid;
+    bool m_reconnectAsked = false;
+    bool m_closeConfirmed = false;
+    bool m_closeAsked = false;
+};
