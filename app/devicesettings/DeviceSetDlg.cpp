@@ -26,7 +26,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStackedWidget>
-#include <QToolButton>
+
 
 namespace {
 
@@ -45,8 +45,6 @@ DeviceSetDlg::DeviceSetDlg(Linkvane* linkvane, const QString& displayName, const
     setAttribute(Qt::WA_DeleteOnClose, true);
     if (g_initManagement)
         m_settings = std::make_unique<QSettings>(g_initManagement->GetDeviceSetPath(), QSettings::IniFormat);
-    for (uint32_t type : kReadRequests)
-        Post(type, nullptr, 0, "read request");
 }
 
 DeviceSetDlg::~DeviceSetDlg() = default;
@@ -71,7 +69,7 @@ void DeviceSetDlg::InitWidgets() {
     layout->setContentsMargins(25, 0, 0, 15);
 
     // Title bar.
-    auto* closeButton = new QToolButton(this);
+    auto* closeButton = new QPushButton(this);
     closeButton->setObjectName(QStringLiteral("dev_close"));
     closeButton->setToolTip(tr("Close"));
     closeButton->setCursor(Qt::ArrowCursor);
@@ -169,12 +167,16 @@ void DeviceSetDlg::InitWidgets() {
     if (g_initManagement)
         SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/device_set_dlg_bg.png"), 250, 100, 50, 50);
 
-    connect(closeButton, &QToolButton::clicked, this, &QWidget::close);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(ok, &QPushButton::clicked, this, &DeviceSetDlg::OnSubmit);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(apply, &QPushButton::clicked, this, &DeviceSetDlg::OnApply);
     ConnectPages();
     resize(820, 600);
+    // Asked only now that the pages listen: a reply that came before its page was connected would
+    // be lost, and the page would stay unfilled.
+    for (uint32_t type : kReadRequests)
+        Post(type, nullptr, 0, "read request");
 }
 
 void DeviceSetDlg::ConnectPages() {

@@ -28,6 +28,7 @@ class WifiSetWidget;
 class DeviceSetDlg : public WindowBase {
     Q_OBJECT
 public:
+    // The camera is asked for its settings when the window builds its pages (InitWindow).
     DeviceSetDlg(Linkvane* linkvane, const QString& displayName, const QString& uid, QWidget* parent = nullptr);
     ~DeviceSetDlg() override;
 

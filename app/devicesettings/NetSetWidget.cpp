@@ -1,7 +1,7 @@
 #include "NetSetWidget.h"
 
 #include "IPAddressEdit.h"
-#include "InitManagement.h"
+#include "StylePicture.h"
 #include "ReplyCopy.h"
 #include "SettingsRules.h"
 #include "records/TextQt.h"
@@ -42,9 +42,7 @@ NetSetWidget::NetSetWidget(QWidget* parent) : QWidget(parent) {
     m_dns2 = AddressField(this);
 
     auto* separator = new QLabel(this);
-    if (g_initManagement)
-        separator->setPixmap(
-            QPixmap(g_initManagement->GetStyleDir() + QStringLiteral("/images/device_set_dlg_split_label.png")));
+    separator->setPixmap(devset::StylePicture(QStringLiteral("/images/device_set_dlg_split_label.png")));
 
     auto* addressGroup = new QGroupBox(tr("IP Address"), this);
     auto* addressForm = new QFormLayout(addressGroup);

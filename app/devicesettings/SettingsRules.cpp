@@ -125,8 +125,11 @@ bool SameMotionAreas(const SMsgAVIoctrlMotionArea& a, const SMsgAVIoctrlMotionAr
 }
 
 bool SameWifiSet(const SMsgAVIoctrlSetWifiReq& a, const SMsgAVIoctrlGetWifiResp& cached) {
+    // 0 and 1 both mean an open network; the form always writes 1, so a camera that reports 0
+    // would otherwise be sent its unchanged settings on every Apply.
+    const auto security = [](uint8_t code) { return code == 0 ? records::kWifiSecurityNone : code; };
     return records::SameText(a.ssid, cached.ssid) && records::SameText(a.password, cached.password) &&
-           a.enctype == cached.enctype;
+           security(a.enctype) == security(cached.enctype);
 }
 
 bool SameEmailArg(const SMsgAVIoctrlEmailArg& a, const SMsgAVIoctrlEmailArg& b) {

@@ -1,7 +1,7 @@
 #include "StatusWidget.h"
 
 #include "AppLog.h"
-#include "InitManagement.h"
+#include "StylePicture.h"
 #include "ReplyCopy.h"
 #include "SettingsRules.h"
 #include "TimeSetDlg.h"
@@ -27,8 +27,7 @@ QLabel* ValueLabel(QWidget* parent, const QString& text = QString()) {
 
 QLabel* Separator(QWidget* parent) {
     auto* label = new QLabel(parent);
-    if (g_initManagement)
-        label->setPixmap(QPixmap(g_initManagement->GetStyleDir() + QStringLiteral("/images/device_set_dlg_split_label.png")));
+    label->setPixmap(devset::StylePicture(QStringLiteral("/images/device_set_dlg_split_label.png")));
     return label;
 }
 
@@ -42,6 +41,10 @@ StatusWidget::StatusWidget(const QString& displayName, QWidget* parent) : QWidge
     m_vendor = ValueLabel(this);
     m_time = ValueLabel(this);
     m_sdCard = ValueLabel(this);
+    m_uid->setObjectName(QStringLiteral("status_uid"));
+    m_version->setObjectName(QStringLiteral("status_version"));
+    m_time->setObjectName(QStringLiteral("status_time"));
+    m_sdCard->setObjectName(QStringLiteral("status_sd_card"));
     m_timeSetButton = new QPushButton(tr("Setup"), this);
     m_formatButton = new QPushButton(tr("Format"), this);
     m_timeSetButton->setObjectName(QStringLiteral("common_app_small"));

@@ -1,6 +1,6 @@
 #include "VideoSetWidget.h"
 
-#include "InitManagement.h"
+#include "StylePicture.h"
 #include "ReplyCopy.h"
 
 #include <QCheckBox>
@@ -40,9 +40,7 @@ VideoSetWidget::VideoSetWidget(QWidget* parent) : QWidget(parent) {
     m_environmentList->setObjectName(QStringLiteral("environment_mode"));
 
     auto* separator = new QLabel(this);
-    if (g_initManagement)
-        separator->setPixmap(
-            QPixmap(g_initManagement->GetStyleDir() + QStringLiteral("/images/device_set_dlg_split_label.png")));
+    separator->setPixmap(devset::StylePicture(QStringLiteral("/images/device_set_dlg_split_label.png")));
 
     auto* stamp = new QHBoxLayout;
     stamp->addWidget(m_osdShow);

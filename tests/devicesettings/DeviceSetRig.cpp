@@ -1,9 +1,16 @@
 #include "DeviceSetRig.h"
 
+#include "AlarmSetWidget.h"
+#include "DetectSetWidget.h"
 #include "Linkvane.h"
+#include "NetSetWidget.h"
+#include "StatusWidget.h"
+#include "VideoSetWidget.h"
+#include "WifiSetWidget.h"
 #include "records/Records.h"
 
 #include <QDir>
+#include <cstdio>
 #include <QTest>
 
 namespace devsettest {
@@ -53,7 +60,15 @@ DeviceSetDlg* Rig::Open() {
 
 bool Rig::WaitFilled(DeviceSetDlg* window, int timeoutMs) {
     QPointer<DeviceSetDlg> guard(window);
-    return QTest::qWaitFor([&] { return guard && guard->AllPagesFilled(); }, timeoutMs);
+    if (QTest::qWaitFor([&] { return guard && guard->AllPagesFilled(); }, timeoutMs))
+        return true;
+    if (guard) {
+        std::fprintf(stderr, "pages still waiting: status %d video %d alarm %d detect %d wifi %d net %d\n",
+                     !guard->StatusPage()->IsLoaded(), !guard->VideoPage()->IsLoaded(),
+                     !guard->AlarmPage()->IsLoaded(), !guard->DetectPage()->IsLoaded(),
+                     guard->WifiPage() && !guard->WifiPage()->IsLoaded(), !guard->NetPage()->IsLoaded());
+    }
+    return false;
 }
 
 void Rig::Close(DeviceSetDlg*& window) {

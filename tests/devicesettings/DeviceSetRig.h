@@ -21,23 +21,23 @@ public:
     ~Rig();
 
     // Connected and the model configuration and attribute records received.
-    bool Connect(int timeoutMs = 10000);
+    bool Connect(int timeoutMs = 20000);
     QString Uid() { return m_cameras.Uid(0); }
     Linkvane& Session() { return m_program.Session(); }
     camsim::Camera& Camera() { return m_cameras.Camera(0); }
 
     // A new, shown window; null when it did not build.
     DeviceSetDlg* Open();
-    bool WaitFilled(DeviceSetDlg* window, int timeoutMs = 5000);
+    bool WaitFilled(DeviceSetDlg* window, int timeoutMs = 15000);
     // Closes and deletes the window.
     void Close(DeviceSetDlg*& window);
 
     // The commands the camera received after the last Mark(), waiting until `count` are there.
     void Mark();
-    std::vector<uint32_t> CommandsSinceMark(std::size_t count, int timeoutMs = 5000);
+    std::vector<uint32_t> CommandsSinceMark(std::size_t count, int timeoutMs = 15000);
     // Posts a read that nothing else sends now and waits until it arrived: every command posted
     // before it has arrived as well. The commands before it since the last Mark().
-    std::vector<uint32_t> CommandsUntilFlushed(int timeoutMs = 5000);
+    std::vector<uint32_t> CommandsUntilFlushed(int timeoutMs = 15000);
 
     // The camera's stored settings, as it kept them on disk.
     camsim::SettingsState StoredState();

@@ -63,16 +63,6 @@ QStringList Rows(DeviceSetDlg* window) {
     return rows;
 }
 
-QString LabelTextAfter(QWidget* page, const QString& caption) {
-    // The value label sits right after its caption in the page's grid.
-    const QList<QLabel*> labels = page->findChildren<QLabel*>();
-    for (int i = 0; i + 1 < labels.size(); ++i) {
-        if (labels[i]->text() == caption)
-            return labels[i + 1]->text();
-    }
-    return {};
-}
-
 // Runs `fill` on the dialog as soon as its nested loop runs, then accepts it.
 void AcceptWhenShown(QDialog* dialog, std::function<void()> fill) {
     QTimer::singleShot(0, dialog, [dialog, fill = std::move(fill)] {
@@ -95,10 +85,10 @@ TEST(DeviceSetWindow, OpensWithEveryPageFilledFromTheCamera) {
     EXPECT_EQ(window->PageStack()->count(), window->PageList()->count());
 
     StatusWidget* status = window->StatusPage();
-    EXPECT_EQ(LabelTextAfter(status, "UID:"), rig.Uid());
-    EXPECT_EQ(LabelTextAfter(status, "Version:"), "v1.2.3.4");
-    EXPECT_FALSE(LabelTextAfter(status, "Device time:").isEmpty());
-    EXPECT_TRUE(LabelTextAfter(status, "SD card:").endsWith(" MBytes"));
+    EXPECT_EQ(Child<QLabel>(status, "status_uid")->text(), rig.Uid());
+    EXPECT_EQ(Child<QLabel>(status, "status_version")->text(), "v1.2.3.4");
+    EXPECT_FALSE(Child<QLabel>(status, "status_time")->text().isEmpty());
+    EXPECT_TRUE(Child<QLabel>(status, "status_sd_card")->text().endsWith(" MBytes"));
 
     const camsim::SettingsState state = rig.StoredState();
     EXPECT_EQ(Child<QCheckBox>(window, "osd_show")->isChecked(), state.display.osd != 0);
@@ -312,17 +302,20 @@ TEST(DeviceSetWindow, SilentCameraGetsNothingFromPagesThatNeverLoaded) {
     Rig rig;
     ASSERT_TRUE(rig.Connect());
     rig.Camera().misbehaviour().silent = true;
+    rig.Mark();
     DeviceSetDlg* window = rig.Open();
     // Changes on every page; none of them may reach the camera.
     Child<QComboBox>(window, "video_mode")->setCurrentIndex(2);
     Child<QRadioButton>(window, "snap_sd_on")->setChecked(true);
     window->DetectPage()->Area(1)->SetArea(QRect(QPoint(1, 1), QPoint(50, 50)));
     Child<QLineEdit>(window, "wifi_ssid")->setText("other");
-    rig.Mark();
     EXPECT_TRUE(window->OnApply());
-    EXPECT_EQ(rig.CommandsUntilFlushed(), Types({}));
+    // Only the window's reads went out.
+    EXPECT_EQ(rig.CommandsUntilFlushed(), std::vector<uint32_t>(std::begin(kReadRequests), std::end(kReadRequests)));
     // The time dialog cannot be opened before the camera's clock arrived.
-    const QList<QPushButton*> buttons = window->StatusPage()->findChildren<QPushButton*>();
+    const QList<QPushButton*> buttons =
+        window->StatusPage()->findChildren<QPushButton*>(QStringLiteral("common_app_small"), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(buttons.size(), 2);
     for (QPushButton* button : buttons)
         EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
     rig.Close(window);

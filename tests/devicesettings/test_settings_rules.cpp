@@ -121,6 +121,8 @@ TEST(SettingsRules, ComparisonsLookOnlyAtTheFieldsTheCameraUses) {
     wifi.mode = 2; // the network type is not compared
     cached.signal = 80;
     EXPECT_TRUE(devset::SameWifiSet(wifi, cached));
+    wifi.enctype = 1; // an open network either way
+    EXPECT_TRUE(devset::SameWifiSet(wifi, cached));
     wifi.enctype = 6;
     EXPECT_FALSE(devset::SameWifiSet(wifi, cached));
 
