@@ -25,6 +25,8 @@ public:
     QString Uid() { return m_cameras.Uid(0); }
     Linkvane& Session() { return m_program.Session(); }
     camsim::Camera& Camera() { return m_cameras.Camera(0); }
+    // A path in the program's throw-away tree ("conf/<UID>.dat").
+    QString ProgramPath(const QString& relative) const { return m_program.Path(relative); }
 
     // A new, shown window; null when it did not build.
     DeviceSetDlg* Open();

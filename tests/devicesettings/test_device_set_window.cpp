@@ -14,6 +14,8 @@
 #include "IPAddressEdit.h"
 #include "Linkvane.h"
 #include "NetSetWidget.h"
+#include "ScheduleSetWidget.h"
+#include "ScheduleWidget.h"
 #include "StatusWidget.h"
 #include "TimeSetDlg.h"
 #include "VideoSetWidget.h"
@@ -25,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +36,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -401,6 +405,42 @@ TEST(DeviceSetWindow, MotionAreaDrawnOverTheLivePictureReachesTheCameraAsShown) 
                     QPoint(state.motion.area[1].right, state.motion.area[1].bottom)),
               shown);
     rig.Session().StopRecvFrame(rig.Uid());
+    rig.Close(window);
+}
+
+TEST(DeviceSetWindow, EditedSchedulesAreWrittenAndSentOnlyThen) {
+    Rig rig;
+    ASSERT_TRUE(rig.Connect());
+    DeviceSetDlg* window = rig.Open();
+    ASSERT_TRUE(rig.WaitFilled(window));
+    const QString file = rig.ProgramPath(QStringLiteral("conf/") + rig.Uid() + QStringLiteral(".dat"));
+    ScheduleSetWidget* local = window->Schedules()->LocalTab();
+    ScheduleSetWidget* remote = window->Schedules()->RemoteTab();
+    local->WeekTable()->item(1, 8)->setSelected(true);
+    remote->DateEdit()->setDate(QDate(2024, 12, 25));
+    remote->OnClickedAdd();
+    rig.Mark();
+    EXPECT_TRUE(window->OnApply());
+    EXPECT_EQ(rig.CommandsUntilFlushed(), Types({0x40005, 0x40074, 0x4007E}));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    ASSERT_EQ(bytes.size(), 992);
+    SMsgAVIoctrlRecordSchedule stored{};
+    std::memcpy(&stored, bytes.constData(), sizeof(stored));
+    EXPECT_EQ(stored.week[1], 1u << 8);
+    SMsgAVIoctrlRecordSchedule cached{};
+    ASSERT_TRUE(rig.Session().CopyCache(rig.Uid(), rig.Session().GetLocalSchedule(rig.Uid()), &cached));
+    EXPECT_EQ(cached.week[1], 1u << 8);
+    const camsim::SettingsState state = rig.StoredState();
+    EXPECT_EQ(records::TextString(state.schedule.days[0].date), "2024-12-25");
+    EXPECT_EQ(state.schedule.days[0].hours, 0x00FFFFFFu);
+    // Nothing edited since: the next Apply leaves both alone.
+    ASSERT_TRUE(QFile::remove(file));
+    rig.Mark();
+    EXPECT_TRUE(window->OnApply());
+    EXPECT_EQ(rig.CommandsUntilFlushed(), Types({0x40005, 0x40074}));
+    EXPECT_FALSE(QFile::exists(file));
     rig.Close(window);
 }
 
