@@ -40,6 +40,11 @@ QTableWidget* HourTable(QWidget* parent, const QStringList& rows) {
     }
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->horizontalHeader()->setMinimumSectionSize(16);
+    table->horizontalHeader()->setFixedHeight(20);
+    table->verticalHeader()->setDefaultSectionSize(20);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Every hour of every row in sight: no scrolling hides a selection.
+    table->setMinimumHeight(20 + 20 * static_cast<int>(rows.size()) + 2 * table->frameWidth());
     return table;
 }
 

@@ -16,6 +16,8 @@
 #include "NetSetWidget.h"
 #include "ScheduleSetWidget.h"
 #include "ScheduleWidget.h"
+#include "RecordModeDlg.h"
+#include "Openers.h"
 #include "StatusWidget.h"
 #include "TimeSetDlg.h"
 #include "VideoSetWidget.h"
@@ -444,6 +446,30 @@ TEST(DeviceSetWindow, EditedSchedulesAreWrittenAndSentOnlyThen) {
     rig.Close(window);
 }
 
+TEST(DeviceSetWindow, WifiSetupFromTheDeviceListReachesTheCamera) {
+    Rig rig;
+    ASSERT_TRUE(rig.Connect());
+    // The opener as the program wires it.
+    GetOpeners().runWifiSetup = &devset::RunWifiSetup;
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<WifiSetDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        // The current settings arrive before anything is typed.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->GetWifiSet().mode == 1; }, 15000));
+        dialog->findChild<QLineEdit*>("wifi_ssid")->setText("CamSimNet");
+        dialog->findChild<QComboBox*>("wifi_validation")->setCurrentIndex(2);
+        dialog->findChild<QLineEdit*>("wifi_password")->setText("passphrase");
+        dialog->accept();
+    });
+    rig.Mark();
+    EXPECT_TRUE(RunWifiSetup(nullptr, rig.Uid()));
+    EXPECT_EQ(rig.CommandsUntilFlushed(), Types({0x344, 0x342}));
+    const camsim::SettingsState state = rig.StoredState();
+    EXPECT_EQ(records::TextString(state.wifi.ssid), "CamSimNet");
+    EXPECT_EQ(state.wifi.enctype, 3);
+    GetOpeners().runWifiSetup = nullptr;
+}
+
 TEST(DeviceSetWindow, AlarmSlidersAndTheirTexts) {
     AlarmSetWidget page;
     page.SetMotionRange(5);
@@ -485,6 +511,14 @@ TEST(DeviceSetWindow, Screenshots) {
         WifiSetDlg wifi(rig.Uid());
         wifi.InitWindow();
         EXPECT_FALSE(guitest::SaveScreenshot(&wifi, "wifi_set_dlg_" + language).isEmpty());
+        RecordModeDlg mode;
+        mode.InitWindow();
+        EXPECT_FALSE(guitest::SaveScreenshot(&mode, "record_mode_" + language).isEmpty());
+        ScheduleWidget* schedules = window->Schedules();
+        schedules->LocalTab()->WeekTable()->item(1, 8)->setSelected(true);
+        schedules->LocalTab()->OnClickedAdd();
+        schedules->resize(700, 560);
+        EXPECT_FALSE(guitest::SaveScreenshot(schedules, "schedule_" + language).isEmpty());
         rig.Close(window);
     }
 }
