@@ -3,6 +3,8 @@
 #include "LiveViewOpener.h"
 #include "Openers.h"
 
+#include "DeviceSetDlg.h"
+
 // Each subsystem wires its own windows here, one block each.
 void WireOpeners() {
     [[maybe_unused]] Openers& openers = GetOpeners();
@@ -10,4 +12,8 @@ void WireOpeners() {
     // Live view: the one video session window.
     openers.openCamera = liveview::OpenCameraInLiveView;
     openers.closeCamera = liveview::CloseCameraInLiveView;
+
+    // Device settings.
+    openers.openDeviceSet = &devset::OpenDeviceSet;
+    openers.runWifiSetup = &devset::RunWifiSetup;
 }

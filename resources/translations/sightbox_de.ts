@@ -435,6 +435,14 @@
         <source>After successfully connecting, click ok.</source>
         <translation>Klicken Sie auf „Ja“, sobald die Verknüpfung im Browser bestätigt ist.</translation>
     </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
+        <translation>Die Einstellungen konnten nicht an die Kamera gesendet werden. Bitte prüfen Sie, ob sie online ist, und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid address; the network settings were not sent.</source>
+        <translation>%1 ist keine gültige Adresse; die Netzwerkeinstellungen wurden nicht gesendet.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWidget</name>
@@ -1014,6 +1022,22 @@
     <message>
         <source>Schedule Files (*.dat)</source>
         <translation>Zeitplandateien (*.dat)</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>A schedule holds at most 60 dates; delete one before adding another.</source>
+        <translation>Ein Zeitplan fasst höchstens 60 Daten; löschen Sie eines, bevor Sie ein weiteres hinzufügen.</translation>
+    </message>
+    <message>
+        <source>The file is not a schedule file.</source>
+        <translation>Die Datei ist keine Zeitplandatei.</translation>
+    </message>
+    <message>
+        <source>The schedule could not be saved: %1</source>
+        <translation>Der Zeitplan konnte nicht gespeichert werden: %1</translation>
     </message>
 </context>
 <context>

@@ -435,6 +435,14 @@
         <source>After successfully connecting, click ok.</source>
         <translation>Une fois l'accès autorisé dans le navigateur, cliquez sur « Oui ».</translation>
     </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
+        <translation>Les réglages n’ont pas pu être envoyés à la caméra. Vérifiez qu’elle est en ligne et réessayez.</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid address; the network settings were not sent.</source>
+        <translation>%1 n’est pas une adresse valide ; les réglages réseau n’ont pas été envoyés.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWidget</name>
@@ -1014,6 +1022,22 @@
     <message>
         <source>Schedule Files (*.dat)</source>
         <translation>Fichiers de planning (*.dat)</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>A schedule holds at most 60 dates; delete one before adding another.</source>
+        <translation>Un planning contient au plus 60 dates ; supprimez-en une avant d’en ajouter une autre.</translation>
+    </message>
+    <message>
+        <source>The file is not a schedule file.</source>
+        <translation>Ce fichier n’est pas un fichier de planning.</translation>
+    </message>
+    <message>
+        <source>The schedule could not be saved: %1</source>
+        <translation>Le planning n’a pas pu être enregistré : %1</translation>
     </message>
 </context>
 <context>

@@ -435,6 +435,14 @@
         <source>After successfully connecting, click ok.</source>
         <translation>После подтверждения в браузере нажмите «Да».</translation>
     </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
+        <translation>Не удалось отправить настройки на камеру. Проверьте, что она в сети, и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid address; the network settings were not sent.</source>
+        <translation>%1 — недопустимый адрес; сетевые настройки не отправлены.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWidget</name>
@@ -1014,6 +1022,22 @@
     <message>
         <source>Schedule Files (*.dat)</source>
         <translation>Файлы расписания (*.dat)</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>A schedule holds at most 60 dates; delete one before adding another.</source>
+        <translation>Расписание содержит не более 60 дат; удалите одну, прежде чем добавить другую.</translation>
+    </message>
+    <message>
+        <source>The file is not a schedule file.</source>
+        <translation>Файл не является файлом расписания.</translation>
+    </message>
+    <message>
+        <source>The schedule could not be saved: %1</source>
+        <translation>Не удалось сохранить расписание: %1</translation>
     </message>
 </context>
 <context>

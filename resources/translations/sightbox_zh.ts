@@ -435,6 +435,14 @@
         <source>After successfully connecting, click ok.</source>
         <translation>在浏览器中授权成功后，请点击“是”。</translation>
     </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
+        <translation>无法将设置发送到摄像机。请检查摄像机是否在线，然后重试。</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid address; the network settings were not sent.</source>
+        <translation>%1 不是有效的地址；网络设置未发送。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWidget</name>
@@ -1014,6 +1022,22 @@
     <message>
         <source>Schedule Files (*.dat)</source>
         <translation>计划文件 (*.dat)</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>A schedule holds at most 60 dates; delete one before adding another.</source>
+        <translation>一个计划最多保存 60 个日期；请先删除一个再添加。</translation>
+    </message>
+    <message>
+        <source>The file is not a schedule file.</source>
+        <translation>该文件不是计划文件。</translation>
+    </message>
+    <message>
+        <source>The schedule could not be saved: %1</source>
+        <translation>无法保存计划：%1</translation>
     </message>
 </context>
 <context>

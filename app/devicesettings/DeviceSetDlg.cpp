@@ -1,0 +1,414 @@
+#include "DeviceSetDlg.h"
+
+#include "AlarmSetWidget.h"
+#include "AppLog.h"
+#include "DetectSetWidget.h"
+#include "InitManagement.h"
+#include "Linkvane.h"
+#include "NetSetWidget.h"
+#include "ScheduleRules.h"
+#include "ScheduleSetWidget.h"
+#include "ScheduleWidget.h"
+#include "SettingsPaths.h"
+#include "SessionThread.h"
+#include "SettingsRules.h"
+#include "StatusWidget.h"
+#include "VideoSetWidget.h"
+#include "WifiSetWidget.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStackedWidget>
+
+
+namespace {
+
+// Asked for when the window opens, in this order; the pages fill themselves from the replies.
+constexpr uint32_t kReadRequests[] = {
+    IoGetCompanyConfigReq, IoGetNtpReq,      IoGetTimeModeReq, IoGetVideoDisplayReq,
+    IoGetEnvironmentReq,   IoGetVideoModeReq, IoGetAlarmArgReq, IoGetEmailArgReq,
+    IoGetWifiReq,          IoGetNetReq,      IoGetDropboxReq,  IoGetMotionAreaReq,
+};
+
+} // namespace
+
+DeviceSetDlg::DeviceSetDlg(Linkvane* linkvane, const QString& displayName, const QString& uid, QWidget* parent)
+    : WindowBase(parent, Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint),
+      m_linkvane(linkvane), m_uid(uid), m_displayName(displayName) {
+    setAttribute(Qt::WA_DeleteOnClose, true);
+    if (g_initManagement)
+        m_settings = std::make_unique<QSettings>(g_initManagement->GetDeviceSetPath(), QSettings::IniFormat);
+}
+
+DeviceSetDlg::~DeviceSetDlg() = default;
+
+bool DeviceSetDlg::Post(uint32_t type, const void* data, std::size_t size, const char* what) {
+    if (m_linkvane && m_linkvane->PostIOCtrl(m_uid, static_cast<int>(type), static_cast<const char*>(data),
+                                             static_cast<int>(size)))
+        return true;
+    g_appLog.Warn("Camera %s did not take the %s (type 0x%X); nothing was changed for it.", qUtf8Printable(m_uid),
+                  what, type);
+    return false;
+}
+
+void DeviceSetDlg::AddPage(const QString& text, QWidget* page) {
+    auto* item = new QListWidgetItem(text, m_pageList);
+    item->setTextAlignment(Qt::AlignCenter);
+    m_pageStack->addWidget(page);
+}
+
+void DeviceSetDlg::InitWidgets() {
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(25, 0, 0, 15);
+
+    // Title bar.
+    auto* closeButton = new QPushButton(this);
+    closeButton->setObjectName(QStringLiteral("dev_close"));
+    closeButton->setToolTip(tr("Close"));
+    closeButton->setCursor(Qt::ArrowCursor);
+    auto* title = new QLabel(tr("Device property") + QStringLiteral("(") + m_displayName + QStringLiteral(")"), this);
+    title->setObjectName(QStringLiteral("title"));
+    title->setTextFormat(Qt::PlainText);
+    auto* titleBar = new QHBoxLayout;
+    titleBar->addWidget(title);
+    titleBar->addStretch();
+    titleBar->addWidget(closeButton);
+    layout->addLayout(titleBar, 0, 0, 1, 2);
+
+    m_pageList = new QListWidget(this);
+    m_pageList->setObjectName(QStringLiteral("list_model"));
+    m_pageStack = new QStackedWidget(this);
+    layout->addWidget(m_pageList, 1, 0);
+    layout->addWidget(m_pageStack, 1, 1);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(1, 1);
+
+    // Capabilities, read once. A camera whose records are missing gets no optional control.
+    uint32_t capability = 0;
+    int motionMaximum = 0;
+    int soundMaximum = 0;
+    if (const auto* model = m_linkvane ? m_linkvane->GetModelConfig(m_uid) : nullptr) {
+        SMsgAVIoctrlDevModelConfig copy{};
+        if (m_linkvane->CopyCache(m_uid, model, &copy))
+            capability = copy.capability;
+    } else {
+        APP_ASSERTED();
+    }
+    if (const auto* attribute = m_linkvane ? m_linkvane->GetAttribute(m_uid) : nullptr) {
+        SMsgAVIoctrlGetAttributeResp copy{};
+        if (m_linkvane->CopyCache(m_uid, attribute, &copy)) {
+            motionMaximum = copy.motion_detect_max;
+            soundMaximum = copy.sound_detect_max;
+        }
+    } else {
+        APP_ASSERTED();
+    }
+
+    m_statusWidget = new StatusWidget(m_displayName, m_pageStack);
+    m_statusWidget->SetSDCardShown(capability & records::kCapabilitySdCard);
+    AddPage(tr("Device status"), m_statusWidget);
+    m_videoSetWidget = new VideoSetWidget(m_pageStack);
+    AddPage(tr("Video setup"), m_videoSetWidget);
+    m_alarmSetWidget = new AlarmSetWidget(m_pageStack);
+    m_alarmSetWidget->SetSDCardShown(capability & records::kCapabilitySdCard);
+    m_alarmSetWidget->SetAlarmIoShown(capability & records::kCapabilityAlarmIo);
+    m_alarmSetWidget->SetSoundShown(capability & records::kCapabilityAudio);
+    m_alarmSetWidget->SetMotionRange(motionMaximum);
+    m_alarmSetWidget->SetSoundRange(soundMaximum);
+    AddPage(tr("Alarm setup"), m_alarmSetWidget);
+    m_detectSetWidget = new DetectSetWidget(m_pageStack);
+    AddPage(tr("Detect setup"), m_detectSetWidget);
+    // The schedule editor starts from the caches and is not one of the pages.
+    m_scheduleWidget = new ScheduleWidget(m_uid, this);
+    m_scheduleWidget->hide();
+    if (m_linkvane) {
+        SMsgAVIoctrlRecordSchedule schedule{};
+        const auto* local = m_linkvane->GetLocalSchedule(m_uid);
+        if (local && m_linkvane->CopyCache(m_uid, local, &schedule))
+            m_scheduleWidget->SetLocalSchedule(&schedule);
+        const auto* remote = m_linkvane->GetRemoteSchedule(m_uid);
+        if (remote && m_linkvane->CopyCache(m_uid, remote, &schedule))
+            m_scheduleWidget->SetRemoteSchedule(&schedule);
+    }
+    if (capability & records::kCapabilityWifi) {
+        m_wifiSetWidget = new WifiSetWidget(m_pageStack);
+        AddPage(tr("WIFI setup"), m_wifiSetWidget);
+    }
+    m_netSetWidget = new NetSetWidget(m_pageStack);
+    AddPage(tr("Net setup"), m_netSetWidget);
+
+    connect(m_pageList, &QListWidget::currentRowChanged, m_pageStack, &QStackedWidget::setCurrentIndex);
+    m_pageList->setCurrentRow(0);
+
+    auto* ok = new QPushButton(tr("OK"), this);
+    auto* cancel = new QPushButton(tr("Cancel"), this);
+    auto* apply = new QPushButton(tr("Apply"), this);
+    for (QPushButton* button : {ok, cancel, apply}) {
+        button->setObjectName(QStringLiteral("common_btn"));
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    ok->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 10, 30, 0);
+    buttons->setSpacing(30);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(apply);
+    layout->addLayout(buttons, 2, 0, 1, 2);
+
+    if (g_initManagement)
+        SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/device_set_dlg_bg.png"), 250, 100, 50, 50);
+
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(ok, &QPushButton::clicked, this, &DeviceSetDlg::OnSubmit);
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(apply, &QPushButton::clicked, this, &DeviceSetDlg::OnApply);
+    ConnectPages();
+    resize(820, 600);
+    // Asked only now that the pages listen: a reply that came before its page was connected would
+    // be lost, and the page would stay unfilled.
+    for (uint32_t type : kReadRequests)
+        Post(type, nullptr, 0, "read request");
+}
+
+void DeviceSetDlg::ConnectPages() {
+    connect(m_statusWidget, &StatusWidget::FormatDeviceSDCard, this, &DeviceSetDlg::OnFormatDeviceSDCard);
+    connect(m_statusWidget, &StatusWidget::DeviceTimeSet, this, &DeviceSetDlg::OnDeviceTimeSet);
+    connect(m_alarmSetWidget, &AlarmSetWidget::TestEmailArg, this, &DeviceSetDlg::OnTestEmailArg);
+    connect(m_alarmSetWidget, &AlarmSetWidget::SetEmailArg, this, &DeviceSetDlg::OnSetEmailArg);
+    connect(this, &DeviceSetDlg::RecvFrame, m_detectSetWidget, &DetectSetWidget::RecvFrame);
+    if (m_wifiSetWidget)
+        connect(m_wifiSetWidget, &WifiSetWidget::SearchWifiList, this, &DeviceSetDlg::OnSearchWifiList);
+
+    SessionThread* session = m_linkvane ? m_linkvane->GetSession(m_uid) : nullptr;
+    if (!session) {
+        APP_ASSERTED();
+        return;
+    }
+    connect(session, &SessionThread::UpdateDeviceInfo, m_statusWidget, &StatusWidget::OnUpdateDeviceInfo);
+    connect(session, &SessionThread::FormatExtStorageResp, m_statusWidget, &StatusWidget::OnFormatExtStorageResp);
+    connect(session, &SessionThread::UpdateNtpConfig, m_statusWidget, &StatusWidget::OnUpdateNtpConfig);
+    connect(session, &SessionThread::UpdateVideoDisplay, m_videoSetWidget, &VideoSetWidget::OnUpdateVideoDisplay);
+    connect(session, &SessionThread::UpdateEnvironment, m_videoSetWidget, &VideoSetWidget::OnUpdateEnvironment);
+    connect(session, &SessionThread::UpdateVideoMode, m_videoSetWidget, &VideoSetWidget::OnUpdateVideoMode);
+    connect(session, &SessionThread::UpdateOsdShowMode, m_videoSetWidget, &VideoSetWidget::OnUpdateOsdShowMode);
+    connect(session, &SessionThread::UpdateAlarmArg, m_alarmSetWidget, &AlarmSetWidget::OnUpdateAlarmArg);
+    connect(session, &SessionThread::UpdateEmailArg, m_alarmSetWidget, &AlarmSetWidget::OnUpdateEmailArg);
+    connect(session, &SessionThread::TestEmailArgResp, m_alarmSetWidget, &AlarmSetWidget::OnTestEmailArgResp);
+    connect(session, &SessionThread::UpdateMotionArea, m_detectSetWidget, &DetectSetWidget::OnUpdateMotionArea);
+    if (m_wifiSetWidget) {
+        connect(session, &SessionThread::UpdateWifiSet, m_wifiSetWidget, &WifiSetWidget::OnUpdateWifiSet);
+        connect(session, &SessionThread::UpdateWifiList, m_wifiSetWidget, &WifiSetWidget::OnUpdateWifiList);
+    }
+    connect(session, &SessionThread::UpdateNetConfig, m_netSetWidget, &NetSetWidget::OnUpdateNetConfig);
+}
+
+bool DeviceSetDlg::AllPagesFilled() const {
+    return m_statusWidget && m_statusWidget->IsLoaded() && m_videoSetWidget->IsLoaded() &&
+           m_alarmSetWidget->IsLoaded() && m_detectSetWidget->IsLoaded() &&
+           (!m_wifiSetWidget || m_wifiSetWidget->IsLoaded()) && m_netSetWidget->IsLoaded();
+}
+
+void DeviceSetDlg::OnTestEmailArg() {
+    Post(IoTestEmailReq, nullptr, 0, "mail test");
+}
+
+void DeviceSetDlg::OnSetEmailArg(const SMsgAVIoctrlSetEmailArgReq* record) {
+    if (!record || !m_linkvane)
+        return;
+    SMsgAVIoctrlEmailArg cached{};
+    const auto* cache = m_linkvane->GetEmailArg(m_uid);
+    if (cache && m_linkvane->CopyCache(m_uid, cache, &cached) && devset::SameEmailArg(*record, cached))
+        return;
+    if (!cache)
+        APP_ASSERTED();
+    if (Post(IoSetEmailArgReq, record, sizeof(*record), "e-mail settings"))
+        m_linkvane->SetEmailArg(m_uid, record);
+    else
+        QMessageBox::information(this, tr("Information"),
+                                 tr("The settings could not be sent to the camera. Please check that it is online "
+                                    "and try again."));
+}
+
+void DeviceSetDlg::OnSearchWifiList() {
+    Post(IoListWifiApReq, nullptr, 0, "Wi-Fi search");
+}
+
+void DeviceSetDlg::OnFormatDeviceSDCard() {
+    Post(IoFormatStorageReq, nullptr, 0, "SD card format");
+}
+
+void DeviceSetDlg::OnDeviceTimeSet(const SMsgAVIoctrlSetNtpConfigReq* record) {
+    if (record)
+        Post(IoSetNtpReq, record, sizeof(*record), "time setting");
+}
+
+void DeviceSetDlg::ApplyVideo(QStringList& failed) {
+    if (!m_videoSetWidget || !m_videoSetWidget->IsLoaded())
+        return;
+    const SMsgAVIoctrlSetVideoDisplayReq display = m_videoSetWidget->GetVideoDisplay();
+    if (Post(IoSetVideoDisplayReq, &display, sizeof(display), "video display settings"))
+        m_linkvane->SetVideoDisplay(m_uid, &display);
+    else
+        failed << tr("Video setup");
+    if (const auto dateFormat = m_videoSetWidget->GetDateFormat()) {
+        SMsgAVIoctrlSetTimeModeConfigReq timeMode{};
+        timeMode.date_format = *dateFormat;
+        if (!Post(IoSetTimeModeReq, &timeMode, sizeof(timeMode), "date format"))
+            failed << tr("Video setup");
+    }
+    if (const auto mode = m_videoSetWidget->GetChangedVideoMode()) {
+        if (Post(IoSetVideoModeReq, &*mode, sizeof(*mode), "video mode"))
+            m_videoSetWidget->CommitVideoMode(*mode);
+        else
+            failed << tr("Video setup");
+    }
+    if (const auto environment = m_videoSetWidget->GetChangedEnvironment()) {
+        if (Post(IoSetEnvironmentReq, &*environment, sizeof(*environment), "environment mode"))
+            m_videoSetWidget->CommitEnvironment(*environment);
+        else
+            failed << tr("Video setup");
+    }
+}
+
+void DeviceSetDlg::ApplyAlarm(QStringList& failed) {
+    if (!m_alarmSetWidget || !m_alarmSetWidget->IsLoaded())
+        return;
+    if (const auto alarm = m_alarmSetWidget->GetAlarmArg()) {
+        if (Post(IoSetAlarmArgReq, &*alarm, sizeof(*alarm), "alarm settings"))
+            m_alarmSetWidget->Commit(*alarm);
+        else
+            failed << tr("Alarm setup");
+    }
+}
+
+void DeviceSetDlg::ApplyMotionArea(QStringList& failed) {
+    if (!m_detectSetWidget || !m_detectSetWidget->IsLoaded())
+        return;
+    const SMsgAVIoctrlSetMotionAreaReq area = m_detectSetWidget->GetMotionArea();
+    const auto* cache = m_linkvane->GetMotionArea(m_uid);
+    SMsgAVIoctrlMotionArea cached{};
+    if (!cache)
+        APP_ASSERTED();
+    else if (m_linkvane->CopyCache(m_uid, cache, &cached) && devset::SameMotionAreas(area, cached))
+        return;
+    if (Post(IoSetMotionAreaReq, &area, sizeof(area), "motion areas"))
+        m_linkvane->SetMotionArea(m_uid, &area);
+    else
+        failed << tr("Detect setup");
+}
+
+void DeviceSetDlg::ApplySchedules(QStringList& failed) {
+    // Rebuilding a camera's record from the editor is not always an identity, so a schedule goes
+    // out only when the user edited its tab.
+    ScheduleSetWidget* localTab = m_scheduleWidget->LocalTab();
+    if (localTab->IsEdited()) {
+        const SMsgAVIoctrlRecordSchedule local = localTab->GetSchedule();
+        SMsgAVIoctrlRecordSchedule cached{};
+        const auto* cache = m_linkvane->GetLocalSchedule(m_uid);
+        if (!cache || !m_linkvane->CopyCache(m_uid, cache, &cached) || !devset::SameSchedule(local, cached)) {
+            const QString path = SettingsPaths::LocalSchedulePath(m_uid);
+            QSaveFile file(path);
+            if (file.open(QIODevice::WriteOnly) &&
+                file.write(reinterpret_cast<const char*>(&local), sizeof(local)) == static_cast<qint64>(sizeof(local)) &&
+                file.commit()) {
+                m_linkvane->SetLocalSchedule(m_uid, &local);
+                localTab->ClearEdited();
+            } else {
+                g_appLog.Error("The local schedule of camera %s could not be written to %s: %s", qUtf8Printable(m_uid),
+                               qUtf8Printable(path), qUtf8Printable(file.errorString()));
+                failed << QCoreApplication::translate("ScheduleWidget", "Local schedule");
+            }
+        } else {
+            localTab->ClearEdited();
+        }
+    }
+    ScheduleSetWidget* remoteTab = m_scheduleWidget->RemoteTab();
+    if (remoteTab->IsEdited()) {
+        const SMsgAVIoctrlRecordSchedule remote = remoteTab->GetSchedule();
+        SMsgAVIoctrlRecordSchedule cached{};
+        const auto* cache = m_linkvane->GetRemoteSchedule(m_uid);
+        if (!cache || !m_linkvane->CopyCache(m_uid, cache, &cached) || !devset::SameSchedule(remote, cached)) {
+            if (Post(IoSetRecordScheduleReq, &remote, sizeof(remote), "record schedule")) {
+                m_linkvane->SetRemoteSchedule(m_uid, &remote);
+                remoteTab->ClearEdited();
+            } else {
+                failed << QCoreApplication::translate("ScheduleWidget", "Remote schedule");
+            }
+        } else {
+            remoteTab->ClearEdited();
+        }
+    }
+}
+
+void DeviceSetDlg::ApplyWifi(QStringList& failed) {
+    if (!m_wifiSetWidget || !m_wifiSetWidget->IsLoaded())
+        return;
+    const SMsgAVIoctrlSetWifiReq wifi = m_wifiSetWidget->GetWifiSet();
+    const auto* cache = m_linkvane->GetWifiSet(m_uid);
+    SMsgAVIoctrlGetWifiResp cached{};
+    if (!cache)
+        APP_ASSERTED();
+    else if (m_linkvane->CopyCache(m_uid, cache, &cached) && devset::SameWifiSet(wifi, cached))
+        return;
+    if (Post(IoSetWifiReq, &wifi, sizeof(wifi), "Wi-Fi settings"))
+        m_linkvane->SetWifiSet(m_uid, &wifi);
+    else
+        failed << tr("WIFI setup");
+}
+
+void DeviceSetDlg::ApplyNet(QStringList& failed, QStringList& invalid) {
+    if (!m_netSetWidget || !m_netSetWidget->IsLoaded())
+        return;
+    const NetSetWidget::Yield yield = m_netSetWidget->GetNetConfig();
+    if (yield.kind == NetSetWidget::Yield::Invalid) {
+        invalid << yield.invalidField;
+        return;
+    }
+    if (yield.kind != NetSetWidget::Yield::Changed)
+        return;
+    if (Post(IoSetNetReq, &yield.record, sizeof(yield.record), "network settings"))
+        m_netSetWidget->Commit(yield.record);
+    else
+        failed << tr("Net setup");
+}
+
+bool DeviceSetDlg::OnApply() {
+    if (!m_linkvane)
+        return false;
+    QStringList failed;
+    QStringList invalid;
+    ApplyVideo(failed);
+    ApplyAlarm(failed);
+    ApplyMotionArea(failed);
+    ApplySchedules(failed);
+    // The camera password change of the maintenance page goes here once that page is built.
+    ApplyWifi(failed);
+    ApplyNet(failed, invalid);
+    if (failed.isEmpty() && invalid.isEmpty())
+        return true;
+    failed.removeDuplicates();
+    QStringList lines;
+    if (!failed.isEmpty())
+        lines << tr("The settings could not be sent to the camera. Please check that it is online and try again.") +
+                     QStringLiteral(" (") + failed.join(QStringLiteral(", ")) + QStringLiteral(")");
+    for (const QString& field : invalid)
+        lines << tr("%1 is not a valid address; the network settings were not sent.").arg(field);
+    QMessageBox::information(this, tr("Information"), lines.join(QLatin1Char('\n')));
+    return false;
+}
+
+void DeviceSetDlg::OnSubmit() {
+    QPointer<DeviceSetDlg> self(this);
+    const bool applied = OnApply();
+    if (self && applied)
+        accept();
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+// The settings window of one connected camera: a list of pages on the left, the page on the
+// right. The window owns the conversation with the camera: it asks for every setting when it
+// opens, sends what changed on Apply or OK, and carries out the pages' immediate actions. Replies
+// go straight from the camera's session thread to the pages.
+
+#include "WindowBase.h"
+#include "records/Records.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+class AlarmSetWidget;
+class DetectSetWidget;
+class Linkvane;
+class NetSetWidget;
+class QListWidget;
+class QSettings;
+class QStackedWidget;
+class ScheduleWidget;
+class StatusWidget;
+class VideoSetWidget;
+class WifiSetWidget;
+
+class DeviceSetDlg : public WindowBase {
+    Q_OBJECT
+public:
+    // The camera is asked for its settings when the window builds its pages (InitWindow).
+    DeviceSetDlg(Linkvane* linkvane, const QString& displayName, const QString& uid, QWidget* parent = nullptr);
+    ~DeviceSetDlg() override;
+
+    // The page list and the pages, for the opener's and the tests' eyes.
+    QListWidget* PageList() const { return m_pageList; }
+    QStackedWidget* PageStack() const { return m_pageStack; }
+    StatusWidget* StatusPage() const { return m_statusWidget; }
+    VideoSetWidget* VideoPage() const { return m_videoSetWidget; }
+    AlarmSetWidget* AlarmPage() const { return m_alarmSetWidget; }
+    DetectSetWidget* DetectPage() const { return m_detectSetWidget; }
+    WifiSetWidget* WifiPage() const { return m_wifiSetWidget; }
+    NetSetWidget* NetPage() const { return m_netSetWidget; }
+    ScheduleWidget* Schedules() const { return m_scheduleWidget; }
+    // Every page has had the camera's reply it shows.
+    bool AllPagesFilled() const;
+
+signals:
+    void RecvFrame(const uint8_t* data, int width, int height);
+
+public slots:
+    void OnTestEmailArg();
+    void OnSetEmailArg(const SMsgAVIoctrlSetEmailArgReq* record);
+    void OnSearchWifiList();
+    void OnFormatDeviceSDCard();
+    void OnDeviceTimeSet(const SMsgAVIoctrlSetNtpConfigReq* record);
+    // Sends every changed setting; false (after one message) when something could not be sent,
+    // so that OK leaves the window open.
+    bool OnApply();
+    void OnSubmit();
+
+protected:
+    void InitWidgets() override;
+
+private:
+    // Queues a command for the camera; false (and a log line) when the camera cannot take it.
+    bool Post(uint32_t type, const void* data, std::size_t size, const char* what);
+    void AddPage(const QString& text, QWidget* page);
+    void ConnectPages();
+    void ApplyVideo(QStringList& failed);
+    void ApplyAlarm(QStringList& failed);
+    void ApplyMotionArea(QStringList& failed);
+    void ApplySchedules(QStringList& failed);
+    void ApplyWifi(QStringList& failed);
+    void ApplyNet(QStringList& failed, QStringList& invalid);
+
+    Linkvane* m_linkvane;
+    QString m_uid;
+    QString m_displayName;
+    std::unique_ptr<QSettings> m_settings;
+
+    QListWidget* m_pageList = nullptr;
+    QStackedWidget* m_pageStack = nullptr;
+    StatusWidget* m_statusWidget = nullptr;
+    VideoSetWidget* m_videoSetWidget = nullptr;
+    AlarmSetWidget* m_alarmSetWidget = nullptr;
+    DetectSetWidget* m_detectSetWidget = nullptr;
+    ScheduleWidget* m_scheduleWidget = nullptr;
+    WifiSetWidget* m_wifiSetWidget = nullptr;
+    NetSetWidget* m_netSetWidget = nullptr;
+};
+
+namespace devset {
+// The opener: the window of a connected camera with its capabilities known, fed by the camera's
+// frame thread, run modally.
+void OpenDeviceSet(QWidget* parent, const QString& uid);
+// The stand-alone Wi-Fi dialog for a camera; true when it was accepted.
+bool RunWifiSetup(QWidget* parent, const QString& uid);
+} // namespace devset

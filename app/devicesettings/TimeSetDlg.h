@@ -1,0 +1,36 @@
+#pragma once
+
+// The camera's time source, time zone, date and time, as a modal dialog of the status page.
+
+#include "WindowBase.h"
+#include "records/Records.h"
+
+class QComboBox;
+class QDateEdit;
+class QRadioButton;
+class QTimeEdit;
+
+class TimeSetDlg : public WindowBase {
+    Q_OBJECT
+public:
+    explicit TimeSetDlg(QWidget* parent = nullptr);
+
+    // Copies the camera's record and shows it.
+    void SetNtpConfig(const SMsgAVIoctrlGetNtpConfigResp& record);
+    // The received record with the dialog's choices written in.
+    SMsgAVIoctrlSetNtpConfigReq GetNtpConfig() const;
+
+public slots:
+    void OnToggledTimeSet(bool checked);
+
+protected:
+    void InitWidgets() override;
+
+private:
+    SMsgAVIoctrlNtpConfig m_record{};
+    QRadioButton* m_ntp = nullptr;
+    QRadioButton* m_manual = nullptr;
+    QComboBox* m_timeZone = nullptr;
+    QDateEdit* m_date = nullptr;
+    QTimeEdit* m_time = nullptr;
+};
