@@ -1,8 +1,14 @@
 #include "WireOpeners.h"
 
+#include "FileBrowseDlg.h"
 #include "Openers.h"
 
 // Each subsystem wires its own windows here, one block each.
 void WireOpeners() {
     [[maybe_unused]] Openers& openers = GetOpeners();
+
+    // Recordings browser.
+    openers.openFileBrowse = [](QWidget* parent, const QList<QPair<QString, QString>>& cameras) {
+        FileBrowseDlg::Open(parent, cameras);
+    };
 }
