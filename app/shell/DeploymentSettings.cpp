@@ -15,6 +15,7 @@ struct Source {
 
 constexpr Source kSources[] = {
     {&DeploymentSettings::accountServer, "account/server", "SIGHTBOX_ACCOUNT_SERVER"},
+    {&DeploymentSettings::accountCaFile, "account/ca_file", "SIGHTBOX_ACCOUNT_CA_FILE"},
     {&DeploymentSettings::dropboxAppKey, "dropbox/app_key", "SIGHTBOX_DROPBOX_APP_KEY"},
     {&DeploymentSettings::dropboxAppSecret, "dropbox/app_secret", "SIGHTBOX_DROPBOX_APP_SECRET"},
     {&DeploymentSettings::dropboxApiHost, "dropbox/api_host", "SIGHTBOX_DROPBOX_API_HOST"},

@@ -12,6 +12,7 @@
 // | Section/key          | Environment variable         | Default                  |
 // |----------------------|------------------------------|--------------------------|
 // | account/server       | SIGHTBOX_ACCOUNT_SERVER      | https://127.0.0.1:8443   |
+// | account/ca_file      | SIGHTBOX_ACCOUNT_CA_FILE     | (empty: system CAs only) |
 // | dropbox/app_key      | SIGHTBOX_DROPBOX_APP_KEY     | (empty: cloud link off)  |
 // | dropbox/app_secret   | SIGHTBOX_DROPBOX_APP_SECRET  | (empty)                  |
 // | dropbox/api_host     | SIGHTBOX_DROPBOX_API_HOST    | api.dropbox.com          |
@@ -23,6 +24,7 @@
 
 struct DeploymentSettings {
     QString accountServer;
+    QString accountCaFile; // PEM certificates trusted for the account server beside the system's
     QString dropboxAppKey;
     QString dropboxAppSecret; // a secret: never logged
     QString dropboxApiHost;

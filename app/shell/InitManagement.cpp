@@ -1,6 +1,8 @@
 #include "InitManagement.h"
 
 #include "AppLog.h"
+#include "account/AccountThread.h"
+#include "account/LoginDlg.h"
 #include "Application.h"
 #include "Linkvane.h"
 #include "SettingsPaths.h"
@@ -25,10 +27,15 @@ InitManagement::InitManagement(Application* application, RuntimeTree tree)
     }
     deploymentFiles << SettingsPaths::DeploymentPath();
     m_deployment = DeploymentSettings::Read(deploymentFiles);
+    m_accountThread = std::make_unique<AccountThread>(m_deployment.accountServer, m_deployment.accountCaFile);
 }
 
 InitManagement::~InitManagement() {
+    // The server session ends with the run; a silent server delays the exit by at most the
+    // bounded wait.
+    m_accountThread->LogoutAndWait();
     m_loginDlg.reset();
+    m_accountThread.reset();
     m_mainWindow.clear();
     if (m_linkvaneInitialized) {
         m_linkvane->DeInitialize();
@@ -100,10 +107,18 @@ bool InitManagement::LoadStyleSheet() {
 }
 
 bool InitManagement::RunLogin() {
-    // The login dialog is created here once (no parent, given the account client), prepared
-    // with InitWindow() and run modally; start-up continues only when it is accepted.
-    g_appLog.Info("The login dialog is not part of this build; start-up ends before the login.");
-    return false;
+    // Created once, without a parent; it stays (hidden) after the login so that later re-logins
+    // of the account client still report through it.
+    auto dialog = std::make_unique<LoginDlg>(m_accountThread.get());
+    LoginDlg* login = dialog.get();
+    m_loginDlg = std::move(dialog);
+    login->InitWindow();
+    if (login->exec() != QDialog::Accepted) {
+        g_appLog.Info("The login was closed; start-up ends.");
+        return false;
+    }
+    g_appLog.Info("Logged in%s.", m_accountThread->IsLocalMode() ? " in local mode" : "");
+    return true;
 }
 
 bool InitManagement::ShowMainWindow() {
@@ -115,9 +130,12 @@ bool InitManagement::ShowMainWindow() {
 }
 
 std::optional<QString> InitManagement::AccountName() const {
-    // The account name is held by the account client, which this build does not have.
-    APP_ASSERTED();
-    return std::nullopt;
+    // Every per-user path hangs on the name: before a login there is none to give.
+    if (!m_accountThread || m_accountThread->GetUserName().isEmpty()) {
+        APP_ASSERTED();
+        return std::nullopt;
+    }
+    return m_accountThread->GetUserName();
 }
 
 QString InitManagement::GetUserName() const {

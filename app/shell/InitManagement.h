@@ -1,8 +1,8 @@
 #pragma once
 
 // The start-up manager: one object for the whole run, reachable through g_initManagement from
-// the moment it is constructed. It owns the session controller, the translators and the login
-// dialog, knows the main window (without owning it), runs the start-up sequence and, when it is
+// the moment it is constructed. It owns the session controller, the account client, the
+// translators and the login dialog, knows the main window (without owning it), runs the start-up sequence and, when it is
 // destroyed, tears down in the reverse order of what start-up built.
 //
 // Windows reach the style directory and the per-user settings files through it.
@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class AccountThread;
 class Application;
 class Linkvane;
 class WindowBase;
@@ -38,7 +39,7 @@ public:
     QString GetStyleDir() const { return m_styleDir; }
 
     // The account name from the last login and the per-user settings files below "../conf/".
-    // Without an account client each logs the precondition warning and returns "".
+    // Before a login each logs the precondition warning and returns "".
     QString GetUserName() const;
     QString GetSystemSetPath() const;
     QString GetDeviceListPath() const;
@@ -46,11 +47,14 @@ public:
     QString GetDeviceSetPath() const;
 
     Linkvane* GetLinkvane() const { return m_linkvane.get(); }
+    // The one account client of the run. Tests without the login dialog log in through it
+    // directly (Login(name, password, true) for local mode).
+    AccountThread* GetAccountThread() const { return m_accountThread.get(); }
     const DeploymentSettings& GetDeployment() const { return m_deployment; }
     const RuntimeTree& GetRuntimeTree() const { return m_tree; }
 
 private:
-    // The account client's user name; logs the precondition warning without an account client.
+    // The account client's user name; logs the precondition warning before a login.
     std::optional<QString> AccountName() const;
     void LoadTranslations();
     bool LoadStyleSheet();
@@ -59,6 +63,7 @@ private:
 
     Application* m_application;
     QString m_styleDir;
+    std::unique_ptr<AccountThread> m_accountThread;
     std::unique_ptr<WindowBase> m_loginDlg; // the login dialog, owned
     QPointer<WindowBase> m_mainWindow;      // the device list window, deletes itself on close
     std::unique_ptr<Linkvane> m_linkvane;

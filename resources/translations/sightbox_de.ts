@@ -678,6 +678,10 @@
         <source>Failed to find Password.</source>
         <translation>Das Passwort konnte nicht wiederhergestellt werden.</translation>
     </message>
+    <message>
+        <source>The user name and password can only hold Western European (Latin-1) characters.</source>
+        <translation>Benutzername und Passwort dürfen nur westeuropäische Zeichen (Latin-1) enthalten.</translation>
+    </message>
 </context>
 <context>
     <name>MaintenanceWidget</name>
@@ -927,6 +931,10 @@
     <message>
         <source>Invalid email.</source>
         <translation>Ungültige E-Mail-Adresse.</translation>
+    </message>
+    <message>
+        <source>The password can only hold Western European (Latin-1) characters.</source>
+        <translation>Das Passwort darf nur westeuropäische Zeichen (Latin-1) enthalten.</translation>
     </message>
 </context>
 <context>

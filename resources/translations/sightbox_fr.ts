@@ -678,6 +678,10 @@
         <source>Failed to find Password.</source>
         <translation>Impossible de récupérer le mot de passe.</translation>
     </message>
+    <message>
+        <source>The user name and password can only hold Western European (Latin-1) characters.</source>
+        <translation>Le nom d'utilisateur et le mot de passe ne peuvent contenir que des caractères d'Europe occidentale (Latin-1).</translation>
+    </message>
 </context>
 <context>
     <name>MaintenanceWidget</name>
@@ -927,6 +931,10 @@
     <message>
         <source>Invalid email.</source>
         <translation>Adresse e-mail non valide.</translation>
+    </message>
+    <message>
+        <source>The password can only hold Western European (Latin-1) characters.</source>
+        <translation>Le mot de passe ne peut contenir que des caractères d'Europe occidentale (Latin-1).</translation>
     </message>
 </context>
 <context>

@@ -678,6 +678,10 @@
         <source>Failed to find Password.</source>
         <translation>Не удалось восстановить пароль.</translation>
     </message>
+    <message>
+        <source>The user name and password can only hold Western European (Latin-1) characters.</source>
+        <translation>Имя пользователя и пароль могут содержать только западноевропейские символы (Latin-1).</translation>
+    </message>
 </context>
 <context>
     <name>MaintenanceWidget</name>
@@ -927,6 +931,10 @@
     <message>
         <source>Invalid email.</source>
         <translation>Неверный адрес эл. почты.</translation>
+    </message>
+    <message>
+        <source>The password can only hold Western European (Latin-1) characters.</source>
+        <translation>Пароль может содержать только западноевропейские символы (Latin-1).</translation>
     </message>
 </context>
 <context>

@@ -678,6 +678,10 @@
         <source>Failed to find Password.</source>
         <translation>找回密码失败。</translation>
     </message>
+    <message>
+        <source>The user name and password can only hold Western European (Latin-1) characters.</source>
+        <translation>用户名和密码只能包含西欧（Latin-1）字符。</translation>
+    </message>
 </context>
 <context>
     <name>MaintenanceWidget</name>
@@ -927,6 +931,10 @@
     <message>
         <source>Invalid email.</source>
         <translation>邮箱地址无效。</translation>
+    </message>
+    <message>
+        <source>The password can only hold Western European (Latin-1) characters.</source>
+        <translation>密码只能包含西欧（Latin-1）字符。</translation>
     </message>
 </context>
 <context>

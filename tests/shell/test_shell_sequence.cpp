@@ -1,12 +1,16 @@
 // The start-up manager on a real Application: style sheets applied from the style directory,
-// start-up ended without it, the global pointer's lifetime, and the path functions without an
-// account client.
+// start-up ended without it or by closing the login, the global pointer's lifetime, and the path
+// functions before and after a login.
 
+#include "AccountThread.h"
 #include "Application.h"
 #include "InitManagement.h"
 #include "TestTree.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +41,14 @@ TEST(InitManagement, AppliesTheStyleDirectoryAndIsReachableWhileItLives) {
         InitManagement manager(application(), treeAt(test));
         EXPECT_EQ(g_initManagement, &manager);
         EXPECT_EQ(manager.GetStyleDir(), QStringLiteral("../styles/default"));
-        // Start-up goes as far as this build reaches: the login step ends it.
+        // The login dialog runs modally; closing it ends start-up.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialog->reject();
+            }
+        });
+        closer.start(10);
         EXPECT_FALSE(manager.Start());
         EXPECT_EQ(application()->styleSheet(),
                   QStringLiteral("QDialog { margin: 1px; }QWidget { color: red; }"));
@@ -55,7 +66,7 @@ TEST(InitManagement, MissingStyleDirectoryEndsStartUp) {
     EXPECT_EQ(application()->styleSheet(), QStringLiteral("/*before*/"));
 }
 
-TEST(InitManagement, PathFunctionsNeedTheAccountClient) {
+TEST(InitManagement, PathFunctionsNeedALogin) {
     TestTree test;
     InitManagement manager(application(), treeAt(test));
     EXPECT_EQ(manager.GetUserName(), QString());
@@ -63,6 +74,10 @@ TEST(InitManagement, PathFunctionsNeedTheAccountClient) {
     EXPECT_EQ(manager.GetDeviceListPath(), QString());
     EXPECT_EQ(manager.GetVideoSessionPath(), QString());
     EXPECT_EQ(manager.GetDeviceSetPath(), QString());
+
+    manager.GetAccountThread()->Login(QStringLiteral("Local mode"), QString(), true);
+    EXPECT_EQ(manager.GetUserName(), QStringLiteral("Local mode"));
+    EXPECT_EQ(manager.GetDeviceListPath(), QStringLiteral("../conf/Local mode/device_list.ini"));
 }
 
 } // namespace

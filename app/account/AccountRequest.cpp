@@ -1,0 +1,88 @@
+#include "AccountRequest.h"
+
+namespace AccountRequest {
+
+QByteArray EncodeQuery(const QList<Field>& fields) {
+    QByteArray query;
+    for (const Field& field : fields) {
+        if (!query.isEmpty()) {
+            query += '&';
+        }
+        const QByteArray bytes = field.encoding == Encoding::Utf8 ? field.value.toUtf8() : field.value.toLatin1();
+        query += field.key;
+        query += '=';
+        query += bytes.toPercentEncoding();
+    }
+    return query;
+}
+
+QUrl Build(const QString& base, const char* endpoint, const QList<Field>& fields) {
+    QString address = base.trimmed();
+    while (address.endsWith(QLatin1Char('/'))) {
+        address.chop(1);
+    }
+    QUrl url(address + QStringLiteral("/UserAccount/") + QLatin1String(endpoint));
+    if (!fields.isEmpty()) {
+        // The query is already fully escaped; StrictMode keeps every escape as it stands.
+        url.setQuery(QString::fromLatin1(EncodeQuery(fields)), QUrl::StrictMode);
+    }
+    return url;
+}
+
+QUrl LoginUrl(const QString& base, const QString& account, const QString& password) {
+    return Build(base, "login.php", {{"account", account}, {"password", password}});
+}
+
+QUrl RegisterUrl(const QString& base, const QString& email, const QString& password) {
+    return Build(base, "register.php", {{"email", email}, {"password", password}});
+}
+
+QUrl ResetPasswordUrl(const QString& base, const QString& email) {
+    return Build(base, "resetPasswd.php", {{"email", email}});
+}
+
+QUrl EditPasswordUrl(const QString& base, const QString& userName, const QString& oldPassword,
+                     const QString& newPassword) {
+    return Build(base, "editPasswd.php",
+                 {{"userName", userName}, {"oldPasswd", oldPassword}, {"newPasswd", newPassword}});
+}
+
+QUrl DeviceListUrl(const QString& base) {
+    return Build(base, "deviceList.php");
+}
+
+QUrl DeviceEditUrl(const QString& base, const char* command, const QString& name, const QString& uid,
+                   const QString& password) {
+    return Build(base, "deviceEdit.php",
+                 {{"cmd", QString::fromLatin1(command)},
+                  {"deviceName", name, Encoding::Utf8},
+                  {"deviceUID", uid},
+                  {"devicePwd", password}});
+}
+
+QUrl DeviceDeleteUrl(const QString& base, const QString& uid) {
+    return Build(base, "deviceEdit.php", {{"cmd", QStringLiteral("delete")}, {"deviceUID", uid}});
+}
+
+QUrl SessionUrl(const QString& base) {
+    return Build(base, "getSession.php");
+}
+
+QUrl LogoutUrl(const QString& base) {
+    return Build(base, "logout.php");
+}
+
+QString ForLog(const QUrl& url) {
+    return url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment);
+}
+
+bool IsLatin1(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace AccountRequest

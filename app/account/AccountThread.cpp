@@ -1,0 +1,424 @@
+#include "AccountThread.h"
+
+#include "AccountReply.h"
+#include "AccountRequest.h"
+#include "AppLog.h"
+#include "LocalDeviceList.h"
+#include "SettingsPaths.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSettings>
+#include <QSslCertificate>
+#include <QTimer>
+
+namespace {
+
+// No answer of this server comes near this; 999 cameras are well under 1 MiB.
+constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
+
+const char* KindName(AccountThread::RequestKind kind) {
+    switch (kind) {
+    case AccountThread::RequestKind::Login: return "login";
+    case AccountThread::RequestKind::SessionCheck: return "session check";
+    case AccountThread::RequestKind::GuardCheck: return "session check before a request";
+    case AccountThread::RequestKind::GuardLogin: return "login again after an ended session";
+    case AccountThread::RequestKind::Register: return "registration";
+    case AccountThread::RequestKind::ResetPassword: return "password recovery";
+    case AccountThread::RequestKind::UpdatePassword: return "password change";
+    case AccountThread::RequestKind::DeviceList: return "camera list";
+    case AccountThread::RequestKind::DeviceInsert: return "camera insert";
+    case AccountThread::RequestKind::DeviceUpdate: return "camera update";
+    case AccountThread::RequestKind::DeviceDelete: return "camera delete";
+    case AccountThread::RequestKind::Logout: return "logout";
+    }
+    return "request";
+}
+
+const char* ResultElement(AccountThread::RequestKind kind) {
+    switch (kind) {
+    case AccountThread::RequestKind::Login:
+    case AccountThread::RequestKind::GuardLogin: return "loginRetValue";
+    case AccountThread::RequestKind::SessionCheck:
+    case AccountThread::RequestKind::GuardCheck: return "sessionRet";
+    case AccountThread::RequestKind::Register: return "registerRetValue";
+    case AccountThread::RequestKind::ResetPassword: return "RetValue";
+    case AccountThread::RequestKind::UpdatePassword: return "editPwdRetValue";
+    case AccountThread::RequestKind::DeviceInsert: return "insertRetValue";
+    case AccountThread::RequestKind::DeviceUpdate: return "updateRetValue";
+    case AccountThread::RequestKind::DeviceDelete: return "deleteRetValue";
+    case AccountThread::RequestKind::DeviceList:
+    case AccountThread::RequestKind::Logout: return nullptr;
+    }
+    return nullptr;
+}
+
+QSslConfiguration MakeSslConfiguration(const QString& caFile) {
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    if (caFile.isEmpty()) {
+        return configuration;
+    }
+    const QList<QSslCertificate> extra = QSslCertificate::fromPath(caFile, QSsl::Pem);
+    if (extra.isEmpty()) {
+        g_appLog.Error("The account server's CA file %s holds no readable certificate; only the system's "
+                       "CAs are trusted.",
+                       qPrintable(caFile));
+        return configuration;
+    }
+    configuration.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra);
+    g_appLog.Info("Account server: %lld certificate(s) of %s trusted beside the system's CAs.",
+                  static_cast<long long>(extra.size()), qPrintable(caFile));
+    return configuration;
+}
+
+} // namespace
+
+AccountThread::AccountThread(const QString& serverBase, const QString& caFile, QObject* parent)
+    : QObject(parent), m_serverBase(serverBase), m_sslConfiguration(MakeSslConfiguration(caFile)),
+      m_network(std::make_unique<QNetworkAccessManager>()),
+      m_deviceArray(std::make_unique<std::array<DeviceAttribute, kMaxDevices>>()) {
+    connect(m_network.get(), &QNetworkAccessManager::finished, this, &AccountThread::OnReplyFinished);
+    connect(m_network.get(), &QNetworkAccessManager::sslErrors, this,
+            [](QNetworkReply* reply, const QList<QSslError>& errors) {
+                for (const QSslError& error : errors) {
+                    g_appLog.Error("Account server %s: TLS error: %s", qPrintable(reply->url().host()),
+                                   qPrintable(error.errorString()));
+                }
+            });
+}
+
+AccountThread::~AccountThread() {
+    // Replies still open die with the access manager; none of them may reach this object then.
+    m_network->disconnect(this);
+    for (QNetworkReply* reply : m_inFlight.keys()) {
+        reply->disconnect(this);
+    }
+    m_inFlight.clear();
+}
+
+bool AccountThread::IsLatin1Text(const QString& text) {
+    return AccountRequest::IsLatin1(text);
+}
+
+QNetworkReply* AccountThread::Send(RequestKind kind, const QUrl& url) {
+    QNetworkRequest request(url);
+    request.setTransferTimeout(m_transferTimeoutMs);
+    request.setSslConfiguration(m_sslConfiguration);
+    QNetworkReply* reply = m_network->get(request);
+    m_inFlight.insert(reply, Pending{kind, url, QString()});
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
+        if (received > kMaxReplyBytes || total > kMaxReplyBytes) {
+            g_appLog.Warn("Account server %s: the answer exceeds %lld bytes; abandoned.",
+                          qPrintable(AccountRequest::ForLog(reply->url())),
+                          static_cast<long long>(kMaxReplyBytes));
+            reply->abort();
+        }
+    });
+    return reply;
+}
+
+bool AccountThread::RefuseNonLatin1(RequestKind kind, std::initializer_list<const QString*> values) {
+    for (const QString* value : values) {
+        if (!IsLatin1Text(*value)) {
+            g_appLog.Warn("Account server %s not sent: a value holds characters outside Latin-1.",
+                          KindName(kind));
+            return true;
+        }
+    }
+    return false;
+}
+
+void AccountThread::Login(const QString& strUserName, const QString& strPwd, bool bLocalMode) {
+    if (IsWaiting()) {
+        g_appLog.Info("A login or session check is already in progress; this login is ignored.");
+        return;
+    }
+    m_userName = strUserName;
+    m_password = strPwd;
+    m_localMode = bLocalMode;
+    if (m_localMode) {
+        g_appLog.Info("Logged in in local mode.");
+        emit LoginResult(0);
+        return;
+    }
+    if (RefuseNonLatin1(RequestKind::Login, {&strUserName, &strPwd})) {
+        emit LoginResult(kRefusedInput);
+        return;
+    }
+    m_waitReply = Send(RequestKind::Login, AccountRequest::LoginUrl(m_serverBase, m_userName, m_password));
+}
+
+void AccountThread::Logout() {
+    if (m_localMode || !m_serverLoggedIn) {
+        return;
+    }
+    Send(RequestKind::Logout, AccountRequest::LogoutUrl(m_serverBase));
+}
+
+bool AccountThread::LogoutAndWait(int timeoutMs) {
+    if (m_localMode || !m_serverLoggedIn) {
+        return true;
+    }
+    QPointer<QNetworkReply> reply = Send(RequestKind::Logout, AccountRequest::LogoutUrl(m_serverBase));
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(timeoutMs);
+    if (reply && !reply->isFinished()) {
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    const bool answered = reply && reply->isFinished() && reply->error() == QNetworkReply::NoError;
+    if (!answered) {
+        g_appLog.Warn("The account server did not confirm the logout within %d ms.", timeoutMs);
+        if (reply) {
+            reply->abort();
+        }
+    } else {
+        g_appLog.Info("Logged out of the account server.");
+    }
+    m_serverLoggedIn = false;
+    return answered;
+}
+
+void AccountThread::CheckSession() {
+    if (m_localMode || IsWaiting()) {
+        emit SessionChecked(true);
+        return;
+    }
+    m_waitReply = Send(RequestKind::SessionCheck, AccountRequest::SessionUrl(m_serverBase));
+}
+
+void AccountThread::CancelWait() {
+    if (m_waitReply) {
+        g_appLog.Info("The account server request in progress is cancelled.");
+        m_waitReply->abort();
+    }
+}
+
+void AccountThread::RequestDeviceList() {
+    if (m_localMode) {
+        QSettings settings(SettingsPaths::DeviceListPath(m_userName), QSettings::IniFormat);
+        const int count = LocalDeviceList::Read(settings, m_deviceArray->data(), kMaxDevices);
+        emit QueryDeviceList(m_deviceArray->data(), count);
+        return;
+    }
+    SendGuarded(Pending{RequestKind::DeviceList, AccountRequest::DeviceListUrl(m_serverBase), QString()});
+}
+
+void AccountThread::InsertDevice(const QString& strName, const QString& strUID, const QString& strPwd) {
+    if (m_localMode) {
+        emit DeviceInsertResult(0);
+        return;
+    }
+    if (RefuseNonLatin1(RequestKind::DeviceInsert, {&strUID, &strPwd})) {
+        emit DeviceInsertResult(kRefusedInput);
+        return;
+    }
+    SendGuarded(Pending{RequestKind::DeviceInsert,
+                        AccountRequest::DeviceEditUrl(m_serverBase, "insert", strName, strUID, strPwd), QString()});
+}
+
+void AccountThread::UpdateDevice(const QString& strName, const QString& strUID, const QString& strPwd) {
+    if (m_localMode) {
+        emit DeviceUpdateResult(0);
+        return;
+    }
+    if (RefuseNonLatin1(RequestKind::DeviceUpdate, {&strUID, &strPwd})) {
+        emit DeviceUpdateResult(kRefusedInput);
+        return;
+    }
+    SendGuarded(Pending{RequestKind::DeviceUpdate,
+                        AccountRequest::DeviceEditUrl(m_serverBase, "update", strName, strUID, strPwd), QString()});
+}
+
+void AccountThread::DeleteDevice(const QString& strUID) {
+    if (m_localMode) {
+        emit DeviceDeleteResult(0);
+        return;
+    }
+    if (RefuseNonLatin1(RequestKind::DeviceDelete, {&strUID})) {
+        emit DeviceDeleteResult(kRefusedInput);
+        return;
+    }
+    SendGuarded(Pending{RequestKind::DeviceDelete, AccountRequest::DeviceDeleteUrl(m_serverBase, strUID), QString()});
+}
+
+void AccountThread::UpdatePassword(const QString& strOldPwd, const QString& strNewPwd) {
+    if (m_localMode) {
+        emit UpdatePasswordResult(0);
+        return;
+    }
+    if (RefuseNonLatin1(RequestKind::UpdatePassword, {&strOldPwd, &strNewPwd})) {
+        emit UpdatePasswordResult(kRefusedInput);
+        return;
+    }
+    SendGuarded(Pending{RequestKind::UpdatePassword,
+                        AccountRequest::EditPasswordUrl(m_serverBase, m_userName, strOldPwd, strNewPwd), strNewPwd});
+}
+
+void AccountThread::OnRegisterAccount(QString strEmail, QString strPwd) {
+    if (RefuseNonLatin1(RequestKind::Register, {&strEmail, &strPwd})) {
+        emit RegisterResult(kRefusedInput);
+        return;
+    }
+    Send(RequestKind::Register, AccountRequest::RegisterUrl(m_serverBase, strEmail, strPwd));
+}
+
+void AccountThread::OnResetPassword(QString strEmail) {
+    if (RefuseNonLatin1(RequestKind::ResetPassword, {&strEmail})) {
+        emit ResetPasswordResult(kRefusedInput);
+        return;
+    }
+    Send(RequestKind::ResetPassword, AccountRequest::ResetPasswordUrl(m_serverBase, strEmail));
+}
+
+void AccountThread::SendGuarded(Pending request) {
+    m_guarded.append(std::move(request));
+    // A login or check in flight sends the queue when it ends.
+    if (!IsWaiting()) {
+        StartGuard();
+    }
+}
+
+void AccountThread::StartGuard() {
+    m_guardRunning = true;
+    m_waitReply = Send(RequestKind::GuardCheck, AccountRequest::SessionUrl(m_serverBase));
+}
+
+void AccountThread::FlushGuarded() {
+    m_guardRunning = false;
+    const QList<Pending> queued = std::exchange(m_guarded, {});
+    for (const Pending& request : queued) {
+        QNetworkReply* reply = Send(request.kind, request.url);
+        m_inFlight[reply].newPassword = request.newPassword;
+    }
+}
+
+void AccountThread::OnReplyFinished(QNetworkReply* pReply) {
+    const auto found = m_inFlight.find(pReply);
+    if (found == m_inFlight.end()) {
+        pReply->deleteLater();
+        return;
+    }
+    const Pending request = found.value();
+    m_inFlight.erase(found);
+    pReply->deleteLater();
+
+    bool usable = pReply->error() == QNetworkReply::NoError;
+    const int status = pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (!usable) {
+        // errorString() holds the whole URL, passwords included: log the code and the path only.
+        const char* code = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(pReply->error());
+        g_appLog.Warn("Account server %s (%s) failed: %s, HTTP status %d.", KindName(request.kind),
+                      qPrintable(AccountRequest::ForLog(request.url)), code ? code : "unknown error", status);
+    } else if (status < 200 || status > 299) {
+        g_appLog.Warn("Account server %s (%s) answered HTTP status %d.", KindName(request.kind),
+                      qPrintable(AccountRequest::ForLog(request.url)), status);
+        usable = false;
+    }
+    QByteArray body;
+    if (usable) {
+        body = pReply->read(kMaxReplyBytes + 1);
+        if (body.size() > kMaxReplyBytes) {
+            g_appLog.Warn("Account server %s: the answer exceeds %lld bytes; abandoned.", KindName(request.kind),
+                          static_cast<long long>(kMaxReplyBytes));
+            usable = false;
+            body.clear();
+        }
+    }
+    Finish(request, body, usable);
+}
+
+void AccountThread::Finish(const Pending& request, const QByteArray& body, bool usable) {
+    const RequestKind kind = request.kind;
+    if (kind == RequestKind::Logout) {
+        return;
+    }
+    if (kind == RequestKind::DeviceList) {
+        if (!usable) {
+            emit QueryDeviceList(nullptr, kConnectionFailed);
+            return;
+        }
+        const AccountReply::DeviceListOutcome outcome =
+            AccountReply::ParseDeviceList(body, m_deviceArray->data(), kMaxDevices);
+        if (outcome.skipped > 0) {
+            g_appLog.Warn("The camera list held %d camera(s) without a UID; left out.", outcome.skipped);
+        }
+        if (outcome.dropped > 0) {
+            g_appLog.Warn("The camera list held %d camera(s) beyond %d; left out.", outcome.dropped, kMaxDevices);
+        }
+        if (outcome.count == AccountReply::kFailed) {
+            g_appLog.Warn("The camera list answer is not a well-formed list.");
+            emit QueryDeviceList(nullptr, kConnectionFailed);
+        } else if (outcome.count == 0) {
+            g_appLog.Debug("Not found device list.");
+            emit QueryDeviceList(nullptr, 0);
+        } else {
+            emit QueryDeviceList(m_deviceArray->data(), outcome.count);
+        }
+        return;
+    }
+
+    const int code = usable ? AccountReply::ParseResult(body, ResultElement(kind)) : kConnectionFailed;
+    if (usable && code == kConnectionFailed) {
+        g_appLog.Warn("Account server %s: the answer holds no result code.", KindName(kind));
+    }
+    // State is settled before any signal: receivers may show a modal box, during which further
+    // replies arrive here.
+    switch (kind) {
+    case RequestKind::Login:
+    case RequestKind::GuardLogin:
+        m_waitReply = nullptr;
+        if (code == 0) {
+            m_serverLoggedIn = true;
+        }
+        g_appLog.Info("Account server %s: result %d.", KindName(kind), code);
+        FlushGuarded();
+        emit LoginResult(code);
+        break;
+    case RequestKind::SessionCheck:
+        m_waitReply = nullptr;
+        FlushGuarded();
+        emit SessionChecked(code == 0);
+        break;
+    case RequestKind::GuardCheck:
+        m_waitReply = nullptr;
+        if (code == 0) {
+            FlushGuarded();
+        } else {
+            g_appLog.Info("The account server session is not valid (%d); logging in again.", code);
+            m_waitReply = Send(RequestKind::GuardLogin, AccountRequest::LoginUrl(m_serverBase, m_userName, m_password));
+        }
+        break;
+    case RequestKind::Register:
+        emit RegisterResult(code);
+        break;
+    case RequestKind::ResetPassword:
+        emit ResetPasswordResult(code);
+        break;
+    case RequestKind::UpdatePassword:
+        if (code == 0) {
+            m_password = request.newPassword;
+        }
+        emit UpdatePasswordResult(code);
+        break;
+    case RequestKind::DeviceInsert:
+        emit DeviceInsertResult(code);
+        break;
+    case RequestKind::DeviceUpdate:
+        emit DeviceUpdateResult(code);
+        break;
+    case RequestKind::DeviceDelete:
+        emit DeviceDeleteResult(code);
+        break;
+    case RequestKind::DeviceList:
+    case RequestKind::Logout:
+        break;
+    }
+}
