@@ -1,6 +1,7 @@
 #include "FileBrowseDlg.h"
 
 #include "AppLog.h"
+#include "DayTimeline.h"
 #include "EventWidget.h"
 #include "InitManagement.h"
 #include "Linkvane.h"
@@ -15,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -31,6 +33,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -126,6 +129,10 @@ void FileBrowseDlg::InitWidgets() {
     query->addWidget(m_query);
     query->addStretch();
     root->addLayout(query);
+
+    m_timeline = new DayTimeline;
+    connect(m_timeline, &DayTimeline::PlayFrom, this, &FileBrowseDlg::OnTimelinePlay);
+    root->addWidget(m_timeline);
 
     auto* body = new QHBoxLayout;
     m_deviceList = new QListWidget;
@@ -250,6 +257,10 @@ FileBrowseDlg* FileBrowseDlg::Open(QWidget* parent, const QList<QPair<QString, Q
     window->raise();
     window->activateWindow();
     return window;
+}
+
+PlaybackWidget* FileBrowseDlg::Playback() const {
+    return m_playback.data();
 }
 
 QString FileBrowseDlg::SelectedUID() const {
@@ -433,7 +444,7 @@ void FileBrowseDlg::StartRepair(const QString& strUID, const QString& folder) {
         g_appLog.Info("Repaired %d interrupted recordings in %s.", handled, qPrintable(folder));
     });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &QThread::finished, qApp, [folder] { FoldersInRepair().remove(folder); });
+    connect(worker, &QThread::finished, QCoreApplication::instance(), [folder] { FoldersInRepair().remove(folder); });
     connect(worker, &QThread::finished, this, [this, folder] {
         const QString uid = m_repairs.take(folder);
         if (!uid.isEmpty() && m_range.start.isValid()) {
@@ -465,6 +476,11 @@ void FileBrowseDlg::RebuildList() {
             m_pendingRows.append(event);
         }
     }
+    QDate stripDay = day;
+    if (!stripDay.isValid()) {
+        stripDay = m_range.end.isValid() ? m_range.end.addDays(-1) : QDate::currentDate();
+    }
+    m_timeline->SetDay(stripDay, m_events.value(uid));
     AddRowBatch();
 }
 
@@ -742,6 +758,19 @@ void FileBrowseDlg::OnSliderReleased() {
     m_sliderHeld = false;
     if (m_current && m_current->local) {
         m_session->SetPlayProgress(m_progress->value());
+    }
+}
+
+void FileBrowseDlg::OnTimelinePlay(Event event, double fraction) {
+    if (!(m_current && m_current->SameAs(event)) || m_paused) {
+        Play(event);
+    }
+    if (m_current && m_current->SameAs(event) && event.local && fraction > 0) {
+        m_session->SetPlayProgress(static_cast<int>(fraction * 1000));
+    }
+    const int row = RowOf(event);
+    if (row >= 0) {
+        m_eventList->setCurrentRow(row);
     }
 }
 

@@ -25,6 +25,7 @@
 
 #include <optional>
 
+class DayTimeline;
 class Linkvane;
 class PlaybackWidget;
 class QComboBox;
@@ -56,7 +57,8 @@ public:
     std::optional<Event> CurrentEvent() const { return m_current; }
     bool IsPaused() const { return m_paused; }
     const PlaybackSpeed& Speed() const { return m_speed; }
-    PlaybackWidget* Playback() const { return m_playback; }
+    PlaybackWidget* Playback() const;
+    DayTimeline* Timeline() const { return m_timeline; }
     bool RepairRunning() const { return !m_repairs.isEmpty(); }
     // Rows still waiting to be added to the list (they go in small batches).
     bool RowsPending() const { return !m_pendingRows.isEmpty(); }
@@ -80,6 +82,8 @@ public slots:
     void OnClickedBackward();
     void OnSliderPressed();
     void OnSliderReleased();
+    // A click on the day strip: play that recording from about that moment.
+    void OnTimelinePlay(Event event, double fraction);
 
 signals:
     // A card query ended: with its answer, after the time-out, or because the camera dropped.
@@ -150,6 +154,7 @@ private:
     QLabel* m_videoName = nullptr;
     QPushButton* m_fileLocation = nullptr;
     QPointer<PlaybackWidget> m_playback;
+    DayTimeline* m_timeline = nullptr;
     QSlider* m_progress = nullptr;
     QPushButton* m_playButton = nullptr;
 };

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTimerEvent>
 
+#include <algorithm>
+
 PlaybackWidget::PlaybackWidget(QWidget* parent) : QWidget(parent) {
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("status_tips"));

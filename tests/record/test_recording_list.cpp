@@ -87,6 +87,7 @@ TEST(RecordingList, ReadsBackTheRecordersNamesAndMarksTheFileBeingWritten) {
 
     RecordThread recorder(QStringLiteral("UIDLIST0000000000001"));
     recorder.SetFolderName(QStringLiteral("a/b"));
+    recorder.SetHaveAudio(false);
     SMsgAVIoctrlSetVideoQualityReq quality;
     quality.fps = 25;
     quality.resolution = 2;

@@ -4,6 +4,8 @@
 
 #include "GuiTestSupport.h"
 
+#include "AccountThread.h"
+#include "DayTimeline.h"
 #include "EventWidget.h"
 #include "FileBrowseDlg.h"
 #include "Linkvane.h"
@@ -34,6 +36,8 @@
 
 namespace {
 
+const QString kUser = QStringLiteral("alice");
+
 // Remembers the URLs the program asks the desktop to open.
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -50,6 +54,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(cameras.Ok()) << cameras.Error().toStdString();
         ASSERT_TRUE(program.Started());
+        program.Init().GetAccountThread()->Login(kUser, QStringLiteral("pw"), true);
         uid = cameras.Uid(0);
         ASSERT_TRUE(session().AddSession(uid, cameraName, cameras.Password(0)));
         ASSERT_TRUE(session().Reconnect(uid));
@@ -212,7 +217,7 @@ QString RecordThroughTheLibrary(Linkvane& session, const QString& uid, int milli
         }, 5000)) {
         return {};
     }
-    if (!session.StartRecord(QString(), uid)) {
+    if (!session.StartRecord(kUser, uid)) {
         return {};
     }
     RecordThread* recorder = session.GetRecord(uid);
@@ -241,6 +246,18 @@ TEST_F(FileBrowse, LocalRecordingIsListedUnderItsDayAndPlaysPausesSeeksAndOpensI
     filter->setCurrentIndex(1);
     EXPECT_EQ(RowCount(), 0) << "three days ago";
     filter->setCurrentIndex(0);
+
+    // The day strip: a click a quarter of an hour after the start plays that recording.
+    DayTimeline* strip = browser->Timeline();
+    ASSERT_EQ(strip->Day(), QDate::currentDate());
+    const QDateTime clicked = listed[0].StartTime().addSecs(15 * 60);
+    if (clicked.date() == strip->Day()) {
+        const int x = static_cast<int>(QDateTime(strip->Day(), QTime(0, 0)).secsTo(clicked) * strip->width() / 86400);
+        QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(x, 5));
+        ASSERT_TRUE(browser->CurrentEvent().has_value());
+        EXPECT_EQ(browser->CurrentEvent()->path, listed[0].path);
+        child<QPushButton>("stop_video")->click();
+    }
 
     DoubleClickRow(0);
     ASSERT_TRUE(browser->CurrentEvent().has_value());

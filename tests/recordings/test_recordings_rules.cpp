@@ -6,6 +6,7 @@
 #include "PlaybackGeometry.h"
 #include "PlaybackSpeed.h"
 #include "QueryRange.h"
+#include "TimelineSpans.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,37 @@ TEST(PlaybackGeometry, PlacesPictures) {
     EXPECT_FALSE(playback::TargetRect({0, 0}, {320, 240}, true).has_value());
     EXPECT_FALSE(playback::TargetRect({640, 0}, {320, 240}, false).has_value());
     EXPECT_FALSE(playback::TargetRect({640, 480}, {0, 240}, false).has_value());
+}
+
+Event At(bool local, const QDateTime& time) {
+    Event event;
+    event.local = local;
+    event.UID = QStringLiteral("UID1");
+    event.time = TimeDayOf(time);
+    return event;
+}
+
+TEST(TimelineSpans, EachRecordingRunsUntilTheNextOfItsKind) {
+    const QDate day(2024, 3, 1);
+    const QDateTime t0(day, QTime(10, 0));
+    const QList<Event> events = {At(false, t0.addSecs(3 * 3600)), At(true, t0.addSecs(600)), At(true, t0),
+                                 At(true, QDateTime(day.addDays(-1), QTime(23, 50))), At(true, t0.addSecs(7200))};
+    const auto spans = timeline::SpansOfDay(events, day);
+    ASSERT_EQ(spans.size(), 5) << "the one from the evening before still runs into the day";
+    EXPECT_EQ(spans[0].to, QDateTime(day, QTime(0, 20))) << "no later one close by: the longest span";
+    EXPECT_EQ(spans[1].to, t0.addSecs(600)) << "until the next start";
+    EXPECT_EQ(spans[2].to, t0.addSecs(600 + timeline::kLongestSpanSecs));
+    EXPECT_FALSE(spans[4].event.local) << "local ones first";
+
+    const auto local = timeline::SpanAt(spans, t0.addSecs(300));
+    ASSERT_TRUE(local.has_value());
+    EXPECT_TRUE(local->event.local);
+    EXPECT_DOUBLE_EQ(local->fraction, 0.5);
+    const auto card = timeline::SpanAt(spans, t0.addSecs(3 * 3600 + 600));
+    ASSERT_TRUE(card.has_value());
+    EXPECT_FALSE(card->event.local);
+    EXPECT_NEAR(card->fraction, 1.0 / 3, 1e-9);
+    EXPECT_FALSE(timeline::SpanAt(spans, QDateTime(day, QTime(3, 0))).has_value());
 }
 
 } // namespace
