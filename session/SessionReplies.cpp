@@ -51,13 +51,17 @@ void SessionThread::HandleMessage(uint32_t type, std::span<const uint8_t> payloa
     SessionCaches& c = *m_caches;
     switch (type) {
     case IoListEventResp: {
-        cachelog::EventList(CopyListIn(c, c.eventList, payload).first);
+        const auto [arrived, kept] = CopyListIn(c, c.eventList, payload);
+        cachelog::EventList(arrived);
         emit UpdateEventList(m_uid, &c.eventList);
+        emit EventListReceived(m_uid, kept);
         break;
     }
     case IoListAlarmResp: {
-        cachelog::AlarmList(CopyListIn(c, c.alarmList, payload).first);
+        const auto [arrived, kept] = CopyListIn(c, c.alarmList, payload);
+        cachelog::AlarmList(arrived);
         emit UpdateAlarmList(m_uid, &c.alarmList);
+        emit AlarmListReceived(m_uid, kept);
         break;
     }
     case IoListWifiApResp: {
@@ -133,10 +137,13 @@ void SessionThread::HandleMessage(uint32_t type, std::span<const uint8_t> payloa
         CopyIn(c, c.remoteSchedule, payload);
         emit UpdateRemoteSchedule(m_uid, &c.remoteSchedule);
         break;
-    case IoEventReport:
-        cachelog::EventReport(CopyIn(c, c.eventReport, payload));
+    case IoEventReport: {
+        const SMsgAVIoctrlEvent report = CopyIn(c, c.eventReport, payload);
+        cachelog::EventReport(report);
         emit UpdateEventReport(m_uid, &c.eventReport);
+        emit EventReportReceived(m_uid, report);
         break;
+    }
     case IoPtzStatusResp:
         cachelog::PtzStatus(CopyIn(c, c.ptzStatus, payload));
         emit UpdatePtzStatus(m_uid, &c.ptzStatus);

@@ -116,6 +116,16 @@ signals:
     void UpdateMotionArea(QString strUID, const SMsgAVIoctrlGetMotionAreaResp* pMotionArea);
     void UpdateRemoteSchedule(QString strUID, const SMsgAVIoctrlGetRecordScheduleResp* pSchedule);
 
+    // By-value companions of UpdateAlarmList, UpdateEventList and UpdateEventReport, emitted
+    // right after them. The pointer signals point into the camera's cache, which the next packet
+    // overwrites: a receiver on another thread whose queued slot runs after a back-to-back packet
+    // reads the later packet twice and never sees the earlier one. These carry the packet as it
+    // was kept (count cut to what arrived), copied at emission, so every packet reaches every
+    // receiver exactly once.
+    void AlarmListReceived(QString strUID, SMsgAVIoctrlAlarmListResp alarmList);
+    void EventListReceived(QString strUID, SMsgAVIoctrlListEventResp eventList);
+    void EventReportReceived(QString strUID, SMsgAVIoctrlEvent event);
+
 protected:
     void run() override;
 
@@ -167,3 +177,7 @@ private:
 
     std::shared_ptr<SessionCaches> m_caches;
 };
+
+Q_DECLARE_METATYPE(SMsgAVIoctrlAlarmListResp)
+Q_DECLARE_METATYPE(SMsgAVIoctrlListEventResp)
+Q_DECLARE_METATYPE(SMsgAVIoctrlEvent)

@@ -29,6 +29,10 @@ void CloseCamera(const QString& strUID) {
     }
 }
 
+bool IsCameraOpenInLiveView(const QString& strUID) {
+    return GetOpeners().isCameraOpen && GetOpeners().isCameraOpen(strUID);
+}
+
 void OpenFileBrowse(QWidget* parent, const QList<QPair<QString, QString>>& cameras) {
     if (GetOpeners().openFileBrowse) {
         GetOpeners().openFileBrowse(parent, cameras);

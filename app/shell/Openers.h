@@ -21,6 +21,8 @@ struct Openers {
     std::function<void(const QString& strUID)> openCamera;
     // The live view lets go of a camera that is being deleted from the list.
     std::function<void(const QString& strUID)> closeCamera;
+    // Whether the live view shows the camera now (the list then refuses to delete or change it).
+    std::function<bool(const QString& strUID)> isCameraOpen;
     // The recordings browser for these cameras (UID, name), created once and shown.
     std::function<void(QWidget* parent, const QList<QPair<QString, QString>>& cameras)> openFileBrowse;
     // The system settings window, modal.
@@ -37,6 +39,7 @@ Openers& GetOpeners();
 // Calls the opener when it is wired; otherwise logs that the window is not part of this build.
 void OpenCamera(const QString& strUID);
 void CloseCamera(const QString& strUID);
+bool IsCameraOpenInLiveView(const QString& strUID);
 void OpenFileBrowse(QWidget* parent, const QList<QPair<QString, QString>>& cameras);
 void OpenSystemSet(QWidget* parent);
 void OpenDeviceSet(QWidget* parent, const QString& strUID);

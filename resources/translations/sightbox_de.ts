@@ -74,6 +74,10 @@
         <source>Modifying the device failed.</source>
         <translation>Das Gerät konnte nicht geändert werden.</translation>
     </message>
+    <message>
+        <source>The password may only contain Latin letters, digits and symbols.</source>
+        <translation>Das Passwort darf nur lateinische Buchstaben, Ziffern und Zeichen enthalten.</translation>
+    </message>
 </context>
 <context>
     <name>AdjustColorComboBox</name>

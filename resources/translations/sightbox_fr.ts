@@ -74,6 +74,10 @@
         <source>Modifying the device failed.</source>
         <translation>Échec de la modification de l'appareil.</translation>
     </message>
+    <message>
+        <source>The password may only contain Latin letters, digits and symbols.</source>
+        <translation>Le mot de passe ne peut contenir que des lettres latines, des chiffres et des symboles.</translation>
+    </message>
 </context>
 <context>
     <name>AdjustColorComboBox</name>

@@ -74,6 +74,10 @@
         <source>Modifying the device failed.</source>
         <translation>Не удалось изменить устройство.</translation>
     </message>
+    <message>
+        <source>The password may only contain Latin letters, digits and symbols.</source>
+        <translation>Пароль может содержать только латинские буквы, цифры и символы.</translation>
+    </message>
 </context>
 <context>
     <name>AdjustColorComboBox</name>

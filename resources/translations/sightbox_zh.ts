@@ -74,6 +74,10 @@
         <source>Modifying the device failed.</source>
         <translation>修改设备失败。</translation>
     </message>
+    <message>
+        <source>The password may only contain Latin letters, digits and symbols.</source>
+        <translation>密码只能包含拉丁字母、数字和符号。</translation>
+    </message>
 </context>
 <context>
     <name>AdjustColorComboBox</name>

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 namespace guitest {
@@ -32,7 +33,10 @@ void MessageBoxResponder::Answer() {
         QAbstractButton* button = box->button(wanted);
         if (!button) {
             // The box does not offer the wanted answer: take what Escape would.
-            button = box->escapeButton() ? box->escapeButton() : box->defaultButton();
+            button = box->escapeButton();
+            if (!button) {
+                button = box->defaultButton();
+            }
         }
         QPointer<QMessageBox> guard(box);
         if (button) {

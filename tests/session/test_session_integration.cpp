@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -452,6 +453,129 @@ TEST_F(SessionCamsim, SearchFindsTheEmulatedCamerasOneSearchAtATime) {
     const auto values = searches.Values();
     ASSERT_EQ(values.size(), 1u);
     EXPECT_EQ(values[0], expected);
+}
+
+// Holds the GUI thread back until the session thread has announced `count` messages, so that
+// every packet of the answer has overwritten the cache before the first queued slot runs.
+class MessageGate {
+public:
+    void Arrived() {
+        std::lock_guard lock(m_lock);
+        ++m_count;
+        m_changed.notify_all();
+    }
+    bool WaitFor(int count) {
+        std::unique_lock lock(m_lock);
+        return m_changed.wait_for(lock, 5s, [&] { return m_count >= count; });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    int m_count = 0;
+};
+
+// The camera answers a long alarm query and a long card query with packets back to back. A
+// window on the GUI thread reads them late; the by-value signals still hand it every packet once,
+// in order, where the pointer signals would show it the last packet again and again.
+TEST_F(SessionCamsim, BackToBackListPacketsReachTheGuiThreadByValue) {
+    camsim::CameraOptions options = CameraWithPassword("pw");
+    options.seedRecordings = 200; // three card-list packets of 84
+    StartEmulator({options});
+    constexpr std::uint32_t kFirst = 1700000000;
+    constexpr int kAlarms = 300; // three alarm-list packets of 127
+    for (int i = 0; i < kAlarms; ++i)
+        Camera().addPastEvent(static_cast<std::uint32_t>(1 + i % 6), kFirst + static_cast<std::uint32_t>(i) * 60);
+    Start();
+    SessionThread* session = Connect(Camera());
+    const QString uid = Q(Camera().uid());
+
+    struct Case {
+        const char* what;
+        std::function<bool()> post;
+        int expectedEntries;
+    };
+    const Case cases[] = {
+        {"alarm list",
+         [&] {
+             SMsgAVIoctrlListAlarmReq request;
+             request.start = kFirst;
+             request.end = kFirst + kAlarms * 60;
+             return m_lv->PostIOCtrl(uid, IoListAlarmReq, reinterpret_cast<const char*>(&request), sizeof request);
+         },
+         kAlarms},
+        {"card list",
+         [&] {
+             SMsgAVIoctrlListEventReq request;
+             request.stStartTime.year = 2000;
+             request.stStartTime.month = 1;
+             request.stStartTime.day = 1;
+             request.stEndTime.year = 2100;
+             request.stEndTime.month = 1;
+             request.stEndTime.day = 1;
+             return m_lv->PostIOCtrl(uid, IoListEventReq, reinterpret_cast<const char*>(&request), sizeof request);
+         },
+         200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QObject window;
+        MessageGate gate;
+        std::vector<std::pair<int, int>> packets; // index, end flag
+        std::vector<std::uint32_t> keys;          // alarm times or recording start minutes
+        bool ended = false;
+        QObject::connect(session, &SessionThread::UpdateAlarmList, &window,
+                         [&](QString, const SMsgAVIoctrlAlarmListResp*) { gate.Arrived(); },
+                         Qt::DirectConnection);
+        QObject::connect(session, &SessionThread::UpdateEventList, &window,
+                         [&](QString, const SMsgAVIoctrlListEventResp*) { gate.Arrived(); },
+                         Qt::DirectConnection);
+        QObject::connect(session, &SessionThread::AlarmListReceived, &window,
+                         [&](QString strUID, SMsgAVIoctrlAlarmListResp list) {
+                             EXPECT_EQ(strUID, uid);
+                             packets.emplace_back(list.index, list.endflag);
+                             for (int i = 0; i < list.count; ++i)
+                                 keys.push_back(list.entries[i].time);
+                             ended = ended || list.endflag != 0;
+                         });
+        QObject::connect(session, &SessionThread::EventListReceived, &window,
+                         [&](QString strUID, SMsgAVIoctrlListEventResp list) {
+                             EXPECT_EQ(strUID, uid);
+                             packets.emplace_back(list.index, list.endflag);
+                             for (int i = 0; i < list.count; ++i) {
+                                 const STimeDay& t = list.stEvent[i].stTime;
+                                 keys.push_back(static_cast<std::uint32_t>(
+                                     ((((t.year * 13 + t.month) * 32 + t.day) * 24 + t.hour) * 60) + t.minute));
+                             }
+                             ended = ended || list.endflag != 0;
+                         });
+        ASSERT_TRUE(c.post());
+        ASSERT_TRUE(gate.WaitFor(3));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 3000));
+        EXPECT_EQ(packets, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 1}}));
+        EXPECT_EQ(keys.size(), static_cast<std::size_t>(c.expectedEntries));
+        std::sort(keys.begin(), keys.end());
+        EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << "an entry arrived twice";
+    }
+}
+
+// Two alarms raised at once reach a window on the GUI thread as two reports, each with its type.
+TEST_F(SessionCamsim, BackToBackEventReportsReachTheGuiThreadByValue) {
+    StartEmulator({CameraWithPassword("pw")});
+    Start();
+    SessionThread* session = Connect(Camera());
+    QObject window;
+    MessageGate gate;
+    std::vector<std::uint32_t> types;
+    QObject::connect(session, &SessionThread::UpdateEventReport, &window,
+                     [&](QString, const SMsgAVIoctrlEvent*) { gate.Arrived(); }, Qt::DirectConnection);
+    QObject::connect(session, &SessionThread::EventReportReceived, &window,
+                     [&](QString, SMsgAVIoctrlEvent event) { types.push_back(event.event); });
+    Camera().raiseEvent(1);
+    Camera().raiseEvent(18);
+    ASSERT_TRUE(gate.WaitFor(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return types.size() >= 2; }, 3000));
+    EXPECT_EQ(types, (std::vector<std::uint32_t>{1, 18}));
 }
 
 } // namespace

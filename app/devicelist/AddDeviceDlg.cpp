@@ -1,0 +1,188 @@
+#include "AddDeviceDlg.h"
+
+#include "AccountThread.h"
+#include "AppLog.h"
+#include "InitManagement.h"
+#include "records/TextQt.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString StyleDir() {
+    return g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
+}
+
+} // namespace
+
+AddDeviceDlg::AddDeviceDlg(AccountThread* pAccount, bool bModify, const QString& strName, const QString& strPwd,
+                           const QString& strUID, QWidget* parent)
+    : WindowBase(parent), m_bModify(bModify), m_initialName(strName), m_initialPwd(strPwd), m_initialUID(strUID),
+      m_pAccount(pAccount) {
+    if (m_pAccount) {
+        connect(m_pAccount, &AccountThread::DeviceInsertResult, this, &AddDeviceDlg::OnDeviceInsertResult);
+        connect(m_pAccount, &AccountThread::DeviceUpdateResult, this, &AddDeviceDlg::OnDeviceUpdateResult);
+    }
+}
+
+void AddDeviceDlg::InitWidgets() {
+    SetBackground(StyleDir() + QStringLiteral("/images/common_app_bg.png"), 200, 200, 20, 30);
+
+    auto* title = new QLabel(m_bModify ? tr("Modify device") : tr("Add device"), this);
+    title->setObjectName(QStringLiteral("title"));
+    title->setAlignment(Qt::AlignCenter);
+
+    m_pNameEdit = new QLineEdit(m_initialName, this);
+    connect(m_pNameEdit, &QLineEdit::textChanged, this, &AddDeviceDlg::OnChangedDeviceName);
+    m_pUIDEdit = new QLineEdit(m_initialUID, this);
+    m_pUIDEdit->setMaxLength(20);
+    if (!m_initialUID.isEmpty()) {
+        m_pUIDEdit->setReadOnly(true);
+    } else {
+        m_pUIDEdit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[a-zA-Z0-9]+$")), m_pUIDEdit));
+    }
+    m_pPwdEdit = new QLineEdit(m_initialPwd, this);
+    m_pPwdEdit->setMaxLength(16);
+    m_pPwdEdit->setEchoMode(QLineEdit::Password);
+
+    auto* form = new QGridLayout;
+    form->addWidget(new QLabel(tr("Device name:"), this), 0, 0);
+    form->addWidget(m_pNameEdit, 0, 1);
+    form->addWidget(new QLabel(tr("Device UID:"), this), 1, 0);
+    form->addWidget(m_pUIDEdit, 1, 1);
+    form->addWidget(new QLabel(tr("UID password:"), this), 2, 0);
+    form->addWidget(m_pPwdEdit, 2, 1);
+
+    m_pWifiBox = new QCheckBox(tr("Wifi configuration"), this);
+    m_pSubmitBtn = new QPushButton(tr("Submit"), this);
+    m_pSubmitBtn->setObjectName(QStringLiteral("common_btn"));
+    m_pSubmitBtn->setDefault(true);
+    m_pSubmitBtn->setFocusPolicy(Qt::NoFocus);
+    connect(m_pSubmitBtn, &QPushButton::clicked, this, &AddDeviceDlg::OnClickedSubmit);
+    auto* cancel = new QPushButton(tr("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("common_btn"));
+    connect(cancel, &QPushButton::clicked, this, &AddDeviceDlg::close);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_pWifiBox);
+    buttons->addStretch();
+    buttons->addWidget(m_pSubmitBtn);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(30, 20, 30, 25);
+    layout->setSpacing(14);
+    layout->addWidget(title);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    setWindowTitle(title->text());
+}
+
+void AddDeviceDlg::OnChangedDeviceName(QString text) {
+    const QByteArray cut = records::Local8BitPrefix(text, kMaxNameBytes);
+    if (cut.size() == text.toLocal8Bit().size())
+        return;
+    const int cursor = m_pNameEdit->cursorPosition();
+    const QSignalBlocker blocker(m_pNameEdit);
+    const QString shorter = QString::fromLocal8Bit(cut);
+    m_pNameEdit->setText(shorter);
+    m_pNameEdit->setCursorPosition(std::min(cursor, static_cast<int>(shorter.size())));
+}
+
+void AddDeviceDlg::Inform(const QString& text) {
+    QMessageBox::information(this, tr("Information"), text, QMessageBox::Ok);
+}
+
+void AddDeviceDlg::FillRecord(DeviceAttribute& record) const {
+    FillDeviceAttribute(record, m_pNameEdit->text(), m_pUIDEdit->text().toUpper(), m_pPwdEdit->text());
+}
+
+void AddDeviceDlg::OnClickedSubmit() {
+    if (m_pNameEdit->text().isEmpty()) {
+        Inform(tr("Please enter the device name."));
+        m_pNameEdit->setFocus();
+        return;
+    }
+    const QString uid = m_pUIDEdit->text().toUpper();
+    if (uid.isEmpty()) {
+        Inform(tr("Please enter UID."));
+        m_pUIDEdit->setFocus();
+        return;
+    }
+    // The camera's password field holds Latin-1; anything else would reach it as '?' and the
+    // camera would refuse the login without a hint.
+    const QString password = m_pPwdEdit->text();
+    const bool latin1 = std::all_of(password.cbegin(), password.cend(), [](QChar c) { return c.unicode() <= 0xff; });
+    if (!latin1) {
+        Inform(tr("The password may only contain Latin letters, digits and symbols."));
+        m_pPwdEdit->setFocus();
+        return;
+    }
+    DeviceAttribute record;
+    FillRecord(record);
+    if (m_duplicateCheck) {
+        const QString refusal = m_duplicateCheck(record);
+        if (!refusal.isEmpty()) {
+            Inform(refusal);
+            m_pNameEdit->setFocus();
+            return;
+        }
+    }
+    if (!m_pAccount) {
+        APP_ASSERTED();
+        return;
+    }
+    // In local mode the result arrives inside these calls and closes the dialog.
+    m_pSubmitBtn->setEnabled(false);
+    m_bPending = true;
+    if (m_bModify) {
+        m_pAccount->UpdateDevice(m_pNameEdit->text(), uid, password);
+    } else {
+        m_pAccount->InsertDevice(m_pNameEdit->text(), uid, password);
+    }
+}
+
+void AddDeviceDlg::OnResult(int result, const QString& existsText, const QString& failedText, const char* logText) {
+    if (!m_bPending)
+        return; // another window's request
+    m_bPending = false;
+    m_pSubmitBtn->setEnabled(true);
+    if (result == -2) {
+        Inform(existsText);
+        m_pNameEdit->setFocus();
+    } else if (result < 0) {
+        Inform(failedText);
+        g_appLog.Debug(logText, result);
+    } else {
+        DeviceAttribute record;
+        FillRecord(record);
+        emit UpdateDevice(record, m_pWifiBox->isChecked());
+        accept();
+    }
+}
+
+void AddDeviceDlg::OnDeviceInsertResult(int result) {
+    if (m_bModify)
+        return;
+    OnResult(result, tr("The device has been added."), tr("Adding device failed."),
+             "Call InsertDevice function failed, return:%d.");
+}
+
+void AddDeviceDlg::OnDeviceUpdateResult(int result) {
+    if (!m_bModify)
+        return;
+    OnResult(result, tr("The device dose not exist."), tr("Modifying the device failed."),
+             "Call UpdateDevice function failed, return:%d.");
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+// Collects a camera's name, UID and password, for a new camera or a change of an existing one,
+// stores the change through the account client (in local mode it is confirmed at once) and hands
+// the camera to the main window, with the wish to set up its Wi-Fi.
+//
+// The main window hands in a duplicate check that runs before the account client is asked, so a
+// camera the list would refuse is never stored on the server.
+
+#include "DeviceAttribute.h"
+#include "WindowBase.h"
+
+#include <functional>
+
+class AccountThread;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+class AddDeviceDlg : public WindowBase {
+    Q_OBJECT
+public:
+    // Names longer than this many bytes of the local 8-bit form are cut while typing.
+    static constexpr int kMaxNameBytes = 23;
+
+    // Returns the refusal text for a record the list cannot take, else an empty text.
+    using DuplicateCheck = std::function<QString(const DeviceAttribute& device)>;
+
+    AddDeviceDlg(AccountThread* pAccount, bool bModify, const QString& strName, const QString& strPwd,
+                 const QString& strUID, QWidget* parent = nullptr);
+
+    void SetDuplicateCheck(DuplicateCheck check) { m_duplicateCheck = std::move(check); }
+
+signals:
+    void UpdateDevice(DeviceAttribute device, bool bCfgWifi);
+
+public slots:
+    void OnClickedSubmit();
+    void OnDeviceInsertResult(int result);
+    void OnDeviceUpdateResult(int result);
+    void OnChangedDeviceName(QString text);
+
+protected:
+    void InitWidgets() override;
+
+private:
+    void FillRecord(DeviceAttribute& record) const;
+    void Inform(const QString& text);
+    void OnResult(int result, const QString& existsText, const QString& failedText, const char* logText);
+
+    const bool m_bModify;
+    const QString m_initialName;
+    const QString m_initialPwd;
+    const QString m_initialUID;
+    QLineEdit* m_pNameEdit = nullptr;
+    QLineEdit* m_pUIDEdit = nullptr;
+    QLineEdit* m_pPwdEdit = nullptr;
+    QPushButton* m_pSubmitBtn = nullptr;
+    QCheckBox* m_pWifiBox = nullptr;
+    AccountThread* m_pAccount = nullptr; // not owned
+    DuplicateCheck m_duplicateCheck;
+    bool m_bPending = false; // a result of our own request is awaited
+};

@@ -1,0 +1,58 @@
+#include "AlarmStore.h"
+
+#include <QDateTime>
+#include <QTime>
+
+#include <algorithm>
+#include <vector>
+
+void AlarmStore::Add(const QString& uid, AlarmEvent event) {
+    std::deque<AlarmEvent>& events = m_events[uid];
+    events.push_back(event);
+    while (events.size() > kMaxPerCamera)
+        events.pop_front();
+}
+
+void AlarmStore::Clear(const QString& uid) {
+    m_events.remove(uid);
+}
+
+std::size_t AlarmStore::Count(const QString& uid) const {
+    const auto it = m_events.constFind(uid);
+    return it == m_events.cend() ? 0 : it->size();
+}
+
+AlarmPage AlarmStore::Page(const QString& uid, int requested) const {
+    AlarmPage result;
+    const auto it = m_events.constFind(uid);
+    if (it == m_events.cend() || it->empty())
+        return result;
+    std::vector<AlarmEvent> sorted(it->begin(), it->end());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const AlarmEvent& a, const AlarmEvent& b) { return a.time < b.time; });
+    const int n = static_cast<int>(sorted.size());
+    result.pages = (n + kPageSize - 1) / kPageSize;
+    result.page = std::clamp(requested, 1, result.pages);
+    // The k-th newest event (k from 0) is on page k / 20 + 1.
+    const int first = (result.page - 1) * kPageSize;
+    const int last = std::min(first + kPageSize, n);
+    for (int k = first; k < last; ++k)
+        result.events.append(sorted[static_cast<std::size_t>(n - 1 - k)]);
+    return result;
+}
+
+AlarmQueryRange MakeAlarmQueryRange(QDate startDate, QDate endDate) {
+    AlarmQueryRange range;
+    if (endDate < startDate) {
+        range.verdict = AlarmQueryRange::Verdict::EndBeforeStart;
+        return range;
+    }
+    const QDate endExclusive = endDate.addDays(1);
+    if (startDate.daysTo(endExclusive) > 7) {
+        range.verdict = AlarmQueryRange::Verdict::TooLong;
+        return range;
+    }
+    range.start = static_cast<uint32_t>(startDate.startOfDay().toSecsSinceEpoch());
+    range.end = static_cast<uint32_t>(endExclusive.startOfDay().toSecsSinceEpoch());
+    return range;
+}

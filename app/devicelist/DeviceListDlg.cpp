@@ -1,0 +1,638 @@
+#include "DeviceListDlg.h"
+
+#include "AccountThread.h"
+#include "AddDeviceDlg.h"
+#include "AlarmMsgDlg.h"
+#include "AppLog.h"
+#include "DeviceListWidget.h"
+#include "DeviceWidget.h"
+#include "InitManagement.h"
+#include "LocalDeviceList.h"
+#include "Openers.h"
+#include "ScheduleRule.h"
+#include "SearchDeviceDlg.h"
+#include "SettingsPaths.h"
+
+#include "Linkvane.h"
+#include "SearchThread.h"
+#include "SessionThread.h"
+#include "records/TextQt.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimerEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kFlashIntervalMs = 500;
+constexpr int kScheduleIntervalMs = 1000;
+// The camera keeps at most this many bytes of its name (the record's 28th byte ends it).
+constexpr std::size_t kCameraNameBytes = 27;
+
+QString StyleDir() {
+    return g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
+}
+
+void CentreOnScreen(QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+QByteArray Latin1(const QString& text) {
+    return text.toLatin1();
+}
+
+} // namespace
+
+DeviceListDlg::DeviceListDlg(AccountThread* pAccount, Linkvane* pLinkvane, QWidget* parent)
+    : WindowBase(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+                             Qt::WindowMinimizeButtonHint),
+      m_pAccount(pAccount), m_pLinkvane(pLinkvane), m_clock([] { return QDateTime::currentDateTime(); }),
+      m_quit([] { QCoreApplication::exit(0); }) {
+    setWindowTitle(tr("NERITH Camera"));
+    m_pDeviceSettings = std::make_unique<QSettings>(SettingsPaths::DeviceListPath(UserName()), QSettings::IniFormat);
+    if (m_pAccount) {
+        connect(m_pAccount, &AccountThread::QueryDeviceList, this, &DeviceListDlg::OnUpdateDeviceList);
+        connect(m_pAccount, &AccountThread::DeviceDeleteResult, this, &DeviceListDlg::OnDeviceDeleteResult);
+    }
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_pTrayIcon = new QSystemTrayIcon(QApplication::windowIcon(), this);
+        m_pTrayIcon->setToolTip(windowTitle());
+        auto* menu = new QMenu(this);
+        QAction* open = menu->addAction(tr("Open the main window"), this, &DeviceListDlg::OnActivateWindow);
+        menu->setDefaultAction(open);
+        menu->addSeparator();
+        menu->addAction(tr("Exit"), this, &DeviceListDlg::close);
+        m_pTrayIcon->setContextMenu(menu);
+        connect(m_pTrayIcon, &QSystemTrayIcon::activated, this, &DeviceListDlg::OnSystemTrayActivated);
+        m_pTrayIcon->show();
+    } else {
+        g_appLog.Info("System tray is not available.");
+    }
+    m_scheduleTimerId = startTimer(kScheduleIntervalMs);
+}
+
+DeviceListDlg::~DeviceListDlg() {
+    Teardown();
+}
+
+QString DeviceListDlg::UserName() const {
+    return m_pAccount ? m_pAccount->GetUserName() : QString();
+}
+
+bool DeviceListDlg::IsLocalMode() const {
+    return m_pAccount && m_pAccount->IsLocalMode();
+}
+
+void DeviceListDlg::InitWidgets() {
+    SetBackground(StyleDir() + QStringLiteral("/images/device_list_dlg_bg.png"), 100, 200, 20, 60);
+
+    auto* minBtn = new QPushButton(this);
+    minBtn->setObjectName(QStringLiteral("min"));
+    minBtn->setToolTip(tr("Minimize"));
+    connect(minBtn, &QPushButton::clicked, this, [this] {
+        // Without a notification area a hidden window could not be brought back.
+        if (m_pTrayIcon)
+            hide();
+        else
+            showMinimized();
+    });
+    auto* closeBtn = new QPushButton(this);
+    closeBtn->setObjectName(QStringLiteral("close"));
+    closeBtn->setToolTip(tr("Close"));
+    connect(closeBtn, &QPushButton::clicked, this, &DeviceListDlg::close);
+    auto* titleBar = new QHBoxLayout;
+    titleBar->setContentsMargins(0, 5, 5, 5);
+    titleBar->setSpacing(10);
+    titleBar->addStretch();
+    titleBar->addWidget(minBtn);
+    titleBar->addWidget(closeBtn);
+    setMouseTracking(true);
+
+    auto* head = new QLabel(this);
+    head->setObjectName(QStringLiteral("head_portrait"));
+    m_pAccountName = new QLabel(UserName(), this);
+    m_pAccountName->setObjectName(QStringLiteral("account_name"));
+    m_pAccountName->setTextFormat(Qt::PlainText);
+    m_pAlarmMsgBtn = new QPushButton(this);
+    m_pAlarmMsgBtn->setObjectName(QStringLiteral("alarm_msg"));
+    m_pAlarmMsgBtn->setToolTip(tr("Event list"));
+    m_pAlarmMsgBtn->setCheckable(true);
+    connect(m_pAlarmMsgBtn, &QPushButton::clicked, this, &DeviceListDlg::OnOpenAlarmMsg);
+    m_pAlarmNumBtn = new QPushButton(this);
+    m_pAlarmNumBtn->setObjectName(QStringLiteral("alarm_num"));
+    m_pAlarmNumBtn->hide();
+    connect(m_pAlarmNumBtn, &QPushButton::clicked, this, &DeviceListDlg::OnOpenAlarmMsg);
+    auto* user = new QGridLayout;
+    user->setHorizontalSpacing(5);
+    user->setContentsMargins(0, 0, 25, 0);
+    user->addWidget(head, 0, 0, 2, 1);
+    user->addWidget(m_pAccountName, 0, 1, 1, 3);
+    user->setColumnStretch(1, 1);
+    user->addWidget(m_pAlarmMsgBtn, 1, 2);
+    user->addWidget(m_pAlarmNumBtn, 1, 3);
+
+    m_pDeviceList = new DeviceListWidget(this);
+    connect(m_pDeviceList, &DeviceListWidget::OpenDevice, this, qOverload<QModelIndex>(&DeviceListDlg::OnOpenDevice));
+    connect(m_pDeviceList, &DeviceListWidget::ModifyDevice, this, qOverload<QModelIndex>(&DeviceListDlg::OnModifyDevice));
+    connect(m_pDeviceList, &DeviceListWidget::DeleteDevice, this, qOverload<QModelIndex>(&DeviceListDlg::OnDeleteDevice));
+    auto* listPanel = new QVBoxLayout;
+    listPanel->setContentsMargins(25, 5, 25, 0);
+    listPanel->addWidget(m_pDeviceList);
+
+    auto button = [this](const char* name, const QString& tip, void (DeviceListDlg::*slot)()) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(tip);
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(20, 20, 10, 10);
+    buttons->setSpacing(10);
+    buttons->addWidget(button("add_device", tr("Add device"), &DeviceListDlg::OnClickedAddDevice));
+    buttons->addWidget(button("search_dev", tr("Search device"), &DeviceListDlg::OnClickedSearchDev));
+    buttons->addWidget(button("file_browse", tr("Video playback"), &DeviceListDlg::OnClickedFileBrowse));
+    buttons->addWidget(button("system_set", tr("SW setup"), &DeviceListDlg::OnClickedSystemSet));
+    m_pRefreshBtn = button("refresh_list", tr("Refresh"), &DeviceListDlg::OnClickedRefresh);
+    buttons->addWidget(m_pRefreshBtn);
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(titleBar);
+    layout->addLayout(user);
+    layout->addLayout(listPanel, 1);
+    layout->addLayout(buttons);
+    resize(320, 640);
+}
+
+void DeviceListDlg::InitData() {
+    OnClickedRefresh();
+}
+
+// ---- Rows ----
+
+int DeviceListDlg::RowOf(const QString& strUID) const {
+    if (!m_pDeviceList)
+        return -1;
+    for (int row = 0; row < m_pDeviceList->count(); ++row) {
+        const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
+        if (item && item->GetUID() == strUID)
+            return row;
+    }
+    return -1;
+}
+
+DeviceWidget* DeviceListDlg::ItemOf(const QString& strUID) const {
+    const int row = RowOf(strUID);
+    return row < 0 ? nullptr : qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
+}
+
+void DeviceListDlg::OnClickedRefresh() {
+    if (!m_pAccount) {
+        APP_ASSERTED();
+        return;
+    }
+    m_pRefreshBtn->setEnabled(false);
+    m_pAccount->RequestDeviceList();
+}
+
+void DeviceListDlg::OnUpdateDeviceList(const DeviceAttribute* pDeviceList, int number) {
+    for (int i = 0; pDeviceList && i < number; ++i)
+        OnUpdateDevice(pDeviceList[i]);
+    m_pRefreshBtn->setEnabled(true);
+}
+
+void DeviceListDlg::OnUpdateDevice(DeviceAttribute device) {
+    const QString name = records::Local8BitText(device.name);
+    const QString uid = records::Latin1Text(device.uid);
+    const QString password = records::Latin1Text(device.password);
+    if (uid.isEmpty() || !m_pLinkvane) {
+        APP_ASSERTED();
+        return;
+    }
+    DeviceWidget* item = ItemOf(uid);
+    if (item) {
+        m_pLinkvane->UpdateSession(uid, name, password);
+    } else {
+        if (!m_pLinkvane->AddSession(uid, name, password)) {
+            g_appLog.Error("Adding the session of %s failed.", Latin1(uid).constData());
+            return;
+        }
+        auto* row = new QListWidgetItem(m_pDeviceList);
+        item = new DeviceWidget(uid, m_pLinkvane, m_pDeviceList);
+        row->setSizeHint(item->sizeHint());
+        m_pDeviceList->setItemWidget(row, item);
+        item->SetThumbnail(DeviceWidget::ThumbnailPath(uid));
+        // Before Reconnect, which announces "connecting" at once.
+        if (SessionThread* session = m_pLinkvane->GetSession(uid)) {
+            connect(session, &SessionThread::EventReportReceived, this, &DeviceListDlg::OnUpdateEventReport);
+            connect(session, &SessionThread::StatusChanged, this, &DeviceListDlg::OnStatusChanged);
+        }
+    }
+    item->SetName(name);
+    item->SetPassword(password);
+    m_pLinkvane->Reconnect(uid);
+    SendDeviceName(uid, name);
+    if (IsLocalMode())
+        LocalDeviceList::Save(*m_pDeviceSettings, uid, name, password);
+}
+
+void DeviceListDlg::SendDeviceName(const QString& strUID, const QString& strName) {
+    SMsgAVIoctrlSetDeviceNameReq request{};
+    records::SetLocal8BitText(request.name, strName, kCameraNameBytes);
+    m_pLinkvane->PostIOCtrl(strUID, IoSetDeviceNameReq, reinterpret_cast<const char*>(&request), sizeof request);
+}
+
+void DeviceListDlg::OnStatusChanged(QString strUID, int status) {
+    if (!m_pLinkvane)
+        return; // torn down; statuses still queued
+    DeviceWidget* item = ItemOf(strUID);
+    if (!item) {
+        APP_ASSERTED();
+        return;
+    }
+    item->SetStatus(status);
+    if (status == SessionThread::Status_Online) {
+        SendDeviceName(strUID, item->GetName());
+        m_pLinkvane->PostIOCtrl(strUID, IoGetRecordScheduleReq, nullptr, 0);
+        LoadLocalSchedule(strUID);
+        m_scheduleStartFailed.remove(strUID);
+    } else if (status == SessionThread::Status_Offline) {
+        StopScheduleRecordOf(strUID);
+    }
+}
+
+void DeviceListDlg::LoadLocalSchedule(const QString& strUID) {
+    const QString path = SettingsPaths::LocalSchedulePath(strUID);
+    QString problem;
+    const auto record = schedule::ReadFile(path, &problem);
+    if (record) {
+        m_pLinkvane->SetLocalSchedule(strUID, &*record);
+    } else if (!problem.isEmpty()) {
+        g_appLog.Warn("The schedule file %s is ignored: %s.", path.toLocal8Bit().constData(),
+                      problem.toLocal8Bit().constData());
+    }
+}
+
+void DeviceListDlg::StopScheduleRecordOf(const QString& strUID) {
+    if (m_pLinkvane && m_pLinkvane->IsScheduleRecord(strUID) && !m_pLinkvane->StopScheduleRecord(strUID))
+        g_appLog.Error("Stop scheduling failure, UID:%s", Latin1(strUID).constData());
+}
+
+// ---- Schedule recording ----
+
+void DeviceListDlg::CheckSchedules() {
+    if (!m_pLinkvane || !m_pDeviceList)
+        return;
+    const QDateTime now = m_clock();
+    for (int row = 0; row < m_pDeviceList->count(); ++row) {
+        const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
+        if (!item)
+            continue;
+        const QString uid = item->GetUID();
+        const SMsgAVIoctrlSetRecordScheduleReq* cached = m_pLinkvane->GetLocalSchedule(uid);
+        SMsgAVIoctrlSetRecordScheduleReq record;
+        if (!cached || !m_pLinkvane->CopyCache(uid, cached, &record))
+            continue;
+        switch (schedule::Decide(record, now, m_pLinkvane->IsScheduleRecord(uid))) {
+        case schedule::Action::Start:
+            // A camera that is not connected cannot record; it is tried again once it is.
+            if (!m_pLinkvane->IsConnected(uid))
+                break;
+            if (m_pLinkvane->StartScheduleRecord(UserName(), uid)) {
+                m_scheduleStartFailed.remove(uid);
+            } else if (!m_scheduleStartFailed.value(uid)) {
+                // The first try after connecting usually only asks for the video quality.
+                m_scheduleStartFailed.insert(uid, true);
+                g_appLog.Error("Start scheduling failure, UID:%s", Latin1(uid).constData());
+            }
+            break;
+        case schedule::Action::Stop:
+            StopScheduleRecordOf(uid);
+            break;
+        case schedule::Action::None:
+            break;
+        }
+    }
+}
+
+void DeviceListDlg::timerEvent(QTimerEvent* e) {
+    if (e->timerId() == m_scheduleTimerId) {
+        CheckSchedules();
+    } else if (e->timerId() == m_flashTimerId) {
+        m_pAlarmMsgBtn->setChecked(!m_pAlarmMsgBtn->isChecked());
+    } else {
+        WindowBase::timerEvent(e);
+    }
+}
+
+// ---- Alarms ----
+
+void DeviceListDlg::CreateAlarmWindow() {
+    if (m_pAlarmMsgDlg)
+        return;
+    m_pAlarmMsgDlg = new AlarmMsgDlg(m_pLinkvane, this);
+    m_pAlarmMsgDlg->setWindowFlags(m_pAlarmMsgDlg->windowFlags() | Qt::Window);
+    connect(m_pAlarmMsgDlg, &QObject::destroyed, this, &DeviceListDlg::OnDestroyedDlg);
+    m_pAlarmMsgDlg->InitWindow();
+    for (int row = 0; row < m_pDeviceList->count(); ++row) {
+        const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
+        if (item)
+            m_pAlarmMsgDlg->AddDevice(item->GetUID(), item->GetName());
+    }
+}
+
+void DeviceListDlg::OnUpdateEventReport(QString strUID, SMsgAVIoctrlEvent event) {
+    CreateAlarmWindow();
+    m_pAlarmMsgDlg->AddEvent(strUID, event.time, event.event);
+    m_pAlarmNumBtn->show();
+    m_pAlarmNumBtn->setText(QString::number(m_pAlarmNumBtn->text().toInt() + 1));
+    if (m_flashTimerId != -1)
+        killTimer(m_flashTimerId);
+    m_flashTimerId = startTimer(kFlashIntervalMs);
+}
+
+void DeviceListDlg::OnOpenAlarmMsg() {
+    CreateAlarmWindow();
+    if (m_flashTimerId != -1) {
+        killTimer(m_flashTimerId);
+        m_flashTimerId = -1;
+    }
+    m_pAlarmNumBtn->setText(QStringLiteral("0"));
+    m_pAlarmMsgBtn->setChecked(false);
+    m_pAlarmNumBtn->hide();
+    m_pAlarmMsgDlg->show();
+    CentreOnScreen(m_pAlarmMsgDlg);
+}
+
+// ---- Add, modify, delete ----
+
+void DeviceListDlg::Inform(const QString& text) {
+    QMessageBox::information(this, tr("Information"), text, QMessageBox::Ok);
+}
+
+QString DeviceListDlg::DuplicateRefusal(const DeviceAttribute& device, bool bModify) const {
+    const QString name = records::Local8BitText(device.name);
+    const QString uid = records::Latin1Text(device.uid);
+    for (int row = 0; m_pDeviceList && row < m_pDeviceList->count(); ++row) {
+        const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
+        if (!item)
+            continue;
+        if (bModify) {
+            if (item->GetName() == name && item->GetUID() != uid)
+                return tr("The device name had been existed.");
+        } else if (item->GetName() == name || item->GetUID() == uid) {
+            return tr("The device has been added.");
+        }
+    }
+    return QString();
+}
+
+void DeviceListDlg::OnClickedAddDevice() {
+    QPointer<AddDeviceDlg> dialog = new AddDeviceDlg(m_pAccount, false, QString(), QString(), QString(), this);
+    dialog->SetDuplicateCheck([this](const DeviceAttribute& device) { return DuplicateRefusal(device, false); });
+    connect(dialog, &AddDeviceDlg::UpdateDevice, this, qOverload<DeviceAttribute, bool>(&DeviceListDlg::OnAddDevice));
+    dialog->InitWindow();
+    dialog->exec();
+}
+
+void DeviceListDlg::OnAddDevice(DeviceAttribute device, bool bCfgWifi) {
+    const QString refusal = DuplicateRefusal(device, false);
+    if (!refusal.isEmpty()) {
+        Inform(refusal);
+        return;
+    }
+    OnUpdateDevice(device);
+    if (bCfgWifi)
+        SetupWifi(records::Latin1Text(device.uid));
+}
+
+void DeviceListDlg::OnModifyDevice(QModelIndex index) {
+    const auto* item = index.isValid() ? qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(index.row())))
+                                       : nullptr;
+    if (!item) {
+        APP_ASSERTED();
+        return;
+    }
+    if (IsCameraOpen(item->GetUID()))
+        return;
+    QPointer<AddDeviceDlg> dialog =
+        new AddDeviceDlg(m_pAccount, true, item->GetName(), item->GetPassword(), item->GetUID(), this);
+    dialog->SetDuplicateCheck([this](const DeviceAttribute& device) { return DuplicateRefusal(device, true); });
+    connect(dialog, &AddDeviceDlg::UpdateDevice, this, qOverload<DeviceAttribute, bool>(&DeviceListDlg::OnModifyDevice));
+    dialog->InitWindow();
+    dialog->exec();
+}
+
+void DeviceListDlg::OnModifyDevice(DeviceAttribute device, bool bCfgWifi) {
+    const QString refusal = DuplicateRefusal(device, true);
+    if (!refusal.isEmpty()) {
+        Inform(refusal);
+        return;
+    }
+    OnUpdateDevice(device);
+    if (bCfgWifi)
+        SetupWifi(records::Latin1Text(device.uid));
+}
+
+void DeviceListDlg::OnDeleteDevice(QModelIndex index) {
+    const auto* item = index.isValid() ? qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(index.row())))
+                                       : nullptr;
+    if (!item) {
+        APP_ASSERTED();
+        return;
+    }
+    const QString uid = item->GetUID();
+    if (IsCameraOpen(uid)) {
+        Inform(tr("Device is already open, cannot be deleted or changed."));
+        return;
+    }
+    // One delete at a time: results carry no UID, so a second one could remove the wrong camera.
+    if (!m_deletingUID.isEmpty()) {
+        g_appLog.Info("A delete is still running; the delete of %s is refused.", Latin1(uid).constData());
+        return;
+    }
+    const auto answer = QMessageBox::question(this, tr("Information"), tr("Are you sure you want to delete the device?"),
+                                              QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes || !m_pAccount)
+        return;
+    m_deletingUID = uid;
+    m_pAccount->DeleteDevice(uid);
+}
+
+void DeviceListDlg::OnDeviceDeleteResult(int result) {
+    if (m_deletingUID.isEmpty())
+        return;
+    const QString uid = m_deletingUID;
+    m_deletingUID.clear();
+    if (result == -2) {
+        Inform(tr("The device dose not exist."));
+    } else if (result < 0) {
+        Inform(tr("Failed deleting the device."));
+        g_appLog.Debug("Call DeleteDevice function failed, return:%d.", result);
+        return;
+    }
+    RemoveRow(uid);
+}
+
+void DeviceListDlg::RemoveRow(const QString& strUID) {
+    const int row = RowOf(strUID);
+    if (row < 0) {
+        APP_ASSERTED();
+        return;
+    }
+    if (!m_pLinkvane)
+        return;
+    delete m_pDeviceList->takeItem(row);
+    if (IsLocalMode())
+        LocalDeviceList::Delete(*m_pDeviceSettings, strUID);
+    m_scheduleStartFailed.remove(strUID);
+    CloseCamera(strUID);
+    m_pLinkvane->DelSession(strUID);
+}
+
+bool DeviceListDlg::IsCameraOpen(const QString& strUID) const {
+    return IsCameraOpenInLiveView(strUID);
+}
+
+// ---- Wi-Fi set-up ----
+
+void DeviceListDlg::SetupWifi(const QString& strUID) {
+    // The Wi-Fi dialog belongs to the device settings; it compares and sends the settings itself.
+    RunWifiSetup(this, strUID);
+}
+
+void DeviceListDlg::OnSearchWifiList(QString strUID) {
+    if (!m_pLinkvane || !m_pLinkvane->PostIOCtrl(strUID, IoListWifiApReq, nullptr, 0))
+        Inform(tr("The device is not connected."));
+}
+
+// ---- Other windows ----
+
+void DeviceListDlg::OnOpenDevice(QModelIndex index) {
+    const auto* item = index.isValid() ? qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(index.row())))
+                                       : nullptr;
+    if (!item) {
+        APP_ASSERTED();
+        return;
+    }
+    OpenCamera(item->GetUID());
+    g_appLog.Debug("Open device, uid:%s, name:%s.", Latin1(item->GetUID()).constData(),
+                   item->GetName().toLocal8Bit().constData());
+}
+
+void DeviceListDlg::OnClickedSearchDev() {
+    if (!m_pSearchDlg) {
+        m_pSearchDlg = new SearchDeviceDlg(m_pAccount, this);
+        m_pSearchDlg->setWindowFlags(m_pSearchDlg->windowFlags() | Qt::Window);
+        for (int row = 0; row < m_pDeviceList->count(); ++row) {
+            const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
+            if (item)
+                m_pSearchDlg->AddKnownUID(item->GetUID());
+        }
+        m_pSearchDlg->SetDuplicateCheck([this](const DeviceAttribute& device) { return DuplicateRefusal(device, false); });
+        connect(m_pSearchDlg, &SearchDeviceDlg::SearchDevice, this, &DeviceListDlg::OnSearchDevice);
+        connect(m_pSearchDlg, &QObject::destroyed, this, &DeviceListDlg::OnDestroyedDlg);
+        connect(m_pSearchDlg, &SearchDeviceDlg::UpdateDevice, this, qOverload<DeviceAttribute, bool>(&DeviceListDlg::OnAddDevice));
+        m_pSearchDlg->InitWindow();
+    }
+    m_pSearchDlg->show();
+    CentreOnScreen(m_pSearchDlg);
+}
+
+void DeviceListDlg::OnSearchDevice() {
+    SearchThread* search = m_pLinkvane ? m_pLinkvane->SearchDevices() : nullptr;
+    if (!search || !m_pSearchDlg) {
+        if (m_pSearchDlg)
+            m_pSearchDlg->OnSearchEnded();
+        return;
+    }
+    disconnect(search, &SearchThread::SearchDevices, m_pSearchDlg, &SearchDeviceDlg::OnSearchDevices);
+    disconnect(search, &QThread::finished, m_pSearchDlg, &SearchDeviceDlg::OnSearchEnded);
+    connect(search, &SearchThread::SearchDevices, m_pSearchDlg, &SearchDeviceDlg::OnSearchDevices);
+    connect(search, &QThread::finished, m_pSearchDlg, &SearchDeviceDlg::OnSearchEnded);
+}
+
+void DeviceListDlg::OnClickedFileBrowse() {
+    QList<QPair<QString, QString>> cameras;
+    for (int row = 0; row < m_pDeviceList->count(); ++row) {
+        const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
+        if (item)
+            cameras.append({item->GetUID(), item->GetName()});
+    }
+    OpenFileBrowse(this, cameras);
+}
+
+void DeviceListDlg::OnClickedSystemSet() {
+    OpenSystemSet(this);
+}
+
+void DeviceListDlg::OnDestroyedDlg(QObject* obj) {
+    // The QPointers clear themselves; this only keeps the log telling what went.
+    g_appLog.Debug("Child window %s closed.", obj ? obj->metaObject()->className() : "?");
+}
+
+// ---- Window ----
+
+void DeviceListDlg::OnActivateWindow() {
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void DeviceListDlg::OnSystemTrayActivated(QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::Trigger)
+        OnActivateWindow();
+}
+
+void DeviceListDlg::reject() {
+    close();
+}
+
+void DeviceListDlg::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    const auto answer = QMessageBox::question(this, tr("Information"), tr("Are you sure you want to exit?"),
+                                              QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    Teardown();
+    m_quit();
+}
+
+void DeviceListDlg::Teardown() {
+    if (m_tornDown)
+        return;
+    m_tornDown = true;
+    if (m_scheduleTimerId != -1) {
+        killTimer(m_scheduleTimerId);
+        m_scheduleTimerId = -1;
+    }
+    if (m_flashTimerId != -1) {
+        killTimer(m_flashTimerId);
+        m_flashTimerId = -1;
+    }
+    for (int row = 0; m_pDeviceList && row < m_pDeviceList->count(); ++row) {
+        const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
+        if (item)
+            StopScheduleRecordOf(item->GetUID());
+    }
+    if (m_pTrayIcon)
+        m_pTrayIcon->hide();
+    m_pLinkvane = nullptr;
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+// The main window: the user's cameras with their connection state, kept in step with the account
+// client's list and registered as sessions with the session library; the schedule-recording timer
+// over the cameras' local schedules; the alarm count; and the start of every other window (live
+// view, recordings browser, system settings and Wi-Fi set-up through the openers of the shell;
+// add, search and alarm windows of this subsystem).
+//
+// Rows are keyed by the exact UID. Child windows on the window base delete themselves when closed
+// and are held in QPointers; the program ends only through the confirmed exit, which stops the
+// schedule recordings first.
+
+#include "DeviceAttribute.h"
+#include "WindowBase.h"
+
+#include "records/Records.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QModelIndex>
+#include <QPointer>
+#include <QSettings>
+#include <QSystemTrayIcon>
+
+#include <functional>
+#include <memory>
+
+class AccountThread;
+class AddDeviceDlg;
+class AlarmMsgDlg;
+class DeviceListWidget;
+class DeviceWidget;
+class Linkvane;
+class QLabel;
+class QPushButton;
+class SearchDeviceDlg;
+
+class DeviceListDlg : public WindowBase {
+    Q_OBJECT
+public:
+    DeviceListDlg(AccountThread* pAccount, Linkvane* pLinkvane, QWidget* parent = nullptr);
+    ~DeviceListDlg() override;
+
+    // The local time the schedule timer uses (tests set their own).
+    void SetClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // What a confirmed exit does after the clean-up: end the event loop with 0 (tests record it).
+    void SetQuit(std::function<void()> quit) { m_quit = std::move(quit); }
+    // Runs the schedule check once now (the timer does it every second).
+    void CheckSchedules();
+
+    // What tests and the start-up manager look at.
+    DeviceListWidget* ListView() const { return m_pDeviceList; }
+    DeviceWidget* ItemOf(const QString& strUID) const;
+    int RowOf(const QString& strUID) const;
+    QPushButton* AlarmCountButton() const { return m_pAlarmNumBtn; }
+    QPushButton* AlarmButton() const { return m_pAlarmMsgBtn; }
+    QPushButton* RefreshButton() const { return m_pRefreshBtn; }
+    AlarmMsgDlg* AlarmWindow() const { return m_pAlarmMsgDlg; }
+    SearchDeviceDlg* SearchWindow() const { return m_pSearchDlg; }
+    QSystemTrayIcon* TrayIcon() const { return m_pTrayIcon; }
+    bool IsFlashing() const { return m_flashTimerId != -1; }
+    // The refusal text for a camera the list cannot take (duplicate name or UID), else empty.
+    QString DuplicateRefusal(const DeviceAttribute& device, bool bModify) const;
+
+public slots:
+    void OnActivateWindow();
+    void OnOpenDevice(QModelIndex index);
+    void OnModifyDevice(QModelIndex index);
+    void OnDeleteDevice(QModelIndex index);
+    void OnClickedSystemSet();
+    void OnClickedAddDevice();
+    void OnClickedSearchDev();
+    void OnClickedFileBrowse();
+    void OnClickedRefresh();
+    void OnSearchWifiList(QString strUID);
+    void OnSystemTrayActivated(QSystemTrayIcon::ActivationReason reason);
+    void OnSearchDevice();
+    void OnDestroyedDlg(QObject* obj);
+    void OnOpenAlarmMsg();
+    void OnUpdateEventReport(QString strUID, SMsgAVIoctrlEvent event);
+    void OnUpdateDevice(DeviceAttribute device);
+    void OnAddDevice(DeviceAttribute device, bool bCfgWifi);
+    void OnModifyDevice(DeviceAttribute device, bool bCfgWifi);
+    void OnUpdateDeviceList(const DeviceAttribute* pDeviceList, int number);
+    void OnDeviceDeleteResult(int result);
+    void OnStatusChanged(QString strUID, int status);
+
+    void reject() override;
+
+protected:
+    void InitWidgets() override;
+    void InitData() override;
+    void timerEvent(QTimerEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void SendDeviceName(const QString& strUID, const QString& strName);
+    void LoadLocalSchedule(const QString& strUID);
+    void SetupWifi(const QString& strUID);
+    void RemoveRow(const QString& strUID);
+    void StopScheduleRecordOf(const QString& strUID);
+    void Teardown();
+    void Inform(const QString& text);
+    void CreateAlarmWindow();
+    bool IsCameraOpen(const QString& strUID) const;
+    QString UserName() const;
+    bool IsLocalMode() const;
+
+    std::unique_ptr<QSettings> m_pDeviceSettings; // device_list.ini of the user
+    AccountThread* m_pAccount = nullptr;          // not owned
+    Linkvane* m_pLinkvane = nullptr;              // not owned
+    DeviceListWidget* m_pDeviceList = nullptr;
+    QPointer<SearchDeviceDlg> m_pSearchDlg;
+    QPointer<AlarmMsgDlg> m_pAlarmMsgDlg;
+    QSystemTrayIcon* m_pTrayIcon = nullptr; // null without a notification area
+    QLabel* m_pAccountName = nullptr;
+    QPushButton* m_pAlarmNumBtn = nullptr;
+    QPushButton* m_pAlarmMsgBtn = nullptr;
+    QPushButton* m_pRefreshBtn = nullptr;
+    int m_flashTimerId = -1;
+    int m_scheduleTimerId = -1;
+    QString m_deletingUID; // the camera whose delete awaits its result; one at a time
+    bool m_tornDown = false;
+    std::function<QDateTime()> m_clock;
+    std::function<void()> m_quit;
+    // Cameras whose schedule start failed, so the failure is logged once per state, not per second.
+    QHash<QString, bool> m_scheduleStartFailed;
+};

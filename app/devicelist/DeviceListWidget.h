@@ -1,0 +1,35 @@
+#pragma once
+
+// The camera list of the main window: turns mouse actions on its rows into open, modify and
+// delete requests. Each row holds a DeviceWidget.
+
+#include <QListWidget>
+#include <QModelIndex>
+
+class QMenu;
+
+class DeviceListWidget : public QListWidget {
+    Q_OBJECT
+public:
+    explicit DeviceListWidget(QWidget* parent = nullptr);
+
+    // The context menu once it has been shown (for tests).
+    QMenu* ContextMenu() const { return m_pMenu; }
+
+signals:
+    void OpenDevice(QModelIndex index);
+    void ModifyDevice(QModelIndex index);
+    void DeleteDevice(QModelIndex index);
+
+public slots:
+    void OnOpenDevice();
+    void OnModifyDevice();
+    void OnDeleteDevice();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    QMenu* m_pMenu = nullptr; // created on first use, owned as a child
+};

@@ -1,0 +1,188 @@
+#include "DeviceWidget.h"
+
+#include "AppLog.h"
+#include "DragPayload.h"
+#include "FrameThread.h"
+#include "Linkvane.h"
+#include "SafeName.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDrag>
+#include <QFile>
+#include <QGridLayout>
+#include <QImage>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QRunnable>
+#include <QThreadPool>
+
+namespace {
+
+const char kThumbnailDir[] = "../temp/thumbnail/";
+
+// RecvFrameResult: the receive loop started, and again with the first picture.
+constexpr int kVideoStarted = 1;
+
+// Writes the picture next to its final name and renames it over the old file.
+bool WriteThumbnail(const QImage& picture, const QString& path) {
+    const QString temporary = path + QStringLiteral(".part");
+    if (!picture.save(temporary, "PNG")) {
+        QFile::remove(temporary);
+        return false;
+    }
+    QFile::remove(path);
+    return QFile::rename(temporary, path);
+}
+
+} // namespace
+
+DeviceWidget::DeviceWidget(QString strUID, Linkvane* pLinkvane, QWidget* parent)
+    : QWidget(parent), m_strUID(std::move(strUID)), m_pLinkvane(pLinkvane) {
+    if (m_pLinkvane) {
+        if (FrameThread* frame = m_pLinkvane->GetFrame(m_strUID)) {
+            connect(frame, &FrameThread::RecvFrameResult, this, &DeviceWidget::OnRecvFrameResult);
+        }
+    }
+    m_pNameLabel = new QLabel(QStringLiteral("admin"), this);
+    m_pNameLabel->setObjectName(QStringLiteral("device_name"));
+    m_pNameLabel->setTextFormat(Qt::PlainText);
+    m_pPictureLabel = new QLabel(this);
+    m_pPictureLabel->setObjectName(QStringLiteral("item_picture"));
+    m_pStatusLabel = new QLabel(StatusLabel(1), this);
+    m_pStatusLabel->setObjectName(QStringLiteral("device_status"));
+    m_pStatusLabel->setTextFormat(Qt::PlainText);
+
+    auto* layout = new QGridLayout(this);
+    layout->setVerticalSpacing(0);
+    layout->setContentsMargins(5, 5, 5, 5);
+    layout->addWidget(m_pPictureLabel, 0, 0, 2, 1);
+    layout->addWidget(m_pNameLabel, 0, 1);
+    layout->addWidget(m_pStatusLabel, 1, 1, Qt::AlignTop);
+    layout->setColumnStretch(1, 1);
+}
+
+QString DeviceWidget::GetName() const {
+    return m_pNameLabel->text();
+}
+
+void DeviceWidget::SetName(const QString& strName) {
+    m_pNameLabel->setText(strName);
+}
+
+QString DeviceWidget::StatusLabel(int status) {
+    switch (status) {
+    case 1:
+        return tr("Online");
+    case 2:
+        return tr("Offline");
+    case 3:
+        return tr("Connecting");
+    case 4:
+        return tr("Invalid UID");
+    case 5:
+        return tr("Invalid password");
+    default:
+        return QString();
+    }
+}
+
+void DeviceWidget::SetStatus(int status) {
+    if (!m_pStatusLabel) {
+        APP_ASSERTED();
+        return;
+    }
+    m_pStatusLabel->setText(StatusLabel(status));
+}
+
+QString DeviceWidget::StatusText() const {
+    return m_pStatusLabel->text();
+}
+
+QString DeviceWidget::ThumbnailPath(const QString& strUID) {
+    return QString::fromLatin1(kThumbnailDir) + SafePathComponent(strUID) + QStringLiteral(".png");
+}
+
+void DeviceWidget::SetThumbnail(const QString& strPath) {
+    QPixmap picture;
+    if (!m_pPictureLabel || !picture.load(strPath))
+        return;
+    m_thumbnail = picture;
+    m_pPictureLabel->setPixmap(
+        picture.scaled(m_pPictureLabel->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+bool DeviceWidget::HasThumbnail() const {
+    return !m_thumbnail.isNull();
+}
+
+void DeviceWidget::OnRecvFrameResult(int result) {
+    if (result != kVideoStarted || !m_pLinkvane)
+        return;
+    const QString path = ThumbnailPath(m_strUID);
+    // The receive loop reports its start before the first picture: then there is nothing to
+    // save yet, and the old thumbnail stays.
+    const QImage* snapshot = m_pLinkvane->Snapshot(m_strUID);
+    if (!snapshot || snapshot->isNull()) {
+        g_appLog.Debug("No picture yet for the thumbnail of %s.", m_strUID.toLatin1().constData());
+        return;
+    }
+    if (!QDir().mkpath(QString::fromLatin1(kThumbnailDir))) {
+        g_appLog.Warn("Save the picture failed(%s).", path.toLocal8Bit().constData());
+        return;
+    }
+    QImage picture = snapshot->copy();
+    QPointer<DeviceWidget> self(this);
+    QThreadPool::globalInstance()->start([self, picture = std::move(picture), path]() mutable {
+        if (picture.width() > kThumbnailWidth || picture.height() > kThumbnailHeight) {
+            picture = picture.scaled(kThumbnailWidth, kThumbnailHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
+        const bool saved = WriteThumbnail(picture, path);
+        QMetaObject::invokeMethod(qApp, [self, path, saved] {
+            if (self)
+                self->OnThumbnailWritten(path, saved);
+        });
+    });
+}
+
+void DeviceWidget::OnThumbnailWritten(const QString& strPath, bool bSaved) {
+    if (bSaved) {
+        SetThumbnail(strPath);
+    } else {
+        g_appLog.Warn("Save the picture failed(%s).", strPath.toLocal8Bit().constData());
+    }
+    emit ThumbnailSaved(bSaved);
+}
+
+void DeviceWidget::mousePressEvent(QMouseEvent* e) {
+    m_pressPosition = e->position().toPoint();
+    e->ignore();
+}
+
+void DeviceWidget::mouseMoveEvent(QMouseEvent* e) {
+    e->ignore();
+    if (m_thumbnail.isNull() || !(e->buttons() & Qt::LeftButton))
+        return;
+    if ((e->position().toPoint() - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
+        return;
+
+    // Half transparent: the alpha comes from a grey 127 picture.
+    QImage translucent = m_thumbnail.scaled(m_pPictureLabel->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
+    QImage alpha(translucent.size(), QImage::Format_Grayscale8);
+    alpha.fill(127);
+    translucent.setAlphaChannel(alpha);
+
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(devicedrag::kMimeType), devicedrag::Encode(m_strUID, GetName()));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->setPixmap(QPixmap::fromImage(translucent));
+    // A nested loop runs until the drop ends; a refresh or delete meanwhile may delete this row,
+    // so nothing of this object is used after it.
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+}

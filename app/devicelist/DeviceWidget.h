@@ -1,0 +1,67 @@
+#pragma once
+
+// One row of the camera list: thumbnail, name and connection state. The item keeps the camera's
+// UID and password for the main window, saves a thumbnail whenever the camera's video starts and
+// lets the user drag the camera onto the live view.
+//
+// The thumbnail is encoded on a pool thread (a PNG of a full picture takes long enough to stall
+// the list), at a bounded size, written under a temporary name and renamed, so a reader never sees
+// half a file and a failed save keeps the old one.
+
+#include <QPixmap>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+class Linkvane;
+class QLabel;
+
+class DeviceWidget : public QWidget {
+    Q_OBJECT
+public:
+    // The saved thumbnail's largest size; it is only ever shown in the row and the drag picture.
+    static constexpr int kThumbnailWidth = 320;
+    static constexpr int kThumbnailHeight = 240;
+
+    DeviceWidget(QString strUID, Linkvane* pLinkvane, QWidget* parent = nullptr);
+
+    QString GetUID() const { return m_strUID; }
+    QString GetPassword() const { return m_strPassword; }
+    QString GetName() const;
+
+    void SetName(const QString& strName);
+    void SetPassword(const QString& strPassword) { m_strPassword = strPassword; }
+    void SetStatus(int status);
+    // Shows the picture file scaled to the picture label; a missing file changes nothing.
+    void SetThumbnail(const QString& strPath);
+    bool HasThumbnail() const;
+    QString StatusText() const;
+
+    // "../temp/thumbnail/<UID>.png", the UID passed through the safe-name rule.
+    static QString ThumbnailPath(const QString& strUID);
+    // The label of a session status (1 to 5), empty for anything else.
+    static QString StatusLabel(int status);
+
+signals:
+    // A thumbnail was written (true) or could not be (false); for tests and the log.
+    void ThumbnailSaved(bool bSaved);
+
+public slots:
+    void OnRecvFrameResult(int result);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+
+private:
+    void OnThumbnailWritten(const QString& strPath, bool bSaved);
+
+    const QString m_strUID;
+    QString m_strPassword;
+    QLabel* m_pNameLabel = nullptr;
+    QLabel* m_pPictureLabel = nullptr;
+    QLabel* m_pStatusLabel = nullptr;
+    Linkvane* m_pLinkvane = nullptr; // not owned
+    QPixmap m_thumbnail;             // as loaded, before scaling to the label
+    QPoint m_pressPosition;
+};
