@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -32,9 +33,18 @@ struct FrameThread::Decoding {
     media::RgbConverter converter;
 };
 
+struct FrameThread::Unseen {
+    std::mutex lock; // the held picture and the snapshot converter
+    media::FramePtr picture{av_frame_alloc()};
+    bool latest = false; // newer than the latest converted picture
+    media::RgbConverter converter;
+    std::atomic<bool> held{false};
+};
+
 FrameThread::FrameThread(media::MediaTransport* transport)
     : m_transport(transport ? *transport : media::p2pMediaTransport()),
-      m_decoding(std::make_unique<Decoding>()), m_pictures(std::make_shared<media::RgbPictureRing>()) {}
+      m_decoding(std::make_unique<Decoding>()), m_pictures(std::make_shared<media::RgbPictureRing>()),
+      m_unseen(std::make_unique<Unseen>()) {}
 
 FrameThread::~FrameThread() {
     StopRecv(true);
@@ -73,7 +83,42 @@ bool FrameThread::IsRecving() const {
     return m_avIndex >= 0;
 }
 
+void FrameThread::SetViewerWanted(bool wanted) {
+    m_viewerWanted = wanted;
+}
+
+bool FrameThread::IsViewerWanted() const {
+    return m_viewerWanted;
+}
+
+FrameThreadStats FrameThread::Stats() const {
+    FrameThreadStats stats;
+    stats.framesReceived = m_counters.framesReceived;
+    stats.framesIncomplete = m_counters.framesIncomplete;
+    stats.picturesDecoded = m_counters.picturesDecoded;
+    stats.picturesConverted = m_counters.picturesConverted;
+    stats.picturesNotConverted = m_counters.picturesNotConverted;
+    stats.picturesDroppedBusy = m_counters.picturesDroppedBusy;
+    stats.decodeNanoseconds = m_counters.decodeNanoseconds;
+    return stats;
+}
+
 QImage* FrameThread::Snapshot() {
+    {
+        std::lock_guard<std::mutex> guard(m_unseen->lock);
+        const AVFrame& held = *m_unseen->picture;
+        if (m_unseen->latest && held.width > 0 && held.height > 0) {
+            if (!m_unseen->converter.fits(held) && !m_unseen->converter.rebuild(held)) {
+                return nullptr;
+            }
+            auto* rgb = new uint8_t[media::RgbConverter::bufferSize(held.width, held.height)];
+            m_unseen->converter.convert(held, rgb);
+            m_snapshot = std::make_unique<QImage>(
+                rgb, held.width, held.height, 3 * held.width, QImage::Format_RGB888,
+                [](void* buffer) { delete[] static_cast<uint8_t*>(buffer); }, rgb);
+            return m_snapshot.get();
+        }
+    }
     std::unique_ptr<QImage> copy = m_pictures->copyLatest();
     if (!copy) {
         return nullptr;
@@ -173,10 +218,12 @@ void FrameThread::HandleFrame(int size, unsigned int frameNo, unsigned int* last
     const bool keyFrame = info.flags == records::kFrameFlagKey;
     if (frameNo != *lastFrameNo + 1 && !keyFrame) {
         g_sessionLog.Debug("Some parts of a frame are lost during receiving.");
+        ++m_counters.framesIncomplete;
         return;
     }
     *lastFrameNo = frameNo;
     *consecutiveErrors = 0;
+    ++m_counters.framesReceived;
 
     const AVCodecID codec = media::codecIdFor(info.codec_id);
     if (codec == AV_CODEC_ID_NONE) {
@@ -206,13 +253,44 @@ void FrameThread::DecodeFrame(int codec, bool keyFrame, int size) {
     if (recreated) {
         m_firstPicture = true;
     }
+    const auto started = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration delivering{};
     m_decoding->decoder.decode(reinterpret_cast<const uint8_t*>(m_frameBuffer.get()), size,
-                               [this](const AVFrame& picture) { DeliverPicture(picture); });
+                               [this, &delivering](const AVFrame& picture) {
+                                   const auto deliverStart = std::chrono::steady_clock::now();
+                                   DeliverPicture(picture);
+                                   delivering += std::chrono::steady_clock::now() - deliverStart;
+                               });
+    const auto decoding = std::chrono::steady_clock::now() - started - delivering;
+    m_counters.decodeNanoseconds +=
+        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(decoding).count());
 }
 
 void FrameThread::DeliverPicture(const AVFrame& picture) {
     if (picture.width <= 0 || picture.height <= 0) {
         return;
+    }
+    ++m_counters.picturesDecoded;
+    if (!m_viewerWanted) {
+        // Keep a reference for a snapshot instead of converting a picture nobody sees.
+        {
+            std::lock_guard<std::mutex> guard(m_unseen->lock);
+            av_frame_unref(m_unseen->picture.get());
+            m_unseen->latest = av_frame_ref(m_unseen->picture.get(), &picture) == 0;
+            m_unseen->held = true;
+        }
+        ++m_counters.picturesNotConverted;
+        if (m_firstPicture) {
+            m_firstPicture = false;
+            emit RecvFrameResult(ResultStarted);
+        }
+        return;
+    }
+    if (m_unseen->held) {
+        std::lock_guard<std::mutex> guard(m_unseen->lock);
+        av_frame_unref(m_unseen->picture.get());
+        m_unseen->latest = false;
+        m_unseen->held = false;
     }
     if (!m_decoding->converter.fits(picture) && !m_decoding->converter.rebuild(picture)) {
         return;
@@ -221,10 +299,12 @@ void FrameThread::DeliverPicture(const AVFrame& picture) {
                                          media::RgbConverter::bufferSize(picture.width, picture.height));
     if (slot < 0) {
         // Every receiver is still busy with earlier pictures: skip this one instead of queueing.
+        ++m_counters.picturesDroppedBusy;
         return;
     }
     m_decoding->converter.convert(picture, m_pictures->data(slot));
     m_pictures->publish(slot);
+    ++m_counters.picturesConverted;
     emit RecvFrame(m_pictures->data(slot), picture.width, picture.height);
     // The receivers live on the GUI thread: a notice queued there behind the RecvFrame deliveries
     // runs once each of them has copied the picture.
@@ -245,4 +325,9 @@ void FrameThread::ReleaseDecoder() {
     m_firstPicture = false;
     m_decoding->converter.release();
     m_pictures->retire();
+    std::lock_guard<std::mutex> guard(m_unseen->lock);
+    av_frame_unref(m_unseen->picture.get());
+    m_unseen->latest = false;
+    m_unseen->held = false;
+    m_unseen->converter.release();
 }

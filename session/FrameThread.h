@@ -12,8 +12,20 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 struct AVFrame;
+
+// Counters of one frame thread since it was made, read at any time from any thread.
+struct FrameThreadStats {
+    std::uint64_t framesReceived = 0;       // complete frames taken from the channel
+    std::uint64_t framesIncomplete = 0;     // frames with lost parts, thrown away
+    std::uint64_t picturesDecoded = 0;
+    std::uint64_t picturesConverted = 0;    // converted to RGB and handed out by RecvFrame
+    std::uint64_t picturesNotConverted = 0; // decoded while nobody looked at the camera
+    std::uint64_t picturesDroppedBusy = 0;  // not handed out: every receiver was still busy
+    std::uint64_t decodeNanoseconds = 0;    // time spent in the decoder
+};
 
 namespace media {
 class MediaTransport;
@@ -40,6 +52,12 @@ public:
     void SetOnlyRecv(bool onlyRecv);
     bool IsOnlyRecv() const;
     bool IsRecving() const;
+    // Whether a tile shows the camera now. While nobody looks, pictures are still decoded (so
+    // that showing them again needs no key frame) but neither converted nor handed out; the
+    // snapshot converts the latest one on demand. Set by default.
+    void SetViewerWanted(bool wanted);
+    bool IsViewerWanted() const;
+    FrameThreadStats Stats() const;
     // The latest picture as a copy owned by this thread (valid until the next call), or null when
     // no picture exists.
     QImage* Snapshot();
@@ -66,6 +84,18 @@ private:
     media::MediaTransport& m_transport;
     std::atomic<int> m_avIndex{-1};
     std::atomic<bool> m_onlyRecv{false};
+    std::atomic<bool> m_viewerWanted{true};
+
+    struct Counters {
+        std::atomic<std::uint64_t> framesReceived{0};
+        std::atomic<std::uint64_t> framesIncomplete{0};
+        std::atomic<std::uint64_t> picturesDecoded{0};
+        std::atomic<std::uint64_t> picturesConverted{0};
+        std::atomic<std::uint64_t> picturesNotConverted{0};
+        std::atomic<std::uint64_t> picturesDroppedBusy{0};
+        std::atomic<std::uint64_t> decodeNanoseconds{0};
+    };
+    Counters m_counters;
 
     // Used by the receive loop only.
     std::unique_ptr<char[]> m_frameBuffer;
@@ -81,4 +111,8 @@ private:
     // picture stays readable until its receivers are done with it.
     std::shared_ptr<media::RgbPictureRing> m_pictures = nullptr;
     std::unique_ptr<QImage> m_snapshot;
+
+    // The latest decoded picture while nobody looks (a reference, not a copy), for snapshots.
+    struct Unseen;
+    std::unique_ptr<Unseen> m_unseen;
 };

@@ -1,0 +1,91 @@
+#pragma once
+
+// The live view's tab container: tab 0 is the split page (a grid of 1, 4 or 9 tiles), and every
+// opened camera has a tab of its own with a single tile. It wires each tile to its camera's
+// worker threads, and tells each camera's frame thread whether any visible tile shows it, so
+// that cameras nobody looks at are decoded but not converted.
+
+#include "records/Records.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTabWidget>
+
+class Linkvane;
+class MultiVideoWidget;
+class VideoWidget;
+
+class TabVideoWidget : public QTabWidget {
+    Q_OBJECT
+
+public:
+    // session: the program's session library (g_initManagement's when null).
+    explicit TabVideoWidget(QWidget* parent = nullptr, Linkvane* session = nullptr);
+    ~TabVideoWidget() override;
+
+    // Opens the camera's tab (once) and returns the tile that shows it now; null for an empty UID.
+    VideoWidget* OpenVideo(const QString& strUID, const QString& strName);
+    // The tile showing the UID: on the split page in four- or nine-view, else on its tab.
+    VideoWidget* FindVideo(const QString& strUID) const;
+    // The current page's current tile (never null while the container lives).
+    VideoWidget* GetCurrentVideo() const;
+    // The camera's name from its tab, empty when it has none.
+    QString GetDeviceName(const QString& strUID) const;
+
+    int GetSplitCount() const { return m_splitCount; }
+    // 1, 4 or 9.
+    void SetSplitCount(int count);
+
+    // Index 0 (the split page) is never closed.
+    void CloseTab(int index);
+    void CloseAll();
+    void CloseTabsOf(const QString& strUID);
+
+    // The split page's grid and a camera tab's grid.
+    MultiVideoWidget* SplitPage() const;
+    MultiVideoWidget* PageAt(int index) const;
+    // Each tab's camera (empty for the split page).
+    QStringList TabUids() const;
+
+    // The health overlay on every tile; Ctrl+H toggles it too.
+    void SetHealthOverlay(bool shown);
+    bool IsHealthOverlayShown() const { return m_healthShown; }
+
+    // Recomputes at once which cameras are looked at (otherwise done shortly after any change).
+    void UpdateViewers();
+
+signals:
+    void ScreenSnapshot(QString strUID);
+    void CurrentChanged(VideoWidget* pVideo);
+    void PtzCtrlCmd(QString strUID, ENUM_PTZCMD type);
+
+public slots:
+    void OnCurrentChanged(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    MultiVideoWidget* NewGrid(int rows, int columns);
+    // Gives the tile its camera: copies the state of the camera's tile on its own tab, then wires.
+    void AssignTile(VideoWidget* pVideo, const QString& strUID, bool copyFromTab);
+    void Wire(VideoWidget* pVideo, const QString& strUID);
+    void Unwire(VideoWidget* pVideo, const QString& strUID);
+    // Lets go of the tile's camera: unwired, reset, free.
+    void FreeTile(VideoWidget* pVideo);
+    VideoWidget* TabTile(const QString& strUID) const;
+    void UpdateClosable();
+    void ScheduleViewerUpdate();
+    void WatchWindow();
+
+    Linkvane* m_session = nullptr;
+    int m_splitCount = 1;
+    bool m_healthShown = false;
+    bool m_viewerUpdatePending = false;
+    QPointer<QWidget> m_watchedWindow;
+    // Cameras whose frame thread was told nobody looks at them.
+    QStringList m_unwatched;
+};

@@ -1,0 +1,611 @@
+#include "VideoWidget.h"
+
+#include "AppLog.h"
+#include "InitManagement.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHash>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRubberBand>
+#include <QSpacerItem>
+#include <QTimerEvent>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kPulseMs = 1000;
+constexpr int kStatusMarginPx = 20;
+constexpr int kEventTextMs = 30000;
+constexpr int kBriefTextMs = 1000;
+constexpr int kHealthPeriodMs = 1000;
+
+// Decoded once per path: tiles are reset often (every freed tile, every "stream ended"), and a
+// status slot must not read files.
+QImage DefaultPicture() {
+    static QHash<QString, QImage> cache;
+    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QString();
+    const QString path = styleDir + QStringLiteral("/images/session_dlg_default_pic.png");
+    auto found = cache.find(path);
+    if (found == cache.end()) {
+        QImage picture(path);
+        if (picture.isNull()) {
+            g_appLog.Warn("Default picture %s cannot be read.", qUtf8Printable(path));
+        }
+        found = cache.insert(path, picture);
+    }
+    return found.value();
+}
+
+QString EventText(uint32_t type) {
+    switch (type) {
+    case 1:
+        return VideoWidget::tr("Trigger motion alarm.");
+    case 2:
+        return VideoWidget::tr("Video lost alarm.");
+    case 3:
+        return VideoWidget::tr("Trigger I/O alarm.");
+    case 4:
+        return VideoWidget::tr("End motion detection.");
+    case 5:
+        return VideoWidget::tr("Resume video.");
+    case 6:
+        return VideoWidget::tr("IO alarm end.");
+    case 16:
+        return VideoWidget::tr("The system stopped unexpectedly.");
+    case 17:
+        return VideoWidget::tr("SD Card problem. Please check if the SD card is damager or plugged in the right way.");
+    case 18:
+        return VideoWidget::tr("Trigger audio alarm.");
+    default:
+        return VideoWidget::tr("Other.");
+    }
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& tip) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(tip);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->hide();
+    return button;
+}
+
+} // namespace
+
+VideoWidget::VideoWidget(QWidget* parent) : FullScreenWidget(parent) {
+    QPalette black = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        black.setColor(group, QPalette::Window, Qt::black);
+    }
+    setPalette(black);
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+    setCursor(Qt::ArrowCursor);
+    setFocusPolicy(Qt::ClickFocus);
+    CreateControls();
+    Reset();
+}
+
+VideoWidget::~VideoWidget() {
+    m_statusTimer.stop();
+    m_healthTimer.stop();
+    CancelPulse();
+}
+
+void VideoWidget::CreateControls() {
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setSpacing(0);
+
+    m_stretch = NewButton(this, "stretch", tr("Scale stretch display"));
+    m_stretch->setCheckable(true);
+    m_ptzUp = NewButton(this, "ptz_ctrl_up", tr("Upwards"));
+    m_ptzLeft = NewButton(this, "ptz_ctrl_left", tr("Leftwards"));
+    m_ptzRight = NewButton(this, "ptz_ctrl_right", tr("Rightwards"));
+    m_ptzDown = NewButton(this, "ptz_ctrl_down", tr("Downwards"));
+    m_screenSnap = NewButton(this, "screen_snap", tr("Snap"));
+    m_statusTips = new QLabel(this);
+    m_statusTips->setObjectName(QStringLiteral("status_tips"));
+    m_statusTips->setTextFormat(Qt::PlainText);
+    m_statusTips->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    grid->addWidget(m_stretch, 0, 0, 1, 3, Qt::AlignRight);
+    grid->addWidget(m_ptzUp, 0, 0, 1, 3, Qt::AlignHCenter);
+    grid->addWidget(m_ptzLeft, 1, 0, Qt::AlignVCenter);
+    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding), 1, 1);
+    grid->addWidget(m_ptzRight, 1, 2, Qt::AlignVCenter);
+    grid->addWidget(m_ptzDown, 2, 0, 1, 3, Qt::AlignHCenter);
+    grid->addWidget(m_statusTips, 2, 0, 1, 3, Qt::AlignLeft);
+    grid->addWidget(m_screenSnap, 2, 0, 1, 3, Qt::AlignRight);
+
+    connect(m_ptzUp, &QPushButton::pressed, this, &VideoWidget::OnPressedPtzUp);
+    connect(m_ptzLeft, &QPushButton::pressed, this, &VideoWidget::OnPressedPtzLeft);
+    connect(m_ptzRight, &QPushButton::pressed, this, &VideoWidget::OnPressedPtzRight);
+    connect(m_ptzDown, &QPushButton::pressed, this, &VideoWidget::OnPressedPtzDown);
+    for (QPushButton* arrow : {m_ptzUp, m_ptzLeft, m_ptzRight, m_ptzDown}) {
+        connect(arrow, &QPushButton::released, this, &VideoWidget::OnStopPtzCtrl);
+    }
+    connect(m_screenSnap, &QPushButton::clicked, this, &VideoWidget::OnClickedScreenSnap);
+    connect(m_stretch, &QPushButton::clicked, this, &VideoWidget::OnClickedStretch);
+}
+
+void VideoWidget::SetUID(const QString& strUID) {
+    if (m_strUID == strUID) {
+        return;
+    }
+    m_strUID = strUID;
+    emit ViewChanged();
+}
+
+void VideoWidget::SetPlaying(bool playing) {
+    if (m_playing == playing) {
+        return;
+    }
+    m_playing = playing;
+    emit ViewChanged();
+}
+
+void VideoWidget::SetSelected(bool selected) {
+    if (m_selected != selected) {
+        m_selected = selected;
+        update();
+    }
+}
+
+// ---- Status text ----
+
+void VideoWidget::SetStatusText(const QString& text, int timeoutMs) {
+    m_statusTimer.stop();
+    m_statusTips->setProperty("fullText", text);
+    const QFontMetrics metrics(m_statusTips->font());
+    m_statusTips->setText(metrics.elidedText(text, Qt::ElideMiddle, qMax(0, width() - kStatusMarginPx)));
+    m_statusTips->adjustSize();
+    if (timeoutMs > 0) {
+        m_statusTimer.start(timeoutMs, this);
+    }
+}
+
+QString VideoWidget::GetStatusText() const {
+    return m_statusTips->property("fullText").toString();
+}
+
+void VideoWidget::ClearStatusText() {
+    SetStatusText(QString(), 0);
+}
+
+// ---- Pictures ----
+
+void VideoWidget::SetPicture(const QImage& picture) {
+    m_picture = picture;
+    UpdateStretchButton();
+    update();
+}
+
+void VideoWidget::ShowDefaultPicture() {
+    SetPicture(DefaultPicture());
+}
+
+void VideoWidget::SetThumbnail(const QString& path) {
+    m_thumbnail = path.isEmpty() ? QImage() : QImage(path);
+    if (!path.isEmpty() && m_thumbnail.isNull()) {
+        g_appLog.Warn("Thumbnail %s cannot be read.", qUtf8Printable(path));
+    }
+    update();
+}
+
+bool VideoWidget::IsStretchChecked() const {
+    return m_stretch->isChecked();
+}
+
+void VideoWidget::UpdateStretchButton() {
+    const bool offered = !m_picture.isNull() && liveview::StretchOffered(m_picture.size(), size());
+    if (m_stretch->isVisible() != offered) {
+        m_stretch->setVisible(offered);
+    }
+}
+
+bool VideoWidget::WantsPictures() const {
+    if (!m_playing || !isVisible()) {
+        return false;
+    }
+    const QWidget* top = window();
+    return !(top && top->isMinimized());
+}
+
+void VideoWidget::OnRecvFrame(const uint8_t* data, int width, int height) {
+    if (data == nullptr || !WantsPictures()) {
+        return;
+    }
+    const qsizetype stride = 3 * qsizetype(width);
+    const QImage wrapped = width > 0 && height > 0
+                               ? QImage(data, width, height, stride, QImage::Format_RGB888)
+                               : QImage();
+    if (wrapped.isNull()) {
+        g_appLog.Warn("Receive frame error, width:%d, height:%d.", width, height);
+        return;
+    }
+    const bool sizeChanged = m_picture.size() != wrapped.size() || m_picture.format() != QImage::Format_RGB888;
+    if (sizeChanged) {
+        m_picture = QImage(width, height, QImage::Format_RGB888);
+        if (m_picture.isNull()) {
+            g_appLog.Warn("Receive frame error, width:%d, height:%d.", width, height);
+            return;
+        }
+    }
+    // The one copy of the picture: into a buffer that is reused while the size stays (bits()
+    // detaches first when another tile still shares the previous picture).
+    uint8_t* target = m_picture.bits();
+    const qsizetype targetStride = m_picture.bytesPerLine();
+    if (targetStride == stride) {
+        std::memcpy(target, data, size_t(stride) * size_t(height));
+    } else {
+        for (int row = 0; row < height; ++row) {
+            std::memcpy(target + row * targetStride, data + row * stride, size_t(stride));
+        }
+    }
+    ++m_acceptedFrames;
+    m_newPicture = true;
+    if (sizeChanged || m_stretch->isHidden() == liveview::StretchOffered(m_picture.size(), size())) {
+        UpdateStretchButton();
+        update();
+        return;
+    }
+    const liveview::PictureLayout layout =
+        liveview::LayoutPicture(m_picture.size(), size(), m_zoom, m_stretch->isChecked());
+    update(layout.draw ? layout.target.toAlignedRect() : rect());
+}
+
+void VideoWidget::OnClickedStretch(bool bChecked) {
+    m_stretch->setToolTip(bChecked ? tr("Actual size display") : tr("Scale stretch display"));
+    update();
+}
+
+// ---- Results and reports ----
+
+void VideoWidget::OnRecvFrameResult(int result) {
+    switch (result) {
+    case 1:
+        ClearStatusText();
+        break;
+    case 2:
+        SetStatusText(tr("Network delay"), kBriefTextMs);
+        break;
+    case 4:
+        SetPlaying(false);
+        SetStatusText(tr("Disconnection"), kBriefTextMs);
+        break;
+    case 5:
+        ShowDefaultPicture();
+        break;
+    default:
+        break;
+    }
+}
+
+void VideoWidget::OnRecvAudioResult(int result) {
+    if (result == 0) {
+        ClearStatusText();
+        return;
+    }
+    g_appLog.Debug("Debug info, file:%s, line:%d, info:%s", __FILE__, __LINE__, "Exception");
+}
+
+void VideoWidget::OnSendAudioResult(int result) {
+    if (result == 0) {
+        ClearStatusText();
+        return;
+    }
+    g_appLog.Debug("Debug info, file:%s, line:%d, info:%s", __FILE__, __LINE__, "Exception");
+}
+
+void VideoWidget::OnUpdateEventReport(QString strUID, const SMsgAVIoctrlEvent* pEvent) {
+    Q_UNUSED(strUID);
+    if (pEvent == nullptr) {
+        APP_ASSERTED();
+        return;
+    }
+    SetStatusText(EventText(pEvent->event), kEventTextMs);
+}
+
+void VideoWidget::OnChangedTimeAndSize(QString strUID, int nTime, int nSize) {
+    Q_UNUSED(strUID);
+    // Hours are counted on past a day, and the size is unsigned: a long recording passes 2 GiB.
+    const qint64 seconds = qMax(0, nTime) / 1000;
+    const QString time = QString::asprintf("%02lld:%02lld:%02lld", seconds / 3600, (seconds / 60) % 60, seconds % 60);
+    const double megabytes = double(static_cast<uint32_t>(nSize)) / 1024 / 1024;
+    SetStatusText(tr("Time:%1 Size:%2MBytes ").arg(time, QString::asprintf("%0.2f", megabytes)), 0);
+}
+
+// ---- Pan/tilt ----
+
+void VideoWidget::StartPtz(ENUM_PTZCMD type) {
+    if (m_movingUid && *m_movingUid != m_strUID) {
+        // The tile shows another camera than the one still moving: that one stops first.
+        emit PtzCtrlCmd(*m_movingUid, PTZ_STOP);
+    }
+    m_movingUid = m_strUID;
+    emit PtzCtrlCmd(m_strUID, type);
+}
+
+void VideoWidget::OnPressedPtzUp() {
+    StartPtz(PTZ_UP);
+}
+
+void VideoWidget::OnPressedPtzLeft() {
+    StartPtz(PTZ_LEFT);
+}
+
+void VideoWidget::OnPressedPtzRight() {
+    StartPtz(PTZ_RIGHT);
+}
+
+void VideoWidget::OnPressedPtzDown() {
+    StartPtz(PTZ_DOWN);
+}
+
+void VideoWidget::OnStopPtzCtrl() {
+    m_pulseTimer.stop();
+    const QString uid = m_movingUid.value_or(m_strUID);
+    m_movingUid.reset();
+    emit PtzCtrlCmd(uid, PTZ_STOP);
+}
+
+void VideoWidget::CancelPulse() {
+    if (m_pulseTimer.isActive() || m_movingUid) {
+        OnStopPtzCtrl();
+    }
+}
+
+void VideoWidget::OnClickedScreenSnap() {
+    emit ScreenSnapshot(m_strUID);
+}
+
+// ---- State ----
+
+void VideoWidget::Reset() {
+    m_playing = false;
+    m_localRecording = false;
+    m_cardRecording = false;
+    m_listening = false;
+    m_talking = false;
+    CancelPulse();
+    m_statusTimer.stop();
+    m_zoom = {};
+    m_press.reset();
+    ShowDefaultPicture();
+    ClearStatusText();
+    emit ViewChanged();
+}
+
+void VideoWidget::CopyStateFrom(const VideoWidget& other) {
+    if (&other == this) {
+        return;
+    }
+    m_localRecording = other.m_localRecording;
+    m_cardRecording = other.m_cardRecording;
+    m_listening = other.m_listening;
+    m_talking = other.m_talking;
+    m_stretch->setChecked(other.m_stretch->isChecked());
+    OnClickedStretch(m_stretch->isChecked());
+    SetPicture(other.m_picture);
+    SetStatusText(other.GetStatusText(), kBriefTextMs);
+    SetPlaying(other.m_playing);
+}
+
+// ---- Health overlay ----
+
+void VideoWidget::SetHealthSampler(std::function<liveview::HealthSample()> sampler) {
+    m_healthSampler = std::move(sampler);
+    m_lastHealth = {};
+    m_healthLines.clear();
+    if (m_healthShown) {
+        SampleHealth();
+    }
+}
+
+void VideoWidget::SetHealthOverlay(bool shown) {
+    if (m_healthShown == shown) {
+        return;
+    }
+    m_healthShown = shown;
+    m_lastHealth = {};
+    m_healthLines.clear();
+    if (shown) {
+        SampleHealth();
+        m_healthTimer.start(kHealthPeriodMs, this);
+    } else {
+        m_healthTimer.stop();
+    }
+    update();
+}
+
+void VideoWidget::SampleHealth() {
+    if (!m_healthSampler || m_strUID.isEmpty()) {
+        m_healthLines.clear();
+        return;
+    }
+    const liveview::HealthSample now = m_healthSampler();
+    m_healthLines = liveview::HealthLines(m_lastHealth, now);
+    m_lastHealth = now;
+}
+
+// ---- Events ----
+
+void VideoWidget::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == m_statusTimer.timerId()) {
+        m_statusTimer.stop();
+        ClearStatusText();
+    } else if (event->timerId() == m_pulseTimer.timerId()) {
+        OnStopPtzCtrl();
+    } else if (event->timerId() == m_healthTimer.timerId()) {
+        SampleHealth();
+        update();
+    } else {
+        FullScreenWidget::timerEvent(event);
+    }
+}
+
+void VideoWidget::paintEvent(QPaintEvent* event) {
+    Q_UNUSED(event);
+    QPainter painter(this);
+    if (!m_picture.isNull()) {
+        const liveview::PictureLayout layout =
+            liveview::LayoutPicture(m_picture.size(), size(), m_zoom, m_stretch->isChecked());
+        if (layout.clearZoom) {
+            m_zoom = {};
+        } else if (layout.draw) {
+            // Scaling and zoom happen here, from the one kept picture: no scaled or cropped copy.
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, layout.source.size() != layout.target.size());
+            painter.drawImage(layout.target, m_picture, layout.source);
+        }
+        if (m_newPicture) {
+            m_newPicture = false;
+            ++m_paintedFrames;
+        }
+    }
+    if (!m_thumbnail.isNull()) {
+        const QRect place = liveview::ThumbnailRect(size());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawImage(place, m_thumbnail);
+        painter.setPen(Qt::white);
+        painter.drawRect(place.adjusted(0, 0, -1, -1));
+    }
+    if (m_healthShown && !m_healthLines.isEmpty()) {
+        QFont font = painter.font();
+        font.setPixelSize(11);
+        painter.setFont(font);
+        const QFontMetrics metrics(font);
+        int width = 0;
+        for (const QString& line : m_healthLines) {
+            width = qMax(width, metrics.horizontalAdvance(line));
+        }
+        const QRect box(4, 4, width + 8, int(m_healthLines.size()) * metrics.height() + 6);
+        painter.fillRect(box, QColor(0, 0, 0, 160));
+        painter.setPen(QColor(120, 255, 120));
+        int y = box.top() + 3 + metrics.ascent();
+        for (const QString& line : m_healthLines) {
+            painter.drawText(box.left() + 4, y, line);
+            y += metrics.height();
+        }
+    }
+    if (!isFullScreen()) {
+        painter.setPen(m_selected ? Qt::magenta : Qt::darkGray);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void VideoWidget::resizeEvent(QResizeEvent* event) {
+    FullScreenWidget::resizeEvent(event);
+    UpdateStretchButton();
+}
+
+void VideoWidget::showEvent(QShowEvent* event) {
+    FullScreenWidget::showEvent(event);
+    emit ViewChanged();
+}
+
+void VideoWidget::hideEvent(QHideEvent* event) {
+    FullScreenWidget::hideEvent(event);
+    emit ViewChanged();
+}
+
+void VideoWidget::focusInEvent(QFocusEvent* event) {
+    FullScreenWidget::focusInEvent(event);
+    emit FocusIn(this);
+}
+
+void VideoWidget::mousePressEvent(QMouseEvent* event) {
+    if (m_zoom.IsSet()) {
+        m_zoom = {};
+        m_press.reset();
+        update();
+    }
+    if (event->button() != Qt::LeftButton) {
+        FullScreenWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    m_press = pos;
+    if (!m_rubberBand) {
+        m_rubberBand = new QRubberBand(QRubberBand::Rectangle, this);
+    }
+    m_rubberBand->setGeometry(QRect(pos, QSize()));
+    m_rubberBand->show();
+}
+
+void VideoWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (m_playing && InFullScreen()) {
+        m_screenSnap->show();
+        const liveview::EdgeArrows arrows = liveview::ArrowsNear(pos, size());
+        m_ptzUp->setVisible(arrows.up);
+        m_ptzLeft->setVisible(arrows.left);
+        m_ptzRight->setVisible(arrows.right);
+        m_ptzDown->setVisible(arrows.down);
+    } else {
+        for (QPushButton* button : {m_ptzUp, m_ptzLeft, m_ptzRight, m_ptzDown, m_screenSnap}) {
+            button->hide();
+        }
+        if (m_rubberBand && m_press) {
+            m_rubberBand->setGeometry(QRect(*m_press, pos).normalized());
+        }
+    }
+    FullScreenWidget::mouseMoveEvent(event);
+}
+
+void VideoWidget::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && m_press && pos != *m_press) {
+        const QPoint press = *m_press;
+        m_press.reset();
+        const bool fullScreen = InFullScreen();
+        const liveview::ReleaseAction action = liveview::DecideRelease(press, pos, fullScreen);
+        if (fullScreen) {
+            m_pulseTimer.start(kPulseMs, this);
+            switch (action) {
+            case liveview::ReleaseAction::PtzUp:
+                OnPressedPtzUp();
+                break;
+            case liveview::ReleaseAction::PtzDown:
+                OnPressedPtzDown();
+                break;
+            case liveview::ReleaseAction::PtzLeft:
+                OnPressedPtzLeft();
+                break;
+            case liveview::ReleaseAction::PtzRight:
+                OnPressedPtzRight();
+                break;
+            default:
+                break;
+            }
+        } else {
+            if (m_rubberBand) {
+                m_rubberBand->hide();
+            }
+            if (action == liveview::ReleaseAction::Zoom) {
+                m_zoom = {press.x(), press.y(), pos.x(), pos.y()};
+                update();
+            }
+        }
+        event->accept();
+        return;
+    }
+    m_press.reset();
+    if (m_rubberBand) {
+        m_rubberBand->hide();
+    }
+    FullScreenWidget::mouseReleaseEvent(event);
+}
+
+void VideoWidget::leaveEvent(QEvent* event) {
+    for (QPushButton* button : {m_ptzUp, m_ptzLeft, m_ptzRight, m_ptzDown, m_screenSnap, m_stretch}) {
+        button->hide();
+    }
+    FullScreenWidget::leaveEvent(event);
+}

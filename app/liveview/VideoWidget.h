@@ -1,0 +1,158 @@
+#pragma once
+
+// One tile of the live view: a camera's picture, a one-line status text, a selection border, an
+// optional thumbnail, the stretch button, a digital zoom by dragging, and in full screen pan/tilt
+// arrows and a snapshot button. The tile sends nothing to the camera: it raises signals that the
+// window handles, and it holds the camera's activity flags for the window.
+
+#include "FullScreenWidget.h"
+#include "TileGeometry.h"
+#include "TileHealth.h"
+#include "records/Records.h"
+
+#include <QBasicTimer>
+#include <QImage>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QRubberBand;
+
+class VideoWidget : public FullScreenWidget {
+    Q_OBJECT
+
+public:
+    explicit VideoWidget(QWidget* parent = nullptr);
+    ~VideoWidget() override;
+
+    QString GetUID() const { return m_strUID; }
+    void SetUID(const QString& strUID);
+
+    bool IsPlaying() const { return m_playing; }
+    void SetPlaying(bool playing);
+    bool IsLocalRecording() const { return m_localRecording; }
+    void SetLocalRecording(bool recording) { m_localRecording = recording; }
+    bool IsCardRecording() const { return m_cardRecording; }
+    void SetCardRecording(bool recording) { m_cardRecording = recording; }
+    bool IsListening() const { return m_listening; }
+    void SetListening(bool listening) { m_listening = listening; }
+    bool IsTalking() const { return m_talking; }
+    void SetTalking(bool talking) { m_talking = talking; }
+    bool IsSelected() const { return m_selected; }
+    void SetSelected(bool selected);
+
+    // timeoutMs 0: the text stays until replaced.
+    void SetStatusText(const QString& text, int timeoutMs);
+    QString GetStatusText() const;
+
+    void ShowDefaultPicture();
+    // An empty path clears the thumbnail.
+    void SetThumbnail(const QString& path);
+    // Takes over another tile's flags, stretch state, picture and status text (not its UID).
+    void CopyStateFrom(const VideoWidget& other);
+    // Back to a free tile's look: flags off, pan/tilt stopped, default picture, no status text.
+    void Reset();
+
+    // The current picture (the last frame, or the default picture).
+    QImage Picture() const { return m_picture; }
+    bool IsStretchChecked() const;
+    liveview::ZoomRect Zoom() const { return m_zoom; }
+
+    // Whether a picture arriving now would be shown: playing, visible, and the window not minimised.
+    bool WantsPictures() const;
+    // Pictures accepted from the frame slot and painted, since construction.
+    std::uint64_t AcceptedFrames() const { return m_acceptedFrames; }
+    std::uint64_t PaintedFrames() const { return m_paintedFrames; }
+
+    // The health overlay: off by default; while off nothing is sampled or drawn.
+    void SetHealthSampler(std::function<liveview::HealthSample()> sampler);
+    void SetHealthOverlay(bool shown);
+    bool IsHealthOverlayShown() const { return m_healthShown; }
+    QStringList HealthText() const { return m_healthLines; }
+
+signals:
+    void ScreenSnapshot(QString strUID);
+    void FocusIn(VideoWidget* pVideo);
+    void PtzCtrlCmd(QString strUID, ENUM_PTZCMD type);
+    // The tile was shown, hidden, or started or stopped playing: whether it wants pictures changed.
+    void ViewChanged();
+
+public slots:
+    void OnRecvFrameResult(int result);
+    void OnRecvAudioResult(int result);
+    void OnSendAudioResult(int result);
+    void OnRecvFrame(const uint8_t* data, int width, int height);
+    void OnClickedStretch(bool bChecked);
+    void OnUpdateEventReport(QString strUID, const SMsgAVIoctrlEvent* pEvent);
+    void OnPressedPtzUp();
+    void OnPressedPtzLeft();
+    void OnPressedPtzRight();
+    void OnPressedPtzDown();
+    void OnStopPtzCtrl();
+    void OnClickedScreenSnap();
+    void OnChangedTimeAndSize(QString strUID, int nTime, int nSize);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void CreateControls();
+    void StartPtz(ENUM_PTZCMD type);
+    // Stops a running pulse and sends the stop for the camera that got the move.
+    void CancelPulse();
+    void UpdateStretchButton();
+    void SetPicture(const QImage& picture);
+    void ClearStatusText();
+    void SampleHealth();
+
+    QString m_strUID;
+    QImage m_picture;
+    QImage m_thumbnail;
+
+    QLabel* m_statusTips = nullptr;
+    QPushButton* m_stretch = nullptr;
+    QPushButton* m_ptzUp = nullptr;
+    QPushButton* m_ptzLeft = nullptr;
+    QPushButton* m_ptzRight = nullptr;
+    QPushButton* m_ptzDown = nullptr;
+    QPushButton* m_screenSnap = nullptr;
+    QPointer<QRubberBand> m_rubberBand;
+
+    liveview::ZoomRect m_zoom;
+    std::optional<QPoint> m_press;
+    QBasicTimer m_statusTimer;
+    QBasicTimer m_pulseTimer;
+    // The camera a move went to, so that its stop reaches the same camera.
+    std::optional<QString> m_movingUid;
+
+    bool m_playing = false;
+    bool m_localRecording = false;
+    bool m_cardRecording = false;
+    bool m_listening = false;
+    bool m_talking = false;
+    bool m_selected = false;
+
+    std::uint64_t m_acceptedFrames = 0;
+    std::uint64_t m_paintedFrames = 0;
+    bool m_newPicture = false;
+
+    std::function<liveview::HealthSample()> m_healthSampler;
+    QBasicTimer m_healthTimer;
+    bool m_healthShown = false;
+    liveview::HealthSample m_lastHealth;
+    QStringList m_healthLines;
+};
