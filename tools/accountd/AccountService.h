@@ -1,0 +1,95 @@
+#pragma once
+
+// The request handlers of the account server, free of any HTTP library: a request's method,
+// target, cookie header and client address in, a status, headers and body out. The HTTP front
+// end, the fuzz target and the seeding command line all go through this class.
+
+#include "AccountStore.h"
+#include "LoginThrottle.h"
+#include "QueryString.h"
+#include "SessionTable.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace accountd {
+
+class Secrets;
+
+inline constexpr const char* kSessionCookie = "SBSESSION";
+inline constexpr const char* kRecoveryPath = "/UserAccount/recover.php";
+
+struct ServiceConfig {
+    int64_t sessionIdleSeconds = 1800;
+    int64_t resetLinkSeconds = 3600;
+    std::string publicBaseUrl = "https://127.0.0.1:8443"; // for the links in recovery mails
+    std::string outboxFolder = "outbox";
+    ThrottleLimits throttle;
+    std::size_t maxCameras = 999;
+    std::function<int64_t()> clock; // seconds since the epoch; the system clock when empty
+};
+
+struct ServiceRequest {
+    std::string method = "GET";
+    std::string target; // path and query, still percent-encoded
+    std::string cookieHeader;
+    std::string clientAddress;
+    std::string contentType;
+    std::string body;
+};
+
+struct ServiceReply {
+    int status = 200;
+    std::string contentType = "text/xml; charset=utf-8";
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+class AccountService {
+public:
+    AccountService(AccountStore& store, Secrets& secrets, ServiceConfig config);
+
+    ServiceReply handle(const ServiceRequest& request);
+
+    // Seeding from the command line; the same rules as registration and camera insertion.
+    // Result codes as in the replies: 0 done, negative refused.
+    int addUser(const std::string& email, const std::string& password);
+    int addCamera(const std::string& email, const std::string& uid, const std::string& name,
+                  const std::string& password);
+
+    SessionTable& sessions() { return sessions_; }
+
+private:
+    using Values = std::map<std::string, std::string>;
+    struct Context {
+        const ServiceRequest& request;
+        const Values& values;
+        std::string cookie; // this request's session cookie value, if any
+    };
+
+    int64_t now() const;
+    ServiceReply login(const Context& context);
+    ServiceReply registerAccount(const Context& context);
+    ServiceReply resetPassword(const Context& context);
+    ServiceReply editPassword(const Context& context);
+    ServiceReply deviceList(const Context& context);
+    ServiceReply deviceEdit(const Context& context);
+    ServiceReply getSession(const Context& context);
+    ServiceReply logout(const Context& context);
+    ServiceReply recoveryPage(const Context& context);
+    int insertOrUpdate(int64_t accountId, const Values& values, bool insert);
+
+    AccountStore& store_;
+    Secrets& secrets_;
+    ServiceConfig config_;
+    SessionTable sessions_;
+    LoginThrottle throttle_;
+};
+
+// The value of the named cookie in a Cookie header, or empty.
+std::string cookieValue(const std::string& header, const std::string& name);
+
+} // namespace accountd

@@ -1,0 +1,53 @@
+#pragma once
+
+// What the account server keeps, behind one small interface: the HTTP layer and the request
+// handlers see only this, so another database can take SQLite's place without touching them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace accountd {
+
+struct Account {
+    int64_t id = 0;
+    std::string email;        // also the account name the client logs in with
+    std::string passwordHash; // crypto_pwhash_str text, never the password
+};
+
+struct StoredCamera {
+    std::string uid;
+    std::string name;           // UTF-8
+    std::string sealedPassword; // nonce + ciphertext, opened only to answer the owner
+};
+
+enum class StoreResult { Ok, Exists, NotFound, LimitReached, Failed };
+
+class AccountStore {
+public:
+    virtual ~AccountStore() = default;
+
+    virtual std::optional<Account> findAccount(const std::string& email) = 0;
+    virtual std::optional<Account> accountById(int64_t id) = 0;
+    virtual StoreResult createAccount(const std::string& email, const std::string& passwordHash) = 0;
+    virtual StoreResult setPasswordHash(int64_t accountId, const std::string& passwordHash) = 0;
+
+    // The account's cameras in the order they were added.
+    virtual std::optional<std::vector<StoredCamera>> cameras(int64_t accountId) = 0;
+    // Exists when the UID is already in this account's list; LimitReached at maxCameras.
+    virtual StoreResult insertCamera(int64_t accountId, const StoredCamera& camera, std::size_t maxCameras) = 0;
+    virtual StoreResult updateCamera(int64_t accountId, const StoredCamera& camera) = 0;
+    virtual StoreResult deleteCamera(int64_t accountId, const std::string& uid) = 0;
+
+    // Password recovery links are kept by the digest of their token only.
+    virtual StoreResult addResetToken(const std::string& tokenDigest, int64_t accountId, int64_t expiresAt) = 0;
+    // The account of a link that is unused and not expired at `now`, without using it up.
+    virtual std::optional<int64_t> peekResetToken(const std::string& tokenDigest, int64_t now) = 0;
+    // Sets the new password and uses the link up in one step; NotFound for a used, expired or
+    // unknown link.
+    virtual StoreResult redeemResetToken(const std::string& tokenDigest, int64_t now,
+                                         const std::string& newPasswordHash, int64_t* accountId) = 0;
+};
+
+} // namespace accountd

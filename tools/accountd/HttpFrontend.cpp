@@ -1,0 +1,71 @@
+#include "HttpFrontend.h"
+
+#include "AccountService.h"
+#include "InputRules.h"
+#include "Log.h"
+
+#include <httplib.h>
+#include <openssl/ssl.h>
+
+namespace accountd {
+
+std::unique_ptr<HttpFrontend> HttpFrontend::create(const TlsFiles& files, int threads, std::string& error) {
+    std::unique_ptr<HttpFrontend> frontend(new HttpFrontend());
+    bool loaded = false;
+    frontend->server_ = std::make_unique<httplib::SSLServer>([&](SSL_CTX& context) {
+        SSL_CTX_set_min_proto_version(&context, TLS1_2_VERSION);
+        SSL_CTX_set_options(&context, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION);
+        loaded = SSL_CTX_use_certificate_chain_file(&context, files.certificate.c_str()) == 1 &&
+                 SSL_CTX_use_PrivateKey_file(&context, files.privateKey.c_str(), SSL_FILETYPE_PEM) == 1 &&
+                 SSL_CTX_check_private_key(&context) == 1;
+        return loaded;
+    });
+    if (!loaded || !frontend->server_->is_valid()) {
+        error = "cannot load the certificate " + files.certificate + " with the key " + files.privateKey;
+        return nullptr;
+    }
+    const auto poolSize = static_cast<std::size_t>(threads);
+    frontend->server_->new_task_queue = [poolSize] { return new httplib::ThreadPool(poolSize); };
+    frontend->server_->set_keep_alive_max_count(1000);
+    frontend->server_->set_payload_max_length(kMaxTargetBytes);
+    frontend->server_->set_read_timeout(10);
+    frontend->server_->set_write_timeout(10);
+    return frontend;
+}
+
+HttpFrontend::~HttpFrontend() = default;
+
+int HttpFrontend::bind(const std::string& host, uint16_t port) {
+    if (port == 0)
+        return server_->bind_to_any_port(host);
+    return server_->bind_to_port(host, port) ? port : -1;
+}
+
+bool HttpFrontend::serve(AccountService& service) {
+    server_->set_pre_routing_handler([&service](const httplib::Request& request, httplib::Response& response) {
+        ServiceRequest asked;
+        asked.method = request.method;
+        asked.target = request.target;
+        for (std::size_t i = 0; i < request.get_header_value_count("Cookie"); ++i)
+            asked.cookieHeader += (i ? "; " : "") + request.get_header_value("Cookie", i);
+        asked.clientAddress = request.remote_addr;
+        asked.contentType = request.get_header_value("Content-Type");
+        asked.body = request.body;
+        const ServiceReply reply = service.handle(asked);
+        response.status = reply.status;
+        for (const auto& [name, value] : reply.headers)
+            response.set_header(name, value);
+        response.set_content(reply.body, reply.contentType);
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    server_->set_exception_handler([](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
+        logError("request to %s failed with an exception", request.path.c_str());
+        response.status = 500;
+        response.set_content("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", "text/xml; charset=utf-8");
+    });
+    return server_->listen_after_bind();
+}
+
+void HttpFrontend::stop() { server_->stop(); }
+
+} // namespace accountd

@@ -1,0 +1,180 @@
+#include "ServerOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace accountd {
+
+namespace {
+
+bool parseNumber(const std::string& text, int64_t low, int64_t high, int64_t& number) {
+    const char* end = text.data() + text.size();
+    const auto [rest, code] = std::from_chars(text.data(), end, number);
+    return code == std::errc() && rest == end && number >= low && number <= high;
+}
+
+bool parseListen(const std::string& text, ServerOptions& options) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0)
+        return false;
+    std::string host = text.substr(0, colon);
+    if (host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    int64_t port = 0;
+    if (host.empty() || !parseNumber(text.substr(colon + 1), 0, 65535, port))
+        return false;
+    options.host = host;
+    options.port = static_cast<uint16_t>(port);
+    return true;
+}
+
+std::string defaultStateFolder() {
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state)
+        return std::string(state) + "/sightbox-accountd";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/state/sightbox-accountd";
+    return "sightbox-accountd-state";
+}
+
+} // namespace
+
+std::string httpsUrl(const std::string& host, uint16_t port) {
+    const bool ipv6 = host.find(':') != std::string::npos;
+    return "https://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
+}
+
+bool parseServerOptions(const std::vector<std::string>& arguments, ServerOptions& options, std::string& error) {
+    options.stateFolder = defaultStateFolder();
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        auto next = [&](std::string& out) {
+            if (i + 1 >= arguments.size()) {
+                error = argument + " needs a value";
+                return false;
+            }
+            out = arguments[++i];
+            return true;
+        };
+        auto nextNumber = [&](int64_t low, int64_t high, int64_t& out) {
+            std::string text;
+            if (!next(text))
+                return false;
+            if (!parseNumber(text, low, high, out)) {
+                error = argument + " needs a number from " + std::to_string(low) + " to " + std::to_string(high);
+                return false;
+            }
+            return true;
+        };
+        std::string text;
+        int64_t number = 0;
+        if (argument == "--help" || argument == "-h") {
+            options.command = ServerOptions::Command::Help;
+            return true;
+        } else if (argument == "--state") {
+            if (!next(options.stateFolder))
+                return false;
+        } else if (argument == "--listen") {
+            if (!next(text))
+                return false;
+            if (!parseListen(text, options)) {
+                error = "--listen needs HOST:PORT, for example 127.0.0.1:8443 (port 0: any free port)";
+                return false;
+            }
+        } else if (argument == "--public-url") {
+            if (!next(options.publicUrl))
+                return false;
+        } else if (argument == "--cert") {
+            if (!next(options.certificate))
+                return false;
+        } else if (argument == "--key") {
+            if (!next(options.privateKey))
+                return false;
+        } else if (argument == "--session-idle") {
+            if (!nextNumber(1, 7 * 24 * 3600, options.sessionIdleSeconds))
+                return false;
+        } else if (argument == "--reset-link-lifetime") {
+            if (!nextNumber(0, 7 * 24 * 3600, options.resetLinkSeconds))
+                return false;
+        } else if (argument == "--max-login-failures") {
+            if (!nextNumber(1, 1000, number))
+                return false;
+            options.maxLoginFailures = static_cast<int>(number);
+        } else if (argument == "--threads") {
+            if (!nextNumber(2, 1024, number))
+                return false;
+            options.threads = static_cast<int>(number);
+        } else if (argument == "--quiet") {
+            options.quiet = true;
+        } else if (argument.rfind("--", 0) == 0) {
+            error = "unknown option " + argument;
+            return false;
+        } else {
+            words.push_back(argument);
+        }
+    }
+    if (options.certificate.empty() != options.privateKey.empty()) {
+        error = "--cert and --key go together";
+        return false;
+    }
+    if (words.empty() || words[0] == "serve") {
+        if (words.size() > 1) {
+            error = "serve takes no arguments";
+            return false;
+        }
+        options.command = ServerOptions::Command::Serve;
+    } else if (words[0] == "add-user") {
+        if (words.size() != 2) {
+            error = "add-user needs EMAIL (the password comes on standard input)";
+            return false;
+        }
+        options.command = ServerOptions::Command::AddUser;
+    } else if (words[0] == "add-camera") {
+        if (words.size() != 4) {
+            error = "add-camera needs EMAIL UID NAME (the camera password comes on standard input)";
+            return false;
+        }
+        options.command = ServerOptions::Command::AddCamera;
+    } else {
+        error = "unknown command " + words[0];
+        return false;
+    }
+    if (!words.empty())
+        options.arguments.assign(words.begin() + 1, words.end());
+    return true;
+}
+
+std::string serverUsage() {
+    return R"(Usage: sightbox-accountd [OPTIONS] [serve]
+       sightbox-accountd [OPTIONS] add-user EMAIL              (password on standard input)
+       sightbox-accountd [OPTIONS] add-camera EMAIL UID NAME   (camera password on standard input)
+
+The Sightbox account server: accounts and their camera lists over HTTPS.
+
+  serve        answer requests until SIGINT or SIGTERM (the default command)
+  add-user     create an account; the first line of standard input is its password
+  add-camera   add a camera to an account's list; the first line of standard input is the
+               camera's password
+
+Options:
+  --state DIR               state folder: database, keys, certificate, outbox of mails
+                            (default $XDG_STATE_HOME/sightbox-accountd or
+                            ~/.local/state/sightbox-accountd)
+  --listen HOST:PORT        address to listen on (default 127.0.0.1:8443; port 0 picks a free port)
+  --public-url URL          base address written into recovery links (default https://HOST:PORT)
+  --cert FILE --key FILE    serve this certificate instead of the one made in STATE/tls
+  --session-idle SECONDS    a session ends after this long without a request (default 1800)
+  --reset-link-lifetime SECONDS   how long a recovery link works (default 3600)
+  --max-login-failures N    failed logins per account before it is locked for 15 minutes
+                            (default 5; a client address may fail 4 times as often)
+  --threads N               connections served at once (default 256; a kept-alive connection
+                            holds one)
+  --quiet                   log errors only
+  --help                    this text
+
+At start the server prints the certificate file clients must trust and, last, the line
+"listening on https://HOST:PORT". Recovery mails are written to STATE/outbox, one file each.
+)";
+}
+
+} // namespace accountd

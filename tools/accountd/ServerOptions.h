@@ -1,0 +1,35 @@
+#pragma once
+
+// The command line of sightbox-accountd.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace accountd {
+
+struct ServerOptions {
+    enum class Command { Serve, AddUser, AddCamera, Help };
+    Command command = Command::Serve;
+    std::vector<std::string> arguments; // of add-user / add-camera
+
+    std::string stateFolder;
+    std::string host = "127.0.0.1";
+    uint16_t port = 8443;
+    std::string publicUrl;      // empty: https://host:port as bound
+    std::string certificate;    // with key: a deployment's own certificate
+    std::string privateKey;
+    int64_t sessionIdleSeconds = 1800;
+    int64_t resetLinkSeconds = 3600;
+    int maxLoginFailures = 5;
+    int threads = 256;
+    bool quiet = false;
+};
+
+// False with the reason in error for a command line that makes no sense.
+bool parseServerOptions(const std::vector<std::string>& arguments, ServerOptions& options, std::string& error);
+std::string serverUsage();
+// "https://host:port", with brackets around an IPv6 host.
+std::string httpsUrl(const std::string& host, uint16_t port);
+
+} // namespace accountd
