@@ -231,7 +231,7 @@ void FileBrowseDlg::AddDevice(const QString& strUID, const QString& strName) {
         g_appLog.Warn("The recordings browser got camera %s without a session.", qPrintable(strUID));
         return;
     }
-    connect(session, &SessionThread::UpdateEventList, this, &FileBrowseDlg::OnUpdateEventList);
+    connect(session, &SessionThread::EventListReceived, this, &FileBrowseDlg::OnUpdateEventList);
     connect(session, &SessionThread::PlaybackResp, this, &FileBrowseDlg::OnPlaybackResp);
     connect(session, &SessionThread::StatusChanged, this, &FileBrowseDlg::OnStatusChanged);
 }
@@ -358,17 +358,8 @@ void FileBrowseDlg::EndQuery(const QString& strUID) {
     emit QueryFinished(strUID);
 }
 
-void FileBrowseDlg::OnUpdateEventList(QString strUID, const SMsgAVIoctrlListEventResp* pEvent) {
-    SMsgAVIoctrlListEventResp message;
-    if (!pEvent || !m_session || !m_session->CopyCache(strUID, pEvent, &message)) {
-        APP_ASSERTED();
-        return;
-    }
-    TakeCardList(strUID, message);
-}
-
-void FileBrowseDlg::TakeCardList(const QString& strUID, const SMsgAVIoctrlListEventResp& message) {
-    const CardListCollector::Taken taken = m_cardLists.Take(strUID, message);
+void FileBrowseDlg::OnUpdateEventList(QString strUID, SMsgAVIoctrlListEventResp eventList) {
+    const CardListCollector::Taken taken = m_cardLists.Take(strUID, eventList);
     if (!taken.accepted) {
         return;
     }

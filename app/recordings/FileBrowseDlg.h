@@ -68,7 +68,8 @@ public slots:
     void OnRecvFrameResult(int nResult);
     void OnClickedQuery();
     void OnChangedDevice(int curRow);
-    void OnUpdateEventList(QString strUID, const SMsgAVIoctrlListEventResp* pEvent);
+    // One message of a card answer, copied when the camera's session received it.
+    void OnUpdateEventList(QString strUID, SMsgAVIoctrlListEventResp eventList);
     void OnChangedFilterFile(int index);
     void OnOperateCamera(const Event* pEvent, int nType);
     void OnPlaybackResp(QString strUID, int playCmd, int channelID);
@@ -100,8 +101,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    // One card-list message, already copied out of the session's cache.
-    void TakeCardList(const QString& strUID, const SMsgAVIoctrlListEventResp& message);
     void QueryCamera(const QString& strUID);
     // Reads the folder on a worker; the list follows when it is done.
     void ListLocal(const QString& strUID, bool afterRepair);

@@ -6,9 +6,7 @@
 
 #include <QEnterEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPushButton>
@@ -16,7 +14,7 @@
 
 #include <algorithm>
 
-PlaybackWidget::PlaybackWidget(QWidget* parent) : QWidget(parent) {
+PlaybackWidget::PlaybackWidget(QWidget* parent) : FullScreenWidget(parent) {
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("status_tips"));
     m_status->setTextFormat(Qt::PlainText);
@@ -124,57 +122,17 @@ void PlaybackWidget::timerEvent(QTimerEvent* e) {
         m_status->clear();
         return;
     }
-    QWidget::timerEvent(e);
+    FullScreenWidget::timerEvent(e);
 }
 
 void PlaybackWidget::enterEvent(QEnterEvent* e) {
     if (m_stretch->isEnabled()) {
         m_stretch->show();
     }
-    QWidget::enterEvent(e);
+    FullScreenWidget::enterEvent(e);
 }
 
 void PlaybackWidget::leaveEvent(QEvent* e) {
     m_stretch->hide();
-    QWidget::leaveEvent(e);
-}
-
-void PlaybackWidget::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) {
-        ToggleFullScreen();
-        return;
-    }
-    QWidget::mouseDoubleClickEvent(e);
-}
-
-void PlaybackWidget::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && isWindow()) {
-        ToggleFullScreen();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
-
-// The view leaves its place in the browser for a screen of its own and comes back to the same
-// place: the last widget of its host's layout.
-void PlaybackWidget::ToggleFullScreen() {
-    if (!isWindow()) {
-        m_homeParent = parentWidget();
-        m_homeGeometry = geometry();
-        setParent(nullptr, Qt::Window | Qt::FramelessWindowHint);
-        showFullScreen();
-        setFocus();
-        return;
-    }
-    if (m_homeParent == nullptr) {
-        return;
-    }
-    setParent(m_homeParent);
-    setWindowFlags(Qt::Widget);
-    if (QLayout* layout = m_homeParent->layout()) {
-        layout->addWidget(this);
-    } else {
-        setGeometry(m_homeGeometry);
-    }
-    show();
+    FullScreenWidget::leaveEvent(e);
 }

@@ -2,18 +2,18 @@
 
 // The picture area of the recordings browser: pictures of the file player or of a remote
 // playback, a status line and a stretch toggle. Pictures are copied the moment they arrive (the
-// sender reuses its buffers) and drawn in the paint event.
+// sender reuses its buffers) and drawn in the paint event. A double-click shows it full screen.
+
+#include "FullScreenWidget.h"
 
 #include <QImage>
 #include <QMutex>
-#include <QPointer>
 #include <QRect>
-#include <QWidget>
 
 class QLabel;
 class QPushButton;
 
-class PlaybackWidget : public QWidget {
+class PlaybackWidget : public FullScreenWidget {
     Q_OBJECT
 public:
     explicit PlaybackWidget(QWidget* parent = nullptr);
@@ -37,11 +37,8 @@ protected:
     void timerEvent(QTimerEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void ToggleFullScreen();
 
     QMutex m_imageLock;
     QImage m_image;
@@ -50,7 +47,4 @@ private:
     QLabel* m_status = nullptr;
     QPushButton* m_stretch = nullptr;
     int m_statusTimer = -1;
-    // Full screen: where the view sat before it left its parent's layout.
-    QPointer<QWidget> m_homeParent;
-    QRect m_homeGeometry;
 };

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,6 +134,8 @@ TEST_F(FileBrowse, QueryRangeIsOneToSevenDays) {
 }
 
 TEST_F(FileBrowse, FreshCardIsListedOnceEachAndPlaysPausesChangesSpeedAndEnds) {
+    // Beside the seeded ones, a recording of one second that the camera soon ends.
+    ASSERT_TRUE(cameras.Camera(0).sdCard().add({camsim::localTimeDay(std::time(nullptr) - 3600), 1}));
     Query(2);
     const QDate start = QDate::currentDate().addDays(-3);
     const std::vector<camsim::Recording> expected = cameras.Camera(0).sdCard().between(
@@ -153,7 +156,7 @@ TEST_F(FileBrowse, FreshCardIsListedOnceEachAndPlaysPausesChangesSpeedAndEnds) {
     EXPECT_TRUE(child<QPushButton>("common_app_small")->isEnabled());
     guitest::SaveScreenshot(browser, QStringLiteral("file_browse_dlg_card_en"));
 
-    // The oldest is a minute long: play, pause, resume, speed.
+    // Play, pause, resume, speed.
     DoubleClickRow(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return PictureShown(); }, 10000)) << "no pictures of the card recording";
     EXPECT_TRUE(child<QPushButton>("play_video")->isChecked());
@@ -179,8 +182,14 @@ TEST_F(FileBrowse, FreshCardIsListedOnceEachAndPlaysPausesChangesSpeedAndEnds) {
     child<QPushButton>("next")->click();
     EXPECT_EQ(browser->CurrentEvent()->StartTime(), listed[1].StartTime());
 
-    // The third is a second long: the camera ends it and the browser forgets it.
-    DoubleClickRow(2);
+    // A recording a second long: the camera ends it and the browser forgets it.
+    const auto shortOne = std::find_if(expected.begin(), expected.end(),
+                                       [](const camsim::Recording& r) { return r.seconds <= 2; });
+    ASSERT_NE(shortOne, expected.end());
+    const auto shortRow = std::find_if(listed.begin(), listed.end(), [&](const Event& e) {
+        return e.StartTime() == DateTimeOf(shortOne->start);
+    });
+    DoubleClickRow(static_cast<int>(shortRow - listed.begin()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !browser->CurrentEvent().has_value(); }, 15000)) << "no end";
     EXPECT_TRUE(browser->Playback()->IsStopped());
     EXPECT_FALSE(child<QPushButton>("play_video")->isChecked());
