@@ -116,6 +116,7 @@ void FileBrowseDlg::InitWidgets() {
     for (QDateEdit* edit : {m_startDate, m_endDate}) {
         edit->setCalendarPopup(true);
         edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        edit->setMinimumWidth(130);
     }
     query->addWidget(m_startDate);
     query->addWidget(new QLabel(QStringLiteral("~")));
