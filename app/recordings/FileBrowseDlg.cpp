@@ -151,6 +151,8 @@ void FileBrowseDlg::InitWidgets() {
     m_eventList = new QListWidget;
     m_eventList->setObjectName(QStringLiteral("event_list"));
     m_eventList->setFixedWidth(200);
+    // Every row has the same height: the view then lays out thousands of rows without asking each.
+    m_eventList->setUniformItemSizes(true);
     eventColumn->addWidget(m_eventList, 1);
     body->addLayout(eventColumn);
 

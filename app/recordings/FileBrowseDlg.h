@@ -51,6 +51,7 @@ public:
 
     // How long a card query may go unanswered before Query works again.
     static constexpr int kQueryTimeoutMs = 15000;
+    void SetQueryTimeout(int milliseconds) { m_queryTimer.setInterval(milliseconds); }
 
     // For tests: the items of a camera as the last query and relists left them.
     QList<Event> Events(const QString& strUID) const { return m_events.value(strUID); }

@@ -198,10 +198,10 @@ bool listingInTheBrowser(const bench::Options& options) {
         }
         // The click itself ran on the loop too.
         ticker.stop();
-        const bool complete = list->count() == count;
+        const int rows = list->count();
         delete browser;
-        if (shownMs < 0 || !complete) {
-            std::fprintf(stderr, "recordings_list: %d of %d rows\n", complete ? count : 0, count);
+        if (shownMs < 0 || rows != count) {
+            std::fprintf(stderr, "recordings_list: %d of %d rows after %.0f ms to the first\n", rows, count, shownMs);
             return false;
         }
         firstRowsMs = std::min(firstRowsMs, shownMs);

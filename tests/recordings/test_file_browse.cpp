@@ -197,11 +197,12 @@ TEST_F(FileBrowse, FreshCardIsListedOnceEachAndPlaysPausesChangesSpeedAndEnds) {
 
 TEST_F(FileBrowse, SilentCameraLetsTheQueryGoAfterTheTimeOutAndADropEndsThePlayback) {
     cameras.Camera(0).misbehaviour().silent = true;
+    browser->SetQueryTimeout(1500);
     QSignalSpy finished(browser.data(), &FileBrowseDlg::QueryFinished);
     child<QComboBox>("video_type")->setCurrentIndex(2);
     child<QPushButton>("common_app_small")->click();
     EXPECT_FALSE(child<QPushButton>("common_app_small")->isEnabled());
-    ASSERT_TRUE(finished.wait(FileBrowseDlg::kQueryTimeoutMs + 5000));
+    ASSERT_TRUE(finished.wait(10000));
     EXPECT_TRUE(child<QPushButton>("common_app_small")->isEnabled());
     cameras.Camera(0).misbehaviour().silent = false;
 
