@@ -9,6 +9,7 @@
 //   ASSERT_TRUE(QTest::qWaitFor([&] { return ...; }, 5000));
 //   guitest::SaveScreenshot(window, "some_dlg_en");
 
+#include "AccountServer.h"
 #include "EmulatedCameras.h"
 #include "MessageBoxResponder.h"
 #include "ProgramUnderTest.h"

@@ -6,9 +6,14 @@
 #include "Linkvane.h"
 #include "SessionThread.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +43,49 @@ TEST(GuiSupport, ProgramReachesAnEmulatedCameraOnLoopback) {
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return std::any_of(status.begin(), status.end(), [](const QList<QVariant>& args) { return args.at(1).toInt() == 1; });
     }, 5000));
+}
+
+// The program's HTTP stack (Qt's, over OpenSSL) trusts the server's own certificate authority and
+// keeps its session cookie; without the CA file it refuses the server.
+TEST(GuiSupport, AccountServerAnswersQtOverVerifiedHttps) {
+    guitest::AccountServer server;
+    ASSERT_TRUE(server.Ok()) << qPrintable(server.Error());
+    ASSERT_TRUE(server.AddUser("qt@example.com", QString::fromUtf8("pa&ss#wörd")));
+    ASSERT_TRUE(server.AddCamera("qt@example.com", "QTCAM0000000000000001", QString::fromUtf8("Caméra 日本"), "c&p"));
+
+    QFile caFile(server.CaFile());
+    ASSERT_TRUE(caFile.open(QIODevice::ReadOnly));
+    const QList<QSslCertificate> authority = QSslCertificate::fromData(caFile.readAll());
+    ASSERT_EQ(authority.size(), 1);
+    QNetworkAccessManager http;
+    QNetworkAccessManager untrustingHttp; // its own connections: a kept-alive one would skip the check
+    const auto get = [&](const QString& path, const QUrlQuery& query, bool trusted) {
+        QUrl url(server.BaseUrl() + path);
+        url.setQuery(query);
+        QNetworkRequest request(url);
+        if (trusted) {
+            QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+            tls.addCaCertificates(authority);
+            request.setSslConfiguration(tls);
+        }
+        QNetworkReply* reply = (trusted ? http : untrustingHttp).get(request);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        EXPECT_TRUE(finished.wait(20000));
+        const QString answer = reply->error() == QNetworkReply::NoError ? QString::fromUtf8(reply->readAll()) : QString();
+        reply->deleteLater();
+        return answer;
+    };
+    const auto encoded = [](const QString& value, bool latin1) {
+        return QString::fromLatin1((latin1 ? value.toLatin1() : value.toUtf8()).toPercentEncoding());
+    };
+    QUrlQuery login;
+    login.addQueryItem("account", encoded("qt@example.com", true));
+    login.addQueryItem("password", encoded(QString::fromUtf8("pa&ss#wörd"), true)); // the program's Latin-1
+    EXPECT_TRUE(get("/UserAccount/login.php", login, true).contains("<loginRetValue>0</loginRetValue>"));
+    EXPECT_TRUE(get("/UserAccount/login.php", login, false).isEmpty()) << "an untrusted server is refused";
+    const QString list = get("/UserAccount/deviceList.php", {}, true);
+    EXPECT_TRUE(list.contains(QString::fromUtf8("<deviceName>Caméra 日本</deviceName>"))) << qPrintable(list);
+    EXPECT_TRUE(list.contains("<devicePwd>c&amp;p</devicePwd>")) << qPrintable(list);
 }
 
 TEST(GuiSupport, ScreenshotsAreWrittenInAnotherLanguage) {

@@ -99,14 +99,16 @@ ServiceReply AccountService::handle(const ServiceRequest& request) {
     } else {
         Values values = std::move(target->values);
         // A form sent by the recovery page carries its values in the body.
+        bool unreadableForm = false;
         if (request.method == "POST") {
             auto form = request.contentType.rfind("application/x-www-form-urlencoded", 0) == 0 &&
                                 request.body.size() <= kMaxTargetBytes
                             ? parseQuery(request.body)
                             : std::nullopt;
-            if (!form)
-                return htmlReply(recoveryMessagePage("The form could not be read."), 400);
-            values.merge(*form);
+            if (form)
+                values.merge(*form);
+            else
+                unreadableForm = true;
         }
         const Context context{request, values, cookieValue(request.cookieHeader, kSessionCookie)};
         using Handler = ServiceReply (AccountService::*)(const Context&);
@@ -124,6 +126,8 @@ ServiceReply AccountService::handle(const ServiceRequest& request) {
         const auto route = routes.find(target->path);
         if (route == routes.end())
             reply = xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", 404);
+        else if (unreadableForm)
+            reply = htmlReply(recoveryMessagePage("The form could not be read."), 400);
         else if (request.method != "GET" && !(request.method == "POST" && target->path == kRecoveryPath))
             reply = xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", 405);
         else

@@ -26,6 +26,7 @@ std::unique_ptr<HttpFrontend> HttpFrontend::create(const TlsFiles& files, int th
     }
     const auto poolSize = static_cast<std::size_t>(threads);
     frontend->server_->new_task_queue = [poolSize] { return new httplib::ThreadPool(poolSize); };
+    frontend->server_->set_tcp_nodelay(true);
     frontend->server_->set_keep_alive_max_count(1000);
     frontend->server_->set_payload_max_length(kMaxTargetBytes);
     frontend->server_->set_read_timeout(10);
@@ -42,7 +43,7 @@ int HttpFrontend::bind(const std::string& host, uint16_t port) {
 }
 
 bool HttpFrontend::serve(AccountService& service) {
-    server_->set_pre_routing_handler([&service](const httplib::Request& request, httplib::Response& response) {
+    const auto handler = [&service](const httplib::Request& request, httplib::Response& response) {
         ServiceRequest asked;
         asked.method = request.method;
         asked.target = request.target;
@@ -56,8 +57,10 @@ bool HttpFrontend::serve(AccountService& service) {
         for (const auto& [name, value] : reply.headers)
             response.set_header(name, value);
         response.set_content(reply.body, reply.contentType);
-        return httplib::Server::HandlerResponse::Handled;
-    });
+    };
+    // Routes rather than a pre-routing hook: only routes get the request body read first.
+    server_->Get(".*", handler);
+    server_->Post(".*", handler);
     server_->set_exception_handler([](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
         logError("request to %s failed with an exception", request.path.c_str());
         response.status = 500;

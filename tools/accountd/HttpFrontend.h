@@ -1,7 +1,7 @@
 #pragma once
 
-// HTTPS in front of the request handlers (cpp-httplib over OpenSSL): every request, whatever its
-// method and path, goes to AccountService::handle.
+// HTTPS in front of the request handlers (cpp-httplib over OpenSSL): every GET and POST request,
+// whatever its path, goes to AccountService::handle; other methods get 404 from the library.
 
 #include "TlsFiles.h"
 

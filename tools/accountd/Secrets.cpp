@@ -47,7 +47,6 @@ std::unique_ptr<Secrets> Secrets::withRandomKey(HashCost cost) {
         return nullptr;
     std::unique_ptr<Secrets> secrets(new Secrets(cost));
     randombytes_buf(secrets->key_, sizeof secrets->key_);
-    secrets->dummyHash_ = secrets->hashPassword(randomToken());
     return secrets;
 }
 
@@ -72,7 +71,6 @@ std::unique_ptr<Secrets> Secrets::fromKeyFile(const std::string& path, std::stri
     }
     std::memcpy(secrets->key_, bytes.data(), sizeof secrets->key_);
     sodium_memzero(bytes.data(), bytes.size());
-    secrets->dummyHash_ = secrets->hashPassword(randomToken());
     return secrets;
 }
 
@@ -93,7 +91,10 @@ bool Secrets::verifyPassword(const std::string& hash, const std::string& passwor
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
-void Secrets::verifyDummy(const std::string& password) { verifyPassword(dummyHash_, password); }
+void Secrets::verifyDummy(const std::string& password) {
+    std::call_once(dummyOnce_, [this] { dummyHash_ = hashPassword(randomToken()); });
+    verifyPassword(dummyHash_, password);
+}
 
 std::string Secrets::seal(const std::string& plain, const std::string& context) const {
     std::string sealed(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + plain.size() +

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <semaphore>
 #include <string>
@@ -48,7 +49,8 @@ private:
     explicit Secrets(HashCost cost);
     HashCost cost_;
     unsigned char key_[32];
-    std::string dummyHash_;
+    std::once_flag dummyOnce_;
+    std::string dummyHash_; // made at the first unknown-account login, not at every start
     std::counting_semaphore<64> hashSlots_;
 };
 

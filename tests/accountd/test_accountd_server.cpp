@@ -1,0 +1,330 @@
+// The account server program over HTTPS on a loopback port: the request set the program uses,
+// values with reserved characters, sessions, throttling, the camera limit and password recovery.
+
+#include "AccountClient.h"
+#include "AccountServerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+using namespace accounttest;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class AccountServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.start()) << server.error(); }
+
+    AccountClient client() { return AccountClient(server.host(), server.port(), server.caFile()); }
+
+    // A registered and logged-in client.
+    AccountClient loggedIn(const std::string& email, const std::string& password) {
+        AccountClient c = client();
+        EXPECT_EQ(c.registerAccount(email, password).code("registerRetValue"), 0);
+        EXPECT_EQ(c.login(email, password).code("loginRetValue"), 0);
+        return c;
+    }
+
+    AccountServerProcess server;
+};
+
+TEST_F(AccountServerTest, AccountAndCameraLifecycle) {
+    AccountClient c = client();
+    EXPECT_EQ(c.registerAccount("owner@example.com", "first-pass").code("registerRetValue"), 0);
+    EXPECT_EQ(c.registerAccount("Owner@Example.com", "other-pass").code("registerRetValue"), -2);
+    EXPECT_EQ(c.get("/UserAccount/getSession.php").code("sessionRet"), -1);
+
+    const Reply login = c.login("owner@example.com", "first-pass");
+    EXPECT_EQ(login.code("loginRetValue"), 0);
+    EXPECT_NE(login.setCookie.find("HttpOnly"), std::string::npos);
+    EXPECT_NE(login.setCookie.find("Secure"), std::string::npos);
+    EXPECT_NE(login.setCookie.find("SameSite=Strict"), std::string::npos);
+    // 256 random bits as hexadecimal.
+    EXPECT_TRUE(std::regex_match(c.cookie(), std::regex("SBSESSION=[0-9a-f]{64}")));
+    EXPECT_EQ(c.get("/UserAccount/getSession.php").code("sessionRet"), 0);
+
+    const Reply empty = c.list();
+    EXPECT_EQ(empty.status, 200);
+    EXPECT_TRUE(empty.wellFormed);
+    EXPECT_EQ(empty.rootText, "0");
+    EXPECT_TRUE(empty.cameras.empty());
+
+    const Camera door{"Door", "AAAABBBBCCCCDDDDEEEE", "pw1"};
+    const Camera yard{"Yard", "FFFFGGGGHHHHJJJJKKKK", "pw2"};
+    EXPECT_EQ(c.edit("insert", door).code("insertRetValue"), 0);
+    EXPECT_EQ(c.edit("insert", yard).code("insertRetValue"), 0);
+    EXPECT_EQ(c.edit("insert", door).code("insertRetValue"), -2);
+    EXPECT_EQ(c.edit("update", Camera{"Front door", door.uid, "pw1b"}).code("updateRetValue"), 0);
+    EXPECT_EQ(c.edit("update", Camera{"Ghost", "MISSINGMISSINGMISSIN", "x"}).code("updateRetValue"), -2);
+    EXPECT_EQ((c.list().cameras), (std::vector<Camera>{{"Front door", door.uid, "pw1b"}, yard}));
+
+    EXPECT_EQ(c.edit("delete", yard).code("deleteRetValue"), 0);
+    EXPECT_EQ(c.edit("delete", yard).code("deleteRetValue"), -2);
+    EXPECT_EQ(c.list().cameras.size(), 1u);
+
+    const auto change = [&](const std::string& user, const std::string& old, const std::string& fresh) {
+        return c.get("/UserAccount/editPasswd.php",
+                      query({{"userName", user}, {"oldPasswd", old}, {"newPasswd", fresh}}))
+            .code("editPwdRetValue");
+    };
+    EXPECT_EQ(change("owner@example.com", "wrong-pass", "second-pass"), -2);
+    EXPECT_EQ(change("someone@example.com", "first-pass", "second-pass"), -1);
+    EXPECT_EQ(change("owner@example.com", "first-pass", "short"), -1);
+    EXPECT_EQ(change("owner@example.com", "first-pass", "second-pass"), 0);
+    EXPECT_EQ(c.get("/UserAccount/getSession.php").code("sessionRet"), 0) << "the changing session stays";
+
+    const Reply logout = c.get("/UserAccount/logout.php");
+    EXPECT_TRUE(logout.wellFormed);
+    EXPECT_EQ(c.get("/UserAccount/getSession.php").code("sessionRet"), -1);
+    EXPECT_EQ(c.list().status, 401);
+    EXPECT_EQ(c.edit("insert", yard).code("insertRetValue"), -3);
+    EXPECT_EQ(change("owner@example.com", "second-pass", "third-pass"), -3);
+
+    EXPECT_EQ(c.login("owner@example.com", "first-pass").code("loginRetValue"), -1);
+    EXPECT_EQ(c.login("owner@example.com", "second-pass").code("loginRetValue"), 0);
+    EXPECT_EQ(c.list().cameras.size(), 1u) << "the list outlives the session";
+}
+
+TEST_F(AccountServerTest, ReservedAndNonAsciiCharactersArriveIntact) {
+    struct Case {
+        std::string password; // account password (as the program sends it: Latin-1 bytes)
+        std::string name;     // camera name, UTF-8
+        std::string cameraPassword;
+    };
+    const std::vector<Case> cases = {
+        {"a&b=c1", "Hall & stairs", "x&y=z"},
+        {"ab#cd12", "Garage #2", "ab#cd"},
+        {"a+b c12", "Front + back", "a+b c"},
+        {"100%41zz", "100%41", "100%41"},
+        {"caf\xE9" "pass", "Caméra 日本", "p\xE4ss"},             // é and ä as Latin-1 bytes
+        {"<x>'\"&amp;", "<b>bold</b> \"q\" 'a'", "</devicePwd>"},
+    };
+    int number = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE("case " + std::to_string(number));
+        const std::string email = "user" + std::to_string(number++) + "@example.com";
+        AccountClient c = loggedIn(email, test.password);
+        const Camera camera{test.name, "UID" + std::to_string(number), test.cameraPassword};
+        EXPECT_EQ(c.edit("insert", camera).code("insertRetValue"), 0);
+        const Reply list = c.list();
+        ASSERT_TRUE(list.wellFormed) << list.body;
+        ASSERT_EQ(list.cameras.size(), 1u);
+        EXPECT_EQ(list.cameras[0].name, test.name);
+        EXPECT_EQ(list.cameras[0].uid, camera.uid);
+        // Latin-1 bytes come back as the same characters in UTF-8, which the program reads as Latin-1.
+        EXPECT_EQ(QString::fromStdString(list.cameras[0].password).toLatin1().toStdString(), test.cameraPassword);
+    }
+    // The server logs no password, query or cookie.
+    const std::string log = readFile(server.logFile());
+    EXPECT_NE(log.find("login: user0@example.com"), std::string::npos);
+    for (const Case& test : cases)
+        EXPECT_EQ(log.find(test.password), std::string::npos) << test.password;
+    EXPECT_EQ(log.find("password="), std::string::npos);
+    EXPECT_EQ(log.find("SBSESSION"), std::string::npos);
+}
+
+TEST_F(AccountServerTest, MalformedRequestsAreRefusedWithoutSideEffects) {
+    AccountClient c = loggedIn("strict@example.com", "secret-1");
+    // Values the program failed to encode: a "#" cuts the target, a second "password" key
+    // could override the first, a bad escape cannot be decoded.
+    EXPECT_EQ(c.get("/UserAccount/deviceEdit.php", "cmd=insert&deviceName=a&deviceUID=B&devicePwd=1&deviceUID=C").status, 400);
+    EXPECT_EQ(c.get("/UserAccount/login.php", "account=strict%40example.com&password=secret-1&password=x").status, 400);
+    EXPECT_EQ(c.get("/UserAccount/login.php", "account=strict%40example.com&password=%zz").status, 400);
+    EXPECT_EQ(c.get("/UserAccount/nothing.php").status, 404);
+    EXPECT_EQ(c.get("/UserAccount/deviceEdit.php", "cmd=drop").status, 400);
+    EXPECT_EQ(c.get("/UserAccount/deviceList.php", "x=" + std::string(5000, 'a')).status, 414);
+
+    const struct {
+        Camera camera;
+        int expected;
+    } inserts[] = {
+        {{"ok", "GOOD-UID_1", "pw"}, 0},
+        {{"bad uid", "AB&C", "pw"}, -1},
+        {{"bad uid", "AB/../C", "pw"}, -1},
+        {{"bad uid", "", "pw"}, -1},
+        {{"bad uid", std::string(65, 'A'), "pw"}, -1},
+        {{std::string(256, 'n'), "LONGNAMEOK", "pw"}, 0},
+        {{std::string(257, 'n'), "LONGNAMEBAD", "pw"}, -1},
+        {{"\xC3\x28 broken UTF-8", "BADUTF8", "pw"}, -1},
+        {{"tab\tname", "CONTROL", "pw"}, -1},
+        {{"long password", "LONGPWD", std::string(257, 'p')}, -1},
+    };
+    for (const auto& insert : inserts)
+        EXPECT_EQ(c.edit("insert", insert.camera).code("insertRetValue"), insert.expected) << insert.camera.uid;
+    EXPECT_EQ(c.list().cameras.size(), 2u);
+
+    EXPECT_EQ(c.registerAccount("not-an-address", "secret-1").code("registerRetValue"), -3);
+    EXPECT_EQ(c.registerAccount("a@b.c&email=x@y.z", "secret-1").code("registerRetValue"), -3);
+    EXPECT_EQ(c.registerAccount("short@example.com", "12345").code("registerRetValue"), -3);
+}
+
+TEST_F(AccountServerTest, SessionOfOneAccountNeverReachesAnother) {
+    AccountClient alice = loggedIn("alice@example.com", "alice-pw");
+    AccountClient bob = loggedIn("bob@example.com", "bob-pw1");
+    const Camera aliceCamera{"Alice cam", "ALICE0000000000000001", "a-secret"};
+    ASSERT_EQ(alice.edit("insert", aliceCamera).code("insertRetValue"), 0);
+
+    EXPECT_TRUE(bob.list().cameras.empty());
+    EXPECT_EQ(bob.edit("update", aliceCamera).code("updateRetValue"), -2);
+    EXPECT_EQ(bob.edit("delete", aliceCamera).code("deleteRetValue"), -2);
+    // Bob may keep the same camera in his own list.
+    EXPECT_EQ(bob.edit("insert", Camera{"Mine", aliceCamera.uid, "b"}).code("insertRetValue"), 0);
+    EXPECT_EQ(alice.list().cameras, std::vector<Camera>{aliceCamera});
+
+    AccountClient forged = client();
+    forged.setCookie("SBSESSION=" + std::string(64, '0'));
+    EXPECT_EQ(forged.list().status, 401);
+    // A password change ends the account's other sessions.
+    AccountClient aliceElsewhere = client();
+    ASSERT_EQ(aliceElsewhere.login("alice@example.com", "alice-pw").code("loginRetValue"), 0);
+    ASSERT_EQ(alice.get("/UserAccount/editPasswd.php",
+                        query({{"userName", "alice@example.com"}, {"oldPasswd", "alice-pw"}, {"newPasswd", "alice-pw2"}}))
+                  .code("editPwdRetValue"),
+              0);
+    EXPECT_EQ(aliceElsewhere.list().status, 401);
+    EXPECT_EQ(alice.list().status, 200);
+}
+
+TEST(AccountServerProgram, RepeatedFailuresLockTheAccountNotOthers) {
+    AccountServerProcess server;
+    // Two failures per account, eight per address.
+    ASSERT_TRUE(server.start({"--max-login-failures", "2"})) << server.error();
+    AccountClient c(server.host(), server.port(), server.caFile());
+    ASSERT_EQ(c.registerAccount("target@example.com", "right-pw").code("registerRetValue"), 0);
+    ASSERT_EQ(c.registerAccount("bystander@example.com", "right-pw").code("registerRetValue"), 0);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(c.login("target@example.com", "wrong-" + std::to_string(i)).code("loginRetValue"), -1);
+    EXPECT_EQ(c.login("target@example.com", "right-pw").code("loginRetValue"), -2);
+    EXPECT_EQ(c.login("TARGET@example.com", "right-pw").code("loginRetValue"), -2);
+    EXPECT_EQ(c.login("bystander@example.com", "right-pw").code("loginRetValue"), 0);
+    // The address limit: unknown names count too.
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(c.login("nobody" + std::to_string(i) + "@example.com", "whatever").code("loginRetValue"), -1);
+    EXPECT_EQ(c.login("bystander@example.com", "right-pw").code("loginRetValue"), -2);
+}
+
+TEST_F(AccountServerTest, CameraListStopsAt999) {
+    AccountClient c = loggedIn("many@example.com", "many-pw");
+    int added = 0, refused = 0;
+    for (int i = 0; i < 1200; ++i) {
+        const auto code = c.edit("insert", Camera{"Cam " + std::to_string(i), "CAM" + std::to_string(i), "pw"})
+                              .code("insertRetValue");
+        added += code == 0;
+        refused += code == -4;
+    }
+    EXPECT_EQ(added, 999);
+    EXPECT_EQ(refused, 201);
+    const Reply list = c.list();
+    ASSERT_TRUE(list.wellFormed);
+    EXPECT_EQ(list.cameras.size(), 999u);
+    EXPECT_EQ(list.cameras.back().uid, "CAM998");
+}
+
+// The link in the newest mail of the outbox.
+std::string linkInOutbox(const std::string& outbox, std::string* mailText = nullptr) {
+    std::string newest;
+    for (const auto& entry : std::filesystem::directory_iterator(outbox))
+        if (entry.path().extension() == ".eml" && entry.path().string() > newest)
+            newest = entry.path().string();
+    const std::string mail = newest.empty() ? std::string() : readFile(newest);
+    if (mailText)
+        *mailText = mail;
+    std::smatch match;
+    return std::regex_search(mail, match, std::regex("https://[^\\s]+token=[0-9a-f]{64}")) ? match.str() : std::string();
+}
+
+TEST_F(AccountServerTest, RecoveryLinkSetsANewPasswordOnce) {
+    AccountClient c = client();
+    ASSERT_EQ(c.registerAccount("forgetful@example.com", "old-pass").code("registerRetValue"), 0);
+    EXPECT_EQ(c.get("/UserAccount/resetPasswd.php", query({{"email", "stranger@example.com"}})).code("RetValue"), -1);
+    EXPECT_EQ(c.get("/UserAccount/resetPasswd.php", query({{"email", "forgetful@example.com"}})).code("RetValue"), 0);
+
+    std::string mail;
+    const std::string link = linkInOutbox(server.outboxFolder(), &mail);
+    ASSERT_FALSE(link.empty()) << mail;
+    EXPECT_NE(mail.find("To: <forgetful@example.com>"), std::string::npos);
+    ASSERT_EQ(link.rfind(server.baseUrl() + "/UserAccount/recover.php?token=", 0), 0u) << link;
+    const std::string target = link.substr(server.baseUrl().size());
+    const std::string token = target.substr(target.find("token=") + 6);
+
+    const Reply page = c.get(target);
+    EXPECT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("<form method=\"post\""), std::string::npos);
+    EXPECT_EQ(c.get(target).status, 200) << "opening the link does not use it up";
+
+    const std::string path = "/UserAccount/recover.php";
+    EXPECT_EQ(c.post(path, query({{"token", token}, {"password", "new-pass"}, {"confirm", "other"}})).status, 400);
+    EXPECT_EQ(c.post(path, query({{"token", token}, {"password", "new"}, {"confirm", "new"}})).status, 400);
+    const Reply set = c.post(path, query({{"token", token}, {"password", "new-pass&#"}, {"confirm", "new-pass&#"}}));
+    EXPECT_EQ(set.status, 200);
+    EXPECT_NE(set.body.find("Your password has been changed"), std::string::npos);
+
+    EXPECT_EQ(c.post(path, query({{"token", token}, {"password", "third-pass"}, {"confirm", "third-pass"}})).status, 410);
+    EXPECT_EQ(c.get(target).status, 410);
+    EXPECT_EQ(c.login("forgetful@example.com", "old-pass").code("loginRetValue"), -1);
+    EXPECT_EQ(c.login("forgetful@example.com", "new-pass&#").code("loginRetValue"), 0);
+}
+
+TEST(AccountServerProgram, ExpiredRecoveryLinkIsRefused) {
+    AccountServerProcess server;
+    ASSERT_TRUE(server.start({"--reset-link-lifetime", "0"})) << server.error();
+    ASSERT_TRUE(server.addUser("late@example.com", "old-pass"));
+    AccountClient c(server.host(), server.port(), server.caFile());
+    ASSERT_EQ(c.get("/UserAccount/resetPasswd.php", query({{"email", "late@example.com"}})).code("RetValue"), 0);
+    const std::string link = linkInOutbox(server.outboxFolder());
+    ASSERT_FALSE(link.empty());
+    const std::string target = link.substr(server.baseUrl().size());
+    EXPECT_EQ(c.get(target).status, 410);
+    const std::string token = target.substr(target.find("token=") + 6);
+    EXPECT_EQ(c.post("/UserAccount/recover.php", query({{"token", token}, {"password", "new-pass"}, {"confirm", "new-pass"}})).status,
+              410);
+    EXPECT_EQ(c.login("late@example.com", "old-pass").code("loginRetValue"), 0);
+}
+
+TEST(AccountServerProgram, SeedsAndKeepsSecretsOutOfItsFiles) {
+    AccountServerProcess server;
+    ASSERT_TRUE(server.addUser("seed@example.com", "seed-password-1"));
+    EXPECT_FALSE(server.addUser("seed@example.com", "seed-password-2"));
+    EXPECT_FALSE(server.addUser("seed@example.com", "short"));
+    ASSERT_TRUE(server.addCamera("seed@example.com", "SEEDCAM0000000000001", "Seeded", "camera-secret-42"));
+    EXPECT_FALSE(server.addCamera("nobody@example.com", "SEEDCAM0000000000002", "x", "y"));
+    ASSERT_TRUE(server.start()) << server.error();
+
+    AccountClient c(server.host(), server.port(), server.caFile());
+    ASSERT_EQ(c.login("seed@example.com", "seed-password-1").code("loginRetValue"), 0);
+    EXPECT_EQ(c.list().cameras, (std::vector<Camera>{{"Seeded", "SEEDCAM0000000000001", "camera-secret-42"}}));
+    // Restarted with the same state on the same port: same certificate, same accounts, sessions gone.
+    const int port = server.port();
+    ASSERT_TRUE(server.restart()) << server.error();
+    EXPECT_EQ(server.port(), port);
+    AccountClient again(server.host(), server.port(), server.caFile());
+    again.setCookie(c.cookie());
+    EXPECT_EQ(again.list().status, 401);
+    EXPECT_EQ(again.login("seed@example.com", "seed-password-1").code("loginRetValue"), 0);
+    server.stop();
+
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(server.stateFolder())) {
+        if (!entry.is_regular_file())
+            continue;
+        struct stat status {};
+        ASSERT_EQ(stat(entry.path().c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0077, 0u) << entry.path();
+        const std::string bytes = readFile(entry.path());
+        EXPECT_EQ(bytes.find("seed-password-1"), std::string::npos) << entry.path();
+        EXPECT_EQ(bytes.find("camera-secret-42"), std::string::npos) << entry.path();
+    }
+    EXPECT_NE(readFile(server.stateFolder() + "/accounts.sqlite3").find("$argon2id$"), std::string::npos);
+}
+
+} // namespace
