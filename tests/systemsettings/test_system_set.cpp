@@ -5,6 +5,7 @@
 #include "GuiTestSupport.h"
 
 #include "AccountThread.h"
+#include "PasswordForm.h"
 #include "FileBrowseDlg.h"
 #include "Linkvane.h"
 #include "RecordThread.h"
@@ -191,6 +192,81 @@ TEST_F(SystemSet, PasswordChangeWithTheServerGoneIsAFailureAndTheWindowStays) {
     EXPECT_EQ(boxes.LastText(), QStringLiteral("Connection to the server failed."));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_NE(dialog->result(), QDialog::Accepted);
+    delete dialog.data();
+}
+
+TEST_F(SystemSet, PasswordChangeAgainstTheAccountServer) {
+    guitest::AccountServer server;
+    ASSERT_TRUE(server.Ok()) << qPrintable(server.Error());
+    const QString email = QStringLiteral("bob@example.com");
+    ASSERT_TRUE(server.AddUser(email, QStringLiteral("secret1")));
+    AccountThread client(server.BaseUrl(), server.CaFile());
+    QSignalSpy login(&client, &AccountThread::LoginResult);
+    client.Login(email, QStringLiteral("secret1"), false);
+    ASSERT_TRUE(login.wait(10000));
+    ASSERT_EQ(login.takeFirst().at(0).toInt(), 0);
+    {
+        QSettings stored(SettingsPaths::LoginPath(), QSettings::IniFormat);
+        stored.setValue(QString::fromLatin1(LoginKeys::kRememberPassword), true);
+        stored.setValue(QString::fromLatin1(LoginKeys::kPassword), PasswordForm::Encode(QStringLiteral("secret1")));
+    }
+
+    struct Case {
+        const char* oldPassword;
+        const char* newPassword;
+        const char* message; // empty: the window closes
+    };
+    const Case cases[] = {
+        {"wrong1", "secret2", "The old password validation failed."},
+        {"secret1", "abc", "Changing the password failed."},
+        {"secret1", "secret2", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.newPassword);
+        delete dialog.data();
+        Open(&client);
+        auto edits = PasswordEdits();
+        edits[0]->setText(QString::fromLatin1(c.oldPassword));
+        edits[1]->setText(QString::fromLatin1(c.newPassword));
+        edits[2]->setText(QString::fromLatin1(c.newPassword));
+        QSignalSpy result(&client, &AccountThread::UpdatePasswordResult);
+        const int boxesBefore = boxes.Count();
+        Button(QStringLiteral("Submit"))->click();
+        ASSERT_TRUE(result.wait(15000));
+        if (QByteArray(c.message).isEmpty()) {
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+            EXPECT_EQ(boxes.Count(), boxesBefore);
+        } else {
+            ASSERT_TRUE(boxes.WaitForCount(boxesBefore + 1));
+            EXPECT_EQ(boxes.LastText(), QString::fromLatin1(c.message));
+            EXPECT_TRUE(dialog->isVisible());
+        }
+    }
+    // The remembered login and a fresh login both use the new password now.
+    const QSettings stored(SettingsPaths::LoginPath(), QSettings::IniFormat);
+    EXPECT_EQ(PasswordForm::Decode(stored.value(QString::fromLatin1(LoginKeys::kPassword)).toString()),
+              QStringLiteral("secret2"));
+    AccountThread again(server.BaseUrl(), server.CaFile());
+    QSignalSpy relogin(&again, &AccountThread::LoginResult);
+    again.Login(email, QStringLiteral("secret2"), false);
+    ASSERT_TRUE(relogin.wait(10000));
+    EXPECT_EQ(relogin.takeFirst().at(0).toInt(), 0);
+
+    // The server gone: a failure, and the window stays.
+    server.Stop();
+    delete dialog.data();
+    Open(&client);
+    auto edits = PasswordEdits();
+    edits[0]->setText(QStringLiteral("secret2"));
+    edits[1]->setText(QStringLiteral("secret3"));
+    edits[2]->setText(QStringLiteral("secret3"));
+    QSignalSpy result(&client, &AccountThread::UpdatePasswordResult);
+    const int boxesBefore = boxes.Count();
+    Button(QStringLiteral("Submit"))->click();
+    ASSERT_TRUE(result.wait(20000));
+    ASSERT_TRUE(boxes.WaitForCount(boxesBefore + 1));
+    EXPECT_EQ(boxes.LastText(), QStringLiteral("Connection to the server failed."));
+    EXPECT_TRUE(dialog->isVisible());
     delete dialog.data();
 }
 
