@@ -195,8 +195,11 @@ bool Linkvane::PausePlayback(const QString& uid, const STimeDay& time) {
 }
 
 bool Linkvane::StopPlayback(const QString& uid, const STimeDay& time) {
-    if (!PostPlayback(uid, kPlaybackStop, time))
+    // A camera that dropped cannot be told any more, but its playback threads must still end.
+    const bool told = PostPlayback(uid, kPlaybackStop, time);
+    if (!FindSession(uid)) {
         return false;
+    }
     const QString key = uid + kPlaybackSuffix;
     // The key's threads are made on first use, as for a camera; a stop before any start makes
     // idle ones, which the next playback reuses.
@@ -224,7 +227,7 @@ bool Linkvane::StopPlayback(const QString& uid, const STimeDay& time) {
         return false;
     }
     session->StopPlaybackChannel();
-    return true;
+    return told;
 }
 
 bool Linkvane::RecvPlayback(const QString& key, int channel) {

@@ -1,9 +1,11 @@
 #include "WireOpeners.h"
 
+#include "DeviceSetDlg.h"
+#include "FileBrowseDlg.h"
+#include "InitManagement.h"
 #include "LiveViewOpener.h"
 #include "Openers.h"
-
-#include "DeviceSetDlg.h"
+#include "SystemSetDlg.h"
 
 // Each subsystem wires its own windows here, one block each.
 void WireOpeners() {
@@ -16,4 +18,14 @@ void WireOpeners() {
     // Device settings.
     openers.openDeviceSet = &devset::OpenDeviceSet;
     openers.runWifiSetup = &devset::RunWifiSetup;
+
+    // Recordings browser.
+    openers.openFileBrowse = [](QWidget* parent, const QList<QPair<QString, QString>>& cameras) {
+        FileBrowseDlg::Open(parent, cameras);
+    };
+
+    // System settings.
+    openers.openSystemSet = [](QWidget* parent) {
+        SystemSetDlg::Run(g_initManagement ? g_initManagement->GetAccountThread() : nullptr, parent);
+    };
 }

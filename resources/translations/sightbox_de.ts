@@ -527,6 +527,25 @@
     </message>
 </context>
 <context>
+    <name>EventWidget</name>
+    <message>
+        <source>recording</source>
+        <translation>wird aufgenommen</translation>
+    </message>
+    <message>
+        <source>repairing…</source>
+        <translation>wird repariert…</translation>
+    </message>
+    <message>
+        <source>Interrupted recording, being repaired</source>
+        <translation>Unterbrochene Aufnahme, wird repariert</translation>
+    </message>
+    <message>
+        <source>Being recorded now</source>
+        <translation>Wird gerade aufgenommen</translation>
+    </message>
+</context>
+<context>
     <name>FileBrowseDlg</name>
     <message>
         <source>Video playback</source>
@@ -571,6 +590,18 @@
     <message>
         <source>Playback Rate: %1 times, Press the R key to restore.</source>
         <translation>Wiedergabegeschwindigkeit: %1-fach. Mit der Taste R zurücksetzen.</translation>
+    </message>
+    <message>
+        <source>The camera did not answer the query.</source>
+        <translation>Die Kamera hat auf die Abfrage nicht geantwortet.</translation>
+    </message>
+    <message>
+        <source>This recording cannot be played.</source>
+        <translation>Diese Aufnahme kann nicht abgespielt werden.</translation>
+    </message>
+    <message>
+        <source>The recording is in the folder %1</source>
+        <translation>Die Aufnahme liegt im Ordner %1</translation>
     </message>
 </context>
 <context>
@@ -1202,6 +1233,18 @@
     <message>
         <source>Disconnected.</source>
         <translation>Die Verbindung wurde getrennt.</translation>
+    </message>
+    <message>
+        <source>The recording path is not a folder.</source>
+        <translation>Der Aufnahmepfad ist kein Ordner.</translation>
+    </message>
+    <message>
+        <source>The recording path cannot be written to.</source>
+        <translation>In den Aufnahmepfad kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved.</source>
+        <translation>Die Einstellungen konnten nicht gespeichert werden.</translation>
     </message>
 </context>
 <context>

@@ -527,6 +527,25 @@
     </message>
 </context>
 <context>
+    <name>EventWidget</name>
+    <message>
+        <source>recording</source>
+        <translation>enregistrement</translation>
+    </message>
+    <message>
+        <source>repairing…</source>
+        <translation>réparation…</translation>
+    </message>
+    <message>
+        <source>Interrupted recording, being repaired</source>
+        <translation>Enregistrement interrompu, réparation en cours</translation>
+    </message>
+    <message>
+        <source>Being recorded now</source>
+        <translation>En cours d'enregistrement</translation>
+    </message>
+</context>
+<context>
     <name>FileBrowseDlg</name>
     <message>
         <source>Video playback</source>
@@ -571,6 +590,18 @@
     <message>
         <source>Playback Rate: %1 times, Press the R key to restore.</source>
         <translation>Vitesse de lecture : ×%1. Appuyez sur R pour revenir à la normale.</translation>
+    </message>
+    <message>
+        <source>The camera did not answer the query.</source>
+        <translation>La caméra n'a pas répondu à la requête.</translation>
+    </message>
+    <message>
+        <source>This recording cannot be played.</source>
+        <translation>Cet enregistrement ne peut pas être lu.</translation>
+    </message>
+    <message>
+        <source>The recording is in the folder %1</source>
+        <translation>L'enregistrement se trouve dans le dossier %1</translation>
     </message>
 </context>
 <context>
@@ -1202,6 +1233,18 @@
     <message>
         <source>Disconnected.</source>
         <translation>Connexion perdue.</translation>
+    </message>
+    <message>
+        <source>The recording path is not a folder.</source>
+        <translation>Le chemin d'enregistrement n'est pas un dossier.</translation>
+    </message>
+    <message>
+        <source>The recording path cannot be written to.</source>
+        <translation>Impossible d'écrire dans le chemin d'enregistrement.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved.</source>
+        <translation>Les paramètres n'ont pas pu être enregistrés.</translation>
     </message>
 </context>
 <context>

@@ -527,6 +527,25 @@
     </message>
 </context>
 <context>
+    <name>EventWidget</name>
+    <message>
+        <source>recording</source>
+        <translation>идёт запись</translation>
+    </message>
+    <message>
+        <source>repairing…</source>
+        <translation>восстановление…</translation>
+    </message>
+    <message>
+        <source>Interrupted recording, being repaired</source>
+        <translation>Прерванная запись, идёт восстановление</translation>
+    </message>
+    <message>
+        <source>Being recorded now</source>
+        <translation>Сейчас записывается</translation>
+    </message>
+</context>
+<context>
     <name>FileBrowseDlg</name>
     <message>
         <source>Video playback</source>
@@ -571,6 +590,18 @@
     <message>
         <source>Playback Rate: %1 times, Press the R key to restore.</source>
         <translation>Скорость воспроизведения: ×%1. Нажмите R, чтобы вернуть обычную.</translation>
+    </message>
+    <message>
+        <source>The camera did not answer the query.</source>
+        <translation>Камера не ответила на запрос.</translation>
+    </message>
+    <message>
+        <source>This recording cannot be played.</source>
+        <translation>Эту запись невозможно воспроизвести.</translation>
+    </message>
+    <message>
+        <source>The recording is in the folder %1</source>
+        <translation>Запись находится в папке %1</translation>
     </message>
 </context>
 <context>
@@ -1202,6 +1233,18 @@
     <message>
         <source>Disconnected.</source>
         <translation>Соединение потеряно.</translation>
+    </message>
+    <message>
+        <source>The recording path is not a folder.</source>
+        <translation>Путь для записей не является папкой.</translation>
+    </message>
+    <message>
+        <source>The recording path cannot be written to.</source>
+        <translation>В папку для записей невозможно записать.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved.</source>
+        <translation>Не удалось сохранить настройки.</translation>
     </message>
 </context>
 <context>

@@ -527,6 +527,25 @@
     </message>
 </context>
 <context>
+    <name>EventWidget</name>
+    <message>
+        <source>recording</source>
+        <translation>录制中</translation>
+    </message>
+    <message>
+        <source>repairing…</source>
+        <translation>修复中…</translation>
+    </message>
+    <message>
+        <source>Interrupted recording, being repaired</source>
+        <translation>中断的录像，正在修复</translation>
+    </message>
+    <message>
+        <source>Being recorded now</source>
+        <translation>正在录制</translation>
+    </message>
+</context>
+<context>
     <name>FileBrowseDlg</name>
     <message>
         <source>Video playback</source>
@@ -571,6 +590,18 @@
     <message>
         <source>Playback Rate: %1 times, Press the R key to restore.</source>
         <translation>播放速度：%1 倍，按 R 键恢复正常速度。</translation>
+    </message>
+    <message>
+        <source>The camera did not answer the query.</source>
+        <translation>摄像机没有响应查询。</translation>
+    </message>
+    <message>
+        <source>This recording cannot be played.</source>
+        <translation>无法播放此录像。</translation>
+    </message>
+    <message>
+        <source>The recording is in the folder %1</source>
+        <translation>录像位于文件夹 %1</translation>
     </message>
 </context>
 <context>
@@ -1202,6 +1233,18 @@
     <message>
         <source>Disconnected.</source>
         <translation>连接已断开。</translation>
+    </message>
+    <message>
+        <source>The recording path is not a folder.</source>
+        <translation>录像路径不是文件夹。</translation>
+    </message>
+    <message>
+        <source>The recording path cannot be written to.</source>
+        <translation>无法写入录像路径。</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved.</source>
+        <translation>无法保存设置。</translation>
     </message>
 </context>
 <context>

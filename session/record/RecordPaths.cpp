@@ -1,6 +1,7 @@
 #include "RecordPaths.h"
 
 #include "OpenRecordings.h"
+#include "RecordingList.h"
 #include "SafeName.h"
 
 #include <QFile>
@@ -22,9 +23,7 @@ QString RecordingFolder(const QString& saveDirectory, const QString& cameraName)
 
 QString NewRecordingPath(const QString& folder, const QDateTime& opened) {
     for (int second = 0;; ++second) {
-        const QString path = folder + QLatin1Char('/') +
-                             opened.addSecs(second).toString(QStringLiteral("yyyyMMddhhmmss")) +
-                             QStringLiteral(".avi");
+        const QString path = folder + QLatin1Char('/') + RecordingFileName(opened.addSecs(second));
         if (!QFile::exists(path) && !OpenRecordings::IsOpen(path)) {
             return path;
         }

@@ -1,0 +1,36 @@
+#pragma once
+
+// A strip of one day above the recordings list: local recordings on the upper half, card
+// recordings on the lower half, the camera's alarms as red marks. A click asks to play what was
+// recorded at that moment.
+
+#include "TimelineSpans.h"
+
+#include <QWidget>
+
+class DayTimeline : public QWidget {
+    Q_OBJECT
+public:
+    explicit DayTimeline(QWidget* parent = nullptr);
+
+    void SetDay(const QDate& day, const QList<Event>& events);
+    void SetAlarms(const QList<QDateTime>& alarms);
+    QDate Day() const { return m_day; }
+    // The moment under a point of the strip.
+    QDateTime TimeAt(int x) const;
+
+signals:
+    // The recording running at the clicked moment, and how far into it (0 to 1).
+    void PlayFrom(Event event, double fraction);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    int XOf(const QDateTime& time) const;
+
+    QDate m_day;
+    QList<timeline::Span> m_spans;
+    QList<QDateTime> m_alarms;
+};

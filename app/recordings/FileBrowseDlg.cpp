@@ -1,0 +1,826 @@
+#include "FileBrowseDlg.h"
+
+#include "AppLog.h"
+#include "DayTimeline.h"
+#include "EventWidget.h"
+#include "InitManagement.h"
+#include "Linkvane.h"
+#include "PlayFileThread.h"
+#include "PlaybackWidget.h"
+#include "SessionThread.h"
+#include "FrameThread.h"
+#include "record/RecordPaths.h"
+#include "record/RecordingRepair.h"
+#include "records/IoTypes.h"
+#include "records/Playback.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QThread>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kSpeedStatusMs = 3000;
+const QString kPlaybackSuffix = QStringLiteral("_PLAYBACK");
+
+QPushButton* MakeButton(const QString& objectName, const QString& text = {}) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(objectName);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+// The folders being repaired by any browser window, so that one folder never has two repairs.
+QSet<QString>& FoldersInRepair() {
+    static QSet<QString> folders;
+    return folders;
+}
+
+} // namespace
+
+FileBrowseDlg::FileBrowseDlg(QWidget* parent) : WindowBase(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMouseTracking(true);
+    setWindowTitle(tr("Video playback"));
+    m_session = g_initManagement ? g_initManagement->GetLinkvane() : nullptr;
+    if (g_initManagement) {
+        SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/file_browse_dlg_bg.png"), 250, 100, 50, 50);
+    }
+    m_rowFill.setSingleShot(true);
+    m_rowFill.setInterval(0);
+    connect(&m_rowFill, &QTimer::timeout, this, &FileBrowseDlg::AddRowBatch);
+    m_queryTimer.setSingleShot(true);
+    m_queryTimer.setInterval(kQueryTimeoutMs);
+    connect(&m_queryTimer, &QTimer::timeout, this, [this] {
+        g_appLog.Warn("The card query of %s got no complete answer in time.", qPrintable(m_queryUID));
+        if (m_playback) {
+            m_playback->ShowStatus(tr("The camera did not answer the query."), kSpeedStatusMs);
+        }
+        EndQuery(m_queryUID);
+    });
+}
+
+FileBrowseDlg::~FileBrowseDlg() {
+    StopCurrent();
+    if (m_playback && m_playback->isWindow()) {
+        delete m_playback.data();
+    }
+}
+
+void FileBrowseDlg::InitWidgets() {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(16, 0, 16, 12);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(16, 5, 8, 5);
+    bar->setSpacing(4);
+    auto* title = new QLabel(tr("Video playback"));
+    title->setObjectName(QStringLiteral("title"));
+    bar->addWidget(title);
+    bar->addStretch();
+    auto* minButton = MakeButton(QStringLiteral("min"));
+    auto* maxButton = MakeButton(QStringLiteral("max"));
+    maxButton->setCheckable(true);
+    auto* closeButton = MakeButton(QStringLiteral("close"));
+    connect(minButton, &QPushButton::clicked, this, &WindowBase::OnMinimizedWindow);
+    connect(maxButton, &QPushButton::clicked, this, &WindowBase::OnMaximizedWindow);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    bar->addWidget(minButton);
+    bar->addWidget(maxButton);
+    bar->addWidget(closeButton);
+    root->addLayout(bar);
+
+    auto* query = new QHBoxLayout;
+    query->addWidget(new QLabel(tr("Date:")));
+    const QDate today = QDate::currentDate();
+    m_startDate = new QDateEdit(today.addDays(-3));
+    m_endDate = new QDateEdit(today);
+    for (QDateEdit* edit : {m_startDate, m_endDate}) {
+        edit->setCalendarPopup(true);
+        edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        edit->setMinimumWidth(130);
+    }
+    query->addWidget(m_startDate);
+    query->addWidget(new QLabel(QStringLiteral("~")));
+    query->addWidget(m_endDate);
+    m_videoType = new QComboBox;
+    m_videoType->setObjectName(QStringLiteral("video_type"));
+    m_videoType->addItems({tr("All videos"), tr("Local videos"), tr("Remote videos")});
+    query->addWidget(m_videoType);
+    m_query = MakeButton(QStringLiteral("common_app_small"), tr("Query"));
+    connect(m_query, &QPushButton::clicked, this, &FileBrowseDlg::OnClickedQuery);
+    query->addWidget(m_query);
+    query->addStretch();
+    root->addLayout(query);
+
+    m_timeline = new DayTimeline;
+    connect(m_timeline, &DayTimeline::PlayFrom, this, &FileBrowseDlg::OnTimelinePlay);
+    root->addWidget(m_timeline);
+
+    auto* body = new QHBoxLayout;
+    m_deviceList = new QListWidget;
+    m_deviceList->setObjectName(QStringLiteral("device_list"));
+    m_deviceList->setFixedWidth(180);
+    connect(m_deviceList, &QListWidget::currentRowChanged, this, &FileBrowseDlg::OnChangedDevice);
+    body->addWidget(m_deviceList);
+
+    auto* eventColumn = new QVBoxLayout;
+    m_dateFilter = new QComboBox;
+    m_dateFilter->setFixedWidth(200);
+    m_dateFilter->addItem(tr("All date"));
+    connect(m_dateFilter, &QComboBox::currentIndexChanged, this, &FileBrowseDlg::OnChangedFilterFile);
+    eventColumn->addWidget(m_dateFilter);
+    m_eventList = new QListWidget;
+    m_eventList->setObjectName(QStringLiteral("event_list"));
+    m_eventList->setFixedWidth(200);
+    // Every row has the same height: the view then lays out thousands of rows without asking each.
+    m_eventList->setUniformItemSizes(true);
+    eventColumn->addWidget(m_eventList, 1);
+    body->addLayout(eventColumn);
+
+    auto* player = new QVBoxLayout;
+    auto* nameRow = new QHBoxLayout;
+    m_videoName = new QLabel;
+    m_videoName->setObjectName(QStringLiteral("video_name"));
+    m_videoName->setTextFormat(Qt::PlainText);
+    nameRow->addWidget(m_videoName);
+    nameRow->addStretch();
+    m_fileLocation = MakeButton(QStringLiteral("file_location"), tr("Open the file location"));
+    m_fileLocation->hide();
+    connect(m_fileLocation, &QPushButton::clicked, this, &FileBrowseDlg::OnFileLocation);
+    nameRow->addWidget(m_fileLocation);
+    player->addLayout(nameRow);
+
+    // The view sits alone in a host so that it finds its place again after full screen.
+    auto* host = new QWidget;
+    auto* hostLayout = new QVBoxLayout(host);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    m_playback = new PlaybackWidget;
+    m_playback->setObjectName(QStringLiteral("playback"));
+    hostLayout->addWidget(m_playback);
+    player->addWidget(host, 1);
+
+    m_progress = new QSlider(Qt::Horizontal);
+    m_progress->setObjectName(QStringLiteral("play_progress"));
+    m_progress->setRange(0, 1000);
+    connect(m_progress, &QSlider::sliderPressed, this, &FileBrowseDlg::OnSliderPressed);
+    connect(m_progress, &QSlider::sliderReleased, this, &FileBrowseDlg::OnSliderReleased);
+    player->addWidget(m_progress);
+
+    auto* controls = new QHBoxLayout;
+    controls->addStretch();
+    auto* backward = MakeButton(QStringLiteral("backward"));
+    auto* stop = MakeButton(QStringLiteral("stop_video"));
+    auto* previous = MakeButton(QStringLiteral("previous"));
+    m_playButton = MakeButton(QStringLiteral("play_video"));
+    m_playButton->setCheckable(true);
+    auto* next = MakeButton(QStringLiteral("next"));
+    auto* forward = MakeButton(QStringLiteral("forward"));
+    connect(backward, &QPushButton::clicked, this, &FileBrowseDlg::OnClickedBackward);
+    connect(stop, &QPushButton::clicked, this, &FileBrowseDlg::OnClickedStop);
+    connect(previous, &QPushButton::clicked, this, &FileBrowseDlg::OnClickedPrevious);
+    connect(m_playButton, &QPushButton::clicked, this, &FileBrowseDlg::OnClickedPlay);
+    connect(next, &QPushButton::clicked, this, &FileBrowseDlg::OnClickedNext);
+    connect(forward, &QPushButton::clicked, this, &FileBrowseDlg::OnClickedForward);
+    for (QPushButton* button : {backward, stop, previous, m_playButton, next, forward}) {
+        controls->addWidget(button);
+    }
+    controls->addStretch();
+    player->addLayout(controls);
+    body->addLayout(player, 1);
+    root->addLayout(body, 1);
+    resize(1000, 600);
+}
+
+void FileBrowseDlg::InitData() {
+    if (!m_session) {
+        APP_ASSERTED();
+        return;
+    }
+    PlayFileThread* player = m_session->GetPlayFile();
+    connect(player, &PlayFileThread::PlayProgress, this, &FileBrowseDlg::OnPlayProgress);
+    connect(player, &PlayFileThread::RecvFrameResult, this, &FileBrowseDlg::OnRecvFrameResult);
+    connect(player, &PlayFileThread::RecvFrame, m_playback.data(), &PlaybackWidget::OnRecvFrame);
+}
+
+void FileBrowseDlg::AddDevice(const QString& strUID, const QString& strName) {
+    m_cameras.append({strUID, strName});
+    m_deviceList->addItem(strName);
+    m_deviceList->setCurrentRow(0);
+    if (!m_session) {
+        APP_ASSERTED();
+        return;
+    }
+    SessionThread* session = m_session->GetSession(strUID);
+    if (!session) {
+        g_appLog.Warn("The recordings browser got camera %s without a session.", qPrintable(strUID));
+        return;
+    }
+    connect(session, &SessionThread::EventListReceived, this, &FileBrowseDlg::OnUpdateEventList);
+    connect(session, &SessionThread::PlaybackResp, this, &FileBrowseDlg::OnPlaybackResp);
+    connect(session, &SessionThread::StatusChanged, this, &FileBrowseDlg::OnStatusChanged);
+}
+
+void FileBrowseDlg::SetDevices(const QList<QPair<QString, QString>>& cameras) {
+    for (const auto& camera : cameras) {
+        const bool known = std::any_of(m_cameras.begin(), m_cameras.end(),
+                                       [&](const auto& have) { return have.first == camera.first; });
+        if (!known) {
+            AddDevice(camera.first, camera.second);
+        }
+    }
+}
+
+FileBrowseDlg* FileBrowseDlg::Open(QWidget* parent, const QList<QPair<QString, QString>>& cameras) {
+    static QPointer<FileBrowseDlg> window;
+    if (!window) {
+        window = new FileBrowseDlg(parent);
+        window->InitWindow();
+    }
+    window->SetDevices(cameras);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+PlaybackWidget* FileBrowseDlg::Playback() const {
+    return m_playback.data();
+}
+
+QString FileBrowseDlg::SelectedUID() const {
+    const int row = m_deviceList ? m_deviceList->currentRow() : -1;
+    return row >= 0 && row < m_cameras.size() ? m_cameras[row].first : QString();
+}
+
+QString FileBrowseDlg::NameOf(const QString& strUID) const {
+    for (const auto& camera : m_cameras) {
+        if (camera.first == strUID) {
+            return camera.second;
+        }
+    }
+    return {};
+}
+
+QString FileBrowseDlg::FolderOf(const QString& strUID) const {
+    const QString user = g_initManagement ? g_initManagement->GetUserName() : QString();
+    return record::RecordingFolder(record::SaveDirectory(user), NameOf(strUID));
+}
+
+// ---- Query ----
+
+void FileBrowseDlg::OnClickedQuery() {
+    const QueryRange range = QueryRange::FromChosen(m_startDate->date(), m_endDate->date());
+    switch (range.Validate()) {
+    case QueryRange::Empty:
+        return;
+    case QueryRange::TooLong:
+        QMessageBox::information(this, tr("Information"), tr("The query range: 1~7 days."));
+        return;
+    case QueryRange::Valid:
+        break;
+    }
+    m_range = range;
+    // The rows go first: they show items of the old query.
+    m_eventList->clear();
+    m_events.clear();
+    if (!m_queryUID.isEmpty()) {
+        EndQuery(m_queryUID);
+    }
+
+    {
+        const QSignalBlocker block(m_dateFilter);
+        m_dateFilter->clear();
+        m_dateFilter->addItem(tr("All date"));
+        for (const QDate& day : range.Days()) {
+            m_dateFilter->addItem(QLocale::system().toString(day, QLocale::LongFormat), day);
+        }
+    }
+
+    const QString uid = SelectedUID();
+    if (uid.isEmpty()) {
+        return;
+    }
+    const int type = m_videoType->currentIndex();
+    if (type == 0 || type == 2) {
+        QueryCamera(uid);
+    }
+    ++m_listGeneration;
+    if (type == 0 || type == 1) {
+        ListLocal(uid, false);
+    }
+    RebuildList();
+}
+
+void FileBrowseDlg::QueryCamera(const QString& strUID) {
+    if (!m_session) {
+        APP_ASSERTED();
+        return;
+    }
+    SMsgAVIoctrlListEventReq request{};
+    request.channel = 0;
+    request.stStartTime = TimeDayOf(QDateTime(m_range.start, QTime(0, 0)));
+    request.stEndTime = TimeDayOf(QDateTime(m_range.end, QTime(0, 0)));
+    request.stStartTime.hour = request.stStartTime.minute = request.stStartTime.second = 0;
+    request.stEndTime.hour = request.stEndTime.minute = request.stEndTime.second = 0;
+    if (!m_session->PostIOCtrl(strUID, IoListEventReq, reinterpret_cast<const char*>(&request), sizeof request)) {
+        g_appLog.Warn("The card query of %s could not be sent.", qPrintable(strUID));
+        return;
+    }
+    m_cardLists.Begin(strUID, m_range);
+    m_queryUID = strUID;
+    m_query->setEnabled(false);
+    m_queryTimer.start();
+}
+
+void FileBrowseDlg::EndQuery(const QString& strUID) {
+    m_cardLists.Cancel(strUID);
+    if (strUID == m_queryUID) {
+        m_queryTimer.stop();
+        m_queryUID.clear();
+        m_query->setEnabled(true);
+    }
+    emit QueryFinished(strUID);
+}
+
+void FileBrowseDlg::OnUpdateEventList(QString strUID, SMsgAVIoctrlListEventResp eventList) {
+    const CardListCollector::Taken taken = m_cardLists.Take(strUID, eventList);
+    if (!taken.accepted) {
+        return;
+    }
+    QList<Event>& items = m_events[strUID];
+    for (const STimeDay& time : taken.entries) {
+        Event event;
+        event.local = false;
+        event.UID = strUID;
+        event.time = time;
+        items.append(event);
+    }
+    if (taken.finished) {
+        EndQuery(strUID);
+        RebuildList();
+    }
+}
+
+void FileBrowseDlg::ListLocal(const QString& strUID, bool afterRepair) {
+    const QString folder = FolderOf(strUID);
+    const QueryRange range = m_range;
+    const int generation = m_listGeneration;
+    auto files = std::make_shared<QList<record::RecordingFile>>();
+    QThread* worker = QThread::create(
+        [folder, range, files] { *files = record::ListRecordings(folder, range.start, range.end); });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &QThread::finished, this, [this, strUID, generation, afterRepair, files] {
+        OnLocalListed(strUID, generation, afterRepair, *files);
+    });
+    worker->start();
+}
+
+void FileBrowseDlg::OnLocalListed(const QString& strUID, int generation, bool afterRepair,
+                                  const QList<record::RecordingFile>& files) {
+    if (generation != m_listGeneration) {
+        return; // a newer query replaced the items meanwhile
+    }
+    QList<Event>& items = m_events[strUID];
+    items.erase(std::remove_if(items.begin(), items.end(), [](const Event& e) { return e.local; }), items.end());
+    bool interrupted = false;
+    for (const record::RecordingFile& file : files) {
+        Event event;
+        event.local = true;
+        event.UID = strUID;
+        event.time = TimeDayOf(file.start);
+        event.path = file.path;
+        event.state = file.state;
+        interrupted = interrupted || file.state == record::RecordingState::Interrupted;
+        items.append(event);
+    }
+    // A file the repair could not mend stays marked; it is not tried again until the next query.
+    if (interrupted && !afterRepair) {
+        StartRepair(strUID, FolderOf(strUID));
+    }
+    if (strUID == SelectedUID()) {
+        RebuildList();
+    }
+    emit LocalListed(strUID);
+    if (afterRepair) {
+        emit Relisted(strUID);
+    }
+}
+
+// The repair runs on a thread of its own that holds nothing of the window; the window only
+// hears when it ends. Files being written are left alone by the repair itself.
+void FileBrowseDlg::StartRepair(const QString& strUID, const QString& folder) {
+    m_repairs.insert(folder, strUID);
+    if (FoldersInRepair().contains(folder)) {
+        return;
+    }
+    FoldersInRepair().insert(folder);
+    QThread* worker = QThread::create([folder] {
+        const int handled = record::RepairInterruptedRecordings(folder);
+        g_appLog.Info("Repaired %d interrupted recordings in %s.", handled, qPrintable(folder));
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &QThread::finished, QCoreApplication::instance(), [folder] { FoldersInRepair().remove(folder); });
+    connect(worker, &QThread::finished, this, [this, folder] {
+        const QString uid = m_repairs.take(folder);
+        if (!uid.isEmpty() && m_range.start.isValid()) {
+            ListLocal(uid, true);
+        }
+    });
+    worker->start(QThread::LowPriority);
+}
+
+void FileBrowseDlg::OnChangedDevice(int curRow) {
+    Q_UNUSED(curRow);
+    RebuildList();
+    m_firstRowCurrent = true;
+}
+
+void FileBrowseDlg::OnChangedFilterFile(int index) {
+    Q_UNUSED(index);
+    RebuildList();
+}
+
+// Rows are made in small batches so that a long list never holds up the window.
+void FileBrowseDlg::RebuildList() {
+    m_eventList->clear();
+    m_pendingRows.clear();
+    const QString uid = SelectedUID();
+    const QDate day = m_dateFilter->currentIndex() > 0 ? m_dateFilter->currentData().toDate() : QDate();
+    for (const Event& event : m_events.value(uid)) {
+        if (!day.isValid() || event.StartTime().date() == day) {
+            m_pendingRows.append(event);
+        }
+    }
+    QDate stripDay = day;
+    if (!stripDay.isValid()) {
+        stripDay = m_range.end.isValid() ? m_range.end.addDays(-1) : QDate::currentDate();
+    }
+    m_timeline->SetDay(stripDay, m_events.value(uid));
+    AddRowBatch();
+}
+
+void FileBrowseDlg::AddRowBatch() {
+    constexpr qint64 kBatchMs = 15;
+    QElapsedTimer spent;
+    spent.start();
+    qsizetype taken = 0;
+    m_eventList->setUpdatesEnabled(false);
+    while (taken < m_pendingRows.size() && (taken < 8 || spent.elapsed() < kBatchMs)) {
+        auto* item = new QListWidgetItem(m_eventList);
+        auto* row = new EventWidget(m_pendingRows[taken++]);
+        connect(row, &EventWidget::OperateCamera, this, &FileBrowseDlg::OnOperateCamera);
+        item->setSizeHint(QSize(0, 52));
+        m_eventList->setItemWidget(item, row);
+    }
+    m_eventList->setUpdatesEnabled(true);
+    m_pendingRows.remove(0, taken);
+    if (m_firstRowCurrent && m_eventList->count() > 0) {
+        m_firstRowCurrent = false;
+        m_eventList->setCurrentRow(0);
+    }
+    if (!m_pendingRows.isEmpty()) {
+        m_rowFill.start();
+    }
+}
+
+const Event* FileBrowseDlg::ItemOfRow(int row) const {
+    if (row < 0 || row >= m_eventList->count()) {
+        return nullptr;
+    }
+    const auto* widget = qobject_cast<const EventWidget*>(m_eventList->itemWidget(m_eventList->item(row)));
+    return widget ? &widget->GetEvent() : nullptr;
+}
+
+int FileBrowseDlg::RowOf(const Event& event) const {
+    for (int row = 0; row < m_eventList->count(); ++row) {
+        const Event* item = ItemOfRow(row);
+        if (item && item->SameAs(event)) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+// ---- Playing ----
+
+void FileBrowseDlg::OnOperateCamera(const Event* pEvent, int nType) {
+    if (!pEvent) {
+        return;
+    }
+    const Event event = *pEvent; // the row may go while the player starts
+    if (nType == 1 && !(m_current && m_current->SameAs(event) && !m_paused)) {
+        Play(event);
+    }
+    const int row = RowOf(event);
+    if (row >= 0) {
+        m_eventList->setCurrentRow(row);
+    }
+}
+
+void FileBrowseDlg::Play(const Event& event) {
+    if (!m_session) {
+        APP_ASSERTED();
+        return;
+    }
+    const bool same = m_current && m_current->SameAs(event);
+    if (same && !m_paused) {
+        const bool paused = event.local ? m_session->PausePlayFile() : m_session->PausePlayback(event.UID, event.time);
+        if (paused) {
+            m_paused = true;
+            m_playButton->setChecked(false);
+        } else {
+            m_playButton->setChecked(true);
+        }
+        return;
+    }
+    if (same && m_paused) {
+        const bool resumed =
+            event.local ? m_session->StartPlayFile(event.path) : m_session->StartPlayback(event.UID, event.time);
+        if (resumed) {
+            m_paused = false;
+        }
+        m_playButton->setChecked(resumed);
+        return;
+    }
+    // A different item: whatever plays or is paused stops first, so the player never resumes
+    // the old file under the new name.
+    if (m_current) {
+        StopCurrent();
+    }
+    if (!StartItem(event)) {
+        m_playButton->setChecked(false);
+        m_playback->ShowStatus(tr("This recording cannot be played."), 0);
+        g_appLog.Warn("Cannot play the recording of %s at %s.", qPrintable(event.UID),
+                      qPrintable(event.StartTime().toString(Qt::ISODate)));
+        return;
+    }
+    m_current = event;
+    m_paused = false;
+    m_speed.Reset();
+    m_playButton->setChecked(true);
+    m_progress->setValue(0);
+    if (event.local) {
+        m_fileLocation->show();
+        m_progress->setStyleSheet(QStringLiteral("QSlider::handle:horizontal{width: 40px;}"));
+        m_playback->SetStopped(false);
+        m_playback->ShowStatus(QString(), 0);
+    } else {
+        m_fileLocation->hide();
+        m_progress->setStyleSheet(QStringLiteral("QSlider::handle:horizontal{width: 0px;}"));
+    }
+    ShowPlayingName(event);
+}
+
+bool FileBrowseDlg::StartItem(const Event& event) {
+    if (event.local) {
+        if (!m_session->StartPlayFile(event.path)) {
+            return false;
+        }
+        // The player keeps its speed across files; the browser starts each one at 1.0.
+        m_session->SetPlaybackRate(1.0);
+        return true;
+    }
+    return m_session->StartPlayback(event.UID, event.time);
+}
+
+void FileBrowseDlg::ShowPlayingName(const Event& event) {
+    const QString text = event.local ? event.path : QLocale::system().toString(event.StartTime(), QLocale::ShortFormat);
+    m_videoName->setText(m_videoName->fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(0, width() - 500)));
+    m_videoName->setToolTip(text);
+}
+
+void FileBrowseDlg::StopCurrent() {
+    if (!m_session) {
+        return;
+    }
+    if (m_current && !m_current->local) {
+        DisconnectRemoteFrames();
+        m_session->StopPlayback(m_current->UID, m_current->time);
+    } else {
+        m_session->StopPlayFile();
+    }
+    m_current.reset();
+    m_paused = false;
+    if (m_playButton) {
+        m_playButton->setChecked(false);
+    }
+    if (m_playback) {
+        m_playback->SetStopped(true);
+    }
+}
+
+void FileBrowseDlg::DisconnectRemoteFrames() {
+    if (m_remoteFrames) {
+        disconnect(m_remoteFrames);
+        m_remoteFrames = {};
+    }
+}
+
+void FileBrowseDlg::OnClickedPlay() {
+    if (m_current) {
+        Play(*m_current);
+        return;
+    }
+    const Event* item = ItemOfRow(m_eventList->currentRow());
+    if (!item) {
+        m_playButton->setChecked(false);
+        return;
+    }
+    Play(Event(*item));
+}
+
+void FileBrowseDlg::OnClickedStop() {
+    StopCurrent();
+}
+
+void FileBrowseDlg::OnClickedPrevious() {
+    if (!m_current) {
+        return;
+    }
+    const int row = RowOf(*m_current);
+    const Event* item = row > 0 ? ItemOfRow(row - 1) : nullptr;
+    if (item) {
+        const Event event = *item;
+        m_eventList->setCurrentRow(row - 1);
+        Play(event);
+    }
+}
+
+void FileBrowseDlg::OnClickedNext() {
+    if (!m_current) {
+        return;
+    }
+    const int row = RowOf(*m_current);
+    const Event* item = row >= 0 ? ItemOfRow(row + 1) : nullptr;
+    if (item) {
+        const Event event = *item;
+        m_eventList->setCurrentRow(row + 1);
+        Play(event);
+    }
+}
+
+void FileBrowseDlg::OnPlaybackResp(QString strUID, int playCmd, int channelID) {
+    if (channelID < 0 || !m_current || m_current->local || m_current->UID != strUID) {
+        return;
+    }
+    DisconnectRemoteFrames();
+    const QString key = strUID + kPlaybackSuffix;
+    switch (playCmd) {
+    case static_cast<int>(records::kPlaybackStop):
+        m_playback->SetStopped(true);
+        break;
+    case static_cast<int>(records::kPlaybackEnd):
+        m_playback->SetStopped(true);
+        m_session->StopPlayback(strUID, m_current->time);
+        m_current.reset();
+        m_paused = false;
+        m_playButton->setChecked(false);
+        break;
+    case static_cast<int>(records::kPlaybackStart):
+        if (FrameThread* frames = m_session->GetFrame(key)) {
+            m_playback->SetStopped(false);
+            m_remoteFrames = connect(frames, &FrameThread::RecvFrame, m_playback.data(), &PlaybackWidget::OnRecvFrame);
+            m_session->RecvPlayback(key, channelID);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void FileBrowseDlg::OnStatusChanged(QString strUID, int status) {
+    if (status == 1) {
+        return;
+    }
+    if (m_cardLists.IsPending(strUID)) {
+        EndQuery(strUID);
+    }
+    if (m_current && !m_current->local && m_current->UID == strUID) {
+        // The camera is gone: no end of the recording will come, so the playback ends here.
+        g_appLog.Info("The remote playback of %s ended: the camera is no longer connected.", qPrintable(strUID));
+        StopCurrent();
+    }
+}
+
+void FileBrowseDlg::OnRecvFrameResult(int nResult) {
+    if (m_current && !m_current->local) {
+        return; // the file player's late news about a file that is no longer shown
+    }
+    if (nResult == 4 || nResult == 5 || nResult == 6) {
+        m_current.reset();
+        m_paused = false;
+        m_playButton->setChecked(false);
+        m_playback->SetStopped(true);
+        return;
+    }
+    if (m_current && !m_paused) {
+        m_playButton->setChecked(true);
+        m_playback->SetStopped(false);
+    }
+}
+
+void FileBrowseDlg::OnPlayProgress(int nProgress) {
+    if (!m_sliderHeld) {
+        m_progress->setValue(nProgress);
+    }
+}
+
+void FileBrowseDlg::OnSliderPressed() {
+    m_sliderHeld = true;
+}
+
+void FileBrowseDlg::OnSliderReleased() {
+    m_sliderHeld = false;
+    if (m_current && m_current->local) {
+        m_session->SetPlayProgress(m_progress->value());
+    }
+}
+
+void FileBrowseDlg::OnTimelinePlay(Event event, double fraction) {
+    if (!(m_current && m_current->SameAs(event)) || m_paused) {
+        Play(event);
+    }
+    if (m_current && m_current->SameAs(event) && event.local && fraction > 0) {
+        m_session->SetPlayProgress(static_cast<int>(fraction * 1000));
+    }
+    const int row = RowOf(event);
+    if (row >= 0) {
+        m_eventList->setCurrentRow(row);
+    }
+}
+
+// ---- Speed ----
+
+void FileBrowseDlg::OnClickedForward() {
+    ApplySpeed(m_speed.ForwardStep());
+}
+
+void FileBrowseDlg::OnClickedBackward() {
+    ApplySpeed(m_speed.BackwardStep());
+}
+
+void FileBrowseDlg::ApplySpeed(int tenths) {
+    if (!m_current || tenths == m_speed.Tenths()) {
+        return;
+    }
+    const double rate = tenths / 10.0;
+    bool applied = false;
+    if (m_current->local) {
+        applied = m_session->SetPlaybackRate(rate);
+    } else {
+        SMsgAVIoctrlPlaybackRateReq request{};
+        request.rate = rate;
+        applied = m_session->PostIOCtrl(m_current->UID, IoPlaybackRateReq, reinterpret_cast<const char*>(&request),
+                                        sizeof request);
+    }
+    if (!applied) {
+        return;
+    }
+    m_speed.Set(tenths);
+    m_playback->ShowStatus(tr("Playback Rate: %1 times, Press the R key to restore.").arg(m_speed.Text()), kSpeedStatusMs);
+}
+
+void FileBrowseDlg::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_R) {
+        ApplySpeed(m_speed.RestoreStep());
+        return;
+    }
+    WindowBase::keyPressEvent(e);
+}
+
+// ---- File location ----
+
+void FileBrowseDlg::OnFileLocation() {
+    if (!m_current || !m_current->local) {
+        return;
+    }
+    const QString folder = QFileInfo(m_current->path).absolutePath();
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
+        g_appLog.Warn("No file manager opened %s.", qPrintable(folder));
+        QMessageBox::information(this, tr("Information"), tr("The recording is in the folder %1").arg(folder));
+    }
+}
+
+void FileBrowseDlg::closeEvent(QCloseEvent* e) {
+    StopCurrent();
+    WindowBase::closeEvent(e);
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+// The recordings browser: a camera's local recordings and the recordings on its card, for a range
+// of up to seven days, played in the embedded playback view.
+//
+// Items are kept by value and the playing item is a copy of its own, so a new query or a relist
+// never pulls an item from under the player. Card lists arrive as several messages, each taken by
+// value. Local recordings that a crash cut off are listed at once and repaired on a worker, and
+// the list follows when the repair ends.
+
+#include "CardListCollector.h"
+#include "Event.h"
+#include "PlaybackSpeed.h"
+#include "QueryRange.h"
+#include "WindowBase.h"
+
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QPair>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+
+#include <optional>
+
+class DayTimeline;
+class Linkvane;
+class PlaybackWidget;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSlider;
+
+class FileBrowseDlg : public WindowBase {
+    Q_OBJECT
+public:
+    explicit FileBrowseDlg(QWidget* parent = nullptr);
+    ~FileBrowseDlg() override;
+
+    // Appends the camera to the camera list and follows its card answers and playback replies.
+    void AddDevice(const QString& strUID, const QString& strName);
+    // Hands over the cameras; ones already known keep their row.
+    void SetDevices(const QList<QPair<QString, QString>>& cameras);
+    // The one browser of the program: made on first use (deleted when closed), given the cameras
+    // and shown.
+    static FileBrowseDlg* Open(QWidget* parent, const QList<QPair<QString, QString>>& cameras);
+
+    // How long a card query may go unanswered before Query works again.
+    static constexpr int kQueryTimeoutMs = 15000;
+    void SetQueryTimeout(int milliseconds) { m_queryTimer.setInterval(milliseconds); }
+
+    // For tests: the items of a camera as the last query and relists left them.
+    QList<Event> Events(const QString& strUID) const { return m_events.value(strUID); }
+    std::optional<Event> CurrentEvent() const { return m_current; }
+    bool IsPaused() const { return m_paused; }
+    const PlaybackSpeed& Speed() const { return m_speed; }
+    PlaybackWidget* Playback() const;
+    DayTimeline* Timeline() const { return m_timeline; }
+    bool RepairRunning() const { return !m_repairs.isEmpty(); }
+    // Rows still waiting to be added to the list (they go in small batches).
+    bool RowsPending() const { return !m_pendingRows.isEmpty(); }
+
+public slots:
+    void OnPlayProgress(int nProgress);
+    void OnRecvFrameResult(int nResult);
+    void OnClickedQuery();
+    void OnChangedDevice(int curRow);
+    // One message of a card answer, copied when the camera's session received it.
+    void OnUpdateEventList(QString strUID, SMsgAVIoctrlListEventResp eventList);
+    void OnChangedFilterFile(int index);
+    void OnOperateCamera(const Event* pEvent, int nType);
+    void OnPlaybackResp(QString strUID, int playCmd, int channelID);
+    void OnStatusChanged(QString strUID, int status);
+    void OnClickedPlay();
+    void OnClickedStop();
+    void OnClickedPrevious();
+    void OnClickedNext();
+    void OnFileLocation();
+    void OnClickedForward();
+    void OnClickedBackward();
+    void OnSliderPressed();
+    void OnSliderReleased();
+    // A click on the day strip: play that recording from about that moment.
+    void OnTimelinePlay(Event event, double fraction);
+
+signals:
+    // A card query ended: with its answer, after the time-out, or because the camera dropped.
+    void QueryFinished(QString strUID);
+    // The local recordings of a camera were read (after a query or a relist).
+    void LocalListed(QString strUID);
+    // The local list of a camera was read again after a background repair.
+    void Relisted(QString strUID);
+
+protected:
+    void InitWidgets() override;
+    void InitData() override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void QueryCamera(const QString& strUID);
+    // Reads the folder on a worker; the list follows when it is done.
+    void ListLocal(const QString& strUID, bool afterRepair);
+    void OnLocalListed(const QString& strUID, int generation, bool afterRepair,
+                       const QList<record::RecordingFile>& files);
+    void AddRowBatch();
+    void StartRepair(const QString& strUID, const QString& folder);
+    void RebuildList();
+    void EndQuery(const QString& strUID);
+    QString SelectedUID() const;
+    QString NameOf(const QString& strUID) const;
+    QString FolderOf(const QString& strUID) const;
+
+    void Play(const Event& event);
+    bool StartItem(const Event& event);
+    void StopCurrent();
+    void ApplySpeed(int tenths);
+    void ShowPlayingName(const Event& event);
+    int RowOf(const Event& event) const;
+    const Event* ItemOfRow(int row) const;
+    void DisconnectRemoteFrames();
+
+    Linkvane* m_session = nullptr;
+    QList<QPair<QString, QString>> m_cameras; // row -> (UID, name)
+    QHash<QString, QList<Event>> m_events;    // per camera, in the order they were added
+    QueryRange m_range;
+    CardListCollector m_cardLists;
+    QString m_queryUID; // the camera whose card answer is awaited
+    QTimer m_queryTimer;
+
+    std::optional<Event> m_current; // playing or paused
+    bool m_paused = false;
+    PlaybackSpeed m_speed;
+    bool m_sliderHeld = false;
+    QMetaObject::Connection m_remoteFrames;
+
+    QHash<QString, QString> m_repairs; // folder -> camera, while a repair runs
+    int m_listGeneration = 0;          // a listing older than the last query is dropped
+    QList<Event> m_pendingRows;
+    bool m_firstRowCurrent = false;    // make row 0 current once it exists
+    QTimer m_rowFill;
+
+    QDateEdit* m_startDate = nullptr;
+    QDateEdit* m_endDate = nullptr;
+    QComboBox* m_videoType = nullptr;
+    QPushButton* m_query = nullptr;
+    QListWidget* m_deviceList = nullptr;
+    QComboBox* m_dateFilter = nullptr;
+    QListWidget* m_eventList = nullptr;
+    QLabel* m_videoName = nullptr;
+    QPushButton* m_fileLocation = nullptr;
+    QPointer<PlaybackWidget> m_playback;
+    DayTimeline* m_timeline = nullptr;
+    QSlider* m_progress = nullptr;
+    QPushButton* m_playButton = nullptr;
+};

@@ -1,0 +1,402 @@
+// The recordings browser against an emulated camera with its card and the real session library:
+// card lists, card playback, local recordings made through the library, interrupted recordings
+// repaired in the background, and the file location.
+
+#include "GuiTestSupport.h"
+
+#include "AccountThread.h"
+#include "DayTimeline.h"
+#include "EventWidget.h"
+#include "FileBrowseDlg.h"
+#include "Linkvane.h"
+#include "PlaybackWidget.h"
+#include "RecordThread.h"
+#include "SessionThread.h"
+#include "TimeDay.h"
+#include "record/RecordingRepair.h"
+#include "records/IoTypes.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ctime>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kUser = QStringLiteral("alice");
+
+// Remembers the URLs the program asks the desktop to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+class FileBrowse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(cameras.Ok()) << cameras.Error().toStdString();
+        ASSERT_TRUE(program.Started());
+        program.Init().GetAccountThread()->Login(kUser, QStringLiteral("pw"), true);
+        uid = cameras.Uid(0);
+        ASSERT_TRUE(session().AddSession(uid, cameraName, cameras.Password(0)));
+        ASSERT_TRUE(session().Reconnect(uid));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return session().IsConnected(uid); }, 10000));
+        browser = new FileBrowseDlg;
+        browser->InitWindow();
+        browser->AddDevice(uid, cameraName);
+        browser->show();
+    }
+    void TearDown() override {
+        delete browser.data();
+    }
+
+    Linkvane& session() { return program.Session(); }
+    template <class T> T* child(const char* name) { return browser->findChild<T*>(QString::fromLatin1(name)); }
+
+    // Queries the chosen days with "video_type" `type` and waits for the answer.
+    void Query(int type, QDate start = QDate::currentDate().addDays(-3), QDate end = QDate::currentDate()) {
+        auto edits = browser->findChildren<QDateEdit*>();
+        ASSERT_EQ(edits.size(), 2);
+        edits[0]->setDate(start);
+        edits[1]->setDate(end);
+        child<QComboBox>("video_type")->setCurrentIndex(type);
+        QSignalSpy finished(browser.data(), &FileBrowseDlg::QueryFinished);
+        QSignalSpy listed(browser.data(), &FileBrowseDlg::LocalListed);
+        child<QPushButton>("common_app_small")->click();
+        if (type != 1) {
+            ASSERT_TRUE(finished.count() > 0 || finished.wait(10000)) << "no card answer";
+        }
+        if (type != 2) {
+            ASSERT_TRUE(listed.count() > 0 || listed.wait(10000)) << "no local listing";
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !browser->RowsPending(); }, 10000));
+    }
+
+    int RowCount() { return child<QListWidget>("event_list")->count(); }
+    EventWidget* Row(int row) {
+        auto* list = child<QListWidget>("event_list");
+        return qobject_cast<EventWidget*>(list->itemWidget(list->item(row)));
+    }
+    void DoubleClickRow(int row) {
+        EventWidget* widget = Row(row);
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseDClick(widget, Qt::LeftButton);
+    }
+    bool Received(uint32_t type) {
+        const auto commands = cameras.Camera(0).recentCommands();
+        return std::find(commands.begin(), commands.end(), type) != commands.end();
+    }
+    int CountOf(uint32_t type) {
+        const auto commands = cameras.Camera(0).recentCommands();
+        return static_cast<int>(std::count(commands.begin(), commands.end(), type));
+    }
+    bool PictureShown() {
+        PlaybackWidget* view = browser->Playback();
+        return !view->IsStopped() && view->PictureSize() != QSize(480, 270) && !view->PictureSize().isEmpty();
+    }
+
+    guitest::EmulatedCameras cameras{1};
+    guitest::ProgramUnderTest program;
+    guitest::MessageBoxResponder boxes{QMessageBox::Ok};
+    QString uid;
+    QString cameraName = QStringLiteral("Front door");
+    QPointer<FileBrowseDlg> browser;
+};
+
+TEST_F(FileBrowse, QueryRangeIsOneToSevenDays) {
+    Query(1, QDate(2024, 3, 1), QDate(2024, 3, 7));
+    EXPECT_EQ(boxes.Count(), 0);
+    auto* filter = browser->findChildren<QComboBox*>().last();
+    EXPECT_EQ(filter->count(), 8) << "All date and seven days";
+    browser->findChildren<QDateEdit*>()[1]->setDate(QDate(2024, 3, 8));
+    child<QPushButton>("common_app_small")->click();
+    ASSERT_TRUE(boxes.WaitForCount(1));
+    EXPECT_EQ(boxes.LastText(), QStringLiteral("The query range: 1~7 days."));
+}
+
+TEST_F(FileBrowse, FreshCardIsListedOnceEachAndPlaysPausesChangesSpeedAndEnds) {
+    // Beside the seeded ones, a recording of one second that the camera soon ends.
+    ASSERT_TRUE(cameras.Camera(0).sdCard().add({camsim::localTimeDay(std::time(nullptr) - 3600), 1}));
+    Query(2);
+    const QDate start = QDate::currentDate().addDays(-3);
+    const std::vector<camsim::Recording> expected = cameras.Camera(0).sdCard().between(
+        TimeDayOf(QDateTime(start, QTime(0, 0))), TimeDayOf(QDateTime(QDate::currentDate().addDays(1), QTime(0, 0))));
+    ASSERT_GT(expected.size(), 84u) << "the answer needs more than one message";
+    const QList<Event> listed = browser->Events(uid);
+    ASSERT_EQ(listed.size(), static_cast<int>(expected.size()));
+    QSet<qint64> seen;
+    for (const Event& event : listed) {
+        EXPECT_FALSE(event.local);
+        seen.insert(event.StartTime().toSecsSinceEpoch());
+    }
+    EXPECT_EQ(seen.size(), listed.size()) << "each recording once";
+    for (const camsim::Recording& recording : expected) {
+        EXPECT_TRUE(seen.contains(DateTimeOf(recording.start).toSecsSinceEpoch()));
+    }
+    EXPECT_EQ(RowCount(), listed.size());
+    EXPECT_TRUE(child<QPushButton>("common_app_small")->isEnabled());
+    guitest::SaveScreenshot(browser, QStringLiteral("file_browse_dlg_card_en"));
+
+    // Play, pause, resume, speed.
+    DoubleClickRow(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PictureShown(); }, 10000)) << "no pictures of the card recording";
+    EXPECT_TRUE(child<QPushButton>("play_video")->isChecked());
+    EXPECT_FALSE(child<QPushButton>("file_location")->isVisible());
+    guitest::SaveScreenshot(browser, QStringLiteral("file_browse_dlg_card_playing_en"));
+    const int playbackCommands = CountOf(IoPlaybackReq);
+    child<QPushButton>("play_video")->click();
+    EXPECT_TRUE(browser->IsPaused());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CountOf(IoPlaybackReq) > playbackCommands; }, 5000));
+    child<QPushButton>("play_video")->click();
+    EXPECT_FALSE(browser->IsPaused());
+    child<QPushButton>("forward")->click();
+    EXPECT_EQ(browser->Speed().Tenths(), 15);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Received(IoPlaybackRateReq); }, 5000));
+    EXPECT_TRUE(browser->Playback()->StatusText().contains(QStringLiteral("1.5")));
+    QTest::keyClick(browser, Qt::Key_R);
+    EXPECT_EQ(browser->Speed().Tenths(), 10);
+
+    // A second query while it plays leaves the playing item alone.
+    Query(2);
+    ASSERT_TRUE(browser->CurrentEvent().has_value());
+    EXPECT_EQ(browser->CurrentEvent()->StartTime(), listed[0].StartTime());
+    child<QPushButton>("next")->click();
+    EXPECT_EQ(browser->CurrentEvent()->StartTime(), listed[1].StartTime());
+
+    // A recording a second long: the camera ends it and the browser forgets it.
+    const auto shortOne = std::find_if(expected.begin(), expected.end(),
+                                       [](const camsim::Recording& r) { return r.seconds <= 2; });
+    ASSERT_NE(shortOne, expected.end());
+    const auto shortRow = std::find_if(listed.begin(), listed.end(), [&](const Event& e) {
+        return e.StartTime() == DateTimeOf(shortOne->start);
+    });
+    DoubleClickRow(static_cast<int>(shortRow - listed.begin()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !browser->CurrentEvent().has_value(); }, 15000)) << "no end";
+    EXPECT_TRUE(browser->Playback()->IsStopped());
+    EXPECT_FALSE(child<QPushButton>("play_video")->isChecked());
+}
+
+TEST_F(FileBrowse, SilentCameraLetsTheQueryGoAfterTheTimeOutAndADropEndsThePlayback) {
+    cameras.Camera(0).misbehaviour().silent = true;
+    browser->SetQueryTimeout(1500);
+    QSignalSpy finished(browser.data(), &FileBrowseDlg::QueryFinished);
+    child<QComboBox>("video_type")->setCurrentIndex(2);
+    child<QPushButton>("common_app_small")->click();
+    EXPECT_FALSE(child<QPushButton>("common_app_small")->isEnabled());
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_TRUE(child<QPushButton>("common_app_small")->isEnabled());
+    cameras.Camera(0).misbehaviour().silent = false;
+
+    Query(2);
+    ASSERT_GT(RowCount(), 0);
+    DoubleClickRow(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PictureShown(); }, 10000));
+    cameras.Camera(0).dropSessions();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !browser->CurrentEvent().has_value(); }, 10000));
+    EXPECT_TRUE(browser->Playback()->IsStopped());
+    EXPECT_FALSE(child<QPushButton>("play_video")->isChecked());
+}
+
+// Records through the session library, as the live view does.
+QString RecordThroughTheLibrary(Linkvane& session, const QString& uid, int milliseconds) {
+    if (!session.StartRecvFrame(uid) || !session.PostIOCtrl(uid, IoGetVideoQualityReq, nullptr, 0)) {
+        return {};
+    }
+    if (!QTest::qWaitFor([&] {
+            const auto* quality = session.GetVideoQuality(uid);
+            return quality && quality->resolution != 0;
+        }, 5000)) {
+        return {};
+    }
+    if (!session.StartRecord(kUser, uid)) {
+        return {};
+    }
+    RecordThread* recorder = session.GetRecord(uid);
+    int reached = 0;
+    QObject context;
+    QObject::connect(recorder, &RecordThread::ChangedTimeAndSize, &context,
+                     [&](const QString&, int time, int) { reached = time; });
+    const bool recorded = QTest::qWaitFor([&] { return reached >= milliseconds; }, 10000);
+    return recorded ? QStringLiteral("ok") : QString();
+}
+
+TEST_F(FileBrowse, LocalRecordingIsListedUnderItsDayAndPlaysPausesSeeksAndOpensItsFolder) {
+    ASSERT_FALSE(RecordThroughTheLibrary(session(), uid, 2500).isEmpty());
+    ASSERT_TRUE(session().StopRecord(uid));
+    ASSERT_TRUE(session().StopRecvFrame(uid));
+
+    Query(1);
+    const QList<Event> listed = browser->Events(uid);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_TRUE(listed[0].local);
+    EXPECT_EQ(listed[0].state, record::RecordingState::Complete);
+    EXPECT_EQ(listed[0].StartTime().date(), QDate::currentDate());
+    auto* filter = browser->findChildren<QComboBox*>().last();
+    filter->setCurrentIndex(filter->count() - 1); // today
+    ASSERT_EQ(RowCount(), 1);
+    filter->setCurrentIndex(1);
+    EXPECT_EQ(RowCount(), 0) << "three days ago";
+    filter->setCurrentIndex(0);
+
+    // The day strip: a click a quarter of an hour after the start plays that recording.
+    DayTimeline* strip = browser->Timeline();
+    ASSERT_EQ(strip->Day(), QDate::currentDate());
+    const QDateTime clicked = listed[0].StartTime().addSecs(15 * 60);
+    if (clicked.date() == strip->Day()) {
+        const int x = static_cast<int>(QDateTime(strip->Day(), QTime(0, 0)).secsTo(clicked) * strip->width() / 86400);
+        QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(x, 5));
+        ASSERT_TRUE(browser->CurrentEvent().has_value());
+        EXPECT_EQ(browser->CurrentEvent()->path, listed[0].path);
+        child<QPushButton>("stop_video")->click();
+    }
+
+    DoubleClickRow(0);
+    ASSERT_TRUE(browser->CurrentEvent().has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PictureShown(); }, 5000));
+    EXPECT_TRUE(child<QPushButton>("file_location")->isVisible());
+    guitest::SaveScreenshot(browser, QStringLiteral("file_browse_dlg_local_en"));
+
+    child<QPushButton>("play_video")->click();
+    EXPECT_TRUE(browser->IsPaused());
+    child<QPushButton>("play_video")->click();
+    EXPECT_FALSE(browser->IsPaused());
+    for (int i = 0; i < 3; ++i) {
+        child<QPushButton>("backward")->click();
+    }
+    EXPECT_EQ(browser->Playback()->StatusText(),
+              QStringLiteral("Playback Rate: 0.7 times, Press the R key to restore."));
+    QTest::keyClick(browser, Qt::Key_R);
+    EXPECT_EQ(browser->Speed().Tenths(), 10);
+
+    auto* slider = child<QSlider>("play_progress");
+    browser->OnSliderPressed();
+    slider->setValue(500);
+    browser->OnSliderReleased();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->value() >= 500 || !browser->CurrentEvent(); }, 5000));
+
+    UrlCatcher catcher;
+    child<QPushButton>("file_location")->click();
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(QFileInfo(listed[0].path).absolutePath()));
+    EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith(QStringLiteral("/video/Front door")));
+
+    child<QPushButton>("stop_video")->click();
+    EXPECT_FALSE(browser->CurrentEvent().has_value());
+    EXPECT_TRUE(browser->Playback()->IsStopped());
+}
+
+// Starts the recorder of tests/record in its own process and kills it after a few seconds: a
+// recording cut off as by a crash, in the folder of camera "killed" below workingDir/../temp.
+bool KillARecordingProcess(const QString& workingDir) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        return false;
+    }
+    const QByteArray dir = workingDir.toLocal8Bit();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        execl(RECORD_KILL_CHILD, RECORD_KILL_CHILD, dir.constData(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    char line[16] = {};
+    const bool started = read(pipeFds[0], line, 8) == 8;
+    close(pipeFds[0]);
+    // Two and a half seconds of recording, waited for without sleeping the event loop away.
+    QTest::qWait(2500);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return started && WIFSIGNALED(status);
+}
+
+TEST_F(FileBrowse, InterruptedRecordingIsRepairedInTheBackgroundWhileTheOneBeingWrittenIsLeftAlone) {
+    // The camera is named like the killed recorder's folder, so both recordings share it.
+    delete browser.data();
+    browser = new FileBrowseDlg;
+    browser->InitWindow();
+    browser->AddDevice(uid, QStringLiteral("killed"));
+    browser->show();
+    ASSERT_TRUE(session().UpdateSession(uid, QStringLiteral("killed"), cameras.Password(0)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session().IsConnected(uid); }, 10000));
+    ASSERT_FALSE(RecordThroughTheLibrary(session(), uid, 1000).isEmpty());
+    ASSERT_TRUE(KillARecordingProcess(program.Path(QStringLiteral("bin"))));
+
+    QSignalSpy relisted(browser.data(), &FileBrowseDlg::Relisted);
+    Query(1);
+    QList<Event> listed = browser->Events(uid);
+    ASSERT_EQ(listed.size(), 2);
+    const auto stateOf = [&](record::RecordingState state) {
+        return std::count_if(listed.begin(), listed.end(), [&](const Event& e) { return e.state == state; });
+    };
+    EXPECT_EQ(stateOf(record::RecordingState::Interrupted), 1);
+    EXPECT_EQ(stateOf(record::RecordingState::Recording), 1);
+    guitest::SaveScreenshot(browser, QStringLiteral("file_browse_dlg_repairing_en"));
+    const auto being = std::find_if(listed.begin(), listed.end(),
+                                    [](const Event& e) { return e.state == record::RecordingState::Recording; });
+    const QString writtenPath = being->path;
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(writtenPath).constData(), &before), 0);
+
+    ASSERT_TRUE(relisted.wait(30000)) << "no relist after the repair";
+    listed = browser->Events(uid);
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(stateOf(record::RecordingState::Complete), 1);
+    EXPECT_EQ(stateOf(record::RecordingState::Recording), 1);
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(writtenPath).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file being written was replaced";
+    EXPECT_GE(after.st_size, before.st_size);
+
+    // The repaired one plays and seeks.
+    const auto repaired = std::find_if(listed.begin(), listed.end(),
+                                       [](const Event& e) { return e.state == record::RecordingState::Complete; });
+    const int row = static_cast<int>(repaired - listed.begin());
+    DoubleClickRow(row);
+    ASSERT_TRUE(browser->CurrentEvent().has_value());
+    EXPECT_TRUE(record::IsCompleteAvi(browser->CurrentEvent()->path));
+    browser->OnSliderPressed();
+    child<QSlider>("play_progress")->setValue(600);
+    browser->OnSliderReleased();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child<QSlider>("play_progress")->value() >= 600; }, 5000));
+    ASSERT_TRUE(session().StopRecord(uid));
+}
+
+TEST_F(FileBrowse, ScreenshotInGerman) {
+    delete browser.data();
+    guitest::LanguageScope german(QStringLiteral("de"));
+    browser = new FileBrowseDlg;
+    browser->InitWindow();
+    browser->AddDevice(uid, cameraName);
+    browser->show();
+    Query(0);
+    ASSERT_GT(RowCount(), 0);
+    EXPECT_EQ(child<QPushButton>("common_app_small")->text(), QStringLiteral("Abfragen"));
+    guitest::SaveScreenshot(browser, QStringLiteral("file_browse_dlg_de"));
+}
+
+} // namespace
+
+#include "test_file_browse.moc"

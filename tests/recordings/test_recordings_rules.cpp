@@ -1,0 +1,154 @@
+// The plain rules of the recordings browser: speed steps, the query's day range, the gathering of
+// a card's answer and where the playback view puts a picture.
+
+#include "CardListCollector.h"
+#include "Event.h"
+#include "PlaybackGeometry.h"
+#include "PlaybackSpeed.h"
+#include "QueryRange.h"
+#include "TimelineSpans.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PlaybackSpeed, StepsLandOnOneAndTheTextIsExact) {
+    struct Case {
+        int from;
+        char step; // f forward, b backward, r the R key
+        int to;
+    };
+    const Case cases[] = {
+        {20, 'r', 10}, {3, 'r', 10}, {30, 'b', 10}, {10, 'b', 9}, {10, 'r', 10}, {3, 'f', 10},
+        {10, 'f', 15}, {45, 'f', 50}, {50, 'f', 50}, {1, 'b', 1},  {2, 'b', 1},  {9, 'f', 10},
+    };
+    for (const Case& c : cases) {
+        PlaybackSpeed speed;
+        speed.Set(c.from);
+        const int to = c.step == 'f' ? speed.ForwardStep() : c.step == 'b' ? speed.BackwardStep() : speed.RestoreStep();
+        EXPECT_EQ(to, c.to) << c.from << c.step;
+    }
+    PlaybackSpeed speed;
+    for (int i = 0; i < 3; ++i) {
+        speed.Set(speed.BackwardStep());
+    }
+    EXPECT_EQ(speed.Text(), QStringLiteral("0.7"));
+    EXPECT_DOUBLE_EQ(speed.Rate(), 0.7);
+    speed.Set(25);
+    EXPECT_EQ(speed.Text(), QStringLiteral("2.5"));
+    speed.Set(10);
+    EXPECT_EQ(speed.Text(), QStringLiteral("1"));
+}
+
+TEST(QueryRange, SevenDaysAtMost) {
+    EXPECT_EQ(QueryRange::FromChosen(QDate(2024, 3, 1), QDate(2024, 3, 7)).Validate(), QueryRange::Valid);
+    EXPECT_EQ(QueryRange::FromChosen(QDate(2024, 3, 1), QDate(2024, 3, 8)).Validate(), QueryRange::TooLong);
+    EXPECT_EQ(QueryRange::FromChosen(QDate(2024, 3, 1), QDate(2024, 3, 1)).Validate(), QueryRange::Valid);
+    // The end day before the start day gives an end equal to the start: nothing to query, no box.
+    EXPECT_EQ(QueryRange::FromChosen(QDate(2024, 3, 2), QDate(2024, 2, 28)).Validate(), QueryRange::Empty);
+    const QueryRange range = QueryRange::FromChosen(QDate(2024, 2, 28), QDate(2024, 3, 1));
+    EXPECT_EQ(range.Days(), (QList<QDate>{QDate(2024, 2, 28), QDate(2024, 2, 29), QDate(2024, 3, 1)}));
+    EXPECT_FALSE(range.Contains(QDate(2024, 3, 2)));
+}
+
+SMsgAVIoctrlListEventResp Message(std::initializer_list<QDateTime> times, bool end, uint8_t index = 0) {
+    SMsgAVIoctrlListEventResp message;
+    message.index = index;
+    message.endflag = end ? 1 : 0;
+    for (const QDateTime& time : times) {
+        message.stEvent[message.count++].stTime = TimeDayOf(time);
+    }
+    return message;
+}
+
+TEST(CardListCollector, TakesOnlyPendingInRangeAndNew) {
+    const QString uid = QStringLiteral("UID1");
+    const QueryRange range = QueryRange::FromChosen(QDate(2024, 3, 1), QDate(2024, 3, 2));
+    const QDateTime a(QDate(2024, 3, 1), QTime(0, 0));
+    const QDateTime b(QDate(2024, 3, 2), QTime(23, 59, 59));
+    const QDateTime outside(QDate(2024, 3, 3), QTime(0, 0));
+    CardListCollector collector;
+
+    EXPECT_FALSE(collector.Take(uid, Message({a}, true)).accepted) << "nothing asked yet";
+    collector.Begin(uid, range);
+    auto first = collector.Take(uid, Message({a, outside, a}, false));
+    EXPECT_TRUE(first.accepted);
+    EXPECT_FALSE(first.finished);
+    EXPECT_EQ(first.entries.size(), 1);
+
+    SMsgAVIoctrlListEventResp broken = Message({b, a}, true, 1);
+    broken.stEvent[2].stTime = STimeDay{2024, 2, 30, 0, 0, 0, 0};
+    broken.count = 3;
+    const auto second = collector.Take(uid, broken);
+    EXPECT_TRUE(second.finished);
+    ASSERT_EQ(second.entries.size(), 1);
+    EXPECT_EQ(DateTimeOf(second.entries[0]), b);
+    EXPECT_FALSE(collector.IsPending(uid));
+    EXPECT_FALSE(collector.Take(uid, Message({b}, true)).accepted) << "a late repeat after the end";
+
+    // An empty message ends the answer too; a count beyond the message's room is not believed.
+    collector.Begin(uid, range);
+    EXPECT_TRUE(collector.Take(uid, Message({}, false)).finished);
+    collector.Begin(uid, range);
+    SMsgAVIoctrlListEventResp overfull = Message({a}, true);
+    overfull.count = 200;
+    EXPECT_EQ(collector.Take(uid, overfull).entries.size(), 1);
+}
+
+TEST(PlaybackGeometry, PlacesPictures) {
+    struct Case {
+        QSize view;
+        QSize picture;
+        bool stretch;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {{640, 480}, {320, 240}, false, {160, 120, 320, 240}},
+        {{640, 480}, {320, 240}, true, {0, 0, 640, 480}},
+        {{640, 480}, {1280, 720}, false, {0, 60, 640, 360}},
+        {{1000, 480}, {640, 480}, true, {180, 0, 640, 480}},
+    };
+    for (const Case& c : cases) {
+        const auto rect = playback::TargetRect(c.view, c.picture, c.stretch);
+        ASSERT_TRUE(rect.has_value());
+        EXPECT_EQ(*rect, c.expected);
+    }
+    EXPECT_FALSE(playback::CanStretch({640, 480}, {1280, 720}));
+    EXPECT_TRUE(playback::CanStretch({640, 480}, {320, 240}));
+    EXPECT_FALSE(playback::TargetRect({0, 0}, {320, 240}, true).has_value());
+    EXPECT_FALSE(playback::TargetRect({640, 0}, {320, 240}, false).has_value());
+    EXPECT_FALSE(playback::TargetRect({640, 480}, {0, 240}, false).has_value());
+}
+
+Event At(bool local, const QDateTime& time) {
+    Event event;
+    event.local = local;
+    event.UID = QStringLiteral("UID1");
+    event.time = TimeDayOf(time);
+    return event;
+}
+
+TEST(TimelineSpans, EachRecordingRunsUntilTheNextOfItsKind) {
+    const QDate day(2024, 3, 1);
+    const QDateTime t0(day, QTime(10, 0));
+    const QList<Event> events = {At(false, t0.addSecs(3 * 3600)), At(true, t0.addSecs(600)), At(true, t0),
+                                 At(true, QDateTime(day.addDays(-1), QTime(23, 50))), At(true, t0.addSecs(7200))};
+    const auto spans = timeline::SpansOfDay(events, day);
+    ASSERT_EQ(spans.size(), 5) << "the one from the evening before still runs into the day";
+    EXPECT_EQ(spans[0].to, QDateTime(day, QTime(0, 20))) << "no later one close by: the longest span";
+    EXPECT_EQ(spans[1].to, t0.addSecs(600)) << "until the next start";
+    EXPECT_EQ(spans[2].to, t0.addSecs(600 + timeline::kLongestSpanSecs));
+    EXPECT_FALSE(spans[4].event.local) << "local ones first";
+
+    const auto local = timeline::SpanAt(spans, t0.addSecs(300));
+    ASSERT_TRUE(local.has_value());
+    EXPECT_TRUE(local->event.local);
+    EXPECT_DOUBLE_EQ(local->fraction, 0.5);
+    const auto card = timeline::SpanAt(spans, t0.addSecs(3 * 3600 + 600));
+    ASSERT_TRUE(card.has_value());
+    EXPECT_FALSE(card->event.local);
+    EXPECT_NEAR(card->fraction, 1.0 / 3, 1e-9);
+    EXPECT_FALSE(timeline::SpanAt(spans, QDateTime(day, QTime(3, 0))).has_value());
+}
+
+} // namespace
