@@ -125,7 +125,7 @@ void AlarmMsgDlg::InitWidgets() {
     layout->addLayout(dates);
     layout->addLayout(lists, 1);
     layout->addLayout(paging);
-    resize(640, 460);
+    resize(800, 480);
 }
 
 void AlarmMsgDlg::InitData() {
