@@ -483,7 +483,6 @@ void FileBrowseDlg::AddRowBatch() {
     QElapsedTimer spent;
     spent.start();
     qsizetype taken = 0;
-    m_eventList->setUpdatesEnabled(false);
     while (taken < m_pendingRows.size() && (taken < 8 || spent.elapsed() < kBatchMs)) {
         auto* item = new QListWidgetItem(m_eventList);
         auto* row = new EventWidget(m_pendingRows[taken++]);
@@ -491,7 +490,6 @@ void FileBrowseDlg::AddRowBatch() {
         item->setSizeHint(QSize(0, 52));
         m_eventList->setItemWidget(item, row);
     }
-    m_eventList->setUpdatesEnabled(true);
     m_pendingRows.remove(0, taken);
     if (m_firstRowCurrent && m_eventList->count() > 0) {
         m_firstRowCurrent = false;
