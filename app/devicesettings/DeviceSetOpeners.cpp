@@ -5,6 +5,7 @@
 #include "FrameThread.h"
 #include "InitManagement.h"
 #include "Linkvane.h"
+#include "Openers.h"
 #include "SessionThread.h"
 #include "SettingsRules.h"
 #include "WifiSetDlg.h"
@@ -23,8 +24,9 @@ void OpenDeviceSet(QWidget* parent, const QString& uid) {
         g_appLog.Info("Camera %s is not connected; its settings are not opened.", qUtf8Printable(uid));
         return;
     }
-    // The live view knows cameras by UID only; the title then names the UID.
-    QPointer<DeviceSetDlg> window = new DeviceSetDlg(linkvane, uid, uid, parent);
+    // The title names the camera as the device list does; the UID when the list does not know it.
+    const QString name = CameraName(uid);
+    QPointer<DeviceSetDlg> window = new DeviceSetDlg(linkvane, uid, name.isEmpty() ? uid : name, parent);
     window->InitWindow();
     if (FrameThread* frames = linkvane->GetFrame(uid))
         QObject::connect(frames, &FrameThread::RecvFrame, window.data(), &DeviceSetDlg::RecvFrame);

@@ -1,5 +1,7 @@
 #include "LiveViewOpener.h"
 
+#include "TabVideoWidget.h"
+
 #include "AppLog.h"
 #include "InitManagement.h"
 #include "Openers.h"
@@ -47,6 +49,11 @@ void CloseCameraInLiveView(const QString& strUID) {
     if (VideoSessionDlg* window = Window().data()) {
         window->CloseVideo(strUID);
     }
+}
+
+bool IsCameraShownInLiveView(const QString& strUID) {
+    VideoSessionDlg* window = Window().data();
+    return window && window->Tabs() && window->Tabs()->FindVideo(strUID) != nullptr;
 }
 
 } // namespace liveview

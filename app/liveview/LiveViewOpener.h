@@ -14,6 +14,8 @@ namespace liveview {
 void OpenCameraInLiveView(const QString& strUID);
 // Lets go of a camera that is being deleted; nothing when no window is open.
 void CloseCameraInLiveView(const QString& strUID);
+// Whether a tile or tab of the open window shows the camera.
+bool IsCameraShownInLiveView(const QString& strUID);
 // The window while it is open, else null.
 VideoSessionDlg* VideoSession();
 

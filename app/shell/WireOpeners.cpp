@@ -1,11 +1,16 @@
 #include "WireOpeners.h"
 
+#include "DeviceListDlg.h"
 #include "DeviceSetDlg.h"
+#include "DeviceWidget.h"
 #include "FileBrowseDlg.h"
 #include "InitManagement.h"
 #include "LiveViewOpener.h"
 #include "Openers.h"
+#include "RecordModeDlg.h"
 #include "SystemSetDlg.h"
+
+#include <memory>
 
 // Each subsystem wires its own windows here, one block each.
 void WireOpeners() {
@@ -14,10 +19,24 @@ void WireOpeners() {
     // Live view: the one video session window.
     openers.openCamera = liveview::OpenCameraInLiveView;
     openers.closeCamera = liveview::CloseCameraInLiveView;
+    openers.isCameraOpen = liveview::IsCameraShownInLiveView;
+
+    // Device list: the names it holds.
+    openers.cameraName = [](const QString& strUID) {
+        auto* list = qobject_cast<DeviceListDlg*>(g_initManagement ? g_initManagement->GetMainWindow() : nullptr);
+        const DeviceWidget* item = list ? list->ItemOf(strUID) : nullptr;
+        return item ? item->GetName() : QString();
+    };
 
     // Device settings.
     openers.openDeviceSet = &devset::OpenDeviceSet;
     openers.runWifiSetup = &devset::RunWifiSetup;
+    openers.chooseRecordMode = [](QWidget* parent, const QString&) {
+        // The caller owns the dialog; it is gone before the choice is used.
+        auto dialog = std::make_unique<RecordModeDlg>(parent);
+        dialog->InitWindow();
+        return dialog->exec() == QDialog::Accepted ? dialog->GetMode() : -1;
+    };
 
     // Recordings browser.
     openers.openFileBrowse = [](QWidget* parent, const QList<QPair<QString, QString>>& cameras) {
