@@ -143,6 +143,10 @@ std::optional<QString> InitManagement::AccountName() const {
     return m_accountThread->GetUserName();
 }
 
+WindowBase* InitManagement::GetMainWindow() const {
+    return m_mainWindow.data();
+}
+
 QString InitManagement::GetUserName() const {
     return AccountName().value_or(QString());
 }

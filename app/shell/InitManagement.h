@@ -48,7 +48,7 @@ public:
 
     Linkvane* GetLinkvane() const { return m_linkvane.get(); }
     // The device list window while it is open, else null.
-    WindowBase* GetMainWindow() const { return m_mainWindow.data(); }
+    WindowBase* GetMainWindow() const;
     // The one account client of the run. Tests without the login dialog log in through it
     // directly (Login(name, password, true) for local mode).
     AccountThread* GetAccountThread() const { return m_accountThread.get(); }
