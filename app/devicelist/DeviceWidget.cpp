@@ -42,11 +42,7 @@ bool WriteThumbnail(const QImage& picture, const QString& path) {
 
 DeviceWidget::DeviceWidget(QString strUID, Linkvane* pLinkvane, QWidget* parent)
     : QWidget(parent), m_strUID(std::move(strUID)), m_pLinkvane(pLinkvane) {
-    if (m_pLinkvane) {
-        if (FrameThread* frame = m_pLinkvane->GetFrame(m_strUID)) {
-            connect(frame, &FrameThread::RecvFrameResult, this, &DeviceWidget::OnRecvFrameResult);
-        }
-    }
+    AttachFrame();
     m_pNameLabel = new QLabel(QStringLiteral("admin"), this);
     m_pNameLabel->setObjectName(QStringLiteral("device_name"));
     m_pNameLabel->setTextFormat(Qt::PlainText);
@@ -63,6 +59,15 @@ DeviceWidget::DeviceWidget(QString strUID, Linkvane* pLinkvane, QWidget* parent)
     layout->addWidget(m_pNameLabel, 0, 1);
     layout->addWidget(m_pStatusLabel, 1, 1, Qt::AlignTop);
     layout->setColumnStretch(1, 1);
+}
+
+void DeviceWidget::AttachFrame() {
+    if (m_frameAttached || !m_pLinkvane)
+        return;
+    if (FrameThread* frame = m_pLinkvane->GetFrame(m_strUID)) {
+        connect(frame, &FrameThread::RecvFrameResult, this, &DeviceWidget::OnRecvFrameResult);
+        m_frameAttached = true;
+    }
 }
 
 QString DeviceWidget::GetName() const {
