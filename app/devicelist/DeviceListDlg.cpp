@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -322,13 +323,15 @@ void DeviceListDlg::StartPendingSessions() {
         m_pendingSessions.clear();
         return;
     }
-    int started = 0;
-    while (started < kSessionBatch && !m_pendingOrder.isEmpty()) {
+    // Each camera starts threads; on a busy machine that takes milliseconds, so a turn stops after
+    // a few of them and lets the window paint and handle input.
+    QElapsedTimer turn;
+    turn.start();
+    while (!m_pendingOrder.isEmpty() && turn.elapsed() < kSessionTurnMs) {
         const QString uid = m_pendingOrder.takeFirst();
         DeviceWidget* item = ItemOf(uid);
         if (!m_pendingSessions.remove(uid) || !item)
             continue; // deleted meanwhile
-        ++started;
         if (!m_pLinkvane->AddSession(uid, item->GetName(), item->GetPassword())) {
             g_appLog.Error("Adding the session of %s failed.", Latin1(uid).constData());
             m_items.remove(uid);

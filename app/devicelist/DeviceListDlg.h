@@ -139,9 +139,10 @@ private:
     QHash<QString, QListWidgetItem*> m_preparedRows;
     // A local list answer comes from device_list.ini itself: nothing to write back per camera.
     bool m_applyingLocalList = false;
-    // Cameras of a long list answer whose rows are shown and whose sessions are registered in
-    // batches of kSessionBatch, oldest first.
-    static constexpr int kSessionBatch = 16;
+    // Cameras of a long list answer beyond the first kSessionBatch have their rows shown at once
+    // and their sessions registered oldest first, for about kSessionTurnMs per event-loop turn.
+    static constexpr int kSessionBatch = 4;
+    static constexpr qint64 kSessionTurnMs = 4;
     bool m_deferSessions = false;
     bool m_pendingQueued = false;
     QSet<QString> m_pendingSessions;

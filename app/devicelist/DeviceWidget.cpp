@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDrag>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
@@ -112,8 +113,9 @@ QString DeviceWidget::ThumbnailPath(const QString& strUID) {
 }
 
 void DeviceWidget::SetThumbnail(const QString& strPath) {
+    // Most rows of a new list have no picture yet; a missing file costs a stat, not a decoder probe.
     QPixmap picture;
-    if (!m_pPictureLabel || !picture.load(strPath))
+    if (!m_pPictureLabel || !QFileInfo::exists(strPath) || !picture.load(strPath))
         return;
     m_thumbnail = picture;
     m_pPictureLabel->setPixmap(
