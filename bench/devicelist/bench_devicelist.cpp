@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -144,7 +145,19 @@ ConnectResult ConnectMany(Linkvane& linkvane, camsim::Emulator& emulator) {
         }
         return online;
     };
-    (void)QTest::qWaitFor([&] { return allOnline() == cameras; }, 60000);
+    // A real event loop, as the program runs: QTest::qWaitFor sleeps 10 ms between its passes,
+    // which would be counted here as the window's own lateness.
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (allOnline() == cameras)
+            loop.quit();
+    });
+    check.start(50);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    std::fprintf(stderr, "%d cameras online after %.0f ms, %zu timer ticks\n", allOnline(), clock.nsecsElapsed() / 1e6,
+                 lateness.size());
     tick.stop();
 
     ConnectResult result;
