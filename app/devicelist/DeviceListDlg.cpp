@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -229,8 +231,13 @@ void DeviceListDlg::OnUpdateDeviceList(const DeviceAttribute* pDeviceList, int n
             m_preparedRows.insert(uid, new QListWidgetItem(m_pDeviceList));
     }
     m_applyingLocalList = IsLocalMode();
-    for (int i = 0; pDeviceList && i < number; ++i)
+    for (int i = 0; pDeviceList && i < number; ++i) {
+        // Registering a camera starts its threads and folders, about a millisecond each: a long
+        // list shows all its rows first and registers the rest a batch per event-loop turn.
+        m_deferSessions = i >= kSessionBatch;
         OnUpdateDevice(pDeviceList[i]);
+    }
+    m_deferSessions = false;
     m_applyingLocalList = false;
     // Rows whose camera could not be registered.
     for (QListWidgetItem* unused : std::as_const(m_preparedRows))
@@ -241,6 +248,7 @@ void DeviceListDlg::OnUpdateDeviceList(const DeviceAttribute* pDeviceList, int n
         // now, once for the whole list.
         LocalDeviceList::ResealPasswords(*m_pDeviceSettings);
     }
+    QueuePendingSessions();
     m_pRefreshBtn->setEnabled(true);
 }
 
@@ -253,33 +261,91 @@ void DeviceListDlg::OnUpdateDevice(DeviceAttribute device) {
         return;
     }
     DeviceWidget* item = ItemOf(uid);
+    const bool pending = m_pendingSessions.contains(uid);
     if (item) {
-        m_pLinkvane->UpdateSession(uid, name, password);
+        if (!pending)
+            m_pLinkvane->UpdateSession(uid, name, password);
+    } else if (m_deferSessions) {
+        item = AddRow(uid);
+        item->SetStatus(SessionThread::Status_Connecting);
+        m_pendingSessions.insert(uid);
+        m_pendingOrder.append(uid);
     } else {
         if (!m_pLinkvane->AddSession(uid, name, password)) {
             g_appLog.Error("Adding the session of %s failed.", Latin1(uid).constData());
             return;
         }
-        QListWidgetItem* row = m_preparedRows.take(uid);
-        if (!row)
-            row = new QListWidgetItem(m_pDeviceList);
-        item = new DeviceWidget(uid, m_pLinkvane, m_pDeviceList);
-        row->setSizeHint(item->sizeHint());
-        m_pDeviceList->setItemWidget(row, item);
-        m_items.insert(uid, item);
-        item->SetThumbnail(DeviceWidget::ThumbnailPath(uid));
-        // Before Reconnect, which announces "connecting" at once.
-        if (SessionThread* session = m_pLinkvane->GetSession(uid)) {
-            connect(session, &SessionThread::EventReportReceived, this, &DeviceListDlg::OnUpdateEventReport);
-            connect(session, &SessionThread::StatusChanged, this, &DeviceListDlg::OnStatusChanged);
-        }
+        item = AddRow(uid);
+        ConnectSession(uid);
     }
     item->SetName(name);
     item->SetPassword(password);
-    m_pLinkvane->Reconnect(uid);
-    SendDeviceName(uid, name);
+    // A camera still waiting for its session gets name and password with it.
+    if (!m_pendingSessions.contains(uid)) {
+        m_pLinkvane->Reconnect(uid);
+        SendDeviceName(uid, name);
+    }
     if (IsLocalMode() && !m_applyingLocalList)
         LocalDeviceList::Save(*m_pDeviceSettings, uid, name, password);
+}
+
+DeviceWidget* DeviceListDlg::AddRow(const QString& strUID) {
+    QListWidgetItem* row = m_preparedRows.take(strUID);
+    if (!row)
+        row = new QListWidgetItem(m_pDeviceList);
+    auto* item = new DeviceWidget(strUID, m_pLinkvane, m_pDeviceList);
+    row->setSizeHint(item->sizeHint());
+    m_pDeviceList->setItemWidget(row, item);
+    m_items.insert(strUID, item);
+    item->SetThumbnail(DeviceWidget::ThumbnailPath(strUID));
+    return item;
+}
+
+void DeviceListDlg::ConnectSession(const QString& strUID) {
+    // Before Reconnect, which announces "connecting" at once.
+    if (SessionThread* session = m_pLinkvane->GetSession(strUID)) {
+        connect(session, &SessionThread::EventReportReceived, this, &DeviceListDlg::OnUpdateEventReport);
+        connect(session, &SessionThread::StatusChanged, this, &DeviceListDlg::OnStatusChanged);
+    }
+}
+
+void DeviceListDlg::QueuePendingSessions() {
+    if (m_pendingOrder.isEmpty() || m_pendingQueued)
+        return;
+    m_pendingQueued = true;
+    QTimer::singleShot(0, this, &DeviceListDlg::StartPendingSessions);
+}
+
+void DeviceListDlg::StartPendingSessions() {
+    m_pendingQueued = false;
+    if (m_tornDown || !m_pLinkvane) {
+        m_pendingOrder.clear();
+        m_pendingSessions.clear();
+        return;
+    }
+    // Each camera starts threads; on a busy machine that takes milliseconds, so a turn stops after
+    // a few of them and lets the window paint and handle input.
+    QElapsedTimer turn;
+    turn.start();
+    while (!m_pendingOrder.isEmpty() && turn.elapsed() < kSessionTurnMs) {
+        const QString uid = m_pendingOrder.takeFirst();
+        DeviceWidget* item = ItemOf(uid);
+        if (!m_pendingSessions.remove(uid) || !item)
+            continue; // deleted meanwhile
+        if (!m_pLinkvane->AddSession(uid, item->GetName(), item->GetPassword())) {
+            g_appLog.Error("Adding the session of %s failed.", Latin1(uid).constData());
+            m_items.remove(uid);
+            const int row = RowOf(uid);
+            if (row >= 0)
+                delete m_pDeviceList->takeItem(row);
+            continue;
+        }
+        ConnectSession(uid);
+        item->AttachFrame();
+        m_pLinkvane->Reconnect(uid);
+        SendDeviceName(uid, item->GetName());
+    }
+    QueuePendingSessions();
 }
 
 void DeviceListDlg::SendDeviceName(const QString& strUID, const QString& strName) {
@@ -539,6 +605,7 @@ void DeviceListDlg::RemoveRow(const QString& strUID) {
     if (!m_pLinkvane)
         return;
     m_items.remove(strUID);
+    m_pendingSessions.remove(strUID);
     delete m_pDeviceList->takeItem(row);
     if (IsLocalMode())
         LocalDeviceList::Delete(*m_pDeviceSettings, strUID);

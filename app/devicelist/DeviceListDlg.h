@@ -17,8 +17,10 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QModelIndex>
 #include <QPointer>
+#include <QSet>
 #include <QSettings>
 #include <QSystemTrayIcon>
 
@@ -95,6 +97,10 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    DeviceWidget* AddRow(const QString& strUID);
+    void ConnectSession(const QString& strUID);
+    void QueuePendingSessions();
+    void StartPendingSessions();
     void SendDeviceName(const QString& strUID, const QString& strName);
     void LoadLocalSchedule(const QString& strUID);
     void SetupWifi(const QString& strUID);
@@ -133,4 +139,12 @@ private:
     QHash<QString, QListWidgetItem*> m_preparedRows;
     // A local list answer comes from device_list.ini itself: nothing to write back per camera.
     bool m_applyingLocalList = false;
+    // Cameras of a long list answer beyond the first kSessionBatch have their rows shown at once
+    // and their sessions registered oldest first, for about kSessionTurnMs per event-loop turn.
+    static constexpr int kSessionBatch = 4;
+    static constexpr qint64 kSessionTurnMs = 4;
+    bool m_deferSessions = false;
+    bool m_pendingQueued = false;
+    QSet<QString> m_pendingSessions;
+    QList<QString> m_pendingOrder;
 };

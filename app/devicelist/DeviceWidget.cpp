@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDrag>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
@@ -42,11 +43,7 @@ bool WriteThumbnail(const QImage& picture, const QString& path) {
 
 DeviceWidget::DeviceWidget(QString strUID, Linkvane* pLinkvane, QWidget* parent)
     : QWidget(parent), m_strUID(std::move(strUID)), m_pLinkvane(pLinkvane) {
-    if (m_pLinkvane) {
-        if (FrameThread* frame = m_pLinkvane->GetFrame(m_strUID)) {
-            connect(frame, &FrameThread::RecvFrameResult, this, &DeviceWidget::OnRecvFrameResult);
-        }
-    }
+    AttachFrame();
     m_pNameLabel = new QLabel(QStringLiteral("admin"), this);
     m_pNameLabel->setObjectName(QStringLiteral("device_name"));
     m_pNameLabel->setTextFormat(Qt::PlainText);
@@ -63,6 +60,15 @@ DeviceWidget::DeviceWidget(QString strUID, Linkvane* pLinkvane, QWidget* parent)
     layout->addWidget(m_pNameLabel, 0, 1);
     layout->addWidget(m_pStatusLabel, 1, 1, Qt::AlignTop);
     layout->setColumnStretch(1, 1);
+}
+
+void DeviceWidget::AttachFrame() {
+    if (m_frameAttached || !m_pLinkvane)
+        return;
+    if (FrameThread* frame = m_pLinkvane->GetFrame(m_strUID)) {
+        connect(frame, &FrameThread::RecvFrameResult, this, &DeviceWidget::OnRecvFrameResult);
+        m_frameAttached = true;
+    }
 }
 
 QString DeviceWidget::GetName() const {
@@ -107,8 +113,9 @@ QString DeviceWidget::ThumbnailPath(const QString& strUID) {
 }
 
 void DeviceWidget::SetThumbnail(const QString& strPath) {
+    // Most rows of a new list have no picture yet; a missing file costs a stat, not a decoder probe.
     QPixmap picture;
-    if (!m_pPictureLabel || !picture.load(strPath))
+    if (!m_pPictureLabel || !QFileInfo::exists(strPath) || !picture.load(strPath))
         return;
     m_thumbnail = picture;
     m_pPictureLabel->setPixmap(

@@ -26,6 +26,8 @@ public:
     DeviceWidget(QString strUID, Linkvane* pLinkvane, QWidget* parent = nullptr);
 
     QString GetUID() const { return m_strUID; }
+    // Follows the camera's video once its session exists (a row may be shown before it).
+    void AttachFrame();
     QString GetPassword() const { return m_strPassword; }
     QString GetName() const;
 
@@ -58,6 +60,7 @@ private:
 
     const QString m_strUID;
     QString m_strPassword;
+    bool m_frameAttached = false;
     QLabel* m_pNameLabel = nullptr;
     QLabel* m_pPictureLabel = nullptr;
     QLabel* m_pStatusLabel = nullptr;

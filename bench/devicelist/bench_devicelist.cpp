@@ -22,12 +22,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -41,6 +43,12 @@ double ResidentMegabytes() {
     long resident = 0;
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 void SetLoopbackP2P(const QString& lanTargets) {
@@ -135,6 +143,7 @@ ConnectResult ConnectMany(Linkvane& linkvane, camsim::Emulator& emulator) {
         expected = now + 5'000'000;
     });
     tick.start(5);
+    const double cpuBefore = ThreadCpuMs();
     w.dialog->OnUpdateDeviceList(records.data(), cameras);
     const auto allOnline = [&] {
         int online = 0;
@@ -144,7 +153,20 @@ ConnectResult ConnectMany(Linkvane& linkvane, camsim::Emulator& emulator) {
         }
         return online;
     };
-    (void)QTest::qWaitFor([&] { return allOnline() == cameras; }, 60000);
+    // A real event loop, as the program runs: QTest::qWaitFor sleeps 10 ms between its passes,
+    // which would be counted here as the window's own lateness.
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (allOnline() == cameras)
+            loop.quit();
+    });
+    check.start(50);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    // Busy time of the GUI thread against the wall clock: lateness beyond it is waiting for a core.
+    std::fprintf(stderr, "%d cameras online after %.0f ms, GUI thread busy %.0f ms, %zu timer ticks\n", allOnline(),
+                 clock.nsecsElapsed() / 1e6, ThreadCpuMs() - cpuBefore, lateness.size());
     tick.stop();
 
     ConnectResult result;
