@@ -3,6 +3,7 @@
 #include "AlarmSetWidget.h"
 #include "AppLog.h"
 #include "DetectSetWidget.h"
+#include "DropboxLink.h"
 #include "FirmwareUpload.h"
 #include "InitManagement.h"
 #include "Linkvane.h"
@@ -22,6 +23,7 @@
 #include "records/TextQt.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -524,21 +526,47 @@ void DeviceSetDlg::RestoreDropboxState() {
     m_maintenanceWidget->ShowDropboxState(record);
 }
 
-void DeviceSetDlg::OnBindingDropbox(bool link) {
-    // Without an application key and secret no provider can be asked: say so and contact nobody.
+DropboxLink::Config DeviceSetDlg::DropboxConfig() const {
     const DeploymentSettings deployment = g_initManagement ? g_initManagement->GetDeployment() : DeploymentSettings{};
-    if (deployment.dropboxAppKey.isEmpty() || deployment.dropboxAppSecret.isEmpty()) {
+    DropboxLink::Config config;
+    config.apiBase = deployment.dropboxApiBase.isEmpty() ? QStringLiteral("https://") + deployment.dropboxApiHost
+                                                         : deployment.dropboxApiBase;
+    config.authoriseBase = deployment.dropboxAuthoriseBase;
+    config.appKey = deployment.dropboxAppKey;
+    config.appSecret = deployment.dropboxAppSecret;
+    return config;
+}
+
+void DeviceSetDlg::OnBindingDropbox(bool link) {
+    if (m_dropboxLink) {
+        RestoreDropboxState();
+        return;
+    }
+    const DropboxLink::Config config = DropboxConfig();
+    switch (DropboxLink::Check(config)) {
+    case DropboxLink::ConfigProblem::NotConfigured:
+        // Without an application key and secret no provider can be asked: say so and contact nobody.
         g_appLog.Warn("Cloud storage %s for camera %s refused: no application key is configured.",
                       link ? "link" : "unlink", qUtf8Printable(m_uid));
         QMessageBox::information(this, tr("Information"), tr("Cloud storage is not configured for this program."));
         RestoreDropboxState();
         return;
+    case DropboxLink::ConfigProblem::Insecure:
+        // The signature carries the application secret as it is: never over plain http to another host.
+        g_appLog.Warn("Cloud storage %s for camera %s refused: the provider %s is not reached over https.",
+                      link ? "link" : "unlink", qUtf8Printable(m_uid), qUtf8Printable(config.apiBase));
+        QMessageBox::information(this, tr("Information"),
+                                 tr("The cloud storage provider must be reached over https; nothing was sent."));
+        RestoreDropboxState();
+        return;
+    case DropboxLink::ConfigProblem::None:
+        break;
     }
     if (!link) {
         SMsgAVIoctrlGetDropboxConfigResp record{};
         record.linked = 0;
-        records::SetLatin1Text(record.appkey, deployment.dropboxAppKey);
-        records::SetLatin1Text(record.appsecret, deployment.dropboxAppSecret);
+        records::SetLatin1Text(record.appkey, config.appKey);
+        records::SetLatin1Text(record.appsecret, config.appSecret);
         if (Post(IoDropboxConfig, &record, sizeof(record), "cloud storage unlink")) {
             m_maintenanceWidget->ShowDropboxState(record);
         } else {
@@ -547,10 +575,50 @@ void DeviceSetDlg::OnBindingDropbox(bool link) {
         }
         return;
     }
-    // The authorisation with the provider is not part of this program yet: nothing is sent and
-    // the page keeps showing what the camera has.
-    g_appLog.Warn("Cloud storage link for camera %s refused: linking is not available in this version.",
-                  qUtf8Printable(m_uid));
-    QMessageBox::information(this, tr("Information"), tr("Linking cloud storage is not available in this version."));
-    RestoreDropboxState();
+    m_dropboxLink = new DropboxLink(config, this);
+    if (m_dropboxTimeoutMs > 0)
+        m_dropboxLink->SetTimeout(m_dropboxTimeoutMs);
+    m_maintenanceWidget->SetDropboxBusy(true);
+    auto finish = [this] {
+        if (m_dropboxLink)
+            m_dropboxLink->deleteLater();
+        m_dropboxLink = nullptr;
+        m_maintenanceWidget->SetDropboxBusy(false);
+    };
+    connect(m_dropboxLink, &DropboxLink::Failed, this, [this, finish](const QString& reason) {
+        g_appLog.Warn("Cloud storage link for camera %s failed: %s", qUtf8Printable(m_uid), qUtf8Printable(reason));
+        finish();
+        QPointer<DeviceSetDlg> self(this);
+        QMessageBox::information(this, tr("Information"), tr("Authorization failed."));
+        if (self)
+            RestoreDropboxState();
+    });
+    connect(m_dropboxLink, &DropboxLink::NeedsAuthorisation, this, [this, finish](const QUrl& page) {
+        QPointer<DeviceSetDlg> self(this);
+        QString text = tr("After successfully connecting, click ok.");
+        if (!QDesktopServices::openUrl(page))
+            text += QStringLiteral("\n\n") + page.toString();
+        const auto answer =
+            QMessageBox::question(this, tr("Information"), text, QMessageBox::Yes | QMessageBox::Cancel);
+        if (!self || !m_dropboxLink)
+            return;
+        if (answer == QMessageBox::Yes) {
+            m_dropboxLink->ContinueAfterAuthorisation();
+            return;
+        }
+        m_dropboxLink->Abort();
+        finish();
+        RestoreDropboxState();
+    });
+    connect(m_dropboxLink, &DropboxLink::Linked, this, [this, finish](const SMsgAVIoctrlGetDropboxConfigResp& record) {
+        finish();
+        if (Post(IoDropboxConfig, &record, sizeof(record), "cloud storage link")) {
+            g_appLog.Info("Camera %s linked to cloud storage.", qUtf8Printable(m_uid));
+            m_maintenanceWidget->ShowDropboxState(record);
+        } else {
+            ShowSendFailure();
+            RestoreDropboxState();
+        }
+    });
+    m_dropboxLink->Start();
 }

@@ -5,6 +5,7 @@
 // opens, sends what changed on Apply or OK, and carries out the pages' immediate actions. Replies
 // go straight from the camera's session thread to the pages.
 
+#include "DropboxLink.h"
 #include "FirmwareUpload.h"
 #include "WindowBase.h"
 #include "records/Records.h"
@@ -48,6 +49,8 @@ public:
     ScheduleWidget* Schedules() const { return m_scheduleWidget; }
     // The firmware upload in progress, if any.
     FirmwareUpload* Upload() const { return m_upload; }
+    // Each request to the cloud provider waits at most this long (0: the link's own default).
+    void SetDropboxTimeout(int ms) { m_dropboxTimeoutMs = ms; }
     // Every page has had the camera's reply it shows.
     bool AllPagesFilled() const;
 
@@ -87,6 +90,7 @@ private:
     void ShowSendFailure();
     // The page shows the camera's last known link state again.
     void RestoreDropboxState();
+    DropboxLink::Config DropboxConfig() const;
     void ApplyNet(QStringList& failed, QStringList& invalid);
 
     Linkvane* m_linkvane;
@@ -105,6 +109,8 @@ private:
     NetSetWidget* m_netSetWidget = nullptr;
     MaintenanceWidget* m_maintenanceWidget = nullptr;
     QPointer<FirmwareUpload> m_upload;
+    QPointer<DropboxLink> m_dropboxLink; // a child: closing the window aborts the link
+    int m_dropboxTimeoutMs = 0;
 };
 
 namespace devset {

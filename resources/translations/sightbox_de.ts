@@ -452,8 +452,8 @@
         <translation>Der Cloud-Speicher ist für dieses Programm nicht eingerichtet.</translation>
     </message>
     <message>
-        <source>Linking cloud storage is not available in this version.</source>
-        <translation>Das Verknüpfen mit einem Cloud-Speicher ist in dieser Version nicht verfügbar.</translation>
+        <source>The cloud storage provider must be reached over https; nothing was sent.</source>
+        <translation>Der Cloud-Speicher-Anbieter muss über https erreicht werden; es wurde nichts gesendet.</translation>
     </message>
 </context>
 <context>

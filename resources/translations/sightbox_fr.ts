@@ -452,8 +452,8 @@
         <translation>Le stockage en ligne n’est pas configuré pour ce programme.</translation>
     </message>
     <message>
-        <source>Linking cloud storage is not available in this version.</source>
-        <translation>La liaison à un stockage en ligne n’est pas disponible dans cette version.</translation>
+        <source>The cloud storage provider must be reached over https; nothing was sent.</source>
+        <translation>Le fournisseur de stockage en ligne doit être joint en https ; rien n’a été envoyé.</translation>
     </message>
 </context>
 <context>

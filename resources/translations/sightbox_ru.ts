@@ -452,8 +452,8 @@
         <translation>Облачное хранилище для этой программы не настроено.</translation>
     </message>
     <message>
-        <source>Linking cloud storage is not available in this version.</source>
-        <translation>Подключение облачного хранилища в этой версии недоступно.</translation>
+        <source>The cloud storage provider must be reached over https; nothing was sent.</source>
+        <translation>Поставщик облачного хранилища должен быть доступен по https; ничего не отправлено.</translation>
     </message>
 </context>
 <context>

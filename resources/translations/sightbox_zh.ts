@@ -452,8 +452,8 @@
         <translation>本程序未配置云存储。</translation>
     </message>
     <message>
-        <source>Linking cloud storage is not available in this version.</source>
-        <translation>此版本不支持关联云存储。</translation>
+        <source>The cloud storage provider must be reached over https; nothing was sent.</source>
+        <translation>必须通过 https 连接云存储服务商；未发送任何内容。</translation>
     </message>
 </context>
 <context>

@@ -6,12 +6,15 @@
 
 #include "DeviceSetRig.h"
 
+#include "FakeCloudProvider.h"
 #include "FirmwareUpload.h"
 #include "Linkvane.h"
 #include "MaintenanceWidget.h"
 #include "records/Records.h"
 
+#include <QDesktopServices>
 #include <QFile>
+#include <QUrlQuery>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -310,30 +314,138 @@ TEST(MaintenancePage, CloudLinkWithoutConfigurationSaysSoAndKeepsTheCameraState)
     rig.Close(window);
 }
 
-TEST(MaintenancePage, ConfiguredUnlinkReachesTheCameraAndLinkSaysItIsNotAvailable) {
-    qputenv("SIGHTBOX_DROPBOX_APP_KEY", "key-123");
-    qputenv("SIGHTBOX_DROPBOX_APP_SECRET", "secret-456");
+// Stands in for the desktop's browser: visiting the authorise page approves the token.
+class Browser : public QObject {
+    Q_OBJECT
+public:
+    explicit Browser(FakeCloudProvider* provider) : m_provider(provider) {}
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) {
+        opened << url;
+        if (approve)
+            m_provider->Approve(QUrlQuery(url).queryItemValue(QStringLiteral("oauth_token")));
+    }
+public:
+    bool approve = true;
+
+private:
+    FakeCloudProvider* m_provider;
+};
+
+// The provider's addresses and the application's credentials for one test.
+class CloudEnvironment {
+public:
+    CloudEnvironment(const QString& base, const QByteArray& key = "key123") {
+        qputenv("SIGHTBOX_DROPBOX_APP_KEY", key);
+        qputenv("SIGHTBOX_DROPBOX_APP_SECRET", "secret456");
+        qputenv("SIGHTBOX_DROPBOX_API_BASE", base.toLatin1());
+        qputenv("SIGHTBOX_DROPBOX_AUTHORIZE_BASE", base.toLatin1());
+    }
+    ~CloudEnvironment() {
+        for (const char* name : {"SIGHTBOX_DROPBOX_APP_KEY", "SIGHTBOX_DROPBOX_APP_SECRET", "SIGHTBOX_DROPBOX_API_BASE",
+                                 "SIGHTBOX_DROPBOX_AUTHORIZE_BASE"})
+            qunsetenv(name);
+    }
+};
+
+TEST(MaintenancePage, CloudLinkAgainstTheProviderAndUnlink) {
+    FakeCloudProvider provider("key123", "secret456");
+    ASSERT_TRUE(provider.Listening());
+    CloudEnvironment environment(provider.Base());
+    Browser browser(&provider);
+    QDesktopServices::setUrlHandler("http", &browser, "open");
     Rig rig;
     ASSERT_TRUE(rig.Connect());
     guitest::MessageBoxResponder boxes(QMessageBox::Yes);
     DeviceSetDlg* window = rig.Open();
     ASSERT_TRUE(rig.WaitFilled(window));
     MaintenanceWidget* page = window->MaintenancePage();
+
+    // Declining the authorisation question sends nothing and leaves "Off".
+    browser.approve = false;
+    boxes.QueueAnswer(QMessageBox::Yes);
+    boxes.QueueAnswer(QMessageBox::Cancel);
+    rig.Mark();
+    page->DropboxOn()->click();
+    ASSERT_TRUE(boxes.WaitForCount(2, 10000));
+    EXPECT_EQ(boxes.Texts().value(1), "After successfully connecting, click ok.");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->DropboxOn()->isEnabled(); }, 5000));
+    EXPECT_TRUE(page->DropboxOff()->isChecked());
+    EXPECT_EQ(rig.CommandsUntilFlushed(), std::vector<uint32_t>{});
+
+    // Happy path: the access token is refused until the page was visited, then the camera gets
+    // the whole record and the page shows the decoded name.
+    browser.approve = true;
+    boxes.Clear();
+    rig.Mark();
+    page->DropboxOn()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->AccountLabel()->text() != "None"; }, 10000));
+    EXPECT_EQ(page->AccountLabel()->text(), QStringLiteral("\u5f20\u4e09 Cloud"));
+    EXPECT_TRUE(page->DropboxOn()->isChecked());
+    EXPECT_EQ(boxes.Texts(), (QStringList{"Do you want to link the camera to DROPBOX ?",
+                                          "After successfully connecting, click ok."}));
+    EXPECT_EQ(provider.paths, (QStringList{"/1/oauth/request_token", "/1/oauth/access_token", "/1/oauth/request_token",
+                                           "/1/oauth/access_token", "/1/oauth/access_token", "/1/account/info"}));
+    EXPECT_EQ(provider.badSignatures, 0);
+    EXPECT_EQ(browser.opened.size(), 2);
+    EXPECT_EQ(rig.CommandsUntilFlushed(), std::vector<uint32_t>{IoDropboxConfig});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.StoredState().dropbox.linked == 1; }, 5000));
+    EXPECT_EQ(records::TextString(rig.StoredState().dropbox.token), provider.accessToken.toStdString());
+
+    // Unlink: flag 0, only the application's credentials.
+    boxes.Clear();
     rig.Mark();
     page->DropboxOff()->click();
     EXPECT_EQ(boxes.Texts(), QStringList{"Do you want to Un-link the camera from DROPBOX ?"});
     EXPECT_EQ(rig.CommandsUntilFlushed(), std::vector<uint32_t>{IoDropboxConfig});
-    EXPECT_TRUE(page->DropboxOff()->isChecked());
-    boxes.Clear();
-    rig.Mark();
-    page->DropboxOn()->click();
-    EXPECT_EQ(boxes.Texts(), (QStringList{"Do you want to link the camera to DROPBOX ?",
-                                          "Linking cloud storage is not available in this version."}));
-    EXPECT_TRUE(page->DropboxOff()->isChecked());
-    EXPECT_EQ(rig.CommandsUntilFlushed(), std::vector<uint32_t>{});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.StoredState().dropbox.linked == 0; }, 5000));
+    EXPECT_EQ(page->AccountLabel()->text(), "None");
     rig.Close(window);
-    qunsetenv("SIGHTBOX_DROPBOX_APP_KEY");
-    qunsetenv("SIGHTBOX_DROPBOX_APP_SECRET");
+    QDesktopServices::unsetUrlHandler("http");
+}
+
+TEST(MaintenancePage, CloudLinkFailuresSendNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeCloudProvider&)> arrange;
+        QString base; // empty: the provider's
+        QByteArray key;
+        QString message;
+    };
+    const Case cases[] = {
+        {"provider hangs", [](FakeCloudProvider& p) { p.hang = true; }, {}, "key123", "Authorization failed."},
+        {"64-character token", [](FakeCloudProvider& p) { p.tokenLength = 64; }, {}, "key123", "Authorization failed."},
+        {"http to another host", [](FakeCloudProvider&) {}, "http://cloud.example.com", "key123",
+         "The cloud storage provider must be reached over https; nothing was sent."},
+        {"no application key", [](FakeCloudProvider&) {}, {}, "", "Cloud storage is not configured for this program."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeCloudProvider provider("key123", "secret456");
+        c.arrange(provider);
+        CloudEnvironment environment(c.base.isEmpty() ? provider.Base() : c.base, c.key);
+        Browser browser(&provider);
+        QDesktopServices::setUrlHandler("http", &browser, "open");
+        Rig rig;
+        ASSERT_TRUE(rig.Connect());
+        guitest::MessageBoxResponder boxes(QMessageBox::Yes);
+        DeviceSetDlg* window = rig.Open();
+        window->SetDropboxTimeout(300);
+        ASSERT_TRUE(rig.WaitFilled(window));
+        MaintenanceWidget* page = window->MaintenancePage();
+        rig.Mark();
+        page->DropboxOn()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Texts().contains(c.message); }, 10000)) << boxes.Texts().join('|').toStdString();
+        EXPECT_TRUE(page->DropboxOff()->isChecked());
+        EXPECT_TRUE(page->DropboxOn()->isEnabled());
+        EXPECT_EQ(rig.CommandsUntilFlushed(), std::vector<uint32_t>{});
+        if (c.base.size() > 0 || c.key.isEmpty()) {
+            EXPECT_TRUE(provider.paths.isEmpty());
+        }
+        rig.Close(window);
+        QDesktopServices::unsetUrlHandler("http");
+    }
 }
 
 TEST(MaintenancePage, Screenshots) {
@@ -356,3 +468,5 @@ TEST(MaintenancePage, Screenshots) {
 }
 
 } // namespace
+
+#include "test_maintenance.moc"
