@@ -1,5 +1,7 @@
 #include "IOSendThread.h"
 
+#include <algorithm>
+
 #include "SessionLog.h"
 #include "StuckThread.h"
 
@@ -75,6 +77,15 @@ bool IOSendThread::SendNow(int type, const char* data, int size) {
     if (size > 0)
         std::memcpy(command.payload.data(), data, static_cast<std::size_t>(size));
     return Send(command);
+}
+
+std::size_t IOSendThread::Withdraw(int type) {
+    std::lock_guard lock(m_queueLock);
+    const auto kept = std::remove_if(m_queue.begin(), m_queue.end(),
+                                     [type](const std::unique_ptr<Command>& command) { return command->type == type; });
+    const auto removed = static_cast<std::size_t>(std::distance(kept, m_queue.end()));
+    m_queue.erase(kept, m_queue.end());
+    return removed;
 }
 
 std::size_t IOSendThread::Pending() const {

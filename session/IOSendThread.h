@@ -51,6 +51,9 @@ public:
 
     // Commands posted and not sent yet.
     std::size_t Pending() const;
+    // Removes the queued commands of one type that have not been sent yet (an abandoned transfer
+    // must not reach the camera later); how many were removed.
+    std::size_t Withdraw(int type);
 
     // Runs before every send on the sending thread (tests: a send that never returns). Set it
     // while no sender runs.

@@ -3,20 +3,28 @@
 #include "AlarmSetWidget.h"
 #include "AppLog.h"
 #include "DetectSetWidget.h"
+#include "DropboxLink.h"
+#include "FirmwareUpload.h"
 #include "InitManagement.h"
 #include "Linkvane.h"
+#include "MaintenanceRules.h"
+#include "MaintenanceWidget.h"
 #include "NetSetWidget.h"
 #include "ScheduleRules.h"
 #include "ScheduleSetWidget.h"
 #include "ScheduleWidget.h"
 #include "SettingsPaths.h"
+#include "SessionCaches.h"
 #include "SessionThread.h"
 #include "SettingsRules.h"
 #include "StatusWidget.h"
 #include "VideoSetWidget.h"
 #include "WifiSetWidget.h"
+#include "records/TextQt.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -143,6 +151,8 @@ void DeviceSetDlg::InitWidgets() {
     }
     m_netSetWidget = new NetSetWidget(m_pageStack);
     AddPage(tr("Net setup"), m_netSetWidget);
+    m_maintenanceWidget = new MaintenanceWidget(m_pageStack);
+    AddPage(tr("Maintenance"), m_maintenanceWidget);
 
     connect(m_pageList, &QListWidget::currentRowChanged, m_pageStack, &QStackedWidget::setCurrentIndex);
     m_pageList->setCurrentRow(0);
@@ -187,6 +197,11 @@ void DeviceSetDlg::ConnectPages() {
     connect(this, &DeviceSetDlg::RecvFrame, m_detectSetWidget, &DetectSetWidget::RecvFrame);
     if (m_wifiSetWidget)
         connect(m_wifiSetWidget, &WifiSetWidget::SearchWifiList, this, &DeviceSetDlg::OnSearchWifiList);
+    connect(m_maintenanceWidget, &MaintenanceWidget::UpgradeFirmware, this, &DeviceSetDlg::OnUpgradeFirmware);
+    connect(m_maintenanceWidget, &MaintenanceWidget::CancelUpgrade, this, &DeviceSetDlg::OnCancelUpgrade);
+    connect(m_maintenanceWidget, &MaintenanceWidget::FactorySettings, this, &DeviceSetDlg::OnFactorySettings);
+    connect(m_maintenanceWidget, &MaintenanceWidget::RebootSystem, this, &DeviceSetDlg::OnRebootSystem);
+    connect(m_maintenanceWidget, &MaintenanceWidget::BindingDropbox, this, &DeviceSetDlg::OnBindingDropbox);
 
     SessionThread* session = m_linkvane ? m_linkvane->GetSession(m_uid) : nullptr;
     if (!session) {
@@ -209,6 +224,8 @@ void DeviceSetDlg::ConnectPages() {
         connect(session, &SessionThread::UpdateWifiList, m_wifiSetWidget, &WifiSetWidget::OnUpdateWifiList);
     }
     connect(session, &SessionThread::UpdateNetConfig, m_netSetWidget, &NetSetWidget::OnUpdateNetConfig);
+    connect(session, &SessionThread::UpgradeSystemResp, m_maintenanceWidget, &MaintenanceWidget::OnUpgradeSystemResp);
+    connect(session, &SessionThread::UpdateDropboxCfg, m_maintenanceWidget, &MaintenanceWidget::OnUpdateDropboxCfg);
 }
 
 bool DeviceSetDlg::AllPagesFilled() const {
@@ -390,10 +407,11 @@ bool DeviceSetDlg::OnApply() {
     ApplyAlarm(failed);
     ApplyMotionArea(failed);
     ApplySchedules(failed);
-    // The camera password change of the maintenance page goes here once that page is built.
+    QStringList refused;
+    ApplyPassword(failed, refused);
     ApplyWifi(failed);
     ApplyNet(failed, invalid);
-    if (failed.isEmpty() && invalid.isEmpty())
+    if (failed.isEmpty() && invalid.isEmpty() && refused.isEmpty())
         return true;
     failed.removeDuplicates();
     QStringList lines;
@@ -402,6 +420,7 @@ bool DeviceSetDlg::OnApply() {
                      QStringLiteral(" (") + failed.join(QStringLiteral(", ")) + QStringLiteral(")");
     for (const QString& field : invalid)
         lines << tr("%1 is not a valid address; the network settings were not sent.").arg(field);
+    lines << refused;
     QMessageBox::information(this, tr("Information"), lines.join(QLatin1Char('\n')));
     return false;
 }
@@ -411,4 +430,195 @@ void DeviceSetDlg::OnSubmit() {
     const bool applied = OnApply();
     if (self && applied)
         accept();
+}
+
+void DeviceSetDlg::ApplyPassword(QStringList& failed, QStringList& lines) {
+    if (!m_maintenanceWidget)
+        return;
+    const MaintenanceWidget::PasswordChange change = m_maintenanceWidget->GetPasswordChange();
+    if (change.kind == MaintenanceWidget::PasswordChange::Invalid) {
+        // The camera stores Latin-1: anything else would set a password nobody typed.
+        lines << tr("The new camera password may only contain Latin letters, digits and Western European "
+                    "characters; the password was not changed.");
+        return;
+    }
+    if (change.kind != MaintenanceWidget::PasswordChange::Change)
+        return;
+    if (Post(IoSetPasswdReq, &change.record, sizeof(change.record), "password change"))
+        m_maintenanceWidget->ResetPasswordFields();
+    else
+        failed << tr("Maintenance");
+}
+
+void DeviceSetDlg::ShowSendFailure() {
+    QMessageBox::information(this, tr("Information"),
+                             tr("The settings could not be sent to the camera. Please check that it is online "
+                                "and try again."));
+}
+
+void DeviceSetDlg::OnFactorySettings() {
+    if (!Post(IoFactoryResetReq, nullptr, 0, "factory reset"))
+        ShowSendFailure();
+}
+
+void DeviceSetDlg::OnRebootSystem() {
+    if (!Post(IoRebootReq, nullptr, 0, "reboot"))
+        ShowSendFailure();
+}
+
+void DeviceSetDlg::OnUpgradeFirmware(const QString& path) {
+    if (m_upload && m_upload->Running()) {
+        g_appLog.Warn("Firmware upload to camera %s asked for while one runs; ignored.", qUtf8Printable(m_uid));
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        g_appLog.Warn("Firmware file %s could not be opened: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        QMessageBox::information(this, tr("Information"), tr("Error opening upgrade file, %1.").arg(file.errorString()));
+        return;
+    }
+    // The whole file is checked and read before the first chunk leaves, so what the camera gets
+    // is one consistent image.
+    const qint64 size = file.size();
+    const devset::ImageRefusal refusal = devset::RefuseImageSize(size);
+    if (refusal != devset::ImageRefusal::None) {
+        g_appLog.Warn("Firmware file %s of %lld bytes refused.", qUtf8Printable(path), static_cast<long long>(size));
+        QMessageBox::information(this, tr("Information"),
+                                 refusal == devset::ImageRefusal::Empty
+                                     ? QCoreApplication::translate("MaintenanceWidget", "The upgrade file is empty.")
+                                     : QCoreApplication::translate("MaintenanceWidget",
+                                                                   "The upgrade file is larger than the camera can "
+                                                                   "take (%1 bytes at most).")
+                                           .arg(records::kMaxUpgradeImageBytes));
+        return;
+    }
+    QByteArray image = file.readAll();
+    if (image.size() != size) {
+        g_appLog.Warn("Firmware file %s could not be read: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        QMessageBox::information(this, tr("Information"), tr("Error opening upgrade file, %1.").arg(file.errorString()));
+        return;
+    }
+    file.close();
+    delete m_upload;
+    m_upload = new FirmwareUpload(m_linkvane, m_uid, std::move(image), this);
+    connect(m_upload, &FirmwareUpload::Failed, m_maintenanceWidget, &MaintenanceWidget::UpgradeFailed);
+    m_maintenanceWidget->StartUpgradeProgress(devset::UpgradeSteps(size));
+    m_upload->Start();
+}
+
+void DeviceSetDlg::OnCancelUpgrade() {
+    if (!m_upload)
+        return;
+    if (m_upload->Cancel()) {
+        g_appLog.Info("Firmware upload to camera %s cancelled after %d of %d chunks.", qUtf8Printable(m_uid),
+                      m_upload->ChunksPosted(), m_upload->ChunkCount());
+        return;
+    }
+    QMessageBox::information(this, tr("Information"),
+                             tr("The camera already has the whole file; it installs it and restarts."));
+}
+
+void DeviceSetDlg::RestoreDropboxState() {
+    SMsgAVIoctrlGetDropboxConfigResp record{};
+    SessionThread* session = m_linkvane ? m_linkvane->GetSession(m_uid) : nullptr;
+    if (session)
+        m_linkvane->CopyCache(m_uid, &session->Caches().dropbox, &record);
+    m_maintenanceWidget->ShowDropboxState(record);
+}
+
+DropboxLink::Config DeviceSetDlg::DropboxConfig() const {
+    const DeploymentSettings deployment = g_initManagement ? g_initManagement->GetDeployment() : DeploymentSettings{};
+    DropboxLink::Config config;
+    config.apiBase = deployment.dropboxApiBase.isEmpty() ? QStringLiteral("https://") + deployment.dropboxApiHost
+                                                         : deployment.dropboxApiBase;
+    config.authoriseBase = deployment.dropboxAuthoriseBase;
+    config.appKey = deployment.dropboxAppKey;
+    config.appSecret = deployment.dropboxAppSecret;
+    return config;
+}
+
+void DeviceSetDlg::OnBindingDropbox(bool link) {
+    if (m_dropboxLink) {
+        RestoreDropboxState();
+        return;
+    }
+    const DropboxLink::Config config = DropboxConfig();
+    switch (DropboxLink::Check(config)) {
+    case DropboxLink::ConfigProblem::NotConfigured:
+        // Without an application key and secret no provider can be asked: say so and contact nobody.
+        g_appLog.Warn("Cloud storage %s for camera %s refused: no application key is configured.",
+                      link ? "link" : "unlink", qUtf8Printable(m_uid));
+        QMessageBox::information(this, tr("Information"), tr("Cloud storage is not configured for this program."));
+        RestoreDropboxState();
+        return;
+    case DropboxLink::ConfigProblem::Insecure:
+        // The signature carries the application secret as it is: never over plain http to another host.
+        g_appLog.Warn("Cloud storage %s for camera %s refused: the provider %s is not reached over https.",
+                      link ? "link" : "unlink", qUtf8Printable(m_uid), qUtf8Printable(config.apiBase));
+        QMessageBox::information(this, tr("Information"),
+                                 tr("The cloud storage provider must be reached over https; nothing was sent."));
+        RestoreDropboxState();
+        return;
+    case DropboxLink::ConfigProblem::None:
+        break;
+    }
+    if (!link) {
+        SMsgAVIoctrlGetDropboxConfigResp record{};
+        record.linked = 0;
+        records::SetLatin1Text(record.appkey, config.appKey);
+        records::SetLatin1Text(record.appsecret, config.appSecret);
+        if (Post(IoDropboxConfig, &record, sizeof(record), "cloud storage unlink")) {
+            m_maintenanceWidget->ShowDropboxState(record);
+        } else {
+            ShowSendFailure();
+            RestoreDropboxState();
+        }
+        return;
+    }
+    m_dropboxLink = new DropboxLink(config, this);
+    if (m_dropboxTimeoutMs > 0)
+        m_dropboxLink->SetTimeout(m_dropboxTimeoutMs);
+    m_maintenanceWidget->SetDropboxBusy(true);
+    auto finish = [this] {
+        if (m_dropboxLink)
+            m_dropboxLink->deleteLater();
+        m_dropboxLink = nullptr;
+        m_maintenanceWidget->SetDropboxBusy(false);
+    };
+    connect(m_dropboxLink, &DropboxLink::Failed, this, [this, finish](const QString& reason) {
+        g_appLog.Warn("Cloud storage link for camera %s failed: %s", qUtf8Printable(m_uid), qUtf8Printable(reason));
+        finish();
+        QPointer<DeviceSetDlg> self(this);
+        QMessageBox::information(this, tr("Information"), tr("Authorization failed."));
+        if (self)
+            RestoreDropboxState();
+    });
+    connect(m_dropboxLink, &DropboxLink::NeedsAuthorisation, this, [this, finish](const QUrl& page) {
+        QPointer<DeviceSetDlg> self(this);
+        QString text = tr("After successfully connecting, click ok.");
+        if (!QDesktopServices::openUrl(page))
+            text += QStringLiteral("\n\n") + page.toString();
+        const auto answer =
+            QMessageBox::question(this, tr("Information"), text, QMessageBox::Yes | QMessageBox::Cancel);
+        if (!self || !m_dropboxLink)
+            return;
+        if (answer == QMessageBox::Yes) {
+            m_dropboxLink->ContinueAfterAuthorisation();
+            return;
+        }
+        m_dropboxLink->Abort();
+        finish();
+        RestoreDropboxState();
+    });
+    connect(m_dropboxLink, &DropboxLink::Linked, this, [this, finish](const SMsgAVIoctrlGetDropboxConfigResp& record) {
+        finish();
+        if (Post(IoDropboxConfig, &record, sizeof(record), "cloud storage link")) {
+            g_appLog.Info("Camera %s linked to cloud storage.", qUtf8Printable(m_uid));
+            m_maintenanceWidget->ShowDropboxState(record);
+        } else {
+            ShowSendFailure();
+            RestoreDropboxState();
+        }
+    });
+    m_dropboxLink->Start();
 }

@@ -5,6 +5,8 @@
 // opens, sends what changed on Apply or OK, and carries out the pages' immediate actions. Replies
 // go straight from the camera's session thread to the pages.
 
+#include "DropboxLink.h"
+#include "FirmwareUpload.h"
 #include "WindowBase.h"
 #include "records/Records.h"
 
@@ -15,7 +17,9 @@
 
 class AlarmSetWidget;
 class DetectSetWidget;
+
 class Linkvane;
+class MaintenanceWidget;
 class NetSetWidget;
 class QListWidget;
 class QSettings;
@@ -41,7 +45,12 @@ public:
     DetectSetWidget* DetectPage() const { return m_detectSetWidget; }
     WifiSetWidget* WifiPage() const { return m_wifiSetWidget; }
     NetSetWidget* NetPage() const { return m_netSetWidget; }
+    MaintenanceWidget* MaintenancePage() const { return m_maintenanceWidget; }
     ScheduleWidget* Schedules() const { return m_scheduleWidget; }
+    // The firmware upload in progress, if any.
+    FirmwareUpload* Upload() const { return m_upload; }
+    // Each request to the cloud provider waits at most this long (0: the link's own default).
+    void SetDropboxTimeout(int ms) { m_dropboxTimeoutMs = ms; }
     // Every page has had the camera's reply it shows.
     bool AllPagesFilled() const;
 
@@ -54,6 +63,11 @@ public slots:
     void OnSearchWifiList();
     void OnFormatDeviceSDCard();
     void OnDeviceTimeSet(const SMsgAVIoctrlSetNtpConfigReq* record);
+    void OnUpgradeFirmware(const QString& path);
+    void OnCancelUpgrade();
+    void OnFactorySettings();
+    void OnRebootSystem();
+    void OnBindingDropbox(bool link);
     // Sends every changed setting; false (after one message) when something could not be sent,
     // so that OK leaves the window open.
     bool OnApply();
@@ -71,7 +85,12 @@ private:
     void ApplyAlarm(QStringList& failed);
     void ApplyMotionArea(QStringList& failed);
     void ApplySchedules(QStringList& failed);
+    void ApplyPassword(QStringList& failed, QStringList& lines);
     void ApplyWifi(QStringList& failed);
+    void ShowSendFailure();
+    // The page shows the camera's last known link state again.
+    void RestoreDropboxState();
+    DropboxLink::Config DropboxConfig() const;
     void ApplyNet(QStringList& failed, QStringList& invalid);
 
     Linkvane* m_linkvane;
@@ -88,6 +107,10 @@ private:
     ScheduleWidget* m_scheduleWidget = nullptr;
     WifiSetWidget* m_wifiSetWidget = nullptr;
     NetSetWidget* m_netSetWidget = nullptr;
+    MaintenanceWidget* m_maintenanceWidget = nullptr;
+    QPointer<FirmwareUpload> m_upload;
+    QPointer<DropboxLink> m_dropboxLink; // a child: closing the window aborts the link
+    int m_dropboxTimeoutMs = 0;
 };
 
 namespace devset {

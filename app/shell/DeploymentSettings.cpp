@@ -19,6 +19,8 @@ constexpr Source kSources[] = {
     {&DeploymentSettings::dropboxAppKey, "dropbox/app_key", "SIGHTBOX_DROPBOX_APP_KEY"},
     {&DeploymentSettings::dropboxAppSecret, "dropbox/app_secret", "SIGHTBOX_DROPBOX_APP_SECRET"},
     {&DeploymentSettings::dropboxApiHost, "dropbox/api_host", "SIGHTBOX_DROPBOX_API_HOST"},
+    {&DeploymentSettings::dropboxApiBase, "dropbox/api_base", "SIGHTBOX_DROPBOX_API_BASE"},
+    {&DeploymentSettings::dropboxAuthoriseBase, "dropbox/authorize_base", "SIGHTBOX_DROPBOX_AUTHORIZE_BASE"},
 };
 
 } // namespace
@@ -27,6 +29,7 @@ DeploymentSettings DeploymentSettings::Defaults() {
     DeploymentSettings defaults;
     defaults.accountServer = QStringLiteral("https://127.0.0.1:8443");
     defaults.dropboxApiHost = QStringLiteral("api.dropbox.com");
+    defaults.dropboxAuthoriseBase = QStringLiteral("https://www.dropbox.com");
     return defaults;
 }
 

@@ -16,6 +16,8 @@
 // | dropbox/app_key      | SIGHTBOX_DROPBOX_APP_KEY     | (empty: cloud link off)  |
 // | dropbox/app_secret   | SIGHTBOX_DROPBOX_APP_SECRET  | (empty)                  |
 // | dropbox/api_host     | SIGHTBOX_DROPBOX_API_HOST    | api.dropbox.com          |
+// | dropbox/api_base     | SIGHTBOX_DROPBOX_API_BASE    | (empty: https://api_host) |
+// | dropbox/authorize_base | SIGHTBOX_DROPBOX_AUTHORIZE_BASE | https://www.dropbox.com |
 //
 // The [p2p] section of the same file belongs to the P2P layer, which reads it itself.
 
@@ -28,6 +30,9 @@ struct DeploymentSettings {
     QString dropboxAppKey;
     QString dropboxAppSecret; // a secret: never logged
     QString dropboxApiHost;
+    // With scheme and port ("https://api.example.com:443"); empty: https:// and the API host.
+    QString dropboxApiBase;
+    QString dropboxAuthoriseBase; // where the user authorises the link
 
     static DeploymentSettings Defaults();
 

@@ -443,6 +443,22 @@
         <source>%1 is not a valid address; the network settings were not sent.</source>
         <translation>%1 ist keine gültige Adresse; die Netzwerkeinstellungen wurden nicht gesendet.</translation>
     </message>
+    <message>
+        <source>The new camera password may only contain Latin letters, digits and Western European characters; the password was not changed.</source>
+        <translation>Das neue Kamerapasswort darf nur lateinische Buchstaben, Ziffern und westeuropäische Zeichen enthalten; das Passwort wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>The camera already has the whole file; it installs it and restarts.</source>
+        <translation>Die Kamera hat die Datei bereits vollständig erhalten; sie installiert sie und startet neu.</translation>
+    </message>
+    <message>
+        <source>Cloud storage is not configured for this program.</source>
+        <translation>Der Cloud-Speicher ist für dieses Programm nicht eingerichtet.</translation>
+    </message>
+    <message>
+        <source>The cloud storage provider must be reached over https; nothing was sent.</source>
+        <translation>Der Cloud-Speicher-Anbieter muss über https erreicht werden; es wurde nichts gesendet.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWidget</name>
@@ -808,6 +824,14 @@
     <message>
         <source>Account:</source>
         <translation>Konto:</translation>
+    </message>
+    <message>
+        <source>The upgrade file is empty.</source>
+        <translation>Die Aktualisierungsdatei ist leer.</translation>
+    </message>
+    <message>
+        <source>The upgrade file is larger than the camera can take (%1 bytes at most).</source>
+        <translation>Die Aktualisierungsdatei ist größer, als die Kamera annehmen kann (höchstens %1 Bytes).</translation>
     </message>
 </context>
 <context>

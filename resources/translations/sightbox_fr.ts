@@ -443,6 +443,22 @@
         <source>%1 is not a valid address; the network settings were not sent.</source>
         <translation>%1 n’est pas une adresse valide ; les réglages réseau n’ont pas été envoyés.</translation>
     </message>
+    <message>
+        <source>The new camera password may only contain Latin letters, digits and Western European characters; the password was not changed.</source>
+        <translation>Le nouveau mot de passe de la caméra ne peut contenir que des lettres latines, des chiffres et des caractères d’Europe occidentale ; le mot de passe n’a pas été modifié.</translation>
+    </message>
+    <message>
+        <source>The camera already has the whole file; it installs it and restarts.</source>
+        <translation>La caméra a déjà reçu tout le fichier ; elle l’installe et redémarre.</translation>
+    </message>
+    <message>
+        <source>Cloud storage is not configured for this program.</source>
+        <translation>Le stockage en ligne n’est pas configuré pour ce programme.</translation>
+    </message>
+    <message>
+        <source>The cloud storage provider must be reached over https; nothing was sent.</source>
+        <translation>Le fournisseur de stockage en ligne doit être joint en https ; rien n’a été envoyé.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWidget</name>
@@ -808,6 +824,14 @@
     <message>
         <source>Account:</source>
         <translation>Compte :</translation>
+    </message>
+    <message>
+        <source>The upgrade file is empty.</source>
+        <translation>Le fichier de mise à jour est vide.</translation>
+    </message>
+    <message>
+        <source>The upgrade file is larger than the camera can take (%1 bytes at most).</source>
+        <translation>Le fichier de mise à jour est plus grand que ce que la caméra accepte (%1 octets au maximum).</translation>
     </message>
 </context>
 <context>

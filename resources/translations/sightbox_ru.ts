@@ -443,6 +443,22 @@
         <source>%1 is not a valid address; the network settings were not sent.</source>
         <translation>%1 — недопустимый адрес; сетевые настройки не отправлены.</translation>
     </message>
+    <message>
+        <source>The new camera password may only contain Latin letters, digits and Western European characters; the password was not changed.</source>
+        <translation>Новый пароль камеры может содержать только латинские буквы, цифры и западноевропейские символы; пароль не изменён.</translation>
+    </message>
+    <message>
+        <source>The camera already has the whole file; it installs it and restarts.</source>
+        <translation>Камера уже получила весь файл; она установит его и перезапустится.</translation>
+    </message>
+    <message>
+        <source>Cloud storage is not configured for this program.</source>
+        <translation>Облачное хранилище для этой программы не настроено.</translation>
+    </message>
+    <message>
+        <source>The cloud storage provider must be reached over https; nothing was sent.</source>
+        <translation>Поставщик облачного хранилища должен быть доступен по https; ничего не отправлено.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWidget</name>
@@ -808,6 +824,14 @@
     <message>
         <source>Account:</source>
         <translation>Учётная запись:</translation>
+    </message>
+    <message>
+        <source>The upgrade file is empty.</source>
+        <translation>Файл обновления пуст.</translation>
+    </message>
+    <message>
+        <source>The upgrade file is larger than the camera can take (%1 bytes at most).</source>
+        <translation>Файл обновления больше, чем может принять камера (не более %1 байт).</translation>
     </message>
 </context>
 <context>

@@ -443,6 +443,22 @@
         <source>%1 is not a valid address; the network settings were not sent.</source>
         <translation>%1 不是有效的地址；网络设置未发送。</translation>
     </message>
+    <message>
+        <source>The new camera password may only contain Latin letters, digits and Western European characters; the password was not changed.</source>
+        <translation>摄像机新密码只能包含拉丁字母、数字和西欧字符；密码未修改。</translation>
+    </message>
+    <message>
+        <source>The camera already has the whole file; it installs it and restarts.</source>
+        <translation>摄像机已收到完整文件，将进行安装并重启。</translation>
+    </message>
+    <message>
+        <source>Cloud storage is not configured for this program.</source>
+        <translation>本程序未配置云存储。</translation>
+    </message>
+    <message>
+        <source>The cloud storage provider must be reached over https; nothing was sent.</source>
+        <translation>必须通过 https 连接云存储服务商；未发送任何内容。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWidget</name>
@@ -808,6 +824,14 @@
     <message>
         <source>Account:</source>
         <translation>账号：</translation>
+    </message>
+    <message>
+        <source>The upgrade file is empty.</source>
+        <translation>升级文件为空。</translation>
+    </message>
+    <message>
+        <source>The upgrade file is larger than the camera can take (%1 bytes at most).</source>
+        <translation>升级文件超过了摄像机可接收的大小（最多 %1 字节）。</translation>
     </message>
 </context>
 <context>

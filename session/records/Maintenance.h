@@ -17,6 +17,8 @@ static_assert(offsetof(SMsgAVIoctrlSetPasswdReq, newpasswd) == 32);
 namespace records {
 inline constexpr std::size_t kUpgradeChunkBytes = 1000;
 inline constexpr std::size_t kUpgradeHeaderBytes = 16;
+// The largest firmware image the chunk header can describe: its sequence number is 16 bits wide.
+inline constexpr std::int32_t kMaxUpgradeImageBytes = 32767 * 1000;
 } // namespace records
 
 // One chunk of a firmware file; a message carries the 16-byte header and `length` data bytes.

@@ -86,7 +86,7 @@ TEST(DeviceSetWindow, OpensWithEveryPageFilledFromTheCamera) {
     EXPECT_EQ(rig.CommandsSinceMark(12), std::vector<uint32_t>(std::begin(kReadRequests), std::end(kReadRequests)));
 
     EXPECT_EQ(Rows(window), (QStringList{"Device status", "Video setup", "Alarm setup", "Detect setup", "WIFI setup",
-                                         "Net setup"}));
+                                         "Net setup", "Maintenance"}));
     EXPECT_EQ(window->PageList()->currentRow(), 0);
     EXPECT_EQ(window->PageStack()->count(), window->PageList()->count());
 
@@ -128,7 +128,8 @@ TEST(DeviceSetWindow, CameraWithoutWifiHasNoWifiPage) {
     rig.Mark();
     DeviceSetDlg* window = rig.Open();
     ASSERT_TRUE(rig.WaitFilled(window));
-    EXPECT_EQ(Rows(window), (QStringList{"Device status", "Video setup", "Alarm setup", "Detect setup", "Net setup"}));
+    EXPECT_EQ(Rows(window),
+              (QStringList{"Device status", "Video setup", "Alarm setup", "Detect setup", "Net setup", "Maintenance"}));
     EXPECT_EQ(window->WifiPage(), nullptr);
     // The Wi-Fi read goes out all the same.
     EXPECT_EQ(rig.CommandsSinceMark(12), std::vector<uint32_t>(std::begin(kReadRequests), std::end(kReadRequests)));
@@ -499,7 +500,7 @@ TEST(DeviceSetWindow, Screenshots) {
             scope = std::make_unique<guitest::LanguageScope>(language);
         DeviceSetDlg* window = rig.Open();
         ASSERT_TRUE(rig.WaitFilled(window));
-        const char* const names[] = {"status", "video", "alarm", "detect", "wifi", "net"};
+        const char* const names[] = {"status", "video", "alarm", "detect", "wifi", "net", "maintenance"};
         for (int row = 0; row < window->PageList()->count(); ++row) {
             window->PageList()->setCurrentRow(row);
             QTest::qWait(0);

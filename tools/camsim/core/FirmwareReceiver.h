@@ -7,6 +7,8 @@
 // starts with sequence number 0. Progress goes out as positive results counting the chunks
 // received (the unit the client's progress bar counts in), the whole image as result 0.
 
+#include "records/Maintenance.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -16,8 +18,9 @@ namespace camsim {
 
 class FirmwareReceiver {
 public:
-    // The sequence number is 16 bits wide, which bounds what a client can send.
-    static constexpr std::int32_t kMaxImageBytes = 32767 * 1000;
+    // The sequence number is 16 bits wide, which bounds what a client can send; the client
+    // refuses larger files by the same limit.
+    static constexpr std::int32_t kMaxImageBytes = records::kMaxUpgradeImageBytes;
 
     enum class Outcome { Ignored, Progress, Complete, Failed };
     struct Step {

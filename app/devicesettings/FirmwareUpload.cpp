@@ -1,0 +1,97 @@
+#include "FirmwareUpload.h"
+
+#include "AppLog.h"
+#include "IOSendThread.h"
+#include "Linkvane.h"
+#include "MaintenanceRules.h"
+#include "SessionThread.h"
+#include "records/IoTypes.h"
+
+namespace {
+// How often the queue is topped up: 32 chunks per tick allow far more than the link carries.
+constexpr int kPumpIntervalMs = 2;
+} // namespace
+
+FirmwareUpload::FirmwareUpload(Linkvane* linkvane, const QString& uid, QByteArray image, QObject* parent)
+    : QObject(parent), m_linkvane(linkvane), m_uid(uid), m_image(std::move(image)),
+      m_count(devset::UpgradeChunkCount(m_image.size())) {
+    m_timer.setInterval(kPumpIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &FirmwareUpload::Pump);
+}
+
+FirmwareUpload::~FirmwareUpload() {
+    if (m_running)
+        Stop();
+}
+
+void FirmwareUpload::Start() {
+    SessionThread* session = m_linkvane ? m_linkvane->GetSession(m_uid) : nullptr;
+    if (!session || !m_linkvane->IsConnected(m_uid)) {
+        g_appLog.Warn("Firmware upload to camera %s not started: the camera is not connected.", qUtf8Printable(m_uid));
+        QTimer::singleShot(0, this, &FirmwareUpload::Failed);
+        return;
+    }
+    connect(session, &SessionThread::StatusChanged, this, &FirmwareUpload::OnStatusChanged);
+    m_running = true;
+    m_next = 0;
+    g_appLog.Info("Firmware upload to camera %s: %lld bytes in %d chunks.", qUtf8Printable(m_uid),
+                  static_cast<long long>(m_image.size()), m_count);
+    Pump();
+    if (m_running)
+        m_timer.start();
+}
+
+void FirmwareUpload::Pump() {
+    if (!m_running)
+        return;
+    IOSendThread* sender = m_linkvane->GetIOSend(m_uid);
+    if (!sender || !m_linkvane->IsConnected(m_uid)) {
+        g_appLog.Warn("Firmware upload to camera %s stopped after %d of %d chunks: the camera went away.",
+                      qUtf8Printable(m_uid), m_next, m_count);
+        Stop();
+        emit Failed();
+        return;
+    }
+    while (m_next < m_count && sender->Pending() < kWindow) {
+        const std::vector<char> chunk = devset::UpgradeChunk(m_image, m_next);
+        if (!m_linkvane->PostIOCtrl(m_uid, IoUpgradeReq, chunk.data(), static_cast<int>(chunk.size()))) {
+            g_appLog.Warn("Firmware upload to camera %s stopped: chunk %d of %d was refused.", qUtf8Printable(m_uid),
+                          m_next, m_count);
+            Stop();
+            emit Failed();
+            return;
+        }
+        ++m_next;
+    }
+    if (m_next == m_count) {
+        m_running = false;
+        m_timer.stop();
+        emit AllPosted();
+    }
+}
+
+void FirmwareUpload::OnStatusChanged(const QString& uid, int status) {
+    if (!m_running || uid != m_uid || status == 1)
+        return;
+    g_appLog.Warn("Firmware upload to camera %s stopped after %d of %d chunks: the session ended (status %d).",
+                  qUtf8Printable(m_uid), m_next, m_count, status);
+    Stop();
+    emit Failed();
+}
+
+bool FirmwareUpload::Stop() {
+    m_running = false;
+    m_timer.stop();
+    IOSendThread* sender = m_linkvane ? m_linkvane->GetIOSend(m_uid) : nullptr;
+    const std::size_t withdrawn = sender ? sender->Withdraw(IoUpgradeReq) : 0;
+    if (withdrawn > 0)
+        g_appLog.Info("Firmware upload to camera %s: %zu chunks taken back before they were sent.",
+                      qUtf8Printable(m_uid), withdrawn);
+    return withdrawn > 0;
+}
+
+bool FirmwareUpload::Cancel() {
+    const bool unfinished = m_next < m_count;
+    const bool withdrawn = Stop();
+    return unfinished || withdrawn;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// Sends a firmware image to one camera in its 1000-byte chunks, a few at a time: only a small
+// window of chunks waits in the camera's send queue, so a refused post or a lost session stops
+// the upload at once and the chunks not sent yet are taken back. A camera that reconnects later
+// never receives the rest of an abandoned image.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class Linkvane;
+
+class FirmwareUpload : public QObject {
+    Q_OBJECT
+public:
+    // Chunks allowed to wait in the send queue at once.
+    static constexpr std::size_t kWindow = 32;
+
+    FirmwareUpload(Linkvane* linkvane, const QString& uid, QByteArray image, QObject* parent = nullptr);
+    ~FirmwareUpload() override;
+
+    void Start();
+    // Stops posting and takes back what was not sent; false when the last chunk had already left,
+    // so that the camera has the whole image whatever happens now.
+    bool Cancel();
+
+    bool Running() const { return m_running; }
+    int ChunkCount() const { return m_count; }
+    int ChunksPosted() const { return m_next; }
+
+signals:
+    // A chunk was refused or the camera went away; nothing more is sent.
+    void Failed();
+    // Every chunk has been handed to the camera's sender.
+    void AllPosted();
+
+private:
+    void Pump();
+    void OnStatusChanged(const QString& uid, int status);
+    // Ends the upload; true when chunks were still waiting and were taken back.
+    bool Stop();
+
+    Linkvane* m_linkvane;
+    QString m_uid;
+    QByteArray m_image;
+    QTimer m_timer;
+    int m_count = 0;
+    int m_next = 0;
+    bool m_running = false;
+};

@@ -1,0 +1,472 @@
+// The maintenance page against an emulated camera on loopback: a firmware file reaches the
+// camera byte for byte while the progress runs to its end and the camera restarts; Cancel and a
+// lost session leave the camera without the image and without late chunks; files the camera
+// cannot take are refused before anything is sent; reboot, factory reset and a password change
+// reach the camera.
+
+#include "DeviceSetRig.h"
+
+#include "FakeCloudProvider.h"
+#include "FirmwareUpload.h"
+#include "Linkvane.h"
+#include "MaintenanceWidget.h"
+#include "records/Records.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QUrlQuery>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using devsettest::Rig;
+
+camsim::CameraOptions QuickReboot() {
+    camsim::CameraOptions options;
+    options.rebootTime = std::chrono::milliseconds(300);
+    return options;
+}
+
+// The camera restarted and the program's session came back by itself: a session newer than
+// `sessions` (the camera's count before the restart) is up.
+bool WaitRestarted(Rig& rig, std::uint64_t sessions) {
+    return QTest::qWaitFor(
+        [&] { return rig.Camera().counters().sessionsOpened.load() > sessions && rig.Session().IsConnected(rig.Uid()); },
+        30000);
+}
+
+QByteArray Image(int size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 131 + i / 997) & 0xFF);
+    return bytes;
+}
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+bool Has(const std::vector<uint32_t>& types, uint32_t type) {
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+QPushButton* CancelButton(MaintenanceWidget* page) {
+    QProgressDialog* dialog = page->UpgradeProgress();
+    return dialog ? dialog->findChild<QPushButton*>() : nullptr;
+}
+
+// The highest value the progress bar showed while the dialog lived.
+struct ProgressWatch {
+    int highest = -1;
+    int maximum = -1;
+    void Watch(QProgressDialog* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        maximum = dialog->maximum();
+        auto* bar = dialog->findChild<QProgressBar*>();
+        ASSERT_NE(bar, nullptr);
+        QObject::connect(bar, &QProgressBar::valueChanged, [this](int value) { highest = std::max(highest, value); });
+    }
+};
+
+TEST(MaintenancePage, FirmwareReachesTheCameraByteForByteAndTheCameraRestarts) {
+    Rig rig(QuickReboot());
+    ASSERT_TRUE(rig.Connect());
+    QTemporaryDir dir;
+    guitest::MessageBoxResponder boxes(QMessageBox::Yes);
+    DeviceSetDlg* window = rig.Open();
+    ASSERT_TRUE(rig.WaitFilled(window));
+    MaintenanceWidget* page = window->MaintenancePage();
+    ASSERT_NE(page, nullptr);
+    for (const int size : {2500, 1000 * 1024 + 7}) {
+        SCOPED_TRACE(size);
+        const QByteArray image = Image(size);
+        page->PathField()->setText(WriteFile(dir, QStringLiteral("fw%1.csf").arg(size), image));
+        const auto uploads = rig.Camera().counters().firmwareUploads.load();
+        const auto reboots = rig.Camera().counters().reboots.load();
+        const auto sessions = rig.Camera().counters().sessionsOpened.load();
+        page->OnClickedUpgrade();
+        ProgressWatch progress;
+        progress.Watch(page->UpgradeProgress());
+        EXPECT_EQ(progress.maximum, std::max(1, size / 1000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Camera().counters().firmwareUploads.load() == uploads + 1; }, 30000));
+        EXPECT_TRUE(rig.Camera().lastFirmwareImage() == std::vector<std::uint8_t>(image.begin(), image.end()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->UpgradeProgress() == nullptr; }, 30000));
+        EXPECT_EQ(progress.highest, progress.maximum);
+        // The camera restarts and the session comes back by itself.
+        ASSERT_TRUE(WaitRestarted(rig, sessions));
+        EXPECT_GT(rig.Camera().counters().reboots.load(), reboots);
+    }
+    EXPECT_EQ(boxes.Texts().filter("Update process:").size(), 2);
+    EXPECT_TRUE(boxes.Texts().filter("Upgrade failed").isEmpty());
+    rig.Close(window);
+}
+
+TEST(MaintenancePage, CancelledUploadLeavesTheCameraWithoutTheImage) {
+    Rig rig(QuickReboot());
+    ASSERT_TRUE(rig.Connect());
+    QTemporaryDir dir;
+    guitest::MessageBoxResponder boxes(QMessageBox::Yes);
+    DeviceSetDlg* window = rig.Open();
+    ASSERT_TRUE(rig.WaitFilled(window));
+    MaintenanceWidget* page = window->MaintenancePage();
+    page->PathField()->setText(WriteFile(dir, QStringLiteral("big.csf"), Image(16 * 1000 * 1000)));
+    page->OnClickedUpgrade();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Upload() && window->Upload()->ChunksPosted() > 200; }, 20000));
+
+    // No: the dialog comes back and the upload goes on.
+    boxes.QueueAnswer(QMessageBox::No);
+    CancelButton(page)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Texts().filter("are you sure you want to cancel").size() == 1; }, 5000));
+    ASSERT_NE(page->UpgradeProgress(), nullptr);
+    EXPECT_TRUE(page->UpgradeProgress()->isVisible());
+    EXPECT_FALSE(page->UpgradeProgress()->wasCanceled());
+    EXPECT_LE(page->UpgradeProgress()->value(), page->UpgradeProgress()->maximum());
+    EXPECT_TRUE(window->Upload()->Running());
+
+    // Yes: nothing more goes out, and the camera never gets the last chunk.
+    CancelButton(page)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Texts().filter("are you sure you want to cancel").size() == 2; }, 5000));
+    EXPECT_EQ(page->UpgradeProgress(), nullptr);
+    EXPECT_FALSE(window->Upload()->Running());
+    EXPECT_LT(window->Upload()->ChunksPosted(), window->Upload()->ChunkCount());
+    rig.Mark();
+    const std::vector<uint32_t> after = rig.CommandsUntilFlushed();
+    EXPECT_LE(std::count(after.begin(), after.end(), IoUpgradeReq), static_cast<long>(FirmwareUpload::kWindow));
+    rig.Mark();
+    EXPECT_FALSE(Has(rig.CommandsUntilFlushed(), IoUpgradeReq));
+    EXPECT_EQ(rig.Camera().counters().firmwareUploads.load(), 0u);
+    EXPECT_TRUE(rig.Camera().lastFirmwareImage().empty());
+    EXPECT_TRUE(boxes.Texts().filter("already has the whole file").isEmpty());
+    rig.Close(window);
+}
+
+TEST(MaintenancePage, LostSessionStopsTheUploadAndNoChunkArrivesAfterTheReconnect) {
+    Rig rig(QuickReboot());
+    ASSERT_TRUE(rig.Connect());
+    QTemporaryDir dir;
+    guitest::MessageBoxResponder boxes(QMessageBox::Yes);
+    DeviceSetDlg* window = rig.Open();
+    ASSERT_TRUE(rig.WaitFilled(window));
+    MaintenanceWidget* page = window->MaintenancePage();
+    page->PathField()->setText(WriteFile(dir, QStringLiteral("big.csf"), Image(16 * 1000 * 1000)));
+    page->OnClickedUpgrade();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Upload() && window->Upload()->ChunksPosted() > 200; }, 20000));
+
+    rig.Camera().dropSessions();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Texts().filter("Upgrade failed").size() == 1; }, 10000));
+    EXPECT_EQ(page->UpgradeProgress(), nullptr);
+    EXPECT_FALSE(window->Upload()->Running());
+    const int posted = window->Upload()->ChunksPosted();
+    EXPECT_LT(posted, window->Upload()->ChunkCount());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Session().IsConnected(rig.Uid()); }, 30000));
+    rig.Mark();
+    EXPECT_FALSE(Has(rig.CommandsUntilFlushed(), IoUpgradeReq));
+    EXPECT_EQ(window->Upload()->ChunksPosted(), posted);
+    EXPECT_EQ(rig.Camera().counters().firmwareUploads.load(), 0u);
+    rig.Close(window);
+}
+
+TEST(MaintenancePage, FilesTheCameraCannotTakeAreRefusedBeforeAnythingIsSent) {
+    Rig rig;
+    ASSERT_TRUE(rig.Connect());
+    QTemporaryDir dir;
+    const QString empty = WriteFile(dir, QStringLiteral("empty.csf"), QByteArray());
+    const QString huge = dir.filePath(QStringLiteral("huge.csf"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(32767001)); // sparse: nothing is written
+    }
+    guitest::MessageBoxResponder boxes(QMessageBox::Yes);
+    DeviceSetDlg* window = rig.Open();
+    ASSERT_TRUE(rig.WaitFilled(window));
+    MaintenanceWidget* page = window->MaintenancePage();
+    rig.Mark();
+
+    page->PathField()->clear();
+    page->OnClickedUpgrade();
+    EXPECT_EQ(boxes.LastText(), "Please select upgrade file.");
+    const struct Case {
+        QString path;
+        QString message;
+    } cases[] = {
+        {empty, "The upgrade file is empty."},
+        {huge, "The upgrade file is larger than the camera can take (32767000 bytes at most)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        // Through the page: refused before the question.
+        page->PathField()->setText(c.path);
+        boxes.Clear();
+        page->OnClickedUpgrade();
+        EXPECT_EQ(boxes.Texts(), QStringList{c.message});
+        // Straight to the window: refused as well.
+        boxes.Clear();
+        window->OnUpgradeFirmware(c.path);
+        EXPECT_EQ(boxes.Texts(), QStringList{c.message});
+        EXPECT_EQ(page->UpgradeProgress(), nullptr);
+    }
+    boxes.Clear();
+    window->OnUpgradeFirmware(dir.filePath(QStringLiteral("missing.csf")));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.LastText().startsWith("Error opening upgrade file, ")) << boxes.LastText().toStdString();
+    EXPECT_FALSE(Has(rig.CommandsUntilFlushed(), IoUpgradeReq));
+    rig.Close(window);
+}
+
+TEST(MaintenancePage, RebootFactoryResetAndPasswordReachTheCamera) {
+    Rig rig(QuickReboot());
+    ASSERT_TRUE(rig.Connect());
+    guitest::MessageBoxResponder boxes(QMessageBox::No);
+    DeviceSetDlg* window = rig.Open();
+    ASSERT_TRUE(rig.WaitFilled(window));
+    MaintenanceWidget* page = window->MaintenancePage();
+
+    // Declined questions send nothing.
+    rig.Mark();
+    page->OnClickedReboot();
+    page->OnClickedFactory();
+    EXPECT_EQ(boxes.Texts(), (QStringList{"Are you sure you want to restart the device?",
+                                          "Are you sure you want to factory reset, and restart the device?"}));
+    EXPECT_EQ(rig.CommandsUntilFlushed(), std::vector<uint32_t>{});
+
+    // Reboot: the camera restarts and the session comes back.
+    boxes.SetAnswer(QMessageBox::Yes);
+    const auto reboots = rig.Camera().counters().reboots.load();
+    auto sessions = rig.Camera().counters().sessionsOpened.load();
+    page->OnClickedReboot();
+    ASSERT_TRUE(WaitRestarted(rig, sessions));
+    EXPECT_GT(rig.Camera().counters().reboots.load(), reboots);
+
+    // Factory reset reaches the camera, which restarts.
+    rig.Mark();
+    sessions = rig.Camera().counters().sessionsOpened.load();
+    page->OnClickedFactory();
+    const std::vector<uint32_t> sent = rig.CommandsSinceMark(1);
+    EXPECT_TRUE(Has(sent, IoFactoryResetReq));
+    ASSERT_TRUE(WaitRestarted(rig, sessions));
+    EXPECT_GT(rig.Camera().counters().reboots.load(), reboots + 1);
+    boxes.SetAnswer(QMessageBox::Ok);
+
+    // A password the camera cannot store as typed is refused with a message.
+    auto* oldPassword = page->findChild<QLineEdit*>(QStringLiteral("old_password"));
+    auto* newPassword = page->findChild<QLineEdit*>(QStringLiteral("new_password"));
+    ASSERT_TRUE(oldPassword && newPassword);
+    const QString password = QString::fromStdString(rig.Camera().password());
+    oldPassword->setText(password);
+    newPassword->setText(QStringLiteral("p\u00e4ssw\u00f6rd\u20ac"));
+    boxes.Clear();
+    rig.Mark();
+    EXPECT_FALSE(window->OnApply());
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.LastText().startsWith("The new camera password may only contain")) << boxes.LastText().toStdString();
+    EXPECT_FALSE(Has(rig.CommandsUntilFlushed(), IoSetPasswdReq));
+    EXPECT_EQ(newPassword->text(), QStringLiteral("p\u00e4ssw\u00f6rd\u20ac"));
+
+    // A Latin-1 password reaches the camera as typed; the fields empty once it was sent.
+    newPassword->setText(QStringLiteral("p\u00e4ssw\u00f6rd"));
+    rig.Mark();
+    EXPECT_TRUE(window->OnApply());
+    EXPECT_TRUE(Has(rig.CommandsUntilFlushed(), IoSetPasswdReq));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.Camera().password() == "p\xe4ssw\xf6rd"; }, 5000));
+    EXPECT_TRUE(oldPassword->text().isEmpty());
+    EXPECT_TRUE(newPassword->text().isEmpty());
+
+    rig.Close(window);
+}
+
+TEST(MaintenancePage, CloudLinkWithoutConfigurationSaysSoAndKeepsTheCameraState) {
+    Rig rig;
+    ASSERT_TRUE(rig.Connect());
+    guitest::MessageBoxResponder boxes(QMessageBox::Yes);
+    DeviceSetDlg* window = rig.Open();
+    ASSERT_TRUE(rig.WaitFilled(window));
+    MaintenanceWidget* page = window->MaintenancePage();
+    EXPECT_TRUE(page->DropboxOff()->isChecked());
+    EXPECT_EQ(page->AccountLabel()->text(), "None");
+    rig.Mark();
+    page->DropboxOn()->click();
+    EXPECT_EQ(boxes.Texts(), (QStringList{"Do you want to link the camera to DROPBOX ?",
+                                          "Cloud storage is not configured for this program."}));
+    EXPECT_TRUE(page->DropboxOff()->isChecked());
+    // Declining the question leaves "Off" as it was.
+    boxes.SetAnswer(QMessageBox::Cancel);
+    page->DropboxOn()->click();
+    EXPECT_TRUE(page->DropboxOff()->isChecked());
+    EXPECT_EQ(rig.CommandsUntilFlushed(), std::vector<uint32_t>{});
+    rig.Close(window);
+}
+
+// Stands in for the desktop's browser: visiting the authorise page approves the token.
+class Browser : public QObject {
+    Q_OBJECT
+public:
+    explicit Browser(FakeCloudProvider* provider) : m_provider(provider) {}
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) {
+        opened << url;
+        if (approve)
+            m_provider->Approve(QUrlQuery(url).queryItemValue(QStringLiteral("oauth_token")));
+    }
+public:
+    bool approve = true;
+
+private:
+    FakeCloudProvider* m_provider;
+};
+
+// The provider's addresses and the application's credentials for one test.
+class CloudEnvironment {
+public:
+    CloudEnvironment(const QString& base, const QByteArray& key = "key123") {
+        qputenv("SIGHTBOX_DROPBOX_APP_KEY", key);
+        qputenv("SIGHTBOX_DROPBOX_APP_SECRET", "secret456");
+        qputenv("SIGHTBOX_DROPBOX_API_BASE", base.toLatin1());
+        qputenv("SIGHTBOX_DROPBOX_AUTHORIZE_BASE", base.toLatin1());
+    }
+    ~CloudEnvironment() {
+        for (const char* name : {"SIGHTBOX_DROPBOX_APP_KEY", "SIGHTBOX_DROPBOX_APP_SECRET", "SIGHTBOX_DROPBOX_API_BASE",
+                                 "SIGHTBOX_DROPBOX_AUTHORIZE_BASE"})
+            qunsetenv(name);
+    }
+};
+
+TEST(MaintenancePage, CloudLinkAgainstTheProviderAndUnlink) {
+    FakeCloudProvider provider("key123", "secret456");
+    ASSERT_TRUE(provider.Listening());
+    CloudEnvironment environment(provider.Base());
+    Browser browser(&provider);
+    QDesktopServices::setUrlHandler("http", &browser, "open");
+    Rig rig;
+    ASSERT_TRUE(rig.Connect());
+    guitest::MessageBoxResponder boxes(QMessageBox::Yes);
+    DeviceSetDlg* window = rig.Open();
+    ASSERT_TRUE(rig.WaitFilled(window));
+    MaintenanceWidget* page = window->MaintenancePage();
+
+    // Declining the authorisation question sends nothing and leaves "Off".
+    browser.approve = false;
+    boxes.QueueAnswer(QMessageBox::Yes);
+    boxes.QueueAnswer(QMessageBox::Cancel);
+    rig.Mark();
+    page->DropboxOn()->click();
+    ASSERT_TRUE(boxes.WaitForCount(2, 10000));
+    EXPECT_EQ(boxes.Texts().value(1), "After successfully connecting, click ok.");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->DropboxOn()->isEnabled(); }, 5000));
+    EXPECT_TRUE(page->DropboxOff()->isChecked());
+    EXPECT_EQ(rig.CommandsUntilFlushed(), std::vector<uint32_t>{});
+
+    // Happy path: the access token is refused until the page was visited, then the camera gets
+    // the whole record and the page shows the decoded name.
+    browser.approve = true;
+    boxes.Clear();
+    rig.Mark();
+    page->DropboxOn()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->AccountLabel()->text() != "None"; }, 10000));
+    EXPECT_EQ(page->AccountLabel()->text(), QStringLiteral("\u5f20\u4e09 Cloud"));
+    EXPECT_TRUE(page->DropboxOn()->isChecked());
+    EXPECT_EQ(boxes.Texts(), (QStringList{"Do you want to link the camera to DROPBOX ?",
+                                          "After successfully connecting, click ok."}));
+    EXPECT_EQ(provider.paths, (QStringList{"/1/oauth/request_token", "/1/oauth/access_token", "/1/oauth/request_token",
+                                           "/1/oauth/access_token", "/1/oauth/access_token", "/1/account/info"}));
+    EXPECT_EQ(provider.badSignatures, 0);
+    EXPECT_EQ(browser.opened.size(), 2);
+    EXPECT_EQ(rig.CommandsUntilFlushed(), std::vector<uint32_t>{IoDropboxConfig});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.StoredState().dropbox.linked == 1; }, 5000));
+    EXPECT_EQ(records::TextString(rig.StoredState().dropbox.token), provider.accessToken.toStdString());
+
+    // Unlink: flag 0, only the application's credentials.
+    boxes.Clear();
+    rig.Mark();
+    page->DropboxOff()->click();
+    EXPECT_EQ(boxes.Texts(), QStringList{"Do you want to Un-link the camera from DROPBOX ?"});
+    EXPECT_EQ(rig.CommandsUntilFlushed(), std::vector<uint32_t>{IoDropboxConfig});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.StoredState().dropbox.linked == 0; }, 5000));
+    EXPECT_EQ(page->AccountLabel()->text(), "None");
+    rig.Close(window);
+    QDesktopServices::unsetUrlHandler("http");
+}
+
+TEST(MaintenancePage, CloudLinkFailuresSendNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeCloudProvider&)> arrange;
+        QString base; // empty: the provider's
+        QByteArray key;
+        QString message;
+    };
+    const Case cases[] = {
+        {"provider hangs", [](FakeCloudProvider& p) { p.hang = true; }, {}, "key123", "Authorization failed."},
+        {"64-character token", [](FakeCloudProvider& p) { p.tokenLength = 64; }, {}, "key123", "Authorization failed."},
+        {"http to another host", [](FakeCloudProvider&) {}, "http://cloud.example.com", "key123",
+         "The cloud storage provider must be reached over https; nothing was sent."},
+        {"no application key", [](FakeCloudProvider&) {}, {}, "", "Cloud storage is not configured for this program."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeCloudProvider provider("key123", "secret456");
+        c.arrange(provider);
+        CloudEnvironment environment(c.base.isEmpty() ? provider.Base() : c.base, c.key);
+        Browser browser(&provider);
+        QDesktopServices::setUrlHandler("http", &browser, "open");
+        Rig rig;
+        ASSERT_TRUE(rig.Connect());
+        guitest::MessageBoxResponder boxes(QMessageBox::Yes);
+        DeviceSetDlg* window = rig.Open();
+        window->SetDropboxTimeout(300);
+        ASSERT_TRUE(rig.WaitFilled(window));
+        MaintenanceWidget* page = window->MaintenancePage();
+        rig.Mark();
+        page->DropboxOn()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Texts().contains(c.message); }, 10000)) << boxes.Texts().join('|').toStdString();
+        EXPECT_TRUE(page->DropboxOff()->isChecked());
+        EXPECT_TRUE(page->DropboxOn()->isEnabled());
+        EXPECT_EQ(rig.CommandsUntilFlushed(), std::vector<uint32_t>{});
+        if (c.base.size() > 0 || c.key.isEmpty()) {
+            EXPECT_TRUE(provider.paths.isEmpty());
+        }
+        rig.Close(window);
+        QDesktopServices::unsetUrlHandler("http");
+    }
+}
+
+TEST(MaintenancePage, Screenshots) {
+    Rig rig;
+    ASSERT_TRUE(rig.Connect());
+    for (const QString language : {"en", "de"}) {
+        std::unique_ptr<guitest::LanguageScope> scope;
+        if (language != "en")
+            scope = std::make_unique<guitest::LanguageScope>(language);
+        DeviceSetDlg* window = rig.Open();
+        ASSERT_TRUE(rig.WaitFilled(window));
+        window->PageList()->setCurrentRow(window->PageList()->count() - 1);
+        window->MaintenancePage()->PathField()->setText("/home/user/firmware/camera-v1.2.4.csf");
+        QTest::qWait(0);
+        EXPECT_FALSE(guitest::SaveScreenshot(window, "device_set_maintenance_" + language).isEmpty());
+        window->MaintenancePage()->StartUpgradeProgress(2500);
+        EXPECT_FALSE(guitest::SaveScreenshot(window->MaintenancePage()->UpgradeProgress(), "upgrade_progress_" + language).isEmpty());
+        rig.Close(window);
+    }
+}
+
+} // namespace
+
+#include "test_maintenance.moc"
