@@ -2,7 +2,8 @@
 
 #include "AppLog.h"
 #include "DayTimeline.h"
-#include "EventWidget.h"
+#include "EventDelegate.h"
+#include "EventListModel.h"
 #include "InitManagement.h"
 #include "Linkvane.h"
 #include "PlayFileThread.h"
@@ -19,11 +20,11 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
@@ -64,9 +65,6 @@ FileBrowseDlg::FileBrowseDlg(QWidget* parent) : WindowBase(parent) {
     if (g_initManagement) {
         SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/file_browse_dlg_bg.png"), 250, 100, 50, 50);
     }
-    m_rowFill.setSingleShot(true);
-    m_rowFill.setInterval(0);
-    connect(&m_rowFill, &QTimer::timeout, this, &FileBrowseDlg::AddRowBatch);
     m_queryTimer.setSingleShot(true);
     m_queryTimer.setInterval(kQueryTimeoutMs);
     connect(&m_queryTimer, &QTimer::timeout, this, [this] {
@@ -148,11 +146,18 @@ void FileBrowseDlg::InitWidgets() {
     m_dateFilter->addItem(tr("All date"));
     connect(m_dateFilter, &QComboBox::currentIndexChanged, this, &FileBrowseDlg::OnChangedFilterFile);
     eventColumn->addWidget(m_dateFilter);
-    m_eventList = new QListWidget;
+    m_eventList = new QListView;
     m_eventList->setObjectName(QStringLiteral("event_list"));
     m_eventList->setFixedWidth(200);
+    m_eventList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_eventList->setSelectionMode(QAbstractItemView::SingleSelection);
     // Every row has the same height: the view then lays out thousands of rows without asking each.
     m_eventList->setUniformItemSizes(true);
+    m_eventModel = new EventListModel(this);
+    m_eventList->setModel(m_eventModel);
+    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
+    m_eventList->setItemDelegate(new EventDelegate(styleDir + QStringLiteral("/images"), m_eventList));
+    connect(m_eventList, &QListView::doubleClicked, this, &FileBrowseDlg::OnDoubleClickedRow);
     eventColumn->addWidget(m_eventList, 1);
     body->addLayout(eventColumn);
 
@@ -300,7 +305,7 @@ void FileBrowseDlg::OnClickedQuery() {
     }
     m_range = range;
     // The rows go first: they show items of the old query.
-    m_eventList->clear();
+    m_eventModel->Clear();
     m_events.clear();
     if (!m_queryUID.isEmpty()) {
         EndQuery(m_queryUID);
@@ -459,63 +464,47 @@ void FileBrowseDlg::OnChangedFilterFile(int index) {
     RebuildList();
 }
 
-// Rows are made in small batches so that a long list never holds up the window.
+// The whole list goes to the model at once; the view paints only the rows on screen.
 void FileBrowseDlg::RebuildList() {
-    m_eventList->clear();
-    m_pendingRows.clear();
     const QString uid = SelectedUID();
+    const QList<Event> events = m_events.value(uid);
     const QDate day = m_dateFilter->currentIndex() > 0 ? m_dateFilter->currentData().toDate() : QDate();
-    for (const Event& event : m_events.value(uid)) {
-        if (!day.isValid() || event.StartTime().date() == day) {
-            m_pendingRows.append(event);
+    QList<Event> rows;
+    if (day.isValid()) {
+        for (const Event& event : events) {
+            if (event.StartTime().date() == day) {
+                rows.append(event);
+            }
         }
+    } else {
+        rows = events;
+    }
+    m_eventModel->SetEvents(std::move(rows));
+    if (m_firstRowCurrent && m_eventModel->rowCount() > 0) {
+        m_firstRowCurrent = false;
+        SetCurrentRow(0);
     }
     QDate stripDay = day;
     if (!stripDay.isValid()) {
         stripDay = m_range.end.isValid() ? m_range.end.addDays(-1) : QDate::currentDate();
     }
-    m_timeline->SetDay(stripDay, m_events.value(uid));
-    AddRowBatch();
+    m_timeline->SetDay(stripDay, events);
 }
 
-void FileBrowseDlg::AddRowBatch() {
-    constexpr qint64 kBatchMs = 15;
-    QElapsedTimer spent;
-    spent.start();
-    qsizetype taken = 0;
-    while (taken < m_pendingRows.size() && (taken < 8 || spent.elapsed() < kBatchMs)) {
-        auto* item = new QListWidgetItem(m_eventList);
-        auto* row = new EventWidget(m_pendingRows[taken++]);
-        connect(row, &EventWidget::OperateCamera, this, &FileBrowseDlg::OnOperateCamera);
-        item->setSizeHint(QSize(0, 52));
-        m_eventList->setItemWidget(item, row);
-    }
-    m_pendingRows.remove(0, taken);
-    if (m_firstRowCurrent && m_eventList->count() > 0) {
-        m_firstRowCurrent = false;
-        m_eventList->setCurrentRow(0);
-    }
-    if (!m_pendingRows.isEmpty()) {
-        m_rowFill.start();
-    }
+void FileBrowseDlg::SetCurrentRow(int row) {
+    m_eventList->setCurrentIndex(m_eventModel->index(row, 0));
 }
 
 const Event* FileBrowseDlg::ItemOfRow(int row) const {
-    if (row < 0 || row >= m_eventList->count()) {
-        return nullptr;
-    }
-    const auto* widget = qobject_cast<const EventWidget*>(m_eventList->itemWidget(m_eventList->item(row)));
-    return widget ? &widget->GetEvent() : nullptr;
+    return m_eventModel->EventAt(row);
 }
 
 int FileBrowseDlg::RowOf(const Event& event) const {
-    for (int row = 0; row < m_eventList->count(); ++row) {
-        const Event* item = ItemOfRow(row);
-        if (item && item->SameAs(event)) {
-            return row;
-        }
-    }
-    return -1;
+    return m_eventModel->RowOf(event);
+}
+
+void FileBrowseDlg::OnDoubleClickedRow(const QModelIndex& index) {
+    OnOperateCamera(m_eventModel->EventAt(index.row()), 1);
 }
 
 // ---- Playing ----
@@ -530,7 +519,7 @@ void FileBrowseDlg::OnOperateCamera(const Event* pEvent, int nType) {
     }
     const int row = RowOf(event);
     if (row >= 0) {
-        m_eventList->setCurrentRow(row);
+        SetCurrentRow(row);
     }
 }
 
@@ -638,7 +627,7 @@ void FileBrowseDlg::OnClickedPlay() {
         Play(*m_current);
         return;
     }
-    const Event* item = ItemOfRow(m_eventList->currentRow());
+    const Event* item = ItemOfRow(m_eventList->currentIndex().row());
     if (!item) {
         m_playButton->setChecked(false);
         return;
@@ -658,7 +647,7 @@ void FileBrowseDlg::OnClickedPrevious() {
     const Event* item = row > 0 ? ItemOfRow(row - 1) : nullptr;
     if (item) {
         const Event event = *item;
-        m_eventList->setCurrentRow(row - 1);
+        SetCurrentRow(row - 1);
         Play(event);
     }
 }
@@ -671,7 +660,7 @@ void FileBrowseDlg::OnClickedNext() {
     const Event* item = row >= 0 ? ItemOfRow(row + 1) : nullptr;
     if (item) {
         const Event event = *item;
-        m_eventList->setCurrentRow(row + 1);
+        SetCurrentRow(row + 1);
         Play(event);
     }
 }
@@ -762,7 +751,7 @@ void FileBrowseDlg::OnTimelinePlay(Event event, double fraction) {
     }
     const int row = RowOf(event);
     if (row >= 0) {
-        m_eventList->setCurrentRow(row);
+        SetCurrentRow(row);
     }
 }
 

@@ -26,12 +26,15 @@
 #include <optional>
 
 class DayTimeline;
+class EventListModel;
 class Linkvane;
 class PlaybackWidget;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QListView;
 class QListWidget;
+class QModelIndex;
 class QPushButton;
 class QSlider;
 
@@ -61,8 +64,6 @@ public:
     PlaybackWidget* Playback() const;
     DayTimeline* Timeline() const { return m_timeline; }
     bool RepairRunning() const { return !m_repairs.isEmpty(); }
-    // Rows still waiting to be added to the list (they go in small batches).
-    bool RowsPending() const { return !m_pendingRows.isEmpty(); }
 
 public slots:
     void OnPlayProgress(int nProgress);
@@ -107,7 +108,6 @@ private:
     void ListLocal(const QString& strUID, bool afterRepair);
     void OnLocalListed(const QString& strUID, int generation, bool afterRepair,
                        const QList<record::RecordingFile>& files);
-    void AddRowBatch();
     void StartRepair(const QString& strUID, const QString& folder);
     void RebuildList();
     void EndQuery(const QString& strUID);
@@ -123,6 +123,8 @@ private:
     int RowOf(const Event& event) const;
     const Event* ItemOfRow(int row) const;
     void DisconnectRemoteFrames();
+    void SetCurrentRow(int row);
+    void OnDoubleClickedRow(const QModelIndex& index);
 
     Linkvane* m_session = nullptr;
     QList<QPair<QString, QString>> m_cameras; // row -> (UID, name)
@@ -140,9 +142,7 @@ private:
 
     QHash<QString, QString> m_repairs; // folder -> camera, while a repair runs
     int m_listGeneration = 0;          // a listing older than the last query is dropped
-    QList<Event> m_pendingRows;
     bool m_firstRowCurrent = false;    // make row 0 current once it exists
-    QTimer m_rowFill;
 
     QDateEdit* m_startDate = nullptr;
     QDateEdit* m_endDate = nullptr;
@@ -150,7 +150,8 @@ private:
     QPushButton* m_query = nullptr;
     QListWidget* m_deviceList = nullptr;
     QComboBox* m_dateFilter = nullptr;
-    QListWidget* m_eventList = nullptr;
+    QListView* m_eventList = nullptr;
+    EventListModel* m_eventModel = nullptr;
     QLabel* m_videoName = nullptr;
     QPushButton* m_fileLocation = nullptr;
     QPointer<PlaybackWidget> m_playback;
