@@ -472,7 +472,7 @@ void FileBrowseDlg::RebuildList() {
     QList<Event> rows;
     if (day.isValid()) {
         for (const Event& event : events) {
-            if (event.StartTime().date() == day) {
+            if (event.StartDay() == day) {
                 rows.append(event);
             }
         }
