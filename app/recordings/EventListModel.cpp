@@ -9,6 +9,16 @@ void EventListModel::SetEvents(QList<Event> events) {
     endResetModel();
 }
 
+void EventListModel::Append(const QList<Event>& events) {
+    if (events.isEmpty()) {
+        return;
+    }
+    const int first = static_cast<int>(m_events.size());
+    beginInsertRows({}, first, first + static_cast<int>(events.size()) - 1);
+    m_events += events;
+    endInsertRows();
+}
+
 const Event* EventListModel::EventAt(int row) const {
     return row >= 0 && row < m_events.size() ? &m_events[row] : nullptr;
 }

@@ -20,6 +20,8 @@ public:
 
     void SetEvents(QList<Event> events);
     void Clear() { SetEvents({}); }
+    // Adds rows at the end; the current row and the scroll position stay.
+    void Append(const QList<Event>& events);
     // The row's item, or nullptr outside the list.
     const Event* EventAt(int row) const;
     int RowOf(const Event& event) const;

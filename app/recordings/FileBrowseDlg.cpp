@@ -5,6 +5,7 @@
 #include "EventDelegate.h"
 #include "EventListModel.h"
 #include "InitManagement.h"
+#include "LocalListing.h"
 #include "Linkvane.h"
 #include "PlayFileThread.h"
 #include "PlaybackWidget.h"
@@ -20,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -65,6 +67,9 @@ FileBrowseDlg::FileBrowseDlg(QWidget* parent) : WindowBase(parent) {
     if (g_initManagement) {
         SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/file_browse_dlg_bg.png"), 250, 100, 50, 50);
     }
+    m_drain.setSingleShot(true);
+    m_drain.setInterval(0);
+    connect(&m_drain, &QTimer::timeout, this, &FileBrowseDlg::DrainListings);
     m_queryTimer.setSingleShot(true);
     m_queryTimer.setInterval(kQueryTimeoutMs);
     connect(&m_queryTimer, &QTimer::timeout, this, [this] {
@@ -77,6 +82,11 @@ FileBrowseDlg::FileBrowseDlg(QWidget* parent) : WindowBase(parent) {
 }
 
 FileBrowseDlg::~FileBrowseDlg() {
+    for (const QPointer<LocalListing>& listing : std::as_const(m_listings)) {
+        if (listing) {
+            listing->requestInterruption();
+        }
+    }
     StopCurrent();
     if (m_playback && m_playback->isWindow()) {
         delete m_playback.data();
@@ -328,6 +338,12 @@ void FileBrowseDlg::OnClickedQuery() {
     if (type == 0 || type == 2) {
         QueryCamera(uid);
     }
+    // Listings of the last query would be dropped anyway: they need not read on.
+    for (const QPointer<LocalListing>& listing : std::as_const(m_listings)) {
+        if (listing) {
+            listing->requestInterruption();
+        }
+    }
     ++m_listGeneration;
     if (type == 0 || type == 1) {
         ListLocal(uid, false);
@@ -385,28 +401,118 @@ void FileBrowseDlg::OnUpdateEventList(QString strUID, SMsgAVIoctrlListEventResp 
     }
 }
 
+// What one listing has done so far. A relist after a repair is held until it is whole, so the
+// rows change from marked to mended at once; a listing for a query fills the list piece by piece.
+struct FileBrowseDlg::Listing {
+    QString uid;
+    int generation = 0;
+    bool afterRepair = false;
+    bool started = false;     // its first piece arrived
+    bool interrupted = false; // it found a recording cut off
+    QList<record::RecordingFile> held;
+    QList<QList<record::RecordingFile>> arrived; // pieces not taken yet
+    bool ended = false;                          // the worker is done
+};
+
 void FileBrowseDlg::ListLocal(const QString& strUID, bool afterRepair) {
     const QString folder = FolderOf(strUID);
-    const QueryRange range = m_range;
-    const int generation = m_listGeneration;
-    auto files = std::make_shared<QList<record::RecordingFile>>();
-    QThread* worker = QThread::create(
-        [folder, range, files] { *files = record::ListRecordings(folder, range.start, range.end); });
+    auto listing = std::make_shared<Listing>();
+    listing->uid = strUID;
+    listing->generation = m_listGeneration;
+    listing->afterRepair = afterRepair;
+    auto* worker = new LocalListing(folder, m_range.start, m_range.end, LocalListing::kPieceSize);
+    m_listings.removeAll(nullptr);
+    m_listings.append(worker);
+    m_draining.append(listing);
+    // A worker that reads faster than the window takes its pieces would otherwise have them all
+    // handled in one go by the event loop.
+    connect(worker, &LocalListing::Piece, this, [this, listing](QList<record::RecordingFile> files) {
+        listing->arrived.append(std::move(files));
+        m_drain.start();
+    });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &QThread::finished, this, [this, strUID, generation, afterRepair, files] {
-        OnLocalListed(strUID, generation, afterRepair, *files);
+    connect(worker, &QThread::finished, this, [this, listing] {
+        listing->ended = true;
+        m_drain.start();
     });
     worker->start();
 }
 
-void FileBrowseDlg::OnLocalListed(const QString& strUID, int generation, bool afterRepair,
-                                  const QList<record::RecordingFile>& files) {
-    if (generation != m_listGeneration) {
+void FileBrowseDlg::DrainListings() {
+    constexpr qint64 kTurnMs = 8;
+    QElapsedTimer spent;
+    spent.start();
+    while (!m_draining.isEmpty() && spent.elapsed() < kTurnMs) {
+        const std::shared_ptr<Listing> listing = m_draining.front();
+        if (!listing->arrived.isEmpty()) {
+            OnLocalPiece(listing->uid, *listing, listing->arrived.takeFirst());
+        } else if (listing->ended) {
+            m_draining.removeFirst();
+            OnLocalListed(listing->uid, *listing);
+        } else {
+            break; // the first listing's next piece is still being read
+        }
+    }
+    // Listings are taken in the order they began; a later one waits for the first to end.
+    if (!m_draining.isEmpty() && (!m_draining.front()->arrived.isEmpty() || m_draining.front()->ended)) {
+        m_drain.start();
+    }
+}
+
+void FileBrowseDlg::OnLocalPiece(const QString& strUID, Listing& listing, QList<record::RecordingFile> files) {
+    if (listing.generation != m_listGeneration) {
         return; // a newer query replaced the items meanwhile
     }
+    for (const record::RecordingFile& file : files) {
+        listing.interrupted = listing.interrupted || file.state == record::RecordingState::Interrupted;
+    }
+    if (listing.afterRepair) {
+        listing.held += std::move(files);
+        return;
+    }
+    if (!listing.started) {
+        listing.started = true;
+        QList<Event>& items = m_events[strUID];
+        const qsizetype before = items.size();
+        items.erase(std::remove_if(items.begin(), items.end(), [](const Event& e) { return e.local; }), items.end());
+        if (items.size() != before && strUID == SelectedUID()) {
+            RebuildList();
+        }
+    }
+    AppendLocal(strUID, files);
+}
+
+void FileBrowseDlg::OnLocalListed(const QString& strUID, Listing& listing) {
+    m_listings.removeAll(nullptr);
+    if (listing.generation != m_listGeneration) {
+        return;
+    }
+    if (listing.afterRepair || !listing.started) {
+        QList<Event>& items = m_events[strUID];
+        items.erase(std::remove_if(items.begin(), items.end(), [](const Event& e) { return e.local; }), items.end());
+        if (strUID == SelectedUID()) {
+            RebuildList();
+        }
+        AppendLocal(strUID, std::exchange(listing.held, {}));
+    }
+    // A file the repair could not mend stays marked; it is not tried again until the next query.
+    if (listing.interrupted && !listing.afterRepair) {
+        StartRepair(strUID, FolderOf(strUID));
+    }
+    emit LocalListed(strUID);
+    if (listing.afterRepair) {
+        emit Relisted(strUID);
+    }
+}
+
+void FileBrowseDlg::AppendLocal(const QString& strUID, const QList<record::RecordingFile>& files) {
+    if (files.isEmpty()) {
+        return;
+    }
     QList<Event>& items = m_events[strUID];
-    items.erase(std::remove_if(items.begin(), items.end(), [](const Event& e) { return e.local; }), items.end());
-    bool interrupted = false;
+    const bool shown = strUID == SelectedUID();
+    const QDate day = m_dateFilter->currentIndex() > 0 ? m_dateFilter->currentData().toDate() : QDate();
+    QList<Event> rows;
     for (const record::RecordingFile& file : files) {
         Event event;
         event.local = true;
@@ -414,20 +520,20 @@ void FileBrowseDlg::OnLocalListed(const QString& strUID, int generation, bool af
         event.time = TimeDayOf(file.start);
         event.path = file.path;
         event.state = file.state;
-        interrupted = interrupted || file.state == record::RecordingState::Interrupted;
         items.append(event);
+        if (shown && (!day.isValid() || event.StartDay() == day)) {
+            rows.append(event);
+        }
     }
-    // A file the repair could not mend stays marked; it is not tried again until the next query.
-    if (interrupted && !afterRepair) {
-        StartRepair(strUID, FolderOf(strUID));
+    if (!shown) {
+        return;
     }
-    if (strUID == SelectedUID()) {
-        RebuildList();
+    m_eventModel->Append(rows);
+    if (m_firstRowCurrent && m_eventModel->rowCount() > 0) {
+        m_firstRowCurrent = false;
+        SetCurrentRow(0);
     }
-    emit LocalListed(strUID);
-    if (afterRepair) {
-        emit Relisted(strUID);
-    }
+    RefreshTimeline();
 }
 
 // The repair runs on a thread of its own that holds nothing of the window; the window only
@@ -484,11 +590,16 @@ void FileBrowseDlg::RebuildList() {
         m_firstRowCurrent = false;
         SetCurrentRow(0);
     }
-    QDate stripDay = day;
-    if (!stripDay.isValid()) {
-        stripDay = m_range.end.isValid() ? m_range.end.addDays(-1) : QDate::currentDate();
+    RefreshTimeline();
+}
+
+// The strip shows the chosen day, or the last day of the range for all of them.
+void FileBrowseDlg::RefreshTimeline() {
+    QDate day = m_dateFilter->currentIndex() > 0 ? m_dateFilter->currentData().toDate() : QDate();
+    if (!day.isValid()) {
+        day = m_range.end.isValid() ? m_range.end.addDays(-1) : QDate::currentDate();
     }
-    m_timeline->SetDay(stripDay, events);
+    m_timeline->SetDay(day, m_events.value(SelectedUID()));
 }
 
 void FileBrowseDlg::SetCurrentRow(int row) {

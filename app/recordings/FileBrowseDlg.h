@@ -23,10 +23,12 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 class DayTimeline;
 class EventListModel;
+class LocalListing;
 class Linkvane;
 class PlaybackWidget;
 class QComboBox;
@@ -106,8 +108,14 @@ private:
     void QueryCamera(const QString& strUID);
     // Reads the folder on a worker; the list follows when it is done.
     void ListLocal(const QString& strUID, bool afterRepair);
-    void OnLocalListed(const QString& strUID, int generation, bool afterRepair,
-                       const QList<record::RecordingFile>& files);
+    struct Listing;
+    void OnLocalPiece(const QString& strUID, Listing& listing, QList<record::RecordingFile> files);
+    void OnLocalListed(const QString& strUID, Listing& listing);
+    // Takes the pieces that arrived, a few milliseconds' worth per turn of the event loop.
+    void DrainListings();
+    // Adds a camera's local recordings after its others; the list follows if it shows that camera.
+    void AppendLocal(const QString& strUID, const QList<record::RecordingFile>& files);
+    void RefreshTimeline();
     void StartRepair(const QString& strUID, const QString& folder);
     void RebuildList();
     void EndQuery(const QString& strUID);
@@ -142,6 +150,9 @@ private:
 
     QHash<QString, QString> m_repairs; // folder -> camera, while a repair runs
     int m_listGeneration = 0;          // a listing older than the last query is dropped
+    QList<QPointer<LocalListing>> m_listings; // running; asked to stop when the window goes
+    QList<std::shared_ptr<Listing>> m_draining; // with pieces or their end still to take
+    QTimer m_drain;
     bool m_firstRowCurrent = false;    // make row 0 current once it exists
 
     QDateEdit* m_startDate = nullptr;
