@@ -495,6 +495,11 @@ void FileBrowseDlg::OnLocalListed(const QString& strUID, Listing& listing) {
         }
         AppendLocal(strUID, std::exchange(listing.held, {}));
     }
+    // The strip follows once the listing is whole: it reads every start of the day as a local time,
+    // too slow to repeat for each piece of a long folder.
+    if (strUID == SelectedUID()) {
+        RefreshTimeline();
+    }
     // A file the repair could not mend stays marked; it is not tried again until the next query.
     if (listing.interrupted && !listing.afterRepair) {
         StartRepair(strUID, FolderOf(strUID));
@@ -533,7 +538,6 @@ void FileBrowseDlg::AppendLocal(const QString& strUID, const QList<record::Recor
         m_firstRowCurrent = false;
         SetCurrentRow(0);
     }
-    RefreshTimeline();
 }
 
 // The repair runs on a thread of its own that holds nothing of the window; the window only

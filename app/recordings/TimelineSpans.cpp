@@ -28,7 +28,9 @@ void AddKind(const QList<Event>& events, bool local, const QDate& day, QList<Spa
         }
         const QDateTime time = event.StartTime();
         if (time.isValid()) {
-            kind.push_back(Start{time.toSecsSinceEpoch(), time, &event});
+            // Wall-clock order from the fields: no second trip through the time zone.
+            const qint64 wall = date.toJulianDay() * 86400 + event.time.hour * 3600 + event.time.minute * 60 + event.time.second;
+            kind.push_back(Start{wall, time, &event});
         }
     }
     std::stable_sort(kind.begin(), kind.end(), [](const Start& a, const Start& b) { return a.secs < b.secs; });
