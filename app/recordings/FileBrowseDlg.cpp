@@ -489,8 +489,9 @@ void FileBrowseDlg::OnLocalListed(const QString& strUID, Listing& listing) {
     }
     if (listing.afterRepair || !listing.started) {
         QList<Event>& items = m_events[strUID];
+        const qsizetype before = items.size();
         items.erase(std::remove_if(items.begin(), items.end(), [](const Event& e) { return e.local; }), items.end());
-        if (strUID == SelectedUID()) {
+        if (items.size() != before && strUID == SelectedUID()) {
             RebuildList();
         }
         AppendLocal(strUID, std::exchange(listing.held, {}));
@@ -589,10 +590,18 @@ void FileBrowseDlg::RebuildList() {
     } else {
         rows = events;
     }
+    // The chosen row stays chosen when it is still listed.
+    const Event* chosen = ItemOfRow(m_eventList->currentIndex().row());
+    const std::optional<Event> kept = chosen ? std::optional<Event>(*chosen) : std::nullopt;
     m_eventModel->SetEvents(std::move(rows));
     if (m_firstRowCurrent && m_eventModel->rowCount() > 0) {
         m_firstRowCurrent = false;
         SetCurrentRow(0);
+    } else if (kept) {
+        const int row = RowOf(*kept);
+        if (row >= 0) {
+            SetCurrentRow(row);
+        }
     }
     RefreshTimeline();
 }
