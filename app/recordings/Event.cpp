@@ -25,6 +25,7 @@ QDateTime Event::StartTime() const {
 }
 
 bool Event::SameAs(const Event& other) const {
-    return local == other.local && UID == other.UID && path == other.path &&
-           StartTime() == other.StartTime();
+    return local == other.local && time.year == other.time.year && time.month == other.time.month &&
+           time.day == other.time.day && time.hour == other.time.hour && time.minute == other.time.minute &&
+           time.second == other.time.second && path == other.path && UID == other.UID;
 }

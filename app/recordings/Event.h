@@ -17,7 +17,10 @@ struct Event {
     record::RecordingState state = record::RecordingState::Complete;
 
     QDateTime StartTime() const;
-    // Same recording: camera, kind, start time and file.
+    // The day the recording started, read from its fields alone (cheap for long lists).
+    QDate StartDay() const { return QDate(time.year, time.month, time.day); }
+    // Same recording: camera, kind, start time and file. The start is compared field by field,
+    // which is cheap enough to search a list of thousands.
     bool SameAs(const Event& other) const;
 };
 

@@ -2,8 +2,10 @@
 
 #include "AppLog.h"
 #include "DayTimeline.h"
-#include "EventWidget.h"
+#include "EventDelegate.h"
+#include "EventListModel.h"
 #include "InitManagement.h"
+#include "LocalListing.h"
 #include "Linkvane.h"
 #include "PlayFileThread.h"
 #include "PlaybackWidget.h"
@@ -24,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
@@ -64,9 +67,9 @@ FileBrowseDlg::FileBrowseDlg(QWidget* parent) : WindowBase(parent) {
     if (g_initManagement) {
         SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/file_browse_dlg_bg.png"), 250, 100, 50, 50);
     }
-    m_rowFill.setSingleShot(true);
-    m_rowFill.setInterval(0);
-    connect(&m_rowFill, &QTimer::timeout, this, &FileBrowseDlg::AddRowBatch);
+    m_drain.setSingleShot(true);
+    m_drain.setInterval(0);
+    connect(&m_drain, &QTimer::timeout, this, &FileBrowseDlg::DrainListings);
     m_queryTimer.setSingleShot(true);
     m_queryTimer.setInterval(kQueryTimeoutMs);
     connect(&m_queryTimer, &QTimer::timeout, this, [this] {
@@ -79,6 +82,11 @@ FileBrowseDlg::FileBrowseDlg(QWidget* parent) : WindowBase(parent) {
 }
 
 FileBrowseDlg::~FileBrowseDlg() {
+    for (const QPointer<LocalListing>& listing : std::as_const(m_listings)) {
+        if (listing) {
+            listing->requestInterruption();
+        }
+    }
     StopCurrent();
     if (m_playback && m_playback->isWindow()) {
         delete m_playback.data();
@@ -148,11 +156,18 @@ void FileBrowseDlg::InitWidgets() {
     m_dateFilter->addItem(tr("All date"));
     connect(m_dateFilter, &QComboBox::currentIndexChanged, this, &FileBrowseDlg::OnChangedFilterFile);
     eventColumn->addWidget(m_dateFilter);
-    m_eventList = new QListWidget;
+    m_eventList = new QListView;
     m_eventList->setObjectName(QStringLiteral("event_list"));
     m_eventList->setFixedWidth(200);
+    m_eventList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_eventList->setSelectionMode(QAbstractItemView::SingleSelection);
     // Every row has the same height: the view then lays out thousands of rows without asking each.
     m_eventList->setUniformItemSizes(true);
+    m_eventModel = new EventListModel(this);
+    m_eventList->setModel(m_eventModel);
+    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
+    m_eventList->setItemDelegate(new EventDelegate(styleDir + QStringLiteral("/images"), m_eventList));
+    connect(m_eventList, &QListView::doubleClicked, this, &FileBrowseDlg::OnDoubleClickedRow);
     eventColumn->addWidget(m_eventList, 1);
     body->addLayout(eventColumn);
 
@@ -300,7 +315,7 @@ void FileBrowseDlg::OnClickedQuery() {
     }
     m_range = range;
     // The rows go first: they show items of the old query.
-    m_eventList->clear();
+    m_eventModel->Clear();
     m_events.clear();
     if (!m_queryUID.isEmpty()) {
         EndQuery(m_queryUID);
@@ -322,6 +337,12 @@ void FileBrowseDlg::OnClickedQuery() {
     const int type = m_videoType->currentIndex();
     if (type == 0 || type == 2) {
         QueryCamera(uid);
+    }
+    // Listings of the last query would be dropped anyway: they need not read on.
+    for (const QPointer<LocalListing>& listing : std::as_const(m_listings)) {
+        if (listing) {
+            listing->requestInterruption();
+        }
     }
     ++m_listGeneration;
     if (type == 0 || type == 1) {
@@ -380,28 +401,124 @@ void FileBrowseDlg::OnUpdateEventList(QString strUID, SMsgAVIoctrlListEventResp 
     }
 }
 
+// What one listing has done so far. A relist after a repair is held until it is whole, so the
+// rows change from marked to mended at once; a listing for a query fills the list piece by piece.
+struct FileBrowseDlg::Listing {
+    QString uid;
+    int generation = 0;
+    bool afterRepair = false;
+    bool started = false;     // its first piece arrived
+    bool interrupted = false; // it found a recording cut off
+    QList<record::RecordingFile> held;
+    QList<QList<record::RecordingFile>> arrived; // pieces not taken yet
+    bool ended = false;                          // the worker is done
+};
+
 void FileBrowseDlg::ListLocal(const QString& strUID, bool afterRepair) {
     const QString folder = FolderOf(strUID);
-    const QueryRange range = m_range;
-    const int generation = m_listGeneration;
-    auto files = std::make_shared<QList<record::RecordingFile>>();
-    QThread* worker = QThread::create(
-        [folder, range, files] { *files = record::ListRecordings(folder, range.start, range.end); });
+    auto listing = std::make_shared<Listing>();
+    listing->uid = strUID;
+    listing->generation = m_listGeneration;
+    listing->afterRepair = afterRepair;
+    auto* worker = new LocalListing(folder, m_range.start, m_range.end, LocalListing::kPieceSize);
+    m_listings.removeAll(nullptr);
+    m_listings.append(worker);
+    m_draining.append(listing);
+    // A worker that reads faster than the window takes its pieces would otherwise have them all
+    // handled in one go by the event loop.
+    connect(worker, &LocalListing::Piece, this, [this, listing](QList<record::RecordingFile> files) {
+        listing->arrived.append(std::move(files));
+        m_drain.start();
+    });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &QThread::finished, this, [this, strUID, generation, afterRepair, files] {
-        OnLocalListed(strUID, generation, afterRepair, *files);
+    connect(worker, &QThread::finished, this, [this, listing] {
+        listing->ended = true;
+        m_drain.start();
     });
     worker->start();
 }
 
-void FileBrowseDlg::OnLocalListed(const QString& strUID, int generation, bool afterRepair,
-                                  const QList<record::RecordingFile>& files) {
-    if (generation != m_listGeneration) {
+void FileBrowseDlg::DrainListings() {
+    constexpr qint64 kTurnMs = 8;
+    QElapsedTimer spent;
+    spent.start();
+    while (!m_draining.isEmpty() && spent.elapsed() < kTurnMs) {
+        const std::shared_ptr<Listing> listing = m_draining.front();
+        if (!listing->arrived.isEmpty()) {
+            OnLocalPiece(listing->uid, *listing, listing->arrived.takeFirst());
+        } else if (listing->ended) {
+            m_draining.removeFirst();
+            OnLocalListed(listing->uid, *listing);
+        } else {
+            break; // the first listing's next piece is still being read
+        }
+    }
+    // Listings are taken in the order they began; a later one waits for the first to end.
+    if (!m_draining.isEmpty() && (!m_draining.front()->arrived.isEmpty() || m_draining.front()->ended)) {
+        m_drain.start();
+    }
+}
+
+void FileBrowseDlg::OnLocalPiece(const QString& strUID, Listing& listing, QList<record::RecordingFile> files) {
+    if (listing.generation != m_listGeneration) {
         return; // a newer query replaced the items meanwhile
     }
+    for (const record::RecordingFile& file : files) {
+        listing.interrupted = listing.interrupted || file.state == record::RecordingState::Interrupted;
+    }
+    if (listing.afterRepair) {
+        listing.held += std::move(files);
+        return;
+    }
+    if (!listing.started) {
+        listing.started = true;
+        QList<Event>& items = m_events[strUID];
+        const qsizetype before = items.size();
+        items.erase(std::remove_if(items.begin(), items.end(), [](const Event& e) { return e.local; }), items.end());
+        if (items.size() != before && strUID == SelectedUID()) {
+            RebuildList();
+        }
+    }
+    AppendLocal(strUID, files);
+}
+
+void FileBrowseDlg::OnLocalListed(const QString& strUID, Listing& listing) {
+    m_listings.removeAll(nullptr);
+    if (listing.generation != m_listGeneration) {
+        return;
+    }
+    if (listing.afterRepair || !listing.started) {
+        QList<Event>& items = m_events[strUID];
+        const qsizetype before = items.size();
+        items.erase(std::remove_if(items.begin(), items.end(), [](const Event& e) { return e.local; }), items.end());
+        if (items.size() != before && strUID == SelectedUID()) {
+            RebuildList();
+        }
+        AppendLocal(strUID, std::exchange(listing.held, {}));
+    }
+    // The strip follows once the listing is whole: it reads every start of the day as a local time,
+    // too slow to repeat for each piece of a long folder.
+    if (strUID == SelectedUID()) {
+        RefreshTimeline();
+    }
+    // A file the repair could not mend stays marked; it is not tried again until the next query.
+    if (listing.interrupted && !listing.afterRepair) {
+        StartRepair(strUID, FolderOf(strUID));
+    }
+    emit LocalListed(strUID);
+    if (listing.afterRepair) {
+        emit Relisted(strUID);
+    }
+}
+
+void FileBrowseDlg::AppendLocal(const QString& strUID, const QList<record::RecordingFile>& files) {
+    if (files.isEmpty()) {
+        return;
+    }
     QList<Event>& items = m_events[strUID];
-    items.erase(std::remove_if(items.begin(), items.end(), [](const Event& e) { return e.local; }), items.end());
-    bool interrupted = false;
+    const bool shown = strUID == SelectedUID();
+    const QDate day = m_dateFilter->currentIndex() > 0 ? m_dateFilter->currentData().toDate() : QDate();
+    QList<Event> rows;
     for (const record::RecordingFile& file : files) {
         Event event;
         event.local = true;
@@ -409,19 +526,18 @@ void FileBrowseDlg::OnLocalListed(const QString& strUID, int generation, bool af
         event.time = TimeDayOf(file.start);
         event.path = file.path;
         event.state = file.state;
-        interrupted = interrupted || file.state == record::RecordingState::Interrupted;
         items.append(event);
+        if (shown && (!day.isValid() || event.StartDay() == day)) {
+            rows.append(event);
+        }
     }
-    // A file the repair could not mend stays marked; it is not tried again until the next query.
-    if (interrupted && !afterRepair) {
-        StartRepair(strUID, FolderOf(strUID));
+    if (!shown) {
+        return;
     }
-    if (strUID == SelectedUID()) {
-        RebuildList();
-    }
-    emit LocalListed(strUID);
-    if (afterRepair) {
-        emit Relisted(strUID);
+    m_eventModel->Append(rows);
+    if (m_firstRowCurrent && m_eventModel->rowCount() > 0) {
+        m_firstRowCurrent = false;
+        SetCurrentRow(0);
     }
 }
 
@@ -459,63 +575,60 @@ void FileBrowseDlg::OnChangedFilterFile(int index) {
     RebuildList();
 }
 
-// Rows are made in small batches so that a long list never holds up the window.
+// The whole list goes to the model at once; the view paints only the rows on screen.
 void FileBrowseDlg::RebuildList() {
-    m_eventList->clear();
-    m_pendingRows.clear();
     const QString uid = SelectedUID();
+    const QList<Event> events = m_events.value(uid);
     const QDate day = m_dateFilter->currentIndex() > 0 ? m_dateFilter->currentData().toDate() : QDate();
-    for (const Event& event : m_events.value(uid)) {
-        if (!day.isValid() || event.StartTime().date() == day) {
-            m_pendingRows.append(event);
+    QList<Event> rows;
+    if (day.isValid()) {
+        for (const Event& event : events) {
+            if (event.StartDay() == day) {
+                rows.append(event);
+            }
+        }
+    } else {
+        rows = events;
+    }
+    // The chosen row stays chosen when it is still listed.
+    const Event* chosen = ItemOfRow(m_eventList->currentIndex().row());
+    const std::optional<Event> kept = chosen ? std::optional<Event>(*chosen) : std::nullopt;
+    m_eventModel->SetEvents(std::move(rows));
+    if (m_firstRowCurrent && m_eventModel->rowCount() > 0) {
+        m_firstRowCurrent = false;
+        SetCurrentRow(0);
+    } else if (kept) {
+        const int row = RowOf(*kept);
+        if (row >= 0) {
+            SetCurrentRow(row);
         }
     }
-    QDate stripDay = day;
-    if (!stripDay.isValid()) {
-        stripDay = m_range.end.isValid() ? m_range.end.addDays(-1) : QDate::currentDate();
-    }
-    m_timeline->SetDay(stripDay, m_events.value(uid));
-    AddRowBatch();
+    RefreshTimeline();
 }
 
-void FileBrowseDlg::AddRowBatch() {
-    constexpr qint64 kBatchMs = 15;
-    QElapsedTimer spent;
-    spent.start();
-    qsizetype taken = 0;
-    while (taken < m_pendingRows.size() && (taken < 8 || spent.elapsed() < kBatchMs)) {
-        auto* item = new QListWidgetItem(m_eventList);
-        auto* row = new EventWidget(m_pendingRows[taken++]);
-        connect(row, &EventWidget::OperateCamera, this, &FileBrowseDlg::OnOperateCamera);
-        item->setSizeHint(QSize(0, 52));
-        m_eventList->setItemWidget(item, row);
+// The strip shows the chosen day, or the last day of the range for all of them.
+void FileBrowseDlg::RefreshTimeline() {
+    QDate day = m_dateFilter->currentIndex() > 0 ? m_dateFilter->currentData().toDate() : QDate();
+    if (!day.isValid()) {
+        day = m_range.end.isValid() ? m_range.end.addDays(-1) : QDate::currentDate();
     }
-    m_pendingRows.remove(0, taken);
-    if (m_firstRowCurrent && m_eventList->count() > 0) {
-        m_firstRowCurrent = false;
-        m_eventList->setCurrentRow(0);
-    }
-    if (!m_pendingRows.isEmpty()) {
-        m_rowFill.start();
-    }
+    m_timeline->SetDay(day, m_events.value(SelectedUID()));
+}
+
+void FileBrowseDlg::SetCurrentRow(int row) {
+    m_eventList->setCurrentIndex(m_eventModel->index(row, 0));
 }
 
 const Event* FileBrowseDlg::ItemOfRow(int row) const {
-    if (row < 0 || row >= m_eventList->count()) {
-        return nullptr;
-    }
-    const auto* widget = qobject_cast<const EventWidget*>(m_eventList->itemWidget(m_eventList->item(row)));
-    return widget ? &widget->GetEvent() : nullptr;
+    return m_eventModel->EventAt(row);
 }
 
 int FileBrowseDlg::RowOf(const Event& event) const {
-    for (int row = 0; row < m_eventList->count(); ++row) {
-        const Event* item = ItemOfRow(row);
-        if (item && item->SameAs(event)) {
-            return row;
-        }
-    }
-    return -1;
+    return m_eventModel->RowOf(event);
+}
+
+void FileBrowseDlg::OnDoubleClickedRow(const QModelIndex& index) {
+    OnOperateCamera(m_eventModel->EventAt(index.row()), 1);
 }
 
 // ---- Playing ----
@@ -530,7 +643,7 @@ void FileBrowseDlg::OnOperateCamera(const Event* pEvent, int nType) {
     }
     const int row = RowOf(event);
     if (row >= 0) {
-        m_eventList->setCurrentRow(row);
+        SetCurrentRow(row);
     }
 }
 
@@ -638,7 +751,7 @@ void FileBrowseDlg::OnClickedPlay() {
         Play(*m_current);
         return;
     }
-    const Event* item = ItemOfRow(m_eventList->currentRow());
+    const Event* item = ItemOfRow(m_eventList->currentIndex().row());
     if (!item) {
         m_playButton->setChecked(false);
         return;
@@ -658,7 +771,7 @@ void FileBrowseDlg::OnClickedPrevious() {
     const Event* item = row > 0 ? ItemOfRow(row - 1) : nullptr;
     if (item) {
         const Event event = *item;
-        m_eventList->setCurrentRow(row - 1);
+        SetCurrentRow(row - 1);
         Play(event);
     }
 }
@@ -671,7 +784,7 @@ void FileBrowseDlg::OnClickedNext() {
     const Event* item = row >= 0 ? ItemOfRow(row + 1) : nullptr;
     if (item) {
         const Event event = *item;
-        m_eventList->setCurrentRow(row + 1);
+        SetCurrentRow(row + 1);
         Play(event);
     }
 }
@@ -762,7 +875,7 @@ void FileBrowseDlg::OnTimelinePlay(Event event, double fraction) {
     }
     const int row = RowOf(event);
     if (row >= 0) {
-        m_eventList->setCurrentRow(row);
+        SetCurrentRow(row);
     }
 }
 

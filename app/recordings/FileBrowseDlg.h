@@ -23,15 +23,20 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 class DayTimeline;
+class EventListModel;
+class LocalListing;
 class Linkvane;
 class PlaybackWidget;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QListView;
 class QListWidget;
+class QModelIndex;
 class QPushButton;
 class QSlider;
 
@@ -61,8 +66,6 @@ public:
     PlaybackWidget* Playback() const;
     DayTimeline* Timeline() const { return m_timeline; }
     bool RepairRunning() const { return !m_repairs.isEmpty(); }
-    // Rows still waiting to be added to the list (they go in small batches).
-    bool RowsPending() const { return !m_pendingRows.isEmpty(); }
 
 public slots:
     void OnPlayProgress(int nProgress);
@@ -105,9 +108,14 @@ private:
     void QueryCamera(const QString& strUID);
     // Reads the folder on a worker; the list follows when it is done.
     void ListLocal(const QString& strUID, bool afterRepair);
-    void OnLocalListed(const QString& strUID, int generation, bool afterRepair,
-                       const QList<record::RecordingFile>& files);
-    void AddRowBatch();
+    struct Listing;
+    void OnLocalPiece(const QString& strUID, Listing& listing, QList<record::RecordingFile> files);
+    void OnLocalListed(const QString& strUID, Listing& listing);
+    // Takes the pieces that arrived, a few milliseconds' worth per turn of the event loop.
+    void DrainListings();
+    // Adds a camera's local recordings after its others; the list follows if it shows that camera.
+    void AppendLocal(const QString& strUID, const QList<record::RecordingFile>& files);
+    void RefreshTimeline();
     void StartRepair(const QString& strUID, const QString& folder);
     void RebuildList();
     void EndQuery(const QString& strUID);
@@ -123,6 +131,8 @@ private:
     int RowOf(const Event& event) const;
     const Event* ItemOfRow(int row) const;
     void DisconnectRemoteFrames();
+    void SetCurrentRow(int row);
+    void OnDoubleClickedRow(const QModelIndex& index);
 
     Linkvane* m_session = nullptr;
     QList<QPair<QString, QString>> m_cameras; // row -> (UID, name)
@@ -140,9 +150,10 @@ private:
 
     QHash<QString, QString> m_repairs; // folder -> camera, while a repair runs
     int m_listGeneration = 0;          // a listing older than the last query is dropped
-    QList<Event> m_pendingRows;
+    QList<QPointer<LocalListing>> m_listings; // running; asked to stop when the window goes
+    QList<std::shared_ptr<Listing>> m_draining; // with pieces or their end still to take
+    QTimer m_drain;
     bool m_firstRowCurrent = false;    // make row 0 current once it exists
-    QTimer m_rowFill;
 
     QDateEdit* m_startDate = nullptr;
     QDateEdit* m_endDate = nullptr;
@@ -150,7 +161,8 @@ private:
     QPushButton* m_query = nullptr;
     QListWidget* m_deviceList = nullptr;
     QComboBox* m_dateFilter = nullptr;
-    QListWidget* m_eventList = nullptr;
+    QListView* m_eventList = nullptr;
+    EventListModel* m_eventModel = nullptr;
     QLabel* m_videoName = nullptr;
     QPushButton* m_fileLocation = nullptr;
     QPointer<PlaybackWidget> m_playback;

@@ -20,7 +20,8 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
+#include <QAbstractItemModel>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -166,7 +167,8 @@ bool listingInTheBrowser(const bench::Options& options) {
         edits[0]->setDate(today.addDays(-6));
         edits[1]->setDate(today);
         browser->findChild<QComboBox*>(QStringLiteral("video_type"))->setCurrentIndex(1);
-        auto* list = browser->findChild<QListWidget*>(QStringLiteral("event_list"));
+        auto* view = browser->findChild<QListView*>(QStringLiteral("event_list"));
+        QAbstractItemModel* list = view->model();
         QCoreApplication::processEvents();
 
         // A tick every 5 ms: the longest gap between ticks is the longest the window was held up.
@@ -189,16 +191,18 @@ bool listingInTheBrowser(const bench::Options& options) {
         const auto deadline = start + std::chrono::seconds(60);
         while (bench::Clock::now() < deadline) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (shownMs < 0 && list->count() > 0) {
+            if (shownMs < 0 && list->rowCount() > 0) {
+                // Shown means painted: the paint the loop would do next is done here, inside the time.
+                view->viewport()->repaint();
                 shownMs = bench::secondsSince(start) * 1000;
             }
-            if (listed && !browser->RowsPending()) {
+            if (listed) {
                 break;
             }
         }
         // The click itself ran on the loop too.
         ticker.stop();
-        const int rows = list->count();
+        const int rows = list->rowCount();
         delete browser;
         if (shownMs < 0 || rows != count) {
             std::fprintf(stderr, "recordings_list: %d of %d rows after %.0f ms to the first\n", rows, count, shownMs);

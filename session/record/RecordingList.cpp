@@ -5,6 +5,9 @@
 
 #include <QDir>
 
+#include <limits>
+#include <utility>
+
 namespace record {
 
 namespace {
@@ -26,17 +29,40 @@ QDateTime RecordingStart(const QString& fileName) {
             return {};
         }
     }
-    return QDateTime::fromString(stamp.toString(), kStampFormat);
+    // Read field by field: the format parser costs more than the disk for a folder of thousands.
+    const auto number = [&stamp](int at, int digits) {
+        int value = 0;
+        for (int i = at; i < at + digits; ++i) {
+            value = value * 10 + (stamp[i].unicode() - '0');
+        }
+        return value;
+    };
+    const QDate date(number(0, 4), number(4, 2), number(6, 2));
+    const QTime time(number(8, 2), number(10, 2), number(12, 2));
+    if (!date.isValid() || !time.isValid()) {
+        return {};
+    }
+    return QDateTime(date, time);
 }
 
 QList<RecordingFile> ListRecordings(const QString& folder, const QDate& from, const QDate& toExclusive) {
     QList<RecordingFile> files;
+    ListRecordingsInPieces(folder, from, toExclusive, std::numeric_limits<int>::max(), [&files](QList<RecordingFile> piece) {
+        files += std::move(piece);
+        return true;
+    });
+    return files;
+}
+
+void ListRecordingsInPieces(const QString& folder, const QDate& from, const QDate& toExclusive, int pieceSize,
+                            const std::function<bool(QList<RecordingFile>)>& take) {
     const QDir dir(folder);
     if (!dir.exists()) {
-        return files;
+        return;
     }
     const QStringList names = dir.entryList({QStringLiteral("*.avi")}, QDir::Files | QDir::Hidden,
                                             QDir::Name | QDir::IgnoreCase);
+    QList<RecordingFile> piece;
     for (const QString& name : names) {
         const QDateTime start = RecordingStart(name);
         if (!start.isValid() || start.date() < from || start.date() >= toExclusive) {
@@ -50,9 +76,16 @@ QList<RecordingFile> ListRecordings(const QString& folder, const QDate& from, co
         } else if (!IsCompleteAvi(file.path)) {
             file.state = RecordingState::Interrupted;
         }
-        files.append(file);
+        piece.append(file);
+        if (piece.size() >= pieceSize) {
+            if (!take(std::exchange(piece, {}))) {
+                return;
+            }
+        }
     }
-    return files;
+    if (!piece.isEmpty()) {
+        take(std::move(piece));
+    }
 }
 
 } // namespace record

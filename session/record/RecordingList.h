@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace record {
 
 // "yyyyMMddhhmmss.avi" for a recording opened at `opened` (local time).
@@ -35,5 +37,11 @@ struct RecordingFile {
 // file name ignoring case. Directories and names that are not recordings are skipped; a missing
 // folder lists nothing.
 LINKVANE_EXPORT QList<RecordingFile> ListRecordings(const QString& folder, const QDate& from, const QDate& toExclusive);
+
+// The same list handed over in pieces of at most `pieceSize` files, in the same order, as the files
+// are read, so that a long folder's first recordings can be shown before the last are checked.
+// `take` returns false to stop the listing early.
+LINKVANE_EXPORT void ListRecordingsInPieces(const QString& folder, const QDate& from, const QDate& toExclusive,
+                                            int pieceSize, const std::function<bool(QList<RecordingFile>)>& take);
 
 } // namespace record

@@ -38,6 +38,8 @@ TEST(RecordingList, NamesThatAreRecordings) {
         {"2024030112000.avi", false},       {"202403011200000.avi", false},
         {"2024030112000a.avi", false},      {"20241301120000.avi", false},
         {"+2024030112000.avi", false},      {"20240301120000.mp4", false},
+        {"20240230120000.avi", false},      {"20240301240000.avi", false},
+        {"20240301126000.avi", false},      {"20240229235959.avi", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(record::RecordingStart(QString::fromLatin1(c.name)).isValid(), c.recording) << c.name;
@@ -69,6 +71,23 @@ TEST(RecordingList, ListsOneFolderByDayRangeSortedIgnoringCase) {
         EXPECT_EQ(file.state, record::RecordingState::Interrupted);
     }
     EXPECT_TRUE(record::ListRecordings(folder + QStringLiteral("/missing"), QDate(2024, 3, 1), QDate(2024, 3, 8)).isEmpty());
+
+    // In pieces: the same files in the same order, and a stop after the first piece ends it.
+    QList<int> sizes;
+    QStringList joined;
+    record::ListRecordingsInPieces(folder, QDate(2024, 3, 1), QDate(2024, 3, 8), 3, [&](QList<record::RecordingFile> piece) {
+        sizes.append(static_cast<int>(piece.size()));
+        joined += names(piece);
+        return true;
+    });
+    EXPECT_EQ(sizes, (QList<int>{3, 1}));
+    EXPECT_EQ(joined, listed);
+    int calls = 0;
+    record::ListRecordingsInPieces(folder, QDate(2024, 3, 1), QDate(2024, 3, 8), 1, [&](QList<record::RecordingFile>) {
+        ++calls;
+        return false;
+    });
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(RecordingList, ReadsBackTheRecordersNamesAndMarksTheFileBeingWritten) {

@@ -6,7 +6,7 @@
 
 #include "AccountThread.h"
 #include "DayTimeline.h"
-#include "EventWidget.h"
+#include "EventListModel.h"
 #include "FileBrowseDlg.h"
 #include "Linkvane.h"
 #include "PlaybackWidget.h"
@@ -21,7 +21,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -88,18 +88,23 @@ protected:
         if (type != 2) {
             ASSERT_TRUE(listed.count() > 0 || listed.wait(10000)) << "no local listing";
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !browser->RowsPending(); }, 10000));
     }
 
-    int RowCount() { return child<QListWidget>("event_list")->count(); }
-    EventWidget* Row(int row) {
-        auto* list = child<QListWidget>("event_list");
-        return qobject_cast<EventWidget*>(list->itemWidget(list->item(row)));
-    }
+    QListView* List() { return child<QListView>("event_list"); }
+    int RowCount() { return List()->model()->rowCount(); }
+    // What the row shows beside its time: the mark of a recording that is not complete.
+    QString MarkOf(int row) { return List()->model()->index(row, 0).data(EventListModel::MarkRole).toString(); }
+    // A double-click on the row where it is on screen, as a user gives it.
     void DoubleClickRow(int row) {
-        EventWidget* widget = Row(row);
-        ASSERT_NE(widget, nullptr);
-        QTest::mouseDClick(widget, Qt::LeftButton);
+        QListView* list = List();
+        const QModelIndex index = list->model()->index(row, 0);
+        ASSERT_TRUE(index.isValid());
+        list->scrollTo(index);
+        const QRect rect = list->visualRect(index);
+        ASSERT_TRUE(list->viewport()->rect().intersects(rect));
+        // Press and release first: a view acts on a double-click only on the row it was pressed on.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     }
     bool Received(uint32_t type) {
         const auto commands = cameras.Camera(0).recentCommands();
@@ -353,6 +358,11 @@ TEST_F(FileBrowse, InterruptedRecordingIsRepairedInTheBackgroundWhileTheOneBeing
     };
     EXPECT_EQ(stateOf(record::RecordingState::Interrupted), 1);
     EXPECT_EQ(stateOf(record::RecordingState::Recording), 1);
+    for (int row = 0; row < listed.size(); ++row) {
+        EXPECT_EQ(MarkOf(row), listed[row].state == record::RecordingState::Recording
+                                   ? QStringLiteral("recording")
+                                   : QStringLiteral("repairing…"));
+    }
     guitest::SaveScreenshot(browser, QStringLiteral("file_browse_dlg_repairing_en"));
     const auto being = std::find_if(listed.begin(), listed.end(),
                                     [](const Event& e) { return e.state == record::RecordingState::Recording; });
@@ -365,6 +375,9 @@ TEST_F(FileBrowse, InterruptedRecordingIsRepairedInTheBackgroundWhileTheOneBeing
     ASSERT_EQ(listed.size(), 2);
     EXPECT_EQ(stateOf(record::RecordingState::Complete), 1);
     EXPECT_EQ(stateOf(record::RecordingState::Recording), 1);
+    for (int row = 0; row < listed.size(); ++row) {
+        EXPECT_EQ(MarkOf(row).isEmpty(), listed[row].state == record::RecordingState::Complete) << "row " << row;
+    }
     struct stat after {};
     ASSERT_EQ(::stat(QFile::encodeName(writtenPath).constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "the file being written was replaced";
