@@ -30,12 +30,28 @@ for dir in res styles/default; do
 done
 
 instance="sightbox-install-test-$$"
+# The program stays in its login dialog once start-up is through; everything checked here is
+# done and logged before that ("Style sheet applied"), so the run ends there.
 run() { # run AS_USER HOME [LOCALE] -- started from / so that nothing depends on the caller's directory
   local user="$1" home="$2" locale="${3:-C.UTF-8}"
   local -a as=()
   if [ "$user" != "self" ]; then as=(setpriv --reuid="$user" --regid="$user" --clear-groups); fi
-  (cd / && env -u LD_LIBRARY_PATH HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-     SIGHTBOX_INSTANCE_NAME="$instance" QT_QPA_PLATFORM=offscreen LC_ALL="$locale" LANG="$locale" LANGUAGE= "${as[@]}" "$program")
+  (cd / && exec env -u LD_LIBRARY_PATH HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+     SIGHTBOX_INSTANCE_NAME="$instance" QT_QPA_PLATFORM=offscreen LC_ALL="$locale" LANG="$locale" LANGUAGE= "${as[@]}" "$program") &
+  local pid=$! reached=0 status=0
+  for _ in $(seq 1 300); do
+    if grep -qs "Style sheet applied" "$prefix"/log/*.log "$home"/data/sightbox/log/*.log; then
+      reached=1
+      break
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" || status=$?
+  [ "$reached" = 1 ] && return 0
+  echo "start-up did not reach the login (exit status $status)"
+  return 1
 }
 
 echo "== writable tree"
