@@ -50,8 +50,18 @@ TEST_F(P2PFixture, RepeatedWrongPasswordsAreThrottled) {
     ASSERT_EQ(connectAndLogin("guess-0", &sid), P2P_AV_ER_WRONG_PASSWORD);
     EXPECT_EQ(guess(sid, 1), P2P_AV_ER_WRONG_PASSWORD);
     EXPECT_EQ(guess(sid, 2), P2P_AV_ER_WRONG_PASSWORD);
-    // Three refusals end the session: more guesses need a new one.
-    EXPECT_TRUE(p2pIsGone(guess(sid, 3)));
+    // Three refusals end the session: the device hangs up after its third answer, so a further
+    // guess on it is never checked, and once the hang-up has arrived the session is gone.
+    const int afterThird = guess(sid, 3);
+    EXPECT_LT(afterThird, 0);
+    EXPECT_NE(afterThird, P2P_AV_ER_WRONG_PASSWORD);
+    IOTCSessionInfo info{};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (IOTC_Session_Check(sid, &info) >= 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_LT(IOTC_Session_Check(sid, &info), 0);
+    EXPECT_TRUE(p2pIsGone(guess(sid, 5)));
     IOTC_Session_Close(sid);
     ASSERT_EQ(connectAndLogin("guess-3", &sid), P2P_AV_ER_WRONG_PASSWORD);
     EXPECT_EQ(guess(sid, 4), P2P_AV_ER_WRONG_PASSWORD);

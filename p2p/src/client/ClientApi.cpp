@@ -178,8 +178,14 @@ int openChannel(int sessionId, ClientChannel::Role role, const char* account, co
                                                                   : (role == ClientChannel::Role::Client
                                                                          ? ctx->config().loginTimeoutMs
                                                                          : 1000ull * 3600 * 24 * 365));
-    const int result =
-        sent ? channel->waitOpened(std::chrono::steady_clock::now() + timeout) : session->goneReason();
+    // A send that failed because the session is being torn down can come before the session has
+    // recorded why it went; that is still a failure, never an opened channel.
+    int result = P2P_AV_ER_SESSION_CLOSED;
+    if (sent) {
+        result = channel->waitOpened(std::chrono::steady_clock::now() + timeout);
+    } else if (session->goneReason() != 0) {
+        result = session->goneReason();
+    }
     if (result == 0)
         return avIndex;
     // Refused, timed out or gone: withdraw (the peer may still be working on it) and free the handle.

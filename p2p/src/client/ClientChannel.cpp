@@ -138,7 +138,10 @@ int ClientChannel::waitOpened(std::chrono::steady_clock::time_point deadline) {
     std::unique_lock lock(lock_);
     if (!changed_.wait_until(lock, deadline, [&] { return state_ != State::Opening; }))
         return P2P_AV_ER_TIMEOUT;
-    return state_ == State::Open ? 0 : openResult_;
+    if (state_ == State::Open)
+        return 0;
+    // Closed while opening without a reason of its own (the session ended): not opened.
+    return openResult_ != 0 ? openResult_ : P2P_AV_ER_PEER_CLOSED;
 }
 
 int ClientChannel::recvIOCtrl(unsigned* type, char* buffer, int bufferSize, unsigned timeoutMs) {
