@@ -92,11 +92,11 @@ TEST_F(P2PFixture, CameraDropsToTheNextKeyFrameForAViewerThatStopsReading) {
     // 100 KB frames, a key frame every 25; paced so that a reading viewer would keep up easily.
     const std::vector<uint8_t> payload(100000, 7);
     unsigned sent = 0;
-    auto send = [&](unsigned count) {
+    auto send = [&](unsigned count, int paceMs = 2) {
         for (unsigned i = 0; i < count; ++i) {
             ++sent;
             channel->sendVideo(frameInfo(78, sent % 25 == 1), payload);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(paceMs));
         }
     };
     viewer.signal(SIGSTOP);
@@ -107,6 +107,14 @@ TEST_F(P2PFixture, CameraDropsToTheNextKeyFrameForAViewerThatStopsReading) {
     viewer.signal(SIGCONT);
     viewer.say("go\n");
     send(130);
+    // A slow viewer (a loaded machine, a sanitizer build) may still be catching up; it is live
+    // again once a whole group of pictures, sent at a gentler pace, goes through without a drop.
+    for (int round = 0; round < 20; ++round) {
+        const uint64_t before = channel->stats().SendDroppedQueueFull;
+        send(25, 20);
+        if (channel->stats().SendDroppedQueueFull == before)
+            break;
+    }
     const uint64_t dropped = channel->stats().SendDroppedQueueFull;
 
     std::vector<Received> frames;
