@@ -365,6 +365,9 @@ TEST_F(P2PFixture, PlaybackChannelOnlyWhenTheCameraServesIt) {
     unsigned type = 0;
     char buffer[8];
     EXPECT_EQ(avRecvIOCtrl(playback, &type, buffer, sizeof buffer, 3000), P2P_AV_ER_PEER_CLOSED);
+    // A replaced playback's number is not handed out again at once.
+    session->stopServingChannel(1);
+    EXPECT_EQ(session->freeChannelNumber(), std::optional<uint8_t>(2));
 }
 
 TEST_F(P2PFixture, TalkChannelServedByTheClientCarriesAudioToTheCamera) {

@@ -117,8 +117,9 @@ public:
     // names the channel in its reply, then the client logs in on it). Channel 0 is always served.
     virtual void serveChannel(uint8_t channel) = 0;
     virtual void stopServingChannel(uint8_t channel) = 0;
-    // The channel this device numbers next for serveChannel: the lowest number from 1 up that is
-    // neither served nor used by the client.
+    // The channel this device numbers next for serveChannel: the first number after the one served
+    // last (wrapping round past the highest to 1) that is neither served nor used by the client, so
+    // a number just given up is not handed out again straight away.
     virtual std::optional<uint8_t> freeChannelNumber() const = 0;
 
     // Opens a channel that the client serves (talk). done runs on a network thread with the

@@ -124,6 +124,8 @@ void DeviceSessionImpl::serveChannel(uint8_t channel) {
         return;
     std::lock_guard lock(lock_);
     served_.insert(channel);
+    if (channel != 0)
+        lastServed_ = channel;
 }
 
 void DeviceSessionImpl::stopServingChannel(uint8_t channel) {
@@ -135,10 +137,15 @@ void DeviceSessionImpl::stopServingChannel(uint8_t channel) {
 
 std::optional<uint8_t> DeviceSessionImpl::freeChannelNumber() const {
     std::lock_guard lock(lock_);
-    for (uint8_t number = 1; number < P2P_MAX_CHANNELS_PER_SESSION; ++number)
+    // Onwards from the last served number, so that a number just given up is not reused at once:
+    // a late message about the old channel cannot then be taken for one about its successor.
+    constexpr unsigned kNumbers = P2P_MAX_CHANNELS_PER_SESSION - 1;
+    for (unsigned step = 1; step <= kNumbers; ++step) {
+        const auto number = static_cast<uint8_t>((lastServed_ - 1 + step) % kNumbers + 1);
         if (!served_.count(number) && !clientServes_.count(number) && !channels_.count(number) &&
             !pending_.count(number))
             return number;
+    }
     return std::nullopt;
 }
 

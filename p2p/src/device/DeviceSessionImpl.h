@@ -126,6 +126,7 @@ private:
     mutable std::mutex lock_; // guards the maps and sets below
     std::map<uint8_t, std::shared_ptr<DeviceChannelImpl>> channels_;
     std::set<uint8_t> served_;       // device channels a client may log in to (0 always)
+    uint8_t lastServed_ = 0;         // the newest channel served besides 0; numbering goes on from it
     std::set<uint8_t> clientServes_; // channels the client offered (talk)
     std::map<uint8_t, PendingOpen> pending_;
 };
