@@ -242,11 +242,22 @@ void SessionThread::HandlePlayback(std::span<const uint8_t> payload) {
         return;
     }
     const auto command = reply->command;
+    if (command == records::kPlaybackStart && m_playbackChannel >= 0 &&
+        m_playbackChannelNumber != reply->channel) {
+        // The camera started a recording on another channel: the one held belongs to a playback
+        // it has replaced, and keeping it would leave this recording with nobody reading it.
+        g_sessionLog.Info("Playback moved from channel %d to %d (uid:%s); logging in anew.",
+                          m_playbackChannelNumber, reply->channel, m_uid.toLatin1().constData());
+        std::lock_guard lock(m_handleLock);
+        if (const int stale = m_playbackChannel.exchange(-1); stale >= 0)
+            avClientStop(stale);
+    }
     if (m_playbackChannel < 0 && command == records::kPlaybackStart) {
         const int handle = Login(m_sessionId, reply->channel);
         if (handle >= 0) {
             std::lock_guard lock(m_handleLock);
             m_playbackChannel = handle;
+            m_playbackChannelNumber = reply->channel;
         } else {
             g_sessionLog.Error("Login playback channel(uid:%s, channel:%d) failed, return: %d.",
                                m_uid.toLatin1().constData(), reply->channel, handle);

@@ -158,6 +158,7 @@ private:
     std::atomic<int> m_sessionId{-1};
     std::atomic<int> m_channel{-1};
     std::atomic<int> m_playbackChannel{-1};
+    int m_playbackChannelNumber = -1; // the camera's number of m_playbackChannel; this thread only
     std::atomic<int> m_pendingSessionId{-1}; // reserved for the connect in progress
     std::atomic<bool> m_loggedIn{false};
     std::atomic<bool> m_running{false};
