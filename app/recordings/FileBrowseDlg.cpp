@@ -790,7 +790,17 @@ void FileBrowseDlg::OnClickedNext() {
 }
 
 void FileBrowseDlg::OnPlaybackResp(QString strUID, int playCmd, int channelID) {
-    if (channelID < 0 || !m_current || m_current->local || m_current->UID != strUID) {
+    if (!m_current || m_current->local || m_current->UID != strUID) {
+        return;
+    }
+    if (channelID < 0) {
+        if (playCmd == static_cast<int>(records::kPlaybackStart)) {
+            // The camera began the recording but its channel could not be opened: no frame will
+            // come, so the playback ends here instead of waiting for ever.
+            g_appLog.Error("The remote playback of %s could not open the camera's recording channel.",
+                           qPrintable(strUID));
+            StopCurrent();
+        }
         return;
     }
     DisconnectRemoteFrames();
