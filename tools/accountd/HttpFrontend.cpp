@@ -63,7 +63,7 @@ int HttpFrontend::bind(const std::string& host, uint16_t port) {
 }
 
 bool HttpFrontend::serve(AccountService& service) {
-    const auto handler = [&service](const httplib::Request& request, httplib::Response& response) {
+    const auto handler = [this, &service](const httplib::Request& request, httplib::Response& response) {
         ServiceRequest asked;
         asked.method = request.method;
         asked.target = request.target;
@@ -73,6 +73,12 @@ bool HttpFrontend::serve(AccountService& service) {
         asked.contentType = request.get_header_value("Content-Type");
         asked.body = request.body;
         ServiceReply reply = service.handle(asked);
+        if (reply.silent) {
+            logInfo("%s left unanswered by a test switch, from %s", request.path.c_str(), request.remote_addr.c_str());
+            holdUntilStopped();
+            response.status = 503;
+            return;
+        }
         response.status = reply.status;
         for (const auto& [name, value] : reply.headers)
             response.set_header(name, value);
@@ -89,6 +95,18 @@ bool HttpFrontend::serve(AccountService& service) {
     return server_->listen_after_bind();
 }
 
-void HttpFrontend::stop() { server_->stop(); }
+void HttpFrontend::holdUntilStopped() {
+    std::unique_lock lock(stopMutex_);
+    stopped_.wait(lock, [this] { return stopping_; });
+}
+
+void HttpFrontend::stop() {
+    {
+        std::lock_guard lock(stopMutex_);
+        stopping_ = true;
+    }
+    stopped_.notify_all();
+    server_->stop();
+}
 
 } // namespace accountd
