@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include <signal.h>
@@ -228,6 +230,98 @@ TEST_F(AccountClient, UnreachableServerGivesFailureEverywhere) {
     // The guard's re-login failed the same way before the list request was sent.
     EXPECT_GT(login.count(), loginsBefore);
     EXPECT_EQ(login.last().at(0).toInt(), AccountThread::kConnectionFailed);
+}
+
+// Each endpoint whose answer is an HTTP error status (with a body that reads as success) or never
+// comes ends as the connection failure (an invalid session, an unconfirmed logout), never as a
+// success or a hang.
+TEST_F(AccountClient, FailingEndpointsEndAsConnectionFailures) {
+    const QString user = QStringLiteral("fail@example.org");
+    const QString password = QStringLiteral("secret1");
+    ASSERT_TRUE(server.AddUser(user, password));
+    const QStringList allButLogin = {
+        QStringLiteral("register.php"),   QStringLiteral("resetPasswd.php"),
+        QStringLiteral("editPasswd.php"), QStringLiteral("deviceList.php"),
+        QStringLiteral("deviceEdit.php?cmd=insert"), QStringLiteral("deviceEdit.php?cmd=update"),
+        QStringLiteral("deviceEdit.php?cmd=delete"), QStringLiteral("getSession.php"),
+        QStringLiteral("logout.php"),
+    };
+    const struct {
+        const char* name;
+        const char* option;
+        const char* suffix; // after the endpoint
+    } failures[] = {
+        {"redirect without a target", "--test-status", "=302"},
+        {"unauthorised", "--test-status", "=401"},
+        {"server error", "--test-status", "=500"},
+        {"no answer", "--test-silent", ""},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        const bool silent = QLatin1String(failure.option) == QLatin1String("--test-silent");
+        const auto switches = [&](const QStringList& endpoints) {
+            QStringList options;
+            for (const QString& endpoint : endpoints) {
+                options << QLatin1String(failure.option) << endpoint + QLatin1String(failure.suffix);
+            }
+            return options;
+        };
+        ASSERT_TRUE(server.RestartWith(switches(allButLogin))) << qPrintable(server.Error());
+
+        auto client = Client();
+        QSignalSpy login(client.get(), &AccountThread::LoginResult);
+        QSignalSpy registered(client.get(), &AccountThread::RegisterResult);
+        QSignalSpy reset(client.get(), &AccountThread::ResetPasswordResult);
+        QSignalSpy changed(client.get(), &AccountThread::UpdatePasswordResult);
+        QSignalSpy list(client.get(), &AccountThread::QueryDeviceList);
+        QSignalSpy inserted(client.get(), &AccountThread::DeviceInsertResult);
+        QSignalSpy updated(client.get(), &AccountThread::DeviceUpdateResult);
+        QSignalSpy deleted(client.get(), &AccountThread::DeviceDeleteResult);
+        QSignalSpy checked(client.get(), &AccountThread::SessionChecked);
+        client->Login(user, password, false);
+        ASSERT_EQ(NextInt(login), 0);
+        if (silent) {
+            // Only an inactivity limit: the server's hashing for the guard's re-login may take
+            // longer on a busy machine, which ends that login the same way and changes nothing below.
+            client->SetTransferTimeout(2000);
+        }
+
+        // All at once: the guarded ones wait behind one session check, which fails, and one
+        // re-login, and are sent whatever its outcome.
+        client->OnRegisterAccount(QStringLiteral("new@example.org"), password);
+        client->OnResetPassword(user);
+        client->UpdatePassword(password, QStringLiteral("secret2"));
+        client->RequestDeviceList();
+        client->InsertDevice(QStringLiteral("n"), QStringLiteral("FAIL-000001-AAAAA"), QStringLiteral("p"));
+        client->UpdateDevice(QStringLiteral("n"), QStringLiteral("FAIL-000001-AAAAA"), QStringLiteral("p"));
+        client->DeleteDevice(QStringLiteral("FAIL-000001-AAAAA"));
+        QSignalSpy* const results[] = {&registered, &reset, &changed, &inserted, &updated, &deleted};
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return list.count() == 1 &&
+                       std::all_of(std::begin(results), std::end(results), [](QSignalSpy* spy) { return spy->count() == 1; });
+            },
+            4 * kWaitMs));
+        for (QSignalSpy* spy : results) {
+            EXPECT_EQ(spy->last().at(0).toInt(), AccountThread::kConnectionFailed) << spy->signal().constData();
+        }
+        EXPECT_EQ(list.last().at(0).value<const DeviceAttribute*>(), nullptr);
+        EXPECT_EQ(list.last().at(1).toInt(), AccountThread::kConnectionFailed);
+        EXPECT_EQ(login.count(), 2) << "one re-login of the guard for all of them";
+
+        client->CheckSession();
+        ASSERT_TRUE(checked.wait(kWaitMs));
+        EXPECT_FALSE(checked.last().at(0).toBool());
+        EXPECT_FALSE(client->LogoutAndWait());
+
+        ASSERT_TRUE(server.RestartWith(switches({QStringLiteral("login.php")}))) << qPrintable(server.Error());
+        auto fresh = Client();
+        fresh->SetTransferTimeout(client->TransferTimeout());
+        QSignalSpy freshLogin(fresh.get(), &AccountThread::LoginResult);
+        fresh->Login(user, password, false);
+        EXPECT_EQ(NextInt(freshLogin), AccountThread::kConnectionFailed);
+        EXPECT_FALSE(fresh->IsWaiting());
+    }
 }
 
 // A peer that accepts connections and never says anything: only the time-out ends the wait.

@@ -310,6 +310,66 @@ TEST_F(AccountDialogs, RecoveryMailsTheKnownAddressOnly) {
     EXPECT_EQ(QDir(server.OutboxFolder()).entryList(QDir::Files).size(), 1);
 }
 
+// Every answer the registration and the recovery can get, made by the server's test switches,
+// shows the login dialog's exact text for it.
+TEST_F(AccountDialogs, RegistrationAndRecoveryResultsShowTheirTexts) {
+    MakeLogin();
+    struct Answer {
+        const char* option;
+        const char* value;
+        const char* message;
+    };
+    // One server start per row serves a registration and a recovery.
+    const struct {
+        Answer registration;
+        Answer recovery;
+    } cases[] = {
+        {{"--test-result", "register.php=0", "Registration successful."},
+         {"--test-result", "resetPasswd.php=0", "Further instructions have been sent to your mailbox."}},
+        {{"--test-result", "register.php=-1", "The account already exists."},
+         {"--test-result", "resetPasswd.php=-1", "No account with that e-mail address exists."}},
+        {{"--test-result", "register.php=-2", "The email already exists."},
+         {"--test-result", "resetPasswd.php=-2", "Failed to find Password."}},
+        {{"--test-result", "register.php=-3", "Registration failed."},
+         {"--test-result", "resetPasswd.php=3", "Failed to find Password."}},
+        {{"--test-result", "register.php=1", "Registration failed."},
+         {"--test-silent", "resetPasswd.php", "Connection to the server failed."}},
+        {{"--test-status", "register.php=500", "Connection to the server failed."},
+         {"--test-status", "resetPasswd.php=503", "Connection to the server failed."}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(server.RestartWith({QLatin1String(c.registration.option), QLatin1String(c.registration.value),
+                                        QLatin1String(c.recovery.option), QLatin1String(c.recovery.value)}))
+            << qPrintable(server.Error());
+        const bool silent = QLatin1String(c.recovery.option) == QLatin1String("--test-silent");
+        // Short only where nothing answers: a long wait would prove nothing more.
+        Account()->SetTransferTimeout(silent ? 1000 : AccountThread::kDefaultTransferTimeoutMs);
+
+        SCOPED_TRACE(c.registration.value);
+        boxes.Clear();
+        WithSubDialog<RegisterAccountDlg>(&LoginDlg::OnClickedRegisterAccount, &LoginDlg::GetRegisterDlg,
+                                          [](RegisterAccountDlg* sub) {
+                                              const QList<QLineEdit*> edits = sub->findChildren<QLineEdit*>();
+                                              edits[0]->setText(QStringLiteral("someone@example.org"));
+                                              edits[1]->setText(QStringLiteral("secret2"));
+                                              edits[2]->setText(QStringLiteral("secret2"));
+                                              sub->OnClickedSubmit();
+                                          });
+        ASSERT_TRUE(boxes.WaitForCount(1, kWaitMs));
+        EXPECT_EQ(boxes.LastText(), LoginDlg::tr(c.registration.message));
+
+        SCOPED_TRACE(c.recovery.value);
+        WithSubDialog<RetrievePasswordDlg>(&LoginDlg::OnClickedRetrievePassword, &LoginDlg::GetRetrievePasswordDlg,
+                                           [](RetrievePasswordDlg* sub) {
+                                               sub->findChild<QLineEdit*>()->setText(kUser);
+                                               sub->OnClickedSubmit();
+                                           });
+        ASSERT_TRUE(boxes.WaitForCount(2, kWaitMs));
+        EXPECT_EQ(boxes.LastText(), LoginDlg::tr(c.recovery.message));
+        EXPECT_TRUE(Button(dialog, LoginDlg::tr("Login"))->isEnabled());
+    }
+}
+
 // After the login the dialog is hidden but still hears the client: a failed re-login of the
 // session guard shows its box and leaves the dialog ready, not half-disabled or re-accepted.
 TEST_F(AccountDialogs, FailedReLoginOfTheSessionGuardReachesTheHiddenDialog) {

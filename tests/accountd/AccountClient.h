@@ -138,6 +138,9 @@ public:
                        query({{"deviceName", camera.name}, {"deviceUID", camera.uid}, {"devicePwd", camera.password}}));
     }
 
+    // Seconds to wait for an answer before the request ends with no answer (status 0).
+    void setReadTimeout(int seconds) { client_->set_read_timeout(seconds); }
+
     const std::string& cookie() const { return cookie_; }
     void setCookie(const std::string& cookie) { cookie_ = cookie; }
 

@@ -100,10 +100,14 @@ public:
     void stop() {
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
         }
         pid_ = -1;
     }
+    // How the last stopped server ended: its exit code, or minus the signal that killed it.
+    int exitCode() const { return exitCode_; }
 
     // Seeding through the program's own command line (works while the server runs).
     bool addUser(const std::string& email, const std::string& password) {
@@ -220,6 +224,7 @@ private:
     }
 
     pid_t pid_ = -1;
+    int exitCode_ = 0;
     int lastPort_ = 0;
     std::vector<std::string> options_;
     std::string stateFolder_;

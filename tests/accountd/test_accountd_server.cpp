@@ -327,4 +327,77 @@ TEST(AccountServerProgram, SeedsAndKeepsSecretsOutOfItsFiles) {
     EXPECT_NE(readFile(server.stateFolder() + "/accounts.sqlite3").find("$argon2id$"), std::string::npos);
 }
 
+
+// Test switches: each switched endpoint answers as told and does none of its work, the others work
+// as ever, and a request that is never answered holds neither other connections nor the stop.
+TEST(AccountdTestSwitches, SwitchedEndpointsAnswerAsToldAndDoNoWork) {
+    AccountServerProcess server;
+    ASSERT_TRUE(server.addUser("switch@example.com", "secret-1"));
+    ASSERT_TRUE(server.addCamera("switch@example.com", "KEPT-CAMERA", "Kept", "pw"));
+    ASSERT_TRUE(server.start({"--test-result", "register.php=-1", "--test-result", "deviceEdit.php?cmd=insert=-2",
+                              "--test-result", "/UserAccount/getSession.php=-1", "--test-status", "deviceList.php=503",
+                              "--test-status", "resetPasswd.php=302", "--test-status", "logout.php=500",
+                              "--test-silent", "editPasswd.php"}))
+        << server.error();
+    AccountClient c(server.host(), server.port(), server.caFile());
+    ASSERT_EQ(c.login("switch@example.com", "secret-1").code("loginRetValue"), 0) << "login has no switch";
+
+    const struct {
+        std::string target;
+        int status;
+        const char* element; // nullptr: the camera list, whose text of "root" must be "0"
+        int code;
+    } cases[] = {
+        {"/UserAccount/register.php?" + query({{"email", "new@example.com"}, {"password", "secret-2"}}), 200,
+         "registerRetValue", -1},
+        {"/UserAccount/deviceEdit.php?cmd=insert&" +
+             query({{"deviceName", "New"}, {"deviceUID", "NEW-CAMERA"}, {"devicePwd", "pw"}}),
+         200, "insertRetValue", -2},
+        {"/UserAccount/getSession.php", 200, "sessionRet", -1},
+        // An error status comes with the body of a success: a client that reads the body anyway
+        // sees a success and is caught.
+        {"/UserAccount/deviceList.php", 503, nullptr, 0},
+        {"/UserAccount/resetPasswd.php?" + query({{"email", "switch@example.com"}}), 302, "RetValue", 0},
+        {"/UserAccount/logout.php", 500, "logoutRetValue", 0},
+        // Without a switch: the real answers.
+        {"/UserAccount/deviceEdit.php?cmd=delete&" + query({{"deviceUID", "NEW-CAMERA"}}), 200, "deleteRetValue", -2},
+        {"/UserAccount/deviceEdit.php?cmd=update&" +
+             query({{"deviceName", "Renamed"}, {"deviceUID", "KEPT-CAMERA"}, {"devicePwd", "pw"}}),
+         200, "updateRetValue", 0},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.target);
+        const Reply reply = c.get(test.target);
+        EXPECT_EQ(reply.status, test.status);
+        ASSERT_TRUE(reply.wellFormed) << reply.body;
+        if (test.element)
+            EXPECT_EQ(reply.code(test.element), test.code);
+        else
+            EXPECT_EQ(reply.rootText, "0");
+    }
+    // No account was made, no mail written, and the session outlived the logout (the update
+    // above needed it).
+    EXPECT_EQ(c.login("new@example.com", "secret-2").code("loginRetValue"), -1);
+    std::error_code ignored;
+    EXPECT_TRUE(std::filesystem::is_empty(server.outboxFolder(), ignored) || !std::filesystem::exists(server.outboxFolder()));
+
+    // The silent endpoint never answers its connection, while another one is served.
+    AccountClient waiting(server.host(), server.port(), server.caFile());
+    waiting.setCookie(c.cookie());
+    waiting.setReadTimeout(1);
+    EXPECT_EQ(waiting.get("/UserAccount/editPasswd.php",
+                          query({{"userName", "switch@example.com"}, {"oldPasswd", "secret-1"}, {"newPasswd", "secret-3"}}))
+                  .status,
+              0);
+    EXPECT_EQ(c.edit("delete", Camera{"", "KEPT-CAMERA", ""}).code("deleteRetValue"), 0);
+    EXPECT_EQ(c.login("switch@example.com", "secret-1").code("loginRetValue"), 0) << "the password stayed";
+
+    // The held request does not keep the server from stopping cleanly.
+    server.stop();
+    EXPECT_EQ(server.exitCode(), 0);
+    const std::string log = readFile(server.logFile());
+    EXPECT_NE(log.find("warning: test switches are on"), std::string::npos) << log;
+    EXPECT_NE(log.find("editPasswd.php: no answer"), std::string::npos) << log;
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "InputRules.h"
 #include "QueryString.h"
 #include "Secrets.h"
+#include "ServerOptions.h"
 #include "SqliteStore.h"
 #include "XmlReply.h"
 
@@ -83,6 +84,60 @@ TEST(AccountdXml, EscapesEveryValue) {
     EXPECT_NE(xml.find("<deviceName>&lt;a&amp;b&gt;</deviceName>"), std::string::npos);
     EXPECT_NE(xml.find("<devicePwd>&quot;&apos;\xEF\xBF\xBD</devicePwd>"), std::string::npos);
     EXPECT_NE(cameraListXml({}).find("<root>0</root>"), std::string::npos);
+}
+
+// The test switches take only what the server can then do, and never off a loopback address.
+TEST(AccountdTestSwitches, CommandLineTakesOnlyWhatCanBeAnswered) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* refusal; // nullptr: accepted
+    } cases[] = {
+        {{"--test-result", "login.php=-1"}, nullptr},
+        {{"--test-result", "/UserAccount/register.php=-2"}, nullptr},
+        {{"--test-result", "deviceEdit.php?cmd=insert=-2", "--test-result", "deviceEdit.php?cmd=delete=7"}, nullptr},
+        {{"--test-status", "deviceList.php=500", "--test-silent", "logout.php"}, nullptr},
+        {{"--test-silent", "getSession.php", "--listen", "[::1]:0"}, nullptr},
+        {{"--test-silent", "getSession.php", "--listen", "127.8.9.10:0"}, nullptr},
+        {{"--test-silent", "getSession.php", "--listen", "localhost:8443", "serve"}, nullptr},
+        {{"--test-result", "nothing.php=1"}, "unknown endpoint"},
+        {{"--test-result", "deviceEdit.php=1"}, "unknown endpoint"},
+        {{"--test-silent", "/UserAccount/recover.php"}, "unknown endpoint"},
+        {{"--test-result", "deviceList.php=0"}, "no result code"},
+        {{"--test-result", "logout.php=0"}, "no result code"},
+        {{"--test-result", "login.php=x"}, "whole number"},
+        {{"--test-result", "login.php=99999999999"}, "whole number"},
+        {{"--test-result", "login.php"}, "ENDPOINT=NUMBER"},
+        {{"--test-status", "login.php=200"}, "300 to 599"},
+        {{"--test-status", "login.php=600"}, "300 to 599"},
+        {{"--test-silent"}, "needs a value"},
+        {{"--test-result", "login.php=1", "--test-silent", "/UserAccount/login.php"}, "has a test switch already"},
+        {{"--listen", "0.0.0.0:0", "--test-silent", "login.php"}, "loopback"},
+        {{"--test-status", "login.php=500", "--listen", "192.168.1.5:8443"}, "loopback"},
+        {{"--test-status", "login.php=500", "--listen", "[::]:8443"}, "loopback"},
+        {{"--test-status", "login.php=500", "--listen", "localhost.example.org:8443"}, "loopback"},
+        {{"--test-silent", "login.php", "add-user", "a@b.c"}, "serve only"},
+    };
+    for (const auto& test : cases) {
+        std::string joined;
+        for (const std::string& argument : test.arguments)
+            joined += argument + " ";
+        SCOPED_TRACE(joined);
+        ServerOptions options;
+        std::string error;
+        const bool accepted = parseServerOptions(test.arguments, options, error);
+        EXPECT_EQ(accepted, test.refusal == nullptr) << error;
+        if (test.refusal)
+            EXPECT_NE(error.find(test.refusal), std::string::npos) << error;
+        else
+            EXPECT_FALSE(options.testAnswers.empty());
+    }
+    ServerOptions options;
+    std::string error;
+    ASSERT_TRUE(parseServerOptions({"--test-result", "deviceEdit.php?cmd=insert=-2", "--test-status",
+                                    "/UserAccount/deviceList.php=503", "--test-silent", "editPasswd.php"},
+                                   options, error));
+    EXPECT_EQ(describeTestAnswers(options.testAnswers),
+              "deviceEdit.php?cmd=insert: result -2, deviceList.php: HTTP 503, editPasswd.php: no answer");
 }
 
 class AccountdServiceClock : public ::testing::Test {

@@ -4,11 +4,24 @@
 
 namespace guitest {
 
-AccountServer::AccountServer(const QStringList& extraOptions) {
+namespace {
+
+std::vector<std::string> ToStd(const QStringList& list) {
     std::vector<std::string> options;
-    for (const QString& option : extraOptions)
+    for (const QString& option : list)
         options.push_back(option.toStdString());
-    m_process.start(options);
+    return options;
+}
+
+} // namespace
+
+AccountServer::AccountServer(const QStringList& extraOptions) {
+    m_process.start(ToStd(extraOptions));
+}
+
+bool AccountServer::RestartWith(const QStringList& options) {
+    const int port = m_process.port();
+    return port > 0 && m_process.start(ToStd(options), port);
 }
 
 bool AccountServer::AddUser(const QString& email, const QString& password) {

@@ -40,6 +40,9 @@ public:
     // accounts and certificate; a restart ends every session.
     void Stop() { m_process.stop(); }
     bool Restart() { return m_process.restart(); }
+    // The same, with other options from now on (e.g. the server's test switches, which make
+    // chosen endpoints answer a given result code, HTTP status, or nothing).
+    bool RestartWith(const QStringList& options);
 
     accounttest::AccountServerProcess& Process() { return m_process; }
 

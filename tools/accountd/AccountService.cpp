@@ -124,12 +124,18 @@ ServiceReply AccountService::handle(const ServiceRequest& request) {
             {kRecoveryPath, &AccountService::recoveryPage},
         };
         const auto route = routes.find(target->path);
+        const TestAnswers& testAnswers = config_.testAnswers;
         if (route == routes.end())
             reply = xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", 404);
         else if (unreadableForm)
             reply = htmlReply(recoveryMessagePage("The form could not be read."), 400);
         else if (request.method != "GET" && !(request.method == "POST" && target->path == kRecoveryPath))
             reply = xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", 405);
+        else if (const auto switched = testAnswers.empty()
+                                           ? testAnswers.end()
+                                           : testAnswers.find(endpointKey(target->path, value(values, "cmd")));
+                 switched != testAnswers.end())
+            reply = testReply(switched->first, switched->second);
         else
             reply = (this->*route->second)(context);
     }
@@ -350,6 +356,27 @@ ServiceReply AccountService::recoveryPage(const Context& context) {
     sessions_.endAllOf(accountId);
     logInfo("password set through a recovery link for account %lld", static_cast<long long>(accountId));
     return htmlReply(recoveryMessagePage("Your password has been changed. You can log in with it now."));
+}
+
+ServiceReply AccountService::testReply(const std::string& endpoint, const TestAnswer& answer) const {
+    ServiceReply reply;
+    const char* element = resultElement(endpoint);
+    switch (answer.kind) {
+    case TestAnswer::Kind::Result:
+        reply = result(element, answer.value);
+        break;
+    case TestAnswer::Kind::Status:
+        // The body a success would have: a client that reads it despite the status sees success.
+        if (endpoint == "deviceList.php")
+            reply = xmlReply(cameraListXml({}), answer.value);
+        else
+            reply = xmlReply(resultXml(element ? element : "logoutRetValue", 0), answer.value);
+        break;
+    case TestAnswer::Kind::Silent:
+        reply.silent = true;
+        break;
+    }
+    return reply;
 }
 
 int AccountService::addUser(const std::string& email, const std::string& password) {

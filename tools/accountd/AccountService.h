@@ -8,6 +8,7 @@
 #include "LoginThrottle.h"
 #include "QueryString.h"
 #include "SessionTable.h"
+#include "TestSwitches.h"
 
 #include <functional>
 #include <map>
@@ -30,6 +31,7 @@ struct ServiceConfig {
     ThrottleLimits throttle;
     std::size_t maxCameras = 999;
     std::function<int64_t()> clock; // seconds since the epoch; the system clock when empty
+    TestAnswers testAnswers; // filled through addTestAnswer, which checks each
 };
 
 struct ServiceRequest {
@@ -46,6 +48,7 @@ struct ServiceReply {
     std::string contentType = "text/xml; charset=utf-8";
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
+    bool silent = false; // a test switch: the front end never answers
 };
 
 class AccountService {
@@ -80,6 +83,7 @@ private:
     ServiceReply getSession(const Context& context);
     ServiceReply logout(const Context& context);
     ServiceReply recoveryPage(const Context& context);
+    ServiceReply testReply(const std::string& endpoint, const TestAnswer& answer) const;
     int insertOrUpdate(int64_t accountId, const Values& values, bool insert);
 
     AccountStore& store_;

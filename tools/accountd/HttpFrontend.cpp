@@ -9,6 +9,26 @@
 
 namespace accountd {
 
+namespace {
+
+// The library compresses a body set with set_content whenever the client accepts br or gzip, and
+// Brotli at its default quality cost about three quarters of the server's time on camera lists
+// of a few hundred bytes. A body handed over through a sized content provider goes out as it is.
+void setUncompressed(httplib::Response& response, std::string body, const std::string& contentType) {
+    if (body.empty()) {
+        response.set_content(body, contentType);
+        return;
+    }
+    const std::size_t size = body.size();
+    auto shared = std::make_shared<const std::string>(std::move(body));
+    response.set_content_provider(size, contentType,
+                                  [shared](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                      return sink.write(shared->data() + offset, length);
+                                  });
+}
+
+} // namespace
+
 std::unique_ptr<HttpFrontend> HttpFrontend::create(const TlsFiles& files, int threads, std::string& error) {
     std::unique_ptr<HttpFrontend> frontend(new HttpFrontend());
     bool loaded = false;
@@ -43,7 +63,7 @@ int HttpFrontend::bind(const std::string& host, uint16_t port) {
 }
 
 bool HttpFrontend::serve(AccountService& service) {
-    const auto handler = [&service](const httplib::Request& request, httplib::Response& response) {
+    const auto handler = [this, &service](const httplib::Request& request, httplib::Response& response) {
         ServiceRequest asked;
         asked.method = request.method;
         asked.target = request.target;
@@ -52,11 +72,17 @@ bool HttpFrontend::serve(AccountService& service) {
         asked.clientAddress = request.remote_addr;
         asked.contentType = request.get_header_value("Content-Type");
         asked.body = request.body;
-        const ServiceReply reply = service.handle(asked);
+        ServiceReply reply = service.handle(asked);
+        if (reply.silent) {
+            logInfo("%s left unanswered by a test switch, from %s", request.path.c_str(), request.remote_addr.c_str());
+            holdUntilStopped();
+            response.status = 503;
+            return;
+        }
         response.status = reply.status;
         for (const auto& [name, value] : reply.headers)
             response.set_header(name, value);
-        response.set_content(reply.body, reply.contentType);
+        setUncompressed(response, std::move(reply.body), reply.contentType);
     };
     // Routes rather than a pre-routing hook: only routes get the request body read first.
     server_->Get(".*", handler);
@@ -64,11 +90,23 @@ bool HttpFrontend::serve(AccountService& service) {
     server_->set_exception_handler([](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
         logError("request to %s failed with an exception", request.path.c_str());
         response.status = 500;
-        response.set_content("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", "text/xml; charset=utf-8");
+        setUncompressed(response, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", "text/xml; charset=utf-8");
     });
     return server_->listen_after_bind();
 }
 
-void HttpFrontend::stop() { server_->stop(); }
+void HttpFrontend::holdUntilStopped() {
+    std::unique_lock lock(stopMutex_);
+    stopped_.wait(lock, [this] { return stopping_; });
+}
+
+void HttpFrontend::stop() {
+    {
+        std::lock_guard lock(stopMutex_);
+        stopping_ = true;
+    }
+    stopped_.notify_all();
+    server_->stop();
+}
 
 } // namespace accountd

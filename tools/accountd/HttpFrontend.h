@@ -5,8 +5,10 @@
 
 #include "TlsFiles.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace httplib {
@@ -27,11 +29,17 @@ public:
     int bind(const std::string& host, uint16_t port);
     // Answers requests until stop(); false when listening failed.
     bool serve(AccountService& service);
+    // Also releases the requests a test switch keeps unanswered, so that the workers can end.
     void stop();
 
 private:
     HttpFrontend() = default;
+    void holdUntilStopped();
+
     std::unique_ptr<httplib::SSLServer> server_;
+    std::mutex stopMutex_;
+    std::condition_variable stopped_;
+    bool stopping_ = false; // guarded by stopMutex_
 };
 
 } // namespace accountd

@@ -35,6 +35,13 @@ void logInfo(const char* format, ...) {
     va_end(args);
 }
 
+void logWarning(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    write("warning", format, args);
+    va_end(args);
+}
+
 void logError(const char* format, ...) {
     va_list args;
     va_start(args, format);

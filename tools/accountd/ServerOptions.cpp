@@ -104,6 +104,12 @@ bool parseServerOptions(const std::vector<std::string>& arguments, ServerOptions
             if (!nextNumber(2, 1024, number))
                 return false;
             options.threads = static_cast<int>(number);
+        } else if (argument == "--test-result" || argument == "--test-status" || argument == "--test-silent") {
+            const TestAnswer::Kind kind = argument == "--test-result"   ? TestAnswer::Kind::Result
+                                          : argument == "--test-status" ? TestAnswer::Kind::Status
+                                                                        : TestAnswer::Kind::Silent;
+            if (!next(text) || !addTestAnswer(kind, text, options.testAnswers, error))
+                return false;
         } else if (argument == "--quiet") {
             options.quiet = true;
         } else if (argument.rfind("--", 0) == 0) {
@@ -115,6 +121,15 @@ bool parseServerOptions(const std::vector<std::string>& arguments, ServerOptions
     }
     if (options.certificate.empty() != options.privateKey.empty()) {
         error = "--cert and --key go together";
+        return false;
+    }
+    if (!options.testAnswers.empty() && !isLoopbackHost(options.host)) {
+        // Made-up answers must never reach anyone but the tests on this machine.
+        error = "test switches need a loopback address to listen on, not " + options.host;
+        return false;
+    }
+    if (!options.testAnswers.empty() && !words.empty() && words[0] != "serve") {
+        error = "test switches apply to serve only";
         return false;
     }
     if (words.empty() || words[0] == "serve") {
@@ -169,7 +184,14 @@ Options:
                             (default 5; a client address may fail 4 times as often)
   --threads N               connections served at once (default 256; a kept-alive connection
                             holds one)
-  --quiet                   log errors only
+  --quiet                   log errors and warnings only
+  --test-result ENDPOINT=CODE     for tests: answer ENDPOINT with this result code
+  --test-status ENDPOINT=STATUS   for tests: answer ENDPOINT with this HTTP status (300 to 599)
+  --test-silent ENDPOINT          for tests: never answer ENDPOINT
+                            ENDPOINT is one of login.php, register.php, resetPasswd.php,
+                            editPasswd.php, deviceList.php, deviceEdit.php?cmd=insert (or update,
+                            delete), getSession.php, logout.php; a switched endpoint does none of
+                            its work. Only with a loopback --listen address; may be repeated.
   --help                    this text
 
 At start the server prints the certificate file clients must trust and, last, the line

@@ -2,6 +2,8 @@
 
 // The command line of sightbox-accountd.
 
+#include "TestSwitches.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@ struct ServerOptions {
     int maxLoginFailures = 5;
     int threads = 256;
     bool quiet = false;
+    TestAnswers testAnswers; // --test-result, --test-status, --test-silent
 };
 
 // False with the reason in error for a command line that makes no sense.

@@ -124,6 +124,10 @@ int main(int argc, char** argv) {
     config.outboxFolder = options.stateFolder + "/outbox";
     config.throttle.perAccount = options.maxLoginFailures;
     config.throttle.perAddress = options.maxLoginFailures * 4;
+    config.testAnswers = options.testAnswers;
+    if (!config.testAnswers.empty())
+        logWarning("test switches are on, these endpoints give made-up answers and do none of their work: %s",
+                   describeTestAnswers(config.testAnswers).c_str());
 
     if (options.command == ServerOptions::Command::Serve)
         return serve(options, *store, *secrets, std::move(config));

@@ -1,0 +1,46 @@
+#pragma once
+
+// Test switches: made-up answers for chosen endpoints, so that a client's tests can reach every
+// answer the program must handle (each result code, an HTTP error status, no answer at all)
+// without breaking the server. An endpoint with a switch does none of its work. Only for a
+// server on a loopback address; the server warns at start while any is set.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace accountd {
+
+struct TestAnswer {
+    enum class Kind {
+        Result, // a well-formed answer carrying `value` as the endpoint's result code
+        Status, // HTTP status `value`, with the body the endpoint's success would have
+        Silent, // never answered; the connection is held until the server stops
+    };
+    Kind kind = Kind::Result;
+    int value = 0;
+};
+
+// Keyed by endpoint: "login.php", ..., "deviceEdit.php?cmd=insert", ... (see endpointKey).
+using TestAnswers = std::map<std::string, TestAnswer, std::less<>>;
+
+// The endpoint a request goes to, as the switches name it: the path below "/UserAccount/", with
+// "?cmd=..." for the three camera edits. Empty for anything that is not one of the ten.
+std::string endpointKey(std::string_view path, const std::string* command);
+
+// Reads the value of --test-result ("ENDPOINT=CODE"), --test-status ("ENDPOINT=STATUS") or
+// --test-silent ("ENDPOINT") into answers. ENDPOINT may carry the "/UserAccount/" prefix. False
+// with the reason in error for an unknown endpoint, a bad number, a result code for an endpoint
+// that has none, or a second switch for the same endpoint.
+bool addTestAnswer(TestAnswer::Kind kind, const std::string& text, TestAnswers& answers, std::string& error);
+
+// The element carrying the endpoint's result code; nullptr for the camera list and the logout.
+const char* resultElement(std::string_view endpoint);
+
+// "login.php: result -1, deviceList.php: HTTP 500, ..." for the start-up warning.
+std::string describeTestAnswers(const TestAnswers& answers);
+
+// True for 127.0.0.0/8, ::1, ::ffff:127.x.y.z and "localhost".
+bool isLoopbackHost(const std::string& host);
+
+} // namespace accountd
