@@ -133,9 +133,8 @@ void DeviceSetDlg::InitWidgets() {
     AddPage(tr("Alarm setup"), m_alarmSetWidget);
     m_detectSetWidget = new DetectSetWidget(m_pageStack);
     AddPage(tr("Detect setup"), m_detectSetWidget);
-    // The schedule editor starts from the caches and is not one of the pages.
-    m_scheduleWidget = new ScheduleWidget(m_uid, this);
-    m_scheduleWidget->hide();
+    // The schedule editor starts from the caches: the window does not ask the camera for them.
+    m_scheduleWidget = new ScheduleWidget(m_uid, m_pageStack);
     if (m_linkvane) {
         SMsgAVIoctrlRecordSchedule schedule{};
         const auto* local = m_linkvane->GetLocalSchedule(m_uid);
@@ -145,6 +144,7 @@ void DeviceSetDlg::InitWidgets() {
         if (remote && m_linkvane->CopyCache(m_uid, remote, &schedule))
             m_scheduleWidget->SetRemoteSchedule(&schedule);
     }
+    AddPage(tr("Record schedule"), m_scheduleWidget);
     if (capability & records::kCapabilityWifi) {
         m_wifiSetWidget = new WifiSetWidget(m_pageStack);
         AddPage(tr("WIFI setup"), m_wifiSetWidget);

@@ -459,6 +459,10 @@
         <source>The cloud storage provider must be reached over https; nothing was sent.</source>
         <translation>Der Cloud-Speicher-Anbieter muss über https erreicht werden; es wurde nichts gesendet.</translation>
     </message>
+    <message>
+        <source>Record schedule</source>
+        <translation>Aufnahmeplan</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWidget</name>

@@ -459,6 +459,10 @@
         <source>The cloud storage provider must be reached over https; nothing was sent.</source>
         <translation>Le fournisseur de stockage en ligne doit être joint en https ; rien n’a été envoyé.</translation>
     </message>
+    <message>
+        <source>Record schedule</source>
+        <translation>Planning d'enregistrement</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWidget</name>

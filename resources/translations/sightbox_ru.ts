@@ -459,6 +459,10 @@
         <source>The cloud storage provider must be reached over https; nothing was sent.</source>
         <translation>Поставщик облачного хранилища должен быть доступен по https; ничего не отправлено.</translation>
     </message>
+    <message>
+        <source>Record schedule</source>
+        <translation>Расписание записи</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWidget</name>

@@ -459,6 +459,10 @@
         <source>The cloud storage provider must be reached over https; nothing was sent.</source>
         <translation>必须通过 https 连接云存储服务商；未发送任何内容。</translation>
     </message>
+    <message>
+        <source>Record schedule</source>
+        <translation>录像计划</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWidget</name>
