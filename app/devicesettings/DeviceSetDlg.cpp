@@ -2,6 +2,7 @@
 
 #include "AlarmSetWidget.h"
 #include "AppLog.h"
+#include "CameraPasswordChange.h"
 #include "DetectSetWidget.h"
 #include "DropboxLink.h"
 #include "FirmwareUpload.h"
@@ -444,10 +445,13 @@ void DeviceSetDlg::ApplyPassword(QStringList& failed, QStringList& lines) {
     }
     if (change.kind != MaintenanceWidget::PasswordChange::Change)
         return;
-    if (Post(IoSetPasswdReq, &change.record, sizeof(change.record), "password change"))
-        m_maintenanceWidget->ResetPasswordFields();
-    else
+    if (!Post(IoSetPasswdReq, &change.record, sizeof(change.record), "password change")) {
         failed << tr("Maintenance");
+        return;
+    }
+    m_maintenanceWidget->ResetPasswordFields();
+    // The session and the device list take the new password once the camera accepted it.
+    CameraPasswordChange::Expect(m_linkvane->GetSession(m_uid), records::Latin1Text(change.record.newpasswd));
 }
 
 void DeviceSetDlg::ShowSendFailure() {
