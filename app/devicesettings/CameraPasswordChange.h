@@ -7,11 +7,17 @@
 //
 // One follower per camera, a child of the camera's session thread object: the settings window
 // may be gone before the answer comes (OK closes it at once), and the follower goes with the
-// camera. Everything runs on the GUI thread; the session's signals arrive queued.
+// camera. Its work runs on the GUI thread. The session's signals arrive there queued, and a status
+// may arrive after a change that was sent on the session that followed it; so each change and
+// each answer carries the session's generation, counted on the session thread as the statuses are
+// emitted, and only an answer of the change's own generation settles it.
 
 #include <QObject>
 #include <QQueue>
 #include <QString>
+
+#include <atomic>
+#include <cstdint>
 
 class SessionThread;
 
@@ -22,10 +28,18 @@ public:
     static void Expect(SessionThread* session, const QString& password);
 
 private:
+    struct Sent {
+        QString password;
+        std::uint64_t generation = 0;
+    };
+
     explicit CameraPasswordChange(SessionThread* session);
-    void OnResult(const QString& uid, int result);
-    void OnStatus(const QString& uid, int status);
+    void OnResult(const QString& uid, int result, std::uint64_t generation);
+    // Forgets the changes sent before `generation`: their answers went with their session.
+    void DropOlderThan(const QString& uid, std::uint64_t generation);
 
     SessionThread* m_session; // the parent
-    QQueue<QString> m_sent;   // passwords posted and not answered yet, oldest first
+    // One more each time the session leaves the online state; written on the session thread.
+    std::atomic<std::uint64_t> m_generation{0};
+    QQueue<Sent> m_sent; // posted and not answered yet, oldest first
 };
