@@ -67,13 +67,28 @@ bool LogsInAgain(Rig& rig) {
     return !refused() && rig.Session().IsConnected(rig.Uid());
 }
 
+// The camera's answers to password changes, each counted only after every receiver on the GUI
+// thread has had it: the answer reaches the program's own receivers as queued calls, so the count
+// goes up one queued call later, behind theirs.
+class Answers : public QObject {
+public:
+    explicit Answers(SessionThread* session) {
+        connect(session, &SessionThread::SetPwdResult, this, [this](const QString&, int result) {
+            QMetaObject::invokeMethod(this, [this, result] { results << result; }, Qt::QueuedConnection);
+        });
+    }
+    int count() const { return static_cast<int>(results.size()); }
+
+    QList<int> results;
+};
+
 TEST(CameraPassword, RefusedChangeStoresNothingAcceptedOneIsUsedForTheNextLogin) {
     Rig rig;
     ASSERT_TRUE(rig.Connect());
     StoredPasswords list;
     guitest::MessageBoxResponder boxes;
     const QString oldPassword = QString::fromStdString(rig.Camera().password());
-    QSignalSpy answers(rig.Session().GetSession(rig.Uid()), &SessionThread::SetPwdResult);
+    Answers answers(rig.Session().GetSession(rig.Uid()));
     DeviceSetDlg* window = rig.Open();
     ASSERT_TRUE(rig.WaitFilled(window));
 
@@ -81,7 +96,7 @@ TEST(CameraPassword, RefusedChangeStoresNothingAcceptedOneIsUsedForTheNextLogin)
     TypePasswords(window, QStringLiteral("not-the-password"), QStringLiteral("n3w-Pass"));
     EXPECT_TRUE(window->OnApply());
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers.count() == 1; }, 15000));
-    EXPECT_NE(answers.at(0).at(1).toInt(), 0);
+    EXPECT_NE(answers.results.at(0), 0);
     EXPECT_EQ(rig.Camera().password(), oldPassword.toStdString());
     EXPECT_EQ(list.stored, Stored{});
     EXPECT_TRUE(LogsInAgain(rig)) << "the old password still logs in";
@@ -92,7 +107,7 @@ TEST(CameraPassword, RefusedChangeStoresNothingAcceptedOneIsUsedForTheNextLogin)
     window->OnSubmit();
     EXPECT_TRUE(alive.isNull() || !alive->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers.count() == 2; }, 15000));
-    EXPECT_EQ(answers.at(1).at(1).toInt(), 0);
+    EXPECT_EQ(answers.results.at(1), 0);
     EXPECT_EQ(rig.Camera().password(), "n3w-Pass");
     EXPECT_EQ(list.stored, (Stored{{rig.Uid(), QStringLiteral("n3w-Pass")}}));
     EXPECT_TRUE(LogsInAgain(rig)) << "the next login uses the new password";
@@ -106,7 +121,7 @@ TEST(CameraPassword, ChangeLeftUnansweredByALostSessionIsKeptNowhere) {
     StoredPasswords list;
     guitest::MessageBoxResponder boxes;
     const QString oldPassword = QString::fromStdString(rig.Camera().password());
-    QSignalSpy answers(rig.Session().GetSession(rig.Uid()), &SessionThread::SetPwdResult);
+    Answers answers(rig.Session().GetSession(rig.Uid()));
     DeviceSetDlg* window = rig.Open();
     ASSERT_TRUE(rig.WaitFilled(window));
 
@@ -125,7 +140,7 @@ TEST(CameraPassword, ChangeLeftUnansweredByALostSessionIsKeptNowhere) {
     TypePasswords(window, oldPassword, QStringLiteral("n3w-Pass"));
     EXPECT_TRUE(window->OnApply());
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers.count() == 1; }, 15000));
-    EXPECT_EQ(answers.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(answers.results.at(0), 0);
     EXPECT_EQ(list.stored, (Stored{{rig.Uid(), QStringLiteral("n3w-Pass")}}));
     EXPECT_TRUE(LogsInAgain(rig)) << "the next login uses the new password";
     rig.Close(window);
