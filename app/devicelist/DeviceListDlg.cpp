@@ -72,6 +72,18 @@ DeviceListDlg::DeviceListDlg(AccountThread* pAccount, Linkvane* pLinkvane, QWidg
     if (m_pAccount) {
         connect(m_pAccount, &AccountThread::QueryDeviceList, this, &DeviceListDlg::OnUpdateDeviceList);
         connect(m_pAccount, &AccountThread::DeviceDeleteResult, this, &DeviceListDlg::OnDeviceDeleteResult);
+        connect(m_pAccount, &AccountThread::DeviceUpdateResult, this, [this](int result) {
+            if (m_storingPasswords.isEmpty())
+                return; // a change made in the modify dialog, which reports it itself
+            const QString uid = m_storingPasswords.takeFirst();
+            if (result >= 0)
+                return;
+            g_appLog.Error("The account server did not store the new password of camera %s (result %d).",
+                           Latin1(uid).constData(), result);
+            Inform(tr("The camera accepted its new password, but the account server could not store it. Modify "
+                      "the device and enter the new password, or the camera cannot be reached after the next "
+                      "login."));
+        });
     }
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_pTrayIcon = new QSystemTrayIcon(QApplication::windowIcon(), this);
@@ -487,6 +499,36 @@ void DeviceListDlg::OnOpenAlarmMsg() {
 }
 
 // ---- Add, modify, delete ----
+
+void DeviceListDlg::StoreCameraPassword(const QString& strUID, const QString& strPassword) {
+    DeviceWidget* item = ItemOf(strUID);
+    if (!item || !m_pLinkvane) {
+        g_appLog.Warn("Camera %s is not in the list; its new password is kept nowhere.", Latin1(strUID).constData());
+        return;
+    }
+    item->SetPassword(strPassword);
+    // A camera still waiting for its session gets the password from the row.
+    if (!m_pendingSessions.contains(strUID))
+        m_pLinkvane->UpdateSession(strUID, item->GetName(), strPassword);
+    if (IsLocalMode()) {
+        LocalDeviceList::Save(*m_pDeviceSettings, strUID, item->GetName(), strPassword);
+        m_pDeviceSettings->sync();
+        if (m_pDeviceSettings->status() != QSettings::NoError) {
+            g_appLog.Error("The new password of camera %s could not be written to %s.", Latin1(strUID).constData(),
+                           m_pDeviceSettings->fileName().toLocal8Bit().constData());
+            Inform(tr("The camera accepted its new password, but it could not be saved on this computer. Modify "
+                      "the device and enter the new password, or the camera cannot be reached after the next "
+                      "login."));
+        }
+        return;
+    }
+    if (!m_pAccount) {
+        APP_ASSERTED();
+        return;
+    }
+    m_storingPasswords.append(strUID);
+    m_pAccount->UpdateDevice(item->GetName(), strUID, strPassword);
+}
 
 void DeviceListDlg::Inform(const QString& text) {
     QMessageBox::information(this, tr("Information"), text, QMessageBox::Ok);

@@ -64,6 +64,9 @@ public:
     bool IsFlashing() const { return m_flashTimerId != -1; }
     // The refusal text for a camera the list cannot take (duplicate name or UID), else empty.
     QString DuplicateRefusal(const DeviceAttribute& device, bool bModify) const;
+    // Keeps a password the camera has accepted: the row, the session's next login, and the
+    // user's list (device_list.ini in local mode, the account server otherwise).
+    void StoreCameraPassword(const QString& strUID, const QString& strPassword);
 
 public slots:
     void OnActivateWindow();
@@ -127,6 +130,8 @@ private:
     int m_flashTimerId = -1;
     int m_scheduleTimerId = -1;
     QString m_deletingUID; // the camera whose delete awaits its result; one at a time
+    // Cameras whose new password the account server is storing, oldest first (results carry no UID).
+    QList<QString> m_storingPasswords;
     bool m_tornDown = false;
     std::function<QDateTime()> m_clock;
     std::function<void()> m_quit;

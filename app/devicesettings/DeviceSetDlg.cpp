@@ -2,6 +2,7 @@
 
 #include "AlarmSetWidget.h"
 #include "AppLog.h"
+#include "CameraPasswordChange.h"
 #include "DetectSetWidget.h"
 #include "DropboxLink.h"
 #include "FirmwareUpload.h"
@@ -133,9 +134,8 @@ void DeviceSetDlg::InitWidgets() {
     AddPage(tr("Alarm setup"), m_alarmSetWidget);
     m_detectSetWidget = new DetectSetWidget(m_pageStack);
     AddPage(tr("Detect setup"), m_detectSetWidget);
-    // The schedule editor starts from the caches and is not one of the pages.
-    m_scheduleWidget = new ScheduleWidget(m_uid, this);
-    m_scheduleWidget->hide();
+    // The schedule editor starts from the caches: the window does not ask the camera for them.
+    m_scheduleWidget = new ScheduleWidget(m_uid, m_pageStack);
     if (m_linkvane) {
         SMsgAVIoctrlRecordSchedule schedule{};
         const auto* local = m_linkvane->GetLocalSchedule(m_uid);
@@ -145,6 +145,7 @@ void DeviceSetDlg::InitWidgets() {
         if (remote && m_linkvane->CopyCache(m_uid, remote, &schedule))
             m_scheduleWidget->SetRemoteSchedule(&schedule);
     }
+    AddPage(tr("Record schedule"), m_scheduleWidget);
     if (capability & records::kCapabilityWifi) {
         m_wifiSetWidget = new WifiSetWidget(m_pageStack);
         AddPage(tr("WIFI setup"), m_wifiSetWidget);
@@ -444,10 +445,13 @@ void DeviceSetDlg::ApplyPassword(QStringList& failed, QStringList& lines) {
     }
     if (change.kind != MaintenanceWidget::PasswordChange::Change)
         return;
-    if (Post(IoSetPasswdReq, &change.record, sizeof(change.record), "password change"))
-        m_maintenanceWidget->ResetPasswordFields();
-    else
+    if (!Post(IoSetPasswdReq, &change.record, sizeof(change.record), "password change")) {
         failed << tr("Maintenance");
+        return;
+    }
+    m_maintenanceWidget->ResetPasswordFields();
+    // The session and the device list take the new password once the camera accepted it.
+    CameraPasswordChange::Expect(m_linkvane->GetSession(m_uid), records::Latin1Text(change.record.newpasswd));
 }
 
 void DeviceSetDlg::ShowSendFailure() {

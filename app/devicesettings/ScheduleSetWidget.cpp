@@ -203,8 +203,11 @@ void ScheduleSetWidget::OnClickedImport() {
     if (!self || path.isEmpty())
         return;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        g_appLog.Warn("The schedule file %s could not be opened: %s", qUtf8Printable(path),
+                      qUtf8Printable(file.errorString()));
         return;
+    }
     // One byte more than a record tells a longer file from a schedule.
     const QByteArray bytes = file.read(static_cast<qint64>(sizeof(SMsgAVIoctrlRecordSchedule)) + 1);
     int dropped = 0;
@@ -229,8 +232,11 @@ void ScheduleSetWidget::OnClickedExport() {
         return;
     Build();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        g_appLog.Warn("The schedule file %s could not be created: %s", qUtf8Printable(path),
+                      qUtf8Printable(file.errorString()));
         return;
+    }
     file.write(reinterpret_cast<const char*>(&m_record), sizeof(m_record));
     if (!file.commit()) {
         g_appLog.Error("The schedule could not be written to %s: %s", qUtf8Printable(path),

@@ -76,3 +76,12 @@ int ChooseRecordMode(QWidget* parent, const QString& strUID) {
 QString CameraName(const QString& strUID) {
     return GetOpeners().cameraName ? GetOpeners().cameraName(strUID) : QString();
 }
+
+void StoreCameraPassword(const QString& strUID, const QString& strPassword) {
+    if (GetOpeners().storeCameraPassword) {
+        GetOpeners().storeCameraPassword(strUID, strPassword);
+    } else {
+        g_appLog.Warn("No device list keeps the new password of camera %s; the next start logs in with the old one.",
+                      qUtf8Printable(strUID));
+    }
+}

@@ -35,6 +35,9 @@ struct Openers {
     std::function<int(QWidget* parent, const QString& strUID)> chooseRecordMode;
     // The device list's name of a camera it holds ("" when it holds none).
     std::function<QString(const QString& strUID)> cameraName;
+    // The device list keeps a password that the camera itself has just accepted, so that the
+    // next logins (this run and later ones) use it.
+    std::function<void(const QString& strUID, const QString& strPassword)> storeCameraPassword;
 };
 
 // The process's one set of openers.
@@ -52,3 +55,5 @@ bool RunWifiSetup(QWidget* parent, const QString& strUID);
 int ChooseRecordMode(QWidget* parent, const QString& strUID);
 // Unwired: "".
 QString CameraName(const QString& strUID);
+// Unwired: logged; the password is kept nowhere.
+void StoreCameraPassword(const QString& strUID, const QString& strPassword);

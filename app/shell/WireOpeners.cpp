@@ -1,5 +1,6 @@
 #include "WireOpeners.h"
 
+#include "AppLog.h"
 #include "DeviceListDlg.h"
 #include "DeviceSetDlg.h"
 #include "DeviceWidget.h"
@@ -21,11 +22,18 @@ void WireOpeners() {
     openers.closeCamera = liveview::CloseCameraInLiveView;
     openers.isCameraOpen = liveview::IsCameraShownInLiveView;
 
-    // Device list: the names it holds.
+    // Device list: the names and passwords it holds.
     openers.cameraName = [](const QString& strUID) {
         auto* list = qobject_cast<DeviceListDlg*>(g_initManagement ? g_initManagement->GetMainWindow() : nullptr);
         const DeviceWidget* item = list ? list->ItemOf(strUID) : nullptr;
         return item ? item->GetName() : QString();
+    };
+    openers.storeCameraPassword = [](const QString& strUID, const QString& strPassword) {
+        auto* list = qobject_cast<DeviceListDlg*>(g_initManagement ? g_initManagement->GetMainWindow() : nullptr);
+        if (list)
+            list->StoreCameraPassword(strUID, strPassword);
+        else
+            g_appLog.Warn("No device list keeps the new password of camera %s.", qUtf8Printable(strUID));
     };
 
     // Device settings.

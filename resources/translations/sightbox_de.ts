@@ -353,6 +353,14 @@
         <source>Are you sure you want to exit?</source>
         <translation>Möchten Sie das Programm wirklich beenden?</translation>
     </message>
+    <message>
+        <source>The camera accepted its new password, but the account server could not store it. Modify the device and enter the new password, or the camera cannot be reached after the next login.</source>
+        <translation>Die Kamera hat ihr neues Passwort übernommen, aber der Kontoserver konnte es nicht speichern. Bearbeiten Sie das Gerät und geben Sie das neue Passwort ein, sonst ist die Kamera nach der nächsten Anmeldung nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>The camera accepted its new password, but it could not be saved on this computer. Modify the device and enter the new password, or the camera cannot be reached after the next login.</source>
+        <translation>Die Kamera hat ihr neues Passwort übernommen, aber es konnte auf diesem Computer nicht gespeichert werden. Bearbeiten Sie das Gerät und geben Sie das neue Passwort ein, sonst ist die Kamera nach der nächsten Anmeldung nicht erreichbar.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceListWidget</name>
@@ -458,6 +466,10 @@
     <message>
         <source>The cloud storage provider must be reached over https; nothing was sent.</source>
         <translation>Der Cloud-Speicher-Anbieter muss über https erreicht werden; es wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>Record schedule</source>
+        <translation>Aufnahmeplan</translation>
     </message>
 </context>
 <context>

@@ -353,6 +353,14 @@
         <source>Are you sure you want to exit?</source>
         <translation>Voulez-vous vraiment quitter ?</translation>
     </message>
+    <message>
+        <source>The camera accepted its new password, but the account server could not store it. Modify the device and enter the new password, or the camera cannot be reached after the next login.</source>
+        <translation>La caméra a accepté son nouveau mot de passe, mais le serveur de comptes n'a pas pu l'enregistrer. Modifiez l'appareil et saisissez le nouveau mot de passe, sinon la caméra sera injoignable après la prochaine connexion.</translation>
+    </message>
+    <message>
+        <source>The camera accepted its new password, but it could not be saved on this computer. Modify the device and enter the new password, or the camera cannot be reached after the next login.</source>
+        <translation>La caméra a accepté son nouveau mot de passe, mais il n'a pas pu être enregistré sur cet ordinateur. Modifiez l'appareil et saisissez le nouveau mot de passe, sinon la caméra sera injoignable après la prochaine connexion.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceListWidget</name>
@@ -458,6 +466,10 @@
     <message>
         <source>The cloud storage provider must be reached over https; nothing was sent.</source>
         <translation>Le fournisseur de stockage en ligne doit être joint en https ; rien n’a été envoyé.</translation>
+    </message>
+    <message>
+        <source>Record schedule</source>
+        <translation>Planning d'enregistrement</translation>
     </message>
 </context>
 <context>

@@ -353,6 +353,14 @@
         <source>Are you sure you want to exit?</source>
         <translation>Выйти из программы?</translation>
     </message>
+    <message>
+        <source>The camera accepted its new password, but the account server could not store it. Modify the device and enter the new password, or the camera cannot be reached after the next login.</source>
+        <translation>Камера приняла новый пароль, но сервер учётных записей не смог его сохранить. Измените устройство и введите новый пароль, иначе после следующего входа камера будет недоступна.</translation>
+    </message>
+    <message>
+        <source>The camera accepted its new password, but it could not be saved on this computer. Modify the device and enter the new password, or the camera cannot be reached after the next login.</source>
+        <translation>Камера приняла новый пароль, но его не удалось сохранить на этом компьютере. Измените устройство и введите новый пароль, иначе после следующего входа камера будет недоступна.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceListWidget</name>
@@ -458,6 +466,10 @@
     <message>
         <source>The cloud storage provider must be reached over https; nothing was sent.</source>
         <translation>Поставщик облачного хранилища должен быть доступен по https; ничего не отправлено.</translation>
+    </message>
+    <message>
+        <source>Record schedule</source>
+        <translation>Расписание записи</translation>
     </message>
 </context>
 <context>

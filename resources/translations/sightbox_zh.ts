@@ -353,6 +353,14 @@
         <source>Are you sure you want to exit?</source>
         <translation>确定要退出吗？</translation>
     </message>
+    <message>
+        <source>The camera accepted its new password, but the account server could not store it. Modify the device and enter the new password, or the camera cannot be reached after the next login.</source>
+        <translation>摄像机已接受新密码，但账户服务器未能保存该密码。请修改设备并输入新密码，否则下次登录后将无法连接该摄像机。</translation>
+    </message>
+    <message>
+        <source>The camera accepted its new password, but it could not be saved on this computer. Modify the device and enter the new password, or the camera cannot be reached after the next login.</source>
+        <translation>摄像机已接受新密码，但未能保存在本计算机上。请修改设备并输入新密码，否则下次登录后将无法连接该摄像机。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceListWidget</name>
@@ -458,6 +466,10 @@
     <message>
         <source>The cloud storage provider must be reached over https; nothing was sent.</source>
         <translation>必须通过 https 连接云存储服务商；未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>Record schedule</source>
+        <translation>录像计划</translation>
     </message>
 </context>
 <context>

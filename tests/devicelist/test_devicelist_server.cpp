@@ -1,6 +1,7 @@
 // The main window in server mode against the real account server on loopback and emulated
 // cameras: the account's cameras are listed and connect; add, delete, a delete the server no
-// longer knows, and a second delete while one is pending.
+// longer knows, and a second delete while one is pending; a camera password changed in the
+// settings window and accepted by the camera is kept on the server.
 
 #include "DeviceListFixture.h"
 
@@ -8,11 +9,16 @@
 #include "DeviceListWidget.h"
 
 #include "AccountServerProcess.h"
+#include "DeviceSetDlg.h"
 #include "Linkvane.h"
+#include "MaintenanceWidget.h"
+#include "Openers.h"
 #include "SessionThread.h"
+#include "records/TextQt.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace devicelisttest {
@@ -66,6 +72,79 @@ protected:
 
     accounttest::AccountServerProcess m_server;
 };
+
+TEST_F(ServerModeWindow, CameraPasswordAcceptedByTheCameraIsKeptOnTheServer) {
+    StartCameras({Plain()});
+    StartServer();
+    const ListedCamera camera = Listed(0);
+    ASSERT_TRUE(m_server.addCamera(kEmail, camera.uid.toStdString(), "Hall", camera.password.toStdString()));
+    DeviceListDlg* window = OpenServerWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RowOf(camera.uid) == 0; }, 10000));
+    ASSERT_TRUE(WaitForStatus(camera.uid, Status::Status_Online));
+    // Wired as the program wires it.
+    GetOpeners().storeCameraPassword = [window](const QString& uid, const QString& password) {
+        window->StoreCameraPassword(uid, password);
+    };
+    const auto unwire = qScopeGuard([] { GetOpeners().storeCameraPassword = nullptr; });
+    const auto serverPassword = [&] {
+        QString password;
+        bool answered = false;
+        auto connection = QObject::connect(m_account.get(), &AccountThread::QueryDeviceList,
+                                           [&](const DeviceAttribute* list, int count) {
+                                               for (int i = 0; list && i < count; ++i)
+                                                   if (records::Latin1Text(list[i].uid) == camera.uid)
+                                                       password = records::Latin1Text(list[i].password);
+                                               answered = true;
+                                           });
+        m_account->RequestDeviceList();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));
+        QObject::disconnect(connection);
+        return password;
+    };
+
+    // The settings window, once the camera's capabilities are known (the live view asks for them).
+    Linkvane& session = m_program->Session();
+    session.PostIOCtrl(camera.uid, IoGetModelConfigReq, nullptr, 0);
+    session.PostIOCtrl(camera.uid, IoGetAttributeReq, nullptr, 0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            SMsgAVIoctrlDevModelConfig model{};
+            SMsgAVIoctrlGetAttributeResp attribute{};
+            const auto* cachedModel = session.GetModelConfig(camera.uid);
+            const auto* cachedAttribute = session.GetAttribute(camera.uid);
+            return cachedModel && cachedAttribute && session.CopyCache(camera.uid, cachedModel, &model) &&
+                   session.CopyCache(camera.uid, cachedAttribute, &attribute) && records::ModelConfigReceived(model) &&
+                   attribute.resolution != 0;
+        },
+        10000));
+    guitest::MessageBoxResponder boxes;
+    QSignalSpy stored(m_account.get(), &AccountThread::DeviceUpdateResult);
+    auto* settings = new DeviceSetDlg(&session, QStringLiteral("Hall"), camera.uid);
+    QPointer<DeviceSetDlg> alive(settings);
+    settings->InitWindow();
+    settings->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alive && alive->AllPagesFilled(); }, 15000));
+    settings->MaintenancePage()->findChild<QLineEdit*>(QStringLiteral("old_password"))->setText(camera.password);
+    settings->MaintenancePage()->findChild<QLineEdit*>(QStringLiteral("new_password"))->setText(QStringLiteral("n3w-Pass"));
+    settings->OnSubmit();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored.count() == 1; }, 15000));
+    EXPECT_EQ(stored.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(m_cameras->Camera(0).password(), "n3w-Pass");
+    EXPECT_EQ(window->ItemOf(camera.uid)->GetPassword(), QStringLiteral("n3w-Pass"));
+    EXPECT_EQ(serverPassword(), QStringLiteral("n3w-Pass"));
+    EXPECT_TRUE(LocalListUids().isEmpty()) << "server mode keeps no local list";
+
+    // The next login uses it.
+    const auto sessions = m_cameras->Camera(0).counters().sessionsOpened.load();
+    m_cameras->Camera(0).dropSessions();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_cameras->Camera(0).counters().sessionsOpened.load() > sessions && session.IsConnected(camera.uid); },
+        30000));
+    EXPECT_TRUE(WaitForStatus(camera.uid, Status::Status_Online));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join('|').toStdString();
+    delete alive.data();
+}
 
 TEST_F(ServerModeWindow, AccountCamerasAreListedAndChangedOnTheServer) {
     StartCameras({Plain(), Plain(), Plain()});

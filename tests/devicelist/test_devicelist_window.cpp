@@ -1,16 +1,19 @@
 // The main window in local mode against emulated cameras on loopback: cameras listed and their
 // states followed, add/modify/delete with their refusals, the alarm count and the alarm window,
-// the schedule recording and the exit that stops it, a window without a tray.
+// the schedule recording and the exit that stops it, a window without a tray, a camera password
+// the camera accepted kept in the local list.
 
 #include "DeviceListFixture.h"
 
 #include "AddDeviceDlg.h"
 #include "AlarmMsgDlg.h"
 #include "DeviceListWidget.h"
+#include "LocalDeviceList.h"
 #include "SettingsPaths.h"
 
 #include "Linkvane.h"
 #include "SessionThread.h"
+#include "records/TextQt.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -183,6 +186,42 @@ TEST_F(DeviceListFixture, AddDialogCutsLongNamesAtACharacterBoundary) {
         EXPECT_LE(form.name->text().toUtf8().size(), AddDeviceDlg::kMaxNameBytes);
     }
     delete dialog;
+}
+
+TEST_F(DeviceListFixture, CameraPasswordTheCameraAcceptedIsKeptInTheLocalList) {
+    StartCameras({Plain(), Plain()});
+    SeedLocalList({Listed(0), Listed(1)});
+    DeviceListDlg* window = OpenWindow();
+    const QString uid = Listed(1).uid;
+    ASSERT_TRUE(WaitForStatus(uid, Status::Status_Online));
+    guitest::MessageBoxResponder boxes;
+    // The camera takes a new password, as the settings window has it changed.
+    SMsgAVIoctrlSetPasswdReq change{};
+    records::SetLatin1Text(change.oldpasswd, Listed(1).password);
+    records::SetLatin1Text(change.newpasswd, QStringLiteral("n3w-Pass"));
+    ASSERT_TRUE(m_program->Session().PostIOCtrl(uid, IoSetPasswdReq, reinterpret_cast<const char*>(&change),
+                                                sizeof(change)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_cameras->Camera(1).password() == "n3w-Pass"; }, 10000));
+
+    window->StoreCameraPassword(uid, QStringLiteral("n3w-Pass"));
+    EXPECT_EQ(window->ItemOf(uid)->GetPassword(), QStringLiteral("n3w-Pass"));
+    // The file has it, in the camera's own group, the other camera untouched.
+    QSettings settings(SettingsPaths::DeviceListPath(kUser), QSettings::IniFormat);
+    DeviceAttribute stored[4];
+    ASSERT_EQ(LocalDeviceList::Read(settings, stored, 4), 2);
+    EXPECT_EQ(records::Latin1Text(stored[1].uid), uid);
+    EXPECT_EQ(records::Latin1Text(stored[1].password), QStringLiteral("n3w-Pass"));
+    EXPECT_EQ(records::Latin1Text(stored[0].password), Listed(0).password);
+    // The next login uses it.
+    const auto sessions = m_cameras->Camera(1).counters().sessionsOpened.load();
+    m_cameras->Camera(1).dropSessions();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return m_cameras->Camera(1).counters().sessionsOpened.load() > sessions &&
+                   m_program->Session().IsConnected(uid);
+        },
+        30000));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join('|').toStdString();
 }
 
 TEST_F(DeviceListFixture, ContextMenuOnlyOverARowAndDoubleClickOpens) {

@@ -85,10 +85,15 @@ TEST(DeviceSetWindow, OpensWithEveryPageFilledFromTheCamera) {
     ASSERT_TRUE(rig.WaitFilled(window));
     EXPECT_EQ(rig.CommandsSinceMark(12), std::vector<uint32_t>(std::begin(kReadRequests), std::end(kReadRequests)));
 
-    EXPECT_EQ(Rows(window), (QStringList{"Device status", "Video setup", "Alarm setup", "Detect setup", "WIFI setup",
-                                         "Net setup", "Maintenance"}));
+    EXPECT_EQ(Rows(window), (QStringList{"Device status", "Video setup", "Alarm setup", "Detect setup",
+                                         "Record schedule", "WIFI setup", "Net setup", "Maintenance"}));
     EXPECT_EQ(window->PageList()->currentRow(), 0);
     EXPECT_EQ(window->PageStack()->count(), window->PageList()->count());
+    // The schedule row shows the editor the window sends the schedules from.
+    window->PageList()->setCurrentRow(4);
+    EXPECT_EQ(window->PageStack()->currentWidget(), window->Schedules());
+    EXPECT_TRUE(window->Schedules()->isVisible());
+    window->PageList()->setCurrentRow(0);
 
     StatusWidget* status = window->StatusPage();
     EXPECT_EQ(Child<QLabel>(status, "status_uid")->text(), rig.Uid());
@@ -129,7 +134,8 @@ TEST(DeviceSetWindow, CameraWithoutWifiHasNoWifiPage) {
     DeviceSetDlg* window = rig.Open();
     ASSERT_TRUE(rig.WaitFilled(window));
     EXPECT_EQ(Rows(window),
-              (QStringList{"Device status", "Video setup", "Alarm setup", "Detect setup", "Net setup", "Maintenance"}));
+              (QStringList{"Device status", "Video setup", "Alarm setup", "Detect setup", "Record schedule", "Net setup",
+                           "Maintenance"}));
     EXPECT_EQ(window->WifiPage(), nullptr);
     // The Wi-Fi read goes out all the same.
     EXPECT_EQ(rig.CommandsSinceMark(12), std::vector<uint32_t>(std::begin(kReadRequests), std::end(kReadRequests)));
@@ -500,7 +506,13 @@ TEST(DeviceSetWindow, Screenshots) {
             scope = std::make_unique<guitest::LanguageScope>(language);
         DeviceSetDlg* window = rig.Open();
         ASSERT_TRUE(rig.WaitFilled(window));
-        const char* const names[] = {"status", "video", "alarm", "detect", "wifi", "net", "maintenance"};
+        ScheduleWidget* schedules = window->Schedules();
+        schedules->LocalTab()->WeekTable()->item(1, 8)->setSelected(true);
+        schedules->LocalTab()->DateEdit()->setDate(QDate(2025, 12, 24));
+        schedules->LocalTab()->HolidayTable()->item(0, 18)->setSelected(true);
+        schedules->LocalTab()->OnClickedAdd();
+        const char* const names[] = {"status", "video", "alarm", "detect", "schedule", "wifi", "net", "maintenance"};
+        ASSERT_EQ(window->PageList()->count(), static_cast<int>(std::size(names)));
         for (int row = 0; row < window->PageList()->count(); ++row) {
             window->PageList()->setCurrentRow(row);
             QTest::qWait(0);
@@ -515,9 +527,6 @@ TEST(DeviceSetWindow, Screenshots) {
         RecordModeDlg mode;
         mode.InitWindow();
         EXPECT_FALSE(guitest::SaveScreenshot(&mode, "record_mode_" + language).isEmpty());
-        ScheduleWidget* schedules = window->Schedules();
-        schedules->LocalTab()->WeekTable()->item(1, 8)->setSelected(true);
-        schedules->LocalTab()->OnClickedAdd();
         schedules->resize(700, 560);
         EXPECT_FALSE(guitest::SaveScreenshot(schedules, "schedule_" + language).isEmpty());
         rig.Close(window);

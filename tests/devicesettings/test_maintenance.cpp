@@ -8,6 +8,7 @@
 
 #include "FakeCloudProvider.h"
 #include "FirmwareUpload.h"
+#include "IOSendThread.h"
 #include "Linkvane.h"
 #include "MaintenanceWidget.h"
 #include "records/Records.h"
@@ -22,12 +23,15 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -84,6 +88,82 @@ struct ProgressWatch {
     }
 };
 
+// Stops the camera's command sender before a chosen send until it is opened again. The sender
+// hands commands to the transport as fast as they come, so an upload left to itself can be fully
+// handed over before a test gets to its Cancel or its dropped session; held, the upload stands
+// still with its window full, whatever the machine's speed. Make it before the Rig (the hook is
+// set while no sender runs) and open it before the Rig goes.
+class SendGate {
+public:
+    SendGate() {
+        IOSendThread::SetBeforeSendForTest([this] { Pass(); });
+    }
+    ~SendGate() {
+        Open();
+        IOSendThread::SetBeforeSendForTest({});
+    }
+    SendGate(const SendGate&) = delete;
+    SendGate& operator=(const SendGate&) = delete;
+
+    // `count` more sends pass; the one after waits.
+    void HoldAfter(int count) {
+        std::lock_guard lock(m_mutex);
+        m_budget = count;
+    }
+    void Open() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_budget = -1;
+        }
+        m_changed.notify_all();
+    }
+    // A send is waiting at the gate.
+    bool Holding() const {
+        std::lock_guard lock(m_mutex);
+        return m_holding;
+    }
+
+private:
+    void Pass() {
+        std::unique_lock lock(m_mutex);
+        if (m_budget > 0) {
+            --m_budget;
+            return;
+        }
+        m_holding = m_budget == 0;
+        m_changed.wait(lock, [this] { return m_budget != 0; });
+        m_holding = false;
+    }
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_budget = -1; // guarded by m_mutex; -1: open
+    bool m_holding = false; // guarded by m_mutex
+};
+
+// Starts the upload of `image` and holds it once the camera has its first `chunks` chunks and the
+// sender's window is full behind the one chunk held at the gate.
+::testing::AssertionResult UploadHeldAfter(Rig& rig, SendGate& gate, DeviceSetDlg* window, const QString& path,
+                                           int chunks) {
+    // Nothing is in flight now: the window's reads were all answered.
+    const auto before = rig.Camera().counters().ioctrlReceived.load();
+    gate.HoldAfter(chunks);
+    window->MaintenancePage()->PathField()->setText(path);
+    window->MaintenancePage()->OnClickedUpgrade();
+    IOSendThread* sender = rig.Session().GetIOSend(rig.Uid());
+    const bool held = QTest::qWaitFor(
+        [&] {
+            return gate.Holding() && sender->Pending() == FirmwareUpload::kWindow &&
+                   rig.Camera().counters().ioctrlReceived.load() - before == static_cast<std::uint64_t>(chunks);
+        },
+        30000);
+    if (!held)
+        return ::testing::AssertionFailure()
+               << "holding " << gate.Holding() << ", pending " << sender->Pending() << ", received "
+               << rig.Camera().counters().ioctrlReceived.load() - before;
+    return ::testing::AssertionSuccess();
+}
+
 TEST(MaintenancePage, FirmwareReachesTheCameraByteForByteAndTheCameraRestarts) {
     Rig rig(QuickReboot());
     ASSERT_TRUE(rig.Connect());
@@ -118,16 +198,19 @@ TEST(MaintenancePage, FirmwareReachesTheCameraByteForByteAndTheCameraRestarts) {
 }
 
 TEST(MaintenancePage, CancelledUploadLeavesTheCameraWithoutTheImage) {
+    SendGate gate;
     Rig rig(QuickReboot());
+    const auto openGate = qScopeGuard([&] { gate.Open(); });
     ASSERT_TRUE(rig.Connect());
     QTemporaryDir dir;
     guitest::MessageBoxResponder boxes(QMessageBox::Yes);
     DeviceSetDlg* window = rig.Open();
     ASSERT_TRUE(rig.WaitFilled(window));
     MaintenanceWidget* page = window->MaintenancePage();
-    page->PathField()->setText(WriteFile(dir, QStringLiteral("big.csf"), Image(16 * 1000 * 1000)));
-    page->OnClickedUpgrade();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Upload() && window->Upload()->ChunksPosted() > 200; }, 20000));
+    ASSERT_TRUE(UploadHeldAfter(rig, gate, window, WriteFile(dir, QStringLiteral("big.csf"), Image(16 * 1000 * 1000)),
+                                300));
+    // Only a window's worth waits behind the chunk at the gate.
+    EXPECT_EQ(window->Upload()->ChunksPosted(), 300 + 1 + static_cast<int>(FirmwareUpload::kWindow));
 
     // No: the dialog comes back and the upload goes on.
     boxes.QueueAnswer(QMessageBox::No);
@@ -139,17 +222,23 @@ TEST(MaintenancePage, CancelledUploadLeavesTheCameraWithoutTheImage) {
     EXPECT_LE(page->UpgradeProgress()->value(), page->UpgradeProgress()->maximum());
     EXPECT_TRUE(window->Upload()->Running());
 
-    // Yes: nothing more goes out, and the camera never gets the last chunk.
+    // Yes: the waiting chunks are taken back, nothing more goes out, and the camera never gets
+    // the last chunk.
     CancelButton(page)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Texts().filter("are you sure you want to cancel").size() == 2; }, 5000));
     EXPECT_EQ(page->UpgradeProgress(), nullptr);
     EXPECT_FALSE(window->Upload()->Running());
-    EXPECT_LT(window->Upload()->ChunksPosted(), window->Upload()->ChunkCount());
+    EXPECT_EQ(rig.Session().GetIOSend(rig.Uid())->Pending(), 0u);
+    const int posted = window->Upload()->ChunksPosted();
+    EXPECT_LT(posted, window->Upload()->ChunkCount());
     rig.Mark();
+    gate.Open();
+    // The chunk that was already at the gate is the only one still to arrive.
     const std::vector<uint32_t> after = rig.CommandsUntilFlushed();
-    EXPECT_LE(std::count(after.begin(), after.end(), IoUpgradeReq), static_cast<long>(FirmwareUpload::kWindow));
+    EXPECT_EQ(std::count(after.begin(), after.end(), IoUpgradeReq), 1);
     rig.Mark();
     EXPECT_FALSE(Has(rig.CommandsUntilFlushed(), IoUpgradeReq));
+    EXPECT_EQ(window->Upload()->ChunksPosted(), posted);
     EXPECT_EQ(rig.Camera().counters().firmwareUploads.load(), 0u);
     EXPECT_TRUE(rig.Camera().lastFirmwareImage().empty());
     EXPECT_TRUE(boxes.Texts().filter("already has the whole file").isEmpty());
@@ -157,18 +246,21 @@ TEST(MaintenancePage, CancelledUploadLeavesTheCameraWithoutTheImage) {
 }
 
 TEST(MaintenancePage, LostSessionStopsTheUploadAndNoChunkArrivesAfterTheReconnect) {
+    SendGate gate;
     Rig rig(QuickReboot());
+    const auto openGate = qScopeGuard([&] { gate.Open(); });
     ASSERT_TRUE(rig.Connect());
     QTemporaryDir dir;
     guitest::MessageBoxResponder boxes(QMessageBox::Yes);
     DeviceSetDlg* window = rig.Open();
     ASSERT_TRUE(rig.WaitFilled(window));
     MaintenanceWidget* page = window->MaintenancePage();
-    page->PathField()->setText(WriteFile(dir, QStringLiteral("big.csf"), Image(16 * 1000 * 1000)));
-    page->OnClickedUpgrade();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Upload() && window->Upload()->ChunksPosted() > 200; }, 20000));
+    ASSERT_TRUE(UploadHeldAfter(rig, gate, window, WriteFile(dir, QStringLiteral("big.csf"), Image(16 * 1000 * 1000)),
+                                300));
 
+    // The chunks still in the sender go out into the session that is gone.
     rig.Camera().dropSessions();
+    gate.Open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Texts().filter("Upgrade failed").size() == 1; }, 10000));
     EXPECT_EQ(page->UpgradeProgress(), nullptr);
     EXPECT_FALSE(window->Upload()->Running());

@@ -1,5 +1,6 @@
 // The record schedule editor: entry texts and their parse, the week and holiday tables, Add and
-// Delete, the 60-entry limit and the schedule file's size rule.
+// Delete, the 60-entry limit, the schedule file's size rule, and export and import through the
+// file dialogs.
 
 #include "GuiTestSupport.h"
 #include "ScheduleRules.h"
@@ -8,8 +9,13 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +125,102 @@ TEST(ScheduleEditor, AddDeleteAndTheSixtyEntryLimit) {
     EXPECT_EQ(editor.DateList()->count(), 0);
     const SMsgAVIoctrlRecordSchedule empty{};
     EXPECT_EQ(std::memcmp(&editor.GetSchedule(), &empty, sizeof(empty)), 0);
+}
+
+QStringList ListTexts(const ScheduleSetWidget& editor) {
+    QStringList texts;
+    for (int i = 0; i < editor.DateList()->count(); ++i)
+        texts << editor.DateList()->item(i)->text();
+    return texts;
+}
+
+SMsgAVIoctrlRecordSchedule SampleSchedule() {
+    SMsgAVIoctrlRecordSchedule record{};
+    record.week[0] = Hours(0, 5);
+    record.week[3] = Hours(8, 11) | Hours(14, 17);
+    record.week[6] = Hours(20, 23);
+    records::SetText(record.days[0].date, "2024-12-25");
+    record.days[0].hours = Hours(8, 11);
+    records::SetText(record.days[1].date, "2025-01-01");
+    record.days[1].hours = Hours(8, 11) | Hours(14, 23);
+    return record;
+}
+
+TEST(ScheduleEditor, ExportAndImportThroughTheFileDialogs) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    guitest::FileDialogResponder dialogs;
+    guitest::MessageBoxResponder boxes;
+    ScheduleSetWidget editor;
+    const SMsgAVIoctrlRecordSchedule record = SampleSchedule();
+    editor.SetSchedule(record);
+    const QStringList shown = ListTexts(editor);
+    ASSERT_EQ(shown.size(), 2);
+
+    const QString path = dir.filePath(QStringLiteral("week.dat"));
+    dialogs.QueuePath(path);
+    editor.OnClickedExport();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.size(), 992);
+    SMsgAVIoctrlRecordSchedule written{};
+    std::memcpy(&written, bytes.constData(), sizeof(written));
+    EXPECT_TRUE(devset::SameSchedule(written, record));
+
+    // Changed after the export: another hour in the week, the dated entries gone.
+    editor.WeekTable()->item(2, 12)->setSelected(true);
+    editor.OnClickedDeleteAll();
+    editor.ClearEdited();
+    // A cancelled dialog changes nothing.
+    editor.OnClickedImport();
+    EXPECT_FALSE(editor.IsEdited());
+    EXPECT_TRUE(editor.WeekTable()->item(2, 12)->isSelected());
+
+    dialogs.QueuePath(path);
+    editor.OnClickedImport();
+    EXPECT_TRUE(editor.IsEdited()) << "an import is sent on the next Apply";
+    EXPECT_FALSE(editor.WeekTable()->item(2, 12)->isSelected());
+    EXPECT_EQ(ListTexts(editor), shown);
+    EXPECT_TRUE(devset::SameSchedule(editor.GetSchedule(), record));
+    EXPECT_EQ(dialogs.Titles(), (QStringList{"Export File", "Import File", "Import File"}));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join('|').toStdString();
+}
+
+TEST(ScheduleEditor, ImportRefusesFilesThatAreNotOneRecord) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const SMsgAVIoctrlRecordSchedule other = SampleSchedule();
+    const QByteArray record(reinterpret_cast<const char*>(&other), sizeof(other));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"one byte short", record.left(991)},
+        {"one byte long", record + QByteArray(1, '\0')},
+        {"two records", record + record},
+    };
+    guitest::FileDialogResponder dialogs;
+    guitest::MessageBoxResponder boxes;
+    ScheduleSetWidget editor;
+    SMsgAVIoctrlRecordSchedule kept{};
+    kept.week[1] = Hours(9, 17);
+    editor.SetSchedule(kept);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".dat"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(c.bytes), c.bytes.size());
+        file.close();
+        boxes.Clear();
+        dialogs.QueuePath(path);
+        editor.OnClickedImport();
+        EXPECT_EQ(boxes.Texts(), QStringList{"The file is not a schedule file."});
+        EXPECT_FALSE(editor.IsEdited());
+        EXPECT_TRUE(devset::SameSchedule(editor.GetSchedule(), kept));
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "AccountServer.h"
 #include "EmulatedCameras.h"
+#include "FileDialogResponder.h"
 #include "MessageBoxResponder.h"
 #include "ProgramUnderTest.h"
 #include "Screenshots.h"

@@ -1,5 +1,5 @@
-// The shared window-test support itself: boxes are answered, a program with a live session
-// library reaches an emulated camera, pictures are written.
+// The shared window-test support itself: boxes and file dialogs are answered, a program with a
+// live session library reaches an emulated camera, pictures are written.
 
 #include "GuiTestSupport.h"
 
@@ -7,12 +7,14 @@
 #include "SessionThread.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QSslConfiguration>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -28,6 +30,34 @@ TEST(GuiSupport, ResponderAnswersModalBoxesInOrderAndKeepsTheirTexts) {
     EXPECT_EQ(first, QMessageBox::No);
     EXPECT_EQ(second, QMessageBox::Yes);
     EXPECT_EQ(boxes.Texts(), (QStringList{"first?", "second?", "no Yes here"}));
+}
+
+TEST(GuiSupport, FileDialogResponderChoosesTheQueuedFilesInOrderOrCancels) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString existing = dir.filePath(QStringLiteral("existing.dat"));
+    const QString fresh = dir.filePath(QStringLiteral("fresh.dat"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    guitest::FileDialogResponder dialogs;
+    guitest::MessageBoxResponder boxes(QMessageBox::No);
+    dialogs.QueuePath(existing);
+    dialogs.QueuePath(fresh);
+    EXPECT_EQ(QFileDialog::getOpenFileName(nullptr, QStringLiteral("Open"), dir.path()), existing);
+    EXPECT_EQ(QFileDialog::getSaveFileName(nullptr, QStringLiteral("Save"), dir.path()), fresh);
+    EXPECT_EQ(QFileDialog::getOpenFileName(nullptr, QStringLiteral("Nothing queued"), dir.path()), QString());
+    EXPECT_EQ(boxes.Count(), 0);
+    // Saving over a file asks first, as for a user: declined, the dialog chooses nothing.
+    dialogs.QueuePath(existing);
+    EXPECT_EQ(QFileDialog::getSaveFileName(nullptr, QStringLiteral("Replace"), dir.path()), QString());
+    EXPECT_EQ(boxes.Count(), 1);
+    boxes.SetAnswer(QMessageBox::Yes);
+    dialogs.QueuePath(existing);
+    EXPECT_EQ(QFileDialog::getSaveFileName(nullptr, QStringLiteral("Replace"), dir.path()), existing);
+    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(dialogs.Titles(), (QStringList{"Open", "Save", "Nothing queued", "Replace", "Replace"}));
 }
 
 TEST(GuiSupport, ProgramReachesAnEmulatedCameraOnLoopback) {
