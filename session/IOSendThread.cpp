@@ -4,6 +4,7 @@
 
 #include "SessionLog.h"
 #include "StuckThread.h"
+#include "ThreadStarter.h"
 
 #include "p2p/P2PClient.h"
 
@@ -18,13 +19,16 @@ std::function<void()> g_beforeSendForTest;
 
 } // namespace
 
-IOSendThread::IOSendThread() = default;
+IOSendThread::IOSendThread(ThreadStarter* starter) : m_starter(starter) {}
 
 void IOSendThread::SetBeforeSendForTest(std::function<void()> hook) {
     g_beforeSendForTest = std::move(hook);
 }
 
 IOSendThread::~IOSendThread() {
+    // A start still queued would start the loop after the wait below.
+    if (m_starter)
+        m_starter->Cancel(this);
     const int channel = m_channel.load();
     SetChannel(-1);
     if (!wait(kStopGraceMs)) {
@@ -93,12 +97,25 @@ std::size_t IOSendThread::Pending() const {
     return m_queue.size();
 }
 
+bool IOSendThread::LoopTakesPosts() const {
+    std::lock_guard lock(m_queueLock);
+    return isRunning() && !m_loopEnding;
+}
+
 void IOSendThread::StartSending() {
-    {
-        std::lock_guard lock(m_queueLock);
-        if (isRunning() && !m_loopEnding)
-            return;
+    // Every post comes here; a running loop needs nothing, and the starter gets no request.
+    if (LoopTakesPosts())
+        return;
+    if (m_starter) {
+        m_starter->Post(this, [this] { StartLoop(); });
+    } else {
+        StartLoop();
     }
+}
+
+void IOSendThread::StartLoop() {
+    if (LoopTakesPosts())
+        return;
     // A loop that has decided to end returns without blocking; start() would be ignored until it has.
     if (isRunning())
         wait();

@@ -9,8 +9,9 @@
 // progress; records still queued stay and are sent when the thread is started again.
 //
 // Threads: Post, SendNow, SetChannel and the destructor run on the GUI thread; the loop on this
-// thread. The queue is touched only under m_queueLock, which is never held during a send; the
-// channel is atomic.
+// thread. With a ThreadStarter the loop is started on the starter's worker, and the destructor
+// takes a queued start back first. The queue is touched only under m_queueLock, which is never
+// held during a send; the channel is atomic.
 
 #include "linkvane_export.h"
 
@@ -25,13 +26,16 @@
 #include <memory>
 #include <mutex>
 
+class ThreadStarter;
+
 class LINKVANE_EXPORT IOSendThread : public QThread {
     Q_OBJECT
 public:
     // The largest payload a command record holds.
     static constexpr int kMaxPayload = 1024;
 
-    IOSendThread();
+    // Without a starter the loop is started on the thread that posts.
+    explicit IOSendThread(ThreadStarter* starter = nullptr);
     ~IOSendThread() override;
 
     void SetChannel(int channel);
@@ -71,10 +75,15 @@ private:
 
     static bool Acceptable(int type, const char* data, int size);
     bool Send(const Command& command);
+    // True while a loop runs that will take what is queued.
+    bool LoopTakesPosts() const;
+    // The part of StartSending that starts the loop (on the starter's worker when there is one).
+    void StartLoop();
 
     std::atomic<int> m_channel{-1};
     mutable std::mutex m_queueLock;
     std::condition_variable m_queueChanged;
     std::deque<std::unique_ptr<Command>> m_queue; // guarded by m_queueLock
     bool m_loopEnding = false;                    // guarded by m_queueLock
+    ThreadStarter* const m_starter;               // not owned; outlives this thread
 };

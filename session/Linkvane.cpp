@@ -98,7 +98,7 @@ bool Linkvane::AddSession(QString uid, QString name, QString password) {
         return false;
     }
     SessionThread* session =
-        m_state->sessions.Insert(uid, std::make_unique<SessionThread>(uid, std::move(password)));
+        m_state->sessions.Insert(uid, std::make_unique<SessionThread>(uid, std::move(password), &m_state->starter));
     const CameraIdentity camera{uid, std::move(name)};
     for (CameraThreadRegistry* kind : m_state->createdWithSession)
         kind->CreateFor(camera, *session);

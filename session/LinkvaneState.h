@@ -18,13 +18,14 @@
 #include "SessionThread.h"
 #include "SpeakThread.h"
 #include "ThreadRegistry.h"
+#include "ThreadStarter.h"
 
 #include <memory>
 #include <vector>
 
 struct LinkvaneState {
     LinkvaneState()
-        : senders([](const CameraIdentity&) { return std::make_unique<IOSendThread>(); }),
+        : senders([this](const CameraIdentity&) { return std::make_unique<IOSendThread>(&starter); }),
           frames([](const CameraIdentity&) { return std::make_unique<FrameThread>(); }),
           listeners([](const CameraIdentity&) { return std::make_unique<ListenThread>(); }),
           speakers([](const CameraIdentity&) { return std::make_unique<SpeakThread>(); }),
@@ -36,7 +37,11 @@ struct LinkvaneState {
           // thread last.
           deletedBeforeSession{&frames, &listeners, &speakers, &recorders, &scheduleRecorders, &senders} {}
 
-    // Declared first so that it is destroyed last: every camera's threads are gone before it.
+    // Starts the session and sender threads off the GUI thread. Declared first so that it is
+    // destroyed last: every thread that may have a start queued is gone before it.
+    ThreadStarter starter;
+
+    // Declared before the cameras' threads so that it is destroyed after them.
     std::unique_ptr<SearchThread> search = std::make_unique<SearchThread>();
 
     ThreadRegistry<SessionThread> sessions;

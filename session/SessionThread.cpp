@@ -3,6 +3,7 @@
 #include "SessionCaches.h"
 #include "SessionLog.h"
 #include "StuckThread.h"
+#include "ThreadStarter.h"
 
 #include "p2p/P2PClient.h"
 
@@ -42,10 +43,15 @@ SessionThread::Timing SessionThread::CurrentTiming() {
                   std::chrono::milliseconds(g_receiveWaitMs.load())};
 }
 
-SessionThread::SessionThread(QString uid, QString password)
-    : m_uid(std::move(uid)), m_password(std::move(password)), m_caches(std::make_shared<SessionCaches>()) {}
+SessionThread::SessionThread(QString uid, QString password, ThreadStarter* starter)
+    : m_uid(std::move(uid)), m_password(std::move(password)), m_caches(std::make_shared<SessionCaches>()),
+      m_starter(starter) {}
 
 SessionThread::~SessionThread() {
+    // Before the stop flags: a start still queued would start the loop after they were set, and
+    // nothing would stop it again.
+    if (m_starter)
+        m_starter->Cancel(this);
     MuteStatus();
     {
         std::lock_guard lock(m_waitLock);
@@ -70,16 +76,31 @@ void SessionThread::StartSession() {
     if (m_loggedIn)
         return;
     EmitStatus(Status_Connecting);
-    {
-        std::lock_guard lock(m_waitLock);
-        if (m_quit)
-            return;
-        if (isRunning() && m_running) {
-            m_retryNow = true;
-            m_wake.notify_all();
-            return;
-        }
+    if (NudgeRunningLoop())
+        return;
+    if (m_starter) {
+        m_starter->Post(this, [this] { StartLoop(); });
+    } else {
+        StartLoop();
     }
+}
+
+bool SessionThread::NudgeRunningLoop() {
+    std::lock_guard lock(m_waitLock);
+    if (m_quit)
+        return true;
+    if (isRunning() && m_running) {
+        m_retryNow = true;
+        m_wake.notify_all();
+        return true;
+    }
+    return false;
+}
+
+void SessionThread::StartLoop() {
+    // An earlier start may have got the loop going since this one was asked for.
+    if (NudgeRunningLoop())
+        return;
     // A loop whose camera refused the UID or password is on its way out without blocking; let it
     // finish so that start() is not ignored.
     if (isRunning())

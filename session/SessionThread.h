@@ -13,9 +13,11 @@
 // that a blocked login or receive returns at once, then joins the thread.
 //
 // Threads: the loop, every reply signal and every cache write run on this thread; StartSession,
-// the setters and the destructor run on the GUI thread. Handles and flags are atomic; closing a
-// handle happens under m_handleLock so that each handle is closed exactly once (handles are
-// recycled by the P2P layer, and a second close could hit another camera's session).
+// the setters and the destructor run on the GUI thread. With a ThreadStarter, StartSession only
+// queues the start of the loop there; the destructor takes a queued start back first. Handles
+// and flags are atomic; closing a handle happens under m_handleLock so that each handle is closed
+// exactly once (handles are recycled by the P2P layer, and a second close could hit another
+// camera's session).
 
 #include "linkvane_export.h"
 #include "records/Records.h"
@@ -34,6 +36,7 @@
 
 struct SessionCaches;
 class SessionThreadTestAccess;
+class ThreadStarter;
 
 class LINKVANE_EXPORT SessionThread : public QThread {
     Q_OBJECT
@@ -55,7 +58,8 @@ public:
     static void SetTiming(const Timing& timing);
     static Timing CurrentTiming();
 
-    SessionThread(QString uid, QString password);
+    // Without a starter the loop is started on the thread that calls StartSession.
+    SessionThread(QString uid, QString password, ThreadStarter* starter = nullptr);
     ~SessionThread() override;
 
     const QString& Uid() const { return m_uid; }
@@ -140,6 +144,11 @@ private:
     void ReceiveOne();
     // Ends early on a stop; the pause after a failed cycle also ends when StartSession asks.
     void Pause(std::chrono::milliseconds duration, bool endsOnRetry);
+    // True when the loop must not be started: it runs and was asked for its next cycle at once, or
+    // the thread is being destroyed.
+    bool NudgeRunningLoop();
+    // The part of StartSession that starts the loop (on the starter's worker when there is one).
+    void StartLoop();
     void WakeBlockedCalls();
     void EmitStatus(int status);
 
@@ -177,6 +186,7 @@ private:
     int m_statusEmitting = 0;
 
     std::shared_ptr<SessionCaches> m_caches;
+    ThreadStarter* const m_starter; // not owned; outlives this thread
 };
 
 Q_DECLARE_METATYPE(SMsgAVIoctrlAlarmListResp)

@@ -289,6 +289,7 @@ void DeviceListDlg::OnUpdateDevice(DeviceAttribute device) {
         }
         item = AddRow(uid);
         ConnectSession(uid);
+        item->AttachFrame();
     }
     item->SetName(name);
     item->SetPassword(password);

@@ -41,6 +41,10 @@ class SearchDeviceDlg;
 class DeviceListDlg : public WindowBase {
     Q_OBJECT
 public:
+    // Cameras of a list answer beyond the first kSessionBatch have their rows shown at once and
+    // their sessions registered afterwards.
+    static constexpr int kSessionBatch = 4;
+
     DeviceListDlg(AccountThread* pAccount, Linkvane* pLinkvane, QWidget* parent = nullptr);
     ~DeviceListDlg() override;
 
@@ -144,9 +148,7 @@ private:
     QHash<QString, QListWidgetItem*> m_preparedRows;
     // A local list answer comes from device_list.ini itself: nothing to write back per camera.
     bool m_applyingLocalList = false;
-    // Cameras of a long list answer beyond the first kSessionBatch have their rows shown at once
-    // and their sessions registered oldest first, for about kSessionTurnMs per event-loop turn.
-    static constexpr int kSessionBatch = 4;
+    // Registered oldest first, for about kSessionTurnMs per event-loop turn.
     static constexpr qint64 kSessionTurnMs = 4;
     bool m_deferSessions = false;
     bool m_pendingQueued = false;

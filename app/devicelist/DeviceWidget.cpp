@@ -43,7 +43,6 @@ bool WriteThumbnail(const QImage& picture, const QString& path) {
 
 DeviceWidget::DeviceWidget(QString strUID, Linkvane* pLinkvane, QWidget* parent)
     : QWidget(parent), m_strUID(std::move(strUID)), m_pLinkvane(pLinkvane) {
-    AttachFrame();
     m_pNameLabel = new QLabel(QStringLiteral("admin"), this);
     m_pNameLabel->setObjectName(QStringLiteral("device_name"));
     m_pNameLabel->setTextFormat(Qt::PlainText);
@@ -63,12 +62,15 @@ DeviceWidget::DeviceWidget(QString strUID, Linkvane* pLinkvane, QWidget* parent)
 }
 
 void DeviceWidget::AttachFrame() {
-    if (m_frameAttached || !m_pLinkvane)
+    if (!m_pLinkvane)
         return;
-    if (FrameThread* frame = m_pLinkvane->GetFrame(m_strUID)) {
-        connect(frame, &FrameThread::RecvFrameResult, this, &DeviceWidget::OnRecvFrameResult);
-        m_frameAttached = true;
-    }
+    FrameThread* frame = m_pLinkvane->GetFrame(m_strUID);
+    if (!frame || frame == m_frame)
+        return;
+    if (m_frame)
+        disconnect(m_frame, nullptr, this, nullptr);
+    m_frame = frame;
+    connect(frame, &FrameThread::RecvFrameResult, this, &DeviceWidget::OnRecvFrameResult);
 }
 
 QString DeviceWidget::GetName() const {

@@ -10,9 +10,11 @@
 
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
+class FrameThread;
 class Linkvane;
 class QLabel;
 
@@ -26,7 +28,10 @@ public:
     DeviceWidget(QString strUID, Linkvane* pLinkvane, QWidget* parent = nullptr);
 
     QString GetUID() const { return m_strUID; }
-    // Follows the camera's video once its session exists (a row may be shown before it).
+    // Follows the camera's video thread; called once the camera is registered. Before that,
+    // GetFrame would make an idle video thread that registering replaces, deleting it with this
+    // row's connection, and the row would never see its first picture. Called again, it moves to
+    // the camera's current video thread if that is another one.
     void AttachFrame();
     QString GetPassword() const { return m_strPassword; }
     QString GetName() const;
@@ -60,7 +65,7 @@ private:
 
     const QString m_strUID;
     QString m_strPassword;
-    bool m_frameAttached = false;
+    QPointer<FrameThread> m_frame; // the video thread followed
     QLabel* m_pNameLabel = nullptr;
     QLabel* m_pPictureLabel = nullptr;
     QLabel* m_pStatusLabel = nullptr;

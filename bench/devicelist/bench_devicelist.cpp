@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -49,6 +50,28 @@ double ThreadCpuMs() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The GUI thread's CPU time between ticks, overall and behind the latest ticks (those at or past
+// the lateness p99).
+void PrintBusyBetweenTicks(std::vector<double> lateness, std::vector<double> busy) {
+    if (lateness.empty() || lateness.size() != busy.size())
+        return;
+    std::vector<double> sortedLateness = lateness;
+    const double lateP99 = bench::percentile(sortedLateness, 99);
+    std::vector<double> behindLate;
+    for (std::size_t i = 0; i < lateness.size(); ++i)
+        if (lateness[i] >= lateP99)
+            behindLate.push_back(busy[i]);
+    std::vector<double> sortedBusy = busy;
+    const double busyP50 = bench::percentile(sortedBusy, 50);
+    const double busyP99 = bench::percentile(sortedBusy, 99);
+    const double busyMax = sortedBusy.back();
+    const double lateBusyMax = *std::max_element(behindLate.begin(), behindLate.end());
+    std::fprintf(stderr,
+                 "GUI thread CPU between ticks: p50 %.2f ms, p99 %.2f ms, max %.2f ms; behind the %zu ticks "
+                 "at or past the lateness p99 (%.2f ms): at most %.2f ms\n",
+                 busyP50, busyP99, busyMax, behindLate.size(), lateP99, lateBusyMax);
 }
 
 void SetLoopbackP2P(const QString& lanTargets) {
@@ -130,16 +153,25 @@ ConnectResult ConnectMany(Linkvane& linkvane, camsim::Emulator& emulator) {
     const double before = ResidentMegabytes();
 
     // A 5 ms timer: how late each tick comes is the latency the GUI shows while the cameras connect.
+    // Beside each lateness, the GUI thread's own CPU time since the tick before: a late tick with
+    // little CPU behind it waited for a core (the machine is shared), one with much was held up by
+    // the window's own work.
     std::vector<double> lateness;
+    std::vector<double> busyBetweenTicks;
     QElapsedTimer clock;
     clock.start();
     qint64 expected = 0;
+    double cpuAtTick = 0;
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        if (expected != 0)
+        const double cpu = ThreadCpuMs();
+        if (expected != 0) {
             lateness.push_back(std::max<double>(0.0, static_cast<double>(now - expected) / 1e6));
+            busyBetweenTicks.push_back(cpu - cpuAtTick);
+        }
+        cpuAtTick = cpu;
         expected = now + 5'000'000;
     });
     tick.start(5);
@@ -168,6 +200,7 @@ ConnectResult ConnectMany(Linkvane& linkvane, camsim::Emulator& emulator) {
     std::fprintf(stderr, "%d cameras online after %.0f ms, GUI thread busy %.0f ms, %zu timer ticks\n", allOnline(),
                  clock.nsecsElapsed() / 1e6, ThreadCpuMs() - cpuBefore, lateness.size());
     tick.stop();
+    PrintBusyBetweenTicks(lateness, busyBetweenTicks);
 
     ConnectResult result;
     result.online = allOnline();

@@ -1,7 +1,8 @@
 // The main window in server mode against the real account server on loopback and emulated
 // cameras: the account's cameras are listed and connect; add, delete, a delete the server no
-// longer knows, and a second delete while one is pending; a camera password changed in the
-// settings window and accepted by the camera is kept on the server.
+// longer knows, a second delete while one is pending, and an add the server refuses because the
+// account holds the camera already; a camera password changed in the settings window and accepted
+// by the camera is kept on the server.
 
 #include "DeviceListFixture.h"
 
@@ -68,6 +69,41 @@ protected:
         QObject::disconnect(connection);
         uids.sort();
         return uids;
+    }
+
+    // The add dialog as the window opens it: its duplicate check and its result wired to the window.
+    struct AddForm {
+        QPointer<AddDeviceDlg> dialog;
+        QLineEdit* name = nullptr;
+        QLineEdit* uid = nullptr;
+        QLineEdit* password = nullptr;
+        QPushButton* submit = nullptr;
+
+        void Fill(const QString& nameText, const QString& uidText, const QString& passwordText) const {
+            name->setText(nameText);
+            uid->setText(uidText);
+            password->setText(passwordText);
+        }
+    };
+    AddForm OpenAddDialog(DeviceListDlg* window) {
+        AddForm form;
+        auto* dialog = new AddDeviceDlg(m_account.get(), false, QString(), QString(), QString(), window);
+        form.dialog = dialog;
+        dialog->SetDuplicateCheck([window](const DeviceAttribute& d) { return window->DuplicateRefusal(d, false); });
+        QObject::connect(dialog, &AddDeviceDlg::UpdateDevice, window,
+                         qOverload<DeviceAttribute, bool>(&DeviceListDlg::OnAddDevice));
+        dialog->InitWindow();
+        dialog->show();
+        const auto edits = dialog->findChildren<QLineEdit*>();
+        EXPECT_EQ(edits.size(), 3);
+        form.name = edits.value(0);
+        form.uid = edits.value(1);
+        form.password = edits.value(2);
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == AddDeviceDlg::tr("Submit"))
+                form.submit = button;
+        EXPECT_NE(form.submit, nullptr);
+        return form;
     }
 
     accounttest::AccountServerProcess m_server;
@@ -159,30 +195,17 @@ TEST_F(ServerModeWindow, AccountCamerasAreListedAndChangedOnTheServer) {
 
     guitest::MessageBoxResponder boxes(QMessageBox::Yes);
     // Add through the dialog: the server stores it, then the list shows it.
-    auto* dialog = new AddDeviceDlg(m_account.get(), false, QString(), QString(), QString(), window);
-    QPointer<AddDeviceDlg> alive(dialog);
-    dialog->SetDuplicateCheck([&](const DeviceAttribute& d) { return window->DuplicateRefusal(d, false); });
-    QObject::connect(dialog, &AddDeviceDlg::UpdateDevice, window, qOverload<DeviceAttribute, bool>(&DeviceListDlg::OnAddDevice));
-    dialog->InitWindow();
-    dialog->show();
-    const auto edits = dialog->findChildren<QLineEdit*>();
-    ASSERT_EQ(edits.size(), 3);
-    QPushButton* submit = nullptr;
-    for (QPushButton* button : dialog->findChildren<QPushButton*>())
-        if (button->text() == AddDeviceDlg::tr("Submit"))
-            submit = button;
-    ASSERT_NE(submit, nullptr);
+    AddForm form = OpenAddDialog(window);
+    ASSERT_TRUE(form.submit && form.password) << "the dialog has three edits and a submit button";
     // A name the list has is refused before the server is asked.
-    edits[0]->setText(QStringLiteral("Hall"));
-    edits[1]->setText(Listed(1).uid);
-    edits[2]->setText(Listed(1).password);
-    submit->click();
+    form.Fill(QStringLiteral("Hall"), Listed(1).uid, Listed(1).password);
+    form.submit->click();
     EXPECT_EQ(boxes.LastText(), DeviceListDlg::tr("The device has been added."));
     EXPECT_EQ(ServerUids(), QStringList{Listed(0).uid});
-    edits[0]->setText(QStringLiteral("Porch"));
-    submit->click();
-    EXPECT_FALSE(submit->isEnabled()) << "until the server answers";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 10000));
+    form.name->setText(QStringLiteral("Porch"));
+    form.submit->click();
+    EXPECT_FALSE(form.submit->isEnabled()) << "until the server answers";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.dialog.isNull(); }, 10000));
     ASSERT_GE(window->RowOf(Listed(1).uid), 0);
     EXPECT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
     QStringList both{Listed(0).uid, Listed(1).uid};
@@ -208,6 +231,46 @@ TEST_F(ServerModeWindow, AccountCamerasAreListedAndChangedOnTheServer) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->RowOf(Listed(2).uid) < 0; }, 10000));
     EXPECT_EQ(boxes.LastText(), DeviceListDlg::tr("The device dose not exist."));
     EXPECT_EQ(m_program->Session().GetSession(Listed(2).uid), nullptr);
+}
+
+TEST_F(ServerModeWindow, AddingACameraTheServerAlreadyHoldsIsRefusedWithTheDialogsText) {
+    StartCameras({Plain(), Plain()});
+    StartServer();
+    // The server refuses a camera per account: another account's camera may be added.
+    const std::string otherEmail = "other@example.com";
+    ASSERT_TRUE(m_server.addUser(otherEmail, "secret-2")) << m_server.error();
+    ASSERT_TRUE(m_server.addCamera(otherEmail, Listed(1).uid.toStdString(), "Theirs", "pw-1"));
+    DeviceListDlg* window = OpenServerWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RefreshButton()->isEnabled(); }, 10000));
+    EXPECT_EQ(window->ListView()->count(), 0);
+    // Added to this account behind the window's back (another client of the same account), so the
+    // window's own duplicate check lets it through to the server.
+    ASSERT_TRUE(m_server.addCamera(kEmail, Listed(0).uid.toStdString(), "Hall", Listed(0).password.toStdString()));
+
+    guitest::MessageBoxResponder boxes;
+    AddForm form = OpenAddDialog(window);
+    ASSERT_TRUE(form.submit && form.password) << "the dialog has three edits and a submit button";
+    form.Fill(QStringLiteral("Porch"), Listed(0).uid, Listed(0).password);
+    form.submit->click();
+    EXPECT_FALSE(form.submit->isEnabled()) << "until the server answers";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.submit->isEnabled(); }, 10000));
+    EXPECT_EQ(boxes.Texts(), QStringList{DeviceListDlg::tr("The device has been added.")});
+    EXPECT_FALSE(form.dialog.isNull()) << "the dialog stays open";
+    EXPECT_LT(window->RowOf(Listed(0).uid), 0) << "no row for a refused camera";
+    EXPECT_EQ(ServerUids(), QStringList{Listed(0).uid}) << "held once, as before";
+
+    // The other account's camera is accepted in the same dialog.
+    boxes.Clear();
+    form.Fill(QStringLiteral("Gate"), Listed(1).uid, Listed(1).password);
+    form.submit->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.dialog.isNull(); }, 10000));
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+    ASSERT_GE(window->RowOf(Listed(1).uid), 0);
+    EXPECT_EQ(window->ItemOf(Listed(1).uid)->GetName(), QStringLiteral("Gate"));
+    EXPECT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
+    QStringList both{Listed(0).uid, Listed(1).uid};
+    both.sort();
+    EXPECT_EQ(ServerUids(), both);
 }
 
 } // namespace

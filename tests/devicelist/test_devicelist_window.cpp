@@ -379,6 +379,30 @@ TEST_F(DeviceListFixture, VideoStartSavesASmallThumbnailAtomically) {
     m_program->Session().StopRecvFrame(uid);
 }
 
+TEST_F(DeviceListFixture, LongListShowsEveryRowAtOnceAndEachRowGetsItsThumbnail) {
+    // Beyond the first batch, rows are shown before their cameras are registered.
+    constexpr int kCameras = DeviceListDlg::kSessionBatch + 2;
+    StartCameras(std::vector<camsim::CameraOptions>(kCameras, Plain()));
+    std::vector<ListedCamera> listed;
+    for (std::size_t i = 0; i < kCameras; ++i)
+        listed.push_back(Listed(i));
+    SeedLocalList(listed);
+    DeviceListDlg* window = OpenWindow();
+    EXPECT_EQ(window->ListView()->count(), kCameras);
+    for (const ListedCamera& camera : listed)
+        EXPECT_TRUE(WaitForStatus(camera.uid, Status::Status_Online)) << camera.name.toStdString();
+
+    // A row of the first batch and the last row, registered after it was shown.
+    for (const ListedCamera& camera : {listed.front(), listed.back()}) {
+        SCOPED_TRACE(camera.name.toStdString());
+        DeviceWidget* item = window->ItemOf(camera.uid);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(m_program->Session().StartRecvFrame(camera.uid));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return item->HasThumbnail(); }, 8000));
+        m_program->Session().StopRecvFrame(camera.uid);
+    }
+}
+
 TEST_F(DeviceListFixture, ScheduleFileOfTheWrongSizeIsIgnored) {
     StartCameras({Plain()});
     SeedLocalList({Listed(0)});
