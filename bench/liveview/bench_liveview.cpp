@@ -26,11 +26,6 @@
 #include <QTabWidget>
 #include <QTimer>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libswscale/swscale.h>
-}
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,56 +78,21 @@ double nowMs() {
 }
 
 // The floor: decode, convert and draw each picture once into a tile-sized image, one thread.
-double floorCpuSeconds(const camsim::VideoLoop& loop, int frames, int streams, QSize tile, int* pictures) {
-    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-    std::vector<AVCodecContext*> contexts;
-    for (int i = 0; i < streams; ++i) {
-        AVCodecContext* context = avcodec_alloc_context3(codec);
-        context->thread_count = 1;
-        avcodec_open2(context, codec, nullptr);
-        contexts.push_back(context);
-    }
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* picture = av_frame_alloc();
-    SwsContext* converter = nullptr;
-    std::vector<uint8_t> rgb(size_t(loop.format.width) * loop.format.height * 3 + 64);
+// Measured from each decoder's first picture on, as the windows it is compared with are.
+mediabench::BareDecodeResult floorDecodeConvertDraw(const camsim::VideoLoop& loop, int frames, int streams,
+                                                    QSize tile) {
     QImage target(tile, QImage::Format_RGB32);
-    const double before = bench::processCpuSeconds();
-    *pictures = 0;
-    for (int i = 0; i < frames; ++i) {
-        const auto& frame = loop.frames[size_t(i) % loop.frames.size()];
-        for (AVCodecContext* context : contexts) {
-            packet->data = const_cast<uint8_t*>(frame.data.data());
-            packet->size = int(frame.data.size());
-            avcodec_send_packet(context, packet);
-            while (avcodec_receive_frame(context, picture) == 0) {
-                converter = sws_getCachedContext(converter, picture->width, picture->height,
-                                                 AVPixelFormat(picture->format), picture->width, picture->height,
-                                                 AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr, nullptr);
-                uint8_t* planes[4] = {rgb.data(), nullptr, nullptr, nullptr};
-                int strides[4] = {3 * picture->width, 0, 0, 0};
-                sws_scale(converter, picture->data, picture->linesize, 0, picture->height, planes, strides);
-                const QImage wrapped(rgb.data(), picture->width, picture->height, 3 * picture->width,
-                                     QImage::Format_RGB888);
-                QPainter painter(&target);
-                painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-                const QSize fitted = wrapped.size().scaled(tile, Qt::KeepAspectRatio);
-                painter.drawImage(QRect(QPoint((tile.width() - fitted.width()) / 2, (tile.height() - fitted.height()) / 2),
-                                        fitted),
-                                  wrapped);
-                ++*pictures;
-                av_frame_unref(picture);
-            }
-        }
-    }
-    const double cpu = bench::processCpuSeconds() - before;
-    sws_freeContext(converter);
-    av_frame_free(&picture);
-    av_packet_free(&packet);
-    for (AVCodecContext* context : contexts) {
-        avcodec_free_context(&context);
-    }
-    return cpu;
+    QPainter painter(&target);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    return mediabench::bareDecode(
+        loop, frames, streams, true, mediabench::Timing::FromFirstPicture,
+        [&](const uint8_t* rgb, int width, int height) {
+            const QImage wrapped(rgb, width, height, 3 * width, QImage::Format_RGB888);
+            const QSize fitted = wrapped.size().scaled(tile, Qt::KeepAspectRatio);
+            painter.drawImage(
+                QRect(QPoint((tile.width() - fitted.width()) / 2, (tile.height() - fitted.height()) / 2), fitted),
+                wrapped);
+        });
 }
 
 // What a tile painted: the camera's stamp of each picture and when it reached the screen.
@@ -168,6 +128,7 @@ FrameThreadStats total(const std::vector<std::unique_ptr<FrameThread>>& workers)
         sum.picturesConverted += one.picturesConverted;
         sum.picturesNotConverted += one.picturesNotConverted;
         sum.picturesDroppedBusy += one.picturesDroppedBusy;
+        sum.unseenWaits += one.unseenWaits;
     }
     return sum;
 }
@@ -339,6 +300,7 @@ int main(int argc, char** argv) {
     statsAfter = total(workers);
     const double hiddenDecoded = double(statsAfter.picturesDecoded - statsBefore.picturesDecoded);
     const std::uint64_t hiddenConverted = statsAfter.picturesConverted - statsBefore.picturesConverted;
+    const std::uint64_t hiddenWaits = statsAfter.unseenWaits - statsBefore.unseenWaits;
 
     for (auto& worker : workers) {
         worker->StopRecv(true);
@@ -353,13 +315,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // ---- Anchors, on the same number of pictures ----
+    // ---- Anchors, on the same number of pictures, with the decoders already started as the
+    // windows' were ----
     const int framesPerCamera = std::max(1, int(shownDecoded) / kCameras);
-    const mediabench::BareDecodeResult decodeOnly = mediabench::bareDecode(*loop, framesPerCamera, kCameras);
-    int floorPictures = 0;
-    const double floorCpu = floorCpuSeconds(*loop, framesPerCamera, kCameras, tileSize, &floorPictures);
-    const double decodePerPicture = decodeOnly.cpuSeconds / decodeOnly.pictures * 1000.0;
-    const double floorPerPicture = floorCpu / std::max(1, floorPictures) * 1000.0;
+    const mediabench::BareDecodeResult decodeOnly =
+        mediabench::bareDecode(*loop, framesPerCamera, kCameras, false, mediabench::Timing::FromFirstPicture);
+    const mediabench::BareDecodeResult floor = floorDecodeConvertDraw(*loop, framesPerCamera, kCameras, tileSize);
+    const double decodePerPicture = decodeOnly.cpuSeconds / std::max(1, decodeOnly.pictures) * 1000.0;
+    const double floorPerPicture = floor.cpuSeconds / std::max(1, floor.pictures) * 1000.0;
     const double shownPerPicture = shownCpu / shownDecoded * 1000.0;
     const double hiddenPerPicture = hiddenCpu / hiddenDecoded * 1000.0;
 
@@ -371,7 +334,9 @@ int main(int argc, char** argv) {
     }
     std::cout << "tiles " << tileSize.width() << "x" << tileSize.height() << "; decoded " << shownDecoded / seconds
               << " pictures/s shown, " << hiddenDecoded / seconds << " hidden (" << hiddenConverted
-              << " converted while hidden); " << droppedBusy << " not shown because the tiles were behind\n";
+              << " converted, " << hiddenDecoded / std::max<std::uint64_t>(1, hiddenWaits)
+              << " pictures per wake-up while hidden); " << droppedBusy
+              << " not shown because the tiles were behind\n";
     std::cout << "per picture: decode alone " << decodePerPicture << " ms, floor (decode + convert + draw) "
               << floorPerPicture << " ms, shown " << shownPerPicture << " ms (" << shownPerPicture / decodePerPicture
               << " of decode alone), hidden " << hiddenPerPicture << " ms\n";
