@@ -114,10 +114,14 @@ struct PaintLog : QObject {
     }
 };
 
-void runFor(std::chrono::milliseconds duration) {
+// Runs the event loop for about `duration` and returns how long it really ran, in seconds. A
+// coarse timer may end a window 5 % early or late: rates over the nominal length were off by that.
+double runFor(std::chrono::milliseconds duration) {
     QEventLoop loop;
-    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+    QTimer::singleShot(duration, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    const auto start = bench::Clock::now();
     loop.exec();
+    return bench::secondsSince(start);
 }
 
 FrameThreadStats total(const std::vector<std::unique_ptr<FrameThread>>& workers) {
@@ -253,7 +257,6 @@ int main(int argc, char** argv) {
     }
     const QSize tileSize = grid->Tiles().first()->size();
     const auto window1 = std::chrono::milliseconds(options.smoke ? 1000 : 10000);
-    const double seconds = options.smoke ? 1.0 : 10.0;
 
     // ---- Grid shown ----
     runFor(std::chrono::milliseconds(options.smoke ? 500 : 2000));
@@ -267,14 +270,15 @@ int main(int argc, char** argv) {
     FrameThreadStats statsBefore = total(workers);
     double cpuBefore = bench::processCpuSeconds();
     double guiBefore = mediabench::threadCpuSeconds();
-    runFor(window1);
+    const double shownSeconds = runFor(window1);
     const double shownCpu = bench::processCpuSeconds() - cpuBefore;
     const double guiCpu = mediabench::threadCpuSeconds() - guiBefore;
     FrameThreadStats statsAfter = total(workers);
     const double shownDecoded = double(statsAfter.picturesDecoded - statsBefore.picturesDecoded);
     double minPaintedPerSecond = 1e9;
     for (int i = 0; i < kCameras; ++i) {
-        const double painted = double(grid->Tiles().at(i)->PaintedFrames() - paintedBefore[size_t(i)]) / seconds;
+        const double painted =
+            double(grid->Tiles().at(i)->PaintedFrames() - paintedBefore[size_t(i)]) / shownSeconds;
         minPaintedPerSecond = std::min(minPaintedPerSecond, painted);
     }
     const std::uint64_t droppedBusy = statsAfter.picturesDroppedBusy - statsBefore.picturesDroppedBusy;
@@ -295,7 +299,7 @@ int main(int argc, char** argv) {
     runFor(std::chrono::milliseconds(options.smoke ? 300 : 1000));
     statsBefore = total(workers);
     cpuBefore = bench::processCpuSeconds();
-    runFor(window1);
+    const double hiddenSeconds = runFor(window1);
     const double hiddenCpu = bench::processCpuSeconds() - cpuBefore;
     statsAfter = total(workers);
     const double hiddenDecoded = double(statsAfter.picturesDecoded - statsBefore.picturesDecoded);
@@ -332,8 +336,9 @@ int main(int argc, char** argv) {
             latencies.push_back(paintedAt - (log->offset + stamp));
         }
     }
-    std::cout << "tiles " << tileSize.width() << "x" << tileSize.height() << "; decoded " << shownDecoded / seconds
-              << " pictures/s shown, " << hiddenDecoded / seconds << " hidden (" << hiddenConverted
+    std::cout << "windows " << shownSeconds << " s shown, " << hiddenSeconds << " s hidden; tiles "
+              << tileSize.width() << "x" << tileSize.height() << "; decoded " << shownDecoded / shownSeconds
+              << " pictures/s shown, " << hiddenDecoded / hiddenSeconds << " hidden (" << hiddenConverted
               << " converted, " << hiddenDecoded / std::max<std::uint64_t>(1, hiddenWaits)
               << " pictures per wake-up while hidden); " << droppedBusy
               << " not shown because the tiles were behind\n";
@@ -341,7 +346,7 @@ int main(int argc, char** argv) {
               << floorPerPicture << " ms, shown " << shownPerPicture << " ms (" << shownPerPicture / decodePerPicture
               << " of decode alone), hidden " << hiddenPerPicture << " ms\n";
     bool met = bench::reportValue("liveview_painted_fps_min_tile", minPaintedPerSecond, "fps", "value>=24");
-    met = bench::reportValue("liveview_gui_thread_cpu", guiCpu / seconds * 100.0, "%", "value<=20") && met;
+    met = bench::reportValue("liveview_gui_thread_cpu", guiCpu / shownSeconds * 100.0, "%", "value<=20") && met;
     met = bench::report("liveview_process_cpu_vs_floor", shownPerPicture, floorPerPicture, "ms", "<=1.2") && met;
     met = bench::report("liveview_hidden_cpu_vs_decode", hiddenPerPicture, decodePerPicture, "ms", "<=1.1") && met;
     if (!latencies.empty()) {
