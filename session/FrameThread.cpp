@@ -65,7 +65,11 @@ void FrameThread::StartRecv(int avIndex, bool discardQueued) {
 }
 
 void FrameThread::StopRecv(bool wait) {
-    m_avIndex = -1;
+    {
+        std::lock_guard guard(m_wakeLock);
+        m_avIndex = -1;
+    }
+    m_wake.notify_all();
     if (wait && QThread::currentThread() != this) {
         QThread::wait();
     }
@@ -84,11 +88,21 @@ bool FrameThread::IsRecving() const {
 }
 
 void FrameThread::SetViewerWanted(bool wanted) {
-    m_viewerWanted = wanted;
+    {
+        std::lock_guard guard(m_wakeLock);
+        m_viewerWanted = wanted;
+    }
+    if (wanted) {
+        m_wake.notify_all();
+    }
 }
 
 bool FrameThread::IsViewerWanted() const {
     return m_viewerWanted;
+}
+
+void FrameThread::SetUnseenBatchInterval(std::chrono::milliseconds interval) {
+    m_unseenBatchMs = interval.count();
 }
 
 FrameThreadStats FrameThread::Stats() const {
@@ -100,6 +114,7 @@ FrameThreadStats FrameThread::Stats() const {
     stats.picturesNotConverted = m_counters.picturesNotConverted;
     stats.picturesDroppedBusy = m_counters.picturesDroppedBusy;
     stats.decodeNanoseconds = m_counters.decodeNanoseconds;
+    stats.unseenWaits = m_counters.unseenWaits;
     return stats;
 }
 
@@ -186,7 +201,11 @@ FrameThread::Receive FrameThread::ReceiveOne(int avIndex, int* consecutiveErrors
         return Receive::Frame;
     }
     if (result == P2P_AV_ER_NO_DATA_YET) {
-        m_transport.waitMedia(avIndex, P2P_MEDIA_VIDEO, kNoDataWaitMs);
+        if (m_viewerWanted) {
+            m_transport.waitMedia(avIndex, P2P_MEDIA_VIDEO, kNoDataWaitMs);
+        } else {
+            WaitForUnseenBatch();
+        }
         return Receive::Again;
     }
     if (p2pStreamGoesOn(result)) {
@@ -209,6 +228,20 @@ FrameThread::Receive FrameThread::ReceiveOne(int avIndex, int* consecutiveErrors
     emit RecvFrameResult(ResultFailed);
     g_sessionLog.Warn("Recviving frame data return %d, channel id:%d, thread stop.", result, avIndex);
     return Receive::Stop;
+}
+
+// Waking for each frame of a camera nobody looks at costs a thread switch per frame on top of the
+// decoding, nine cameras' worth on a small machine; a pause collects several frames that are then
+// taken in one go. The channel holds far more than a pause's worth, and the recorders accept video
+// up to half a second behind the sound, so a pause loses nothing.
+void FrameThread::WaitForUnseenBatch() {
+    std::unique_lock lock(m_wakeLock);
+    const auto shownOrStopped = [this] { return m_avIndex < 0 || m_viewerWanted; };
+    if (shownOrStopped()) {
+        return;
+    }
+    ++m_counters.unseenWaits;
+    m_wake.wait_for(lock, std::chrono::milliseconds(m_unseenBatchMs.load()), shownOrStopped);
 }
 
 void FrameThread::HandleFrame(int size, unsigned int frameNo, unsigned int* lastFrameNo,

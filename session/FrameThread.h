@@ -10,6 +10,8 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -25,6 +27,7 @@ struct FrameThreadStats {
     std::uint64_t picturesNotConverted = 0; // decoded while nobody looked at the camera
     std::uint64_t picturesDroppedBusy = 0;  // not handed out: every receiver was still busy
     std::uint64_t decodeNanoseconds = 0;    // time spent in the decoder
+    std::uint64_t unseenWaits = 0;          // pauses between batches of frames while nobody looked
 };
 
 namespace media {
@@ -55,8 +58,13 @@ public:
     // Whether a tile shows the camera now. While nobody looks, pictures are still decoded (so
     // that showing them again needs no key frame) but neither converted nor handed out; the
     // snapshot converts the latest one on demand. Set by default.
+    // Nobody waits for such pictures, so the loop then takes the channel's frames in batches,
+    // one pause of the batch interval between them, instead of waking for every frame. Wanting
+    // the pictures again or stopping ends a pause at once.
     void SetViewerWanted(bool wanted);
     bool IsViewerWanted() const;
+    // 200 ms unless set; read at each pause.
+    void SetUnseenBatchInterval(std::chrono::milliseconds interval);
     FrameThreadStats Stats() const;
     // The latest picture as a copy owned by this thread (valid until the next call), or null when
     // no picture exists.
@@ -77,6 +85,7 @@ private:
     enum class Receive { Frame, Again, Stop };
     Receive ReceiveOne(int avIndex, int* consecutiveErrors, unsigned int* frameNo, int* size);
     void HandleFrame(int size, unsigned int frameNo, unsigned int* lastFrameNo, int* consecutiveErrors);
+    void WaitForUnseenBatch();
     void DecodeFrame(int codec, bool keyFrame, int size);
     void DeliverPicture(const AVFrame& picture);
     void ReleaseDecoder();
@@ -85,6 +94,11 @@ private:
     std::atomic<int> m_avIndex{-1};
     std::atomic<bool> m_onlyRecv{false};
     std::atomic<bool> m_viewerWanted{true};
+    std::atomic<std::chrono::milliseconds::rep> m_unseenBatchMs{200};
+    // Ends the pause between unseen batches. Stopping and wanting the pictures change their flag
+    // under this lock, so that neither slips in between the loop's look at them and its wait.
+    std::mutex m_wakeLock;
+    std::condition_variable m_wake;
 
     struct Counters {
         std::atomic<std::uint64_t> framesReceived{0};
@@ -94,6 +108,7 @@ private:
         std::atomic<std::uint64_t> picturesNotConverted{0};
         std::atomic<std::uint64_t> picturesDroppedBusy{0};
         std::atomic<std::uint64_t> decodeNanoseconds{0};
+        std::atomic<std::uint64_t> unseenWaits{0};
     };
     Counters m_counters;
 

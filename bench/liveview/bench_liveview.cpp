@@ -26,11 +26,6 @@
 #include <QTabWidget>
 #include <QTimer>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libswscale/swscale.h>
-}
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,56 +78,21 @@ double nowMs() {
 }
 
 // The floor: decode, convert and draw each picture once into a tile-sized image, one thread.
-double floorCpuSeconds(const camsim::VideoLoop& loop, int frames, int streams, QSize tile, int* pictures) {
-    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-    std::vector<AVCodecContext*> contexts;
-    for (int i = 0; i < streams; ++i) {
-        AVCodecContext* context = avcodec_alloc_context3(codec);
-        context->thread_count = 1;
-        avcodec_open2(context, codec, nullptr);
-        contexts.push_back(context);
-    }
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* picture = av_frame_alloc();
-    SwsContext* converter = nullptr;
-    std::vector<uint8_t> rgb(size_t(loop.format.width) * loop.format.height * 3 + 64);
+// Measured from each decoder's first picture on, as the windows it is compared with are.
+mediabench::BareDecodeResult floorDecodeConvertDraw(const camsim::VideoLoop& loop, int frames, int streams,
+                                                    QSize tile) {
     QImage target(tile, QImage::Format_RGB32);
-    const double before = bench::processCpuSeconds();
-    *pictures = 0;
-    for (int i = 0; i < frames; ++i) {
-        const auto& frame = loop.frames[size_t(i) % loop.frames.size()];
-        for (AVCodecContext* context : contexts) {
-            packet->data = const_cast<uint8_t*>(frame.data.data());
-            packet->size = int(frame.data.size());
-            avcodec_send_packet(context, packet);
-            while (avcodec_receive_frame(context, picture) == 0) {
-                converter = sws_getCachedContext(converter, picture->width, picture->height,
-                                                 AVPixelFormat(picture->format), picture->width, picture->height,
-                                                 AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr, nullptr);
-                uint8_t* planes[4] = {rgb.data(), nullptr, nullptr, nullptr};
-                int strides[4] = {3 * picture->width, 0, 0, 0};
-                sws_scale(converter, picture->data, picture->linesize, 0, picture->height, planes, strides);
-                const QImage wrapped(rgb.data(), picture->width, picture->height, 3 * picture->width,
-                                     QImage::Format_RGB888);
-                QPainter painter(&target);
-                painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-                const QSize fitted = wrapped.size().scaled(tile, Qt::KeepAspectRatio);
-                painter.drawImage(QRect(QPoint((tile.width() - fitted.width()) / 2, (tile.height() - fitted.height()) / 2),
-                                        fitted),
-                                  wrapped);
-                ++*pictures;
-                av_frame_unref(picture);
-            }
-        }
-    }
-    const double cpu = bench::processCpuSeconds() - before;
-    sws_freeContext(converter);
-    av_frame_free(&picture);
-    av_packet_free(&packet);
-    for (AVCodecContext* context : contexts) {
-        avcodec_free_context(&context);
-    }
-    return cpu;
+    QPainter painter(&target);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    return mediabench::bareDecode(
+        loop, frames, streams, true, mediabench::Timing::FromFirstPicture,
+        [&](const uint8_t* rgb, int width, int height) {
+            const QImage wrapped(rgb, width, height, 3 * width, QImage::Format_RGB888);
+            const QSize fitted = wrapped.size().scaled(tile, Qt::KeepAspectRatio);
+            painter.drawImage(
+                QRect(QPoint((tile.width() - fitted.width()) / 2, (tile.height() - fitted.height()) / 2), fitted),
+                wrapped);
+        });
 }
 
 // What a tile painted: the camera's stamp of each picture and when it reached the screen.
@@ -154,10 +114,14 @@ struct PaintLog : QObject {
     }
 };
 
-void runFor(std::chrono::milliseconds duration) {
+// Runs the event loop for about `duration` and returns how long it really ran, in seconds. A
+// coarse timer may end a window 5 % early or late: rates over the nominal length were off by that.
+double runFor(std::chrono::milliseconds duration) {
     QEventLoop loop;
-    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+    QTimer::singleShot(duration, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    const auto start = bench::Clock::now();
     loop.exec();
+    return bench::secondsSince(start);
 }
 
 FrameThreadStats total(const std::vector<std::unique_ptr<FrameThread>>& workers) {
@@ -168,6 +132,7 @@ FrameThreadStats total(const std::vector<std::unique_ptr<FrameThread>>& workers)
         sum.picturesConverted += one.picturesConverted;
         sum.picturesNotConverted += one.picturesNotConverted;
         sum.picturesDroppedBusy += one.picturesDroppedBusy;
+        sum.unseenWaits += one.unseenWaits;
     }
     return sum;
 }
@@ -292,7 +257,6 @@ int main(int argc, char** argv) {
     }
     const QSize tileSize = grid->Tiles().first()->size();
     const auto window1 = std::chrono::milliseconds(options.smoke ? 1000 : 10000);
-    const double seconds = options.smoke ? 1.0 : 10.0;
 
     // ---- Grid shown ----
     runFor(std::chrono::milliseconds(options.smoke ? 500 : 2000));
@@ -306,14 +270,15 @@ int main(int argc, char** argv) {
     FrameThreadStats statsBefore = total(workers);
     double cpuBefore = bench::processCpuSeconds();
     double guiBefore = mediabench::threadCpuSeconds();
-    runFor(window1);
+    const double shownSeconds = runFor(window1);
     const double shownCpu = bench::processCpuSeconds() - cpuBefore;
     const double guiCpu = mediabench::threadCpuSeconds() - guiBefore;
     FrameThreadStats statsAfter = total(workers);
     const double shownDecoded = double(statsAfter.picturesDecoded - statsBefore.picturesDecoded);
     double minPaintedPerSecond = 1e9;
     for (int i = 0; i < kCameras; ++i) {
-        const double painted = double(grid->Tiles().at(i)->PaintedFrames() - paintedBefore[size_t(i)]) / seconds;
+        const double painted =
+            double(grid->Tiles().at(i)->PaintedFrames() - paintedBefore[size_t(i)]) / shownSeconds;
         minPaintedPerSecond = std::min(minPaintedPerSecond, painted);
     }
     const std::uint64_t droppedBusy = statsAfter.picturesDroppedBusy - statsBefore.picturesDroppedBusy;
@@ -334,11 +299,12 @@ int main(int argc, char** argv) {
     runFor(std::chrono::milliseconds(options.smoke ? 300 : 1000));
     statsBefore = total(workers);
     cpuBefore = bench::processCpuSeconds();
-    runFor(window1);
+    const double hiddenSeconds = runFor(window1);
     const double hiddenCpu = bench::processCpuSeconds() - cpuBefore;
     statsAfter = total(workers);
     const double hiddenDecoded = double(statsAfter.picturesDecoded - statsBefore.picturesDecoded);
     const std::uint64_t hiddenConverted = statsAfter.picturesConverted - statsBefore.picturesConverted;
+    const std::uint64_t hiddenWaits = statsAfter.unseenWaits - statsBefore.unseenWaits;
 
     for (auto& worker : workers) {
         worker->StopRecv(true);
@@ -353,13 +319,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // ---- Anchors, on the same number of pictures ----
+    // ---- Anchors, on the same number of pictures, with the decoders already started as the
+    // windows' were ----
     const int framesPerCamera = std::max(1, int(shownDecoded) / kCameras);
-    const mediabench::BareDecodeResult decodeOnly = mediabench::bareDecode(*loop, framesPerCamera, kCameras);
-    int floorPictures = 0;
-    const double floorCpu = floorCpuSeconds(*loop, framesPerCamera, kCameras, tileSize, &floorPictures);
-    const double decodePerPicture = decodeOnly.cpuSeconds / decodeOnly.pictures * 1000.0;
-    const double floorPerPicture = floorCpu / std::max(1, floorPictures) * 1000.0;
+    const mediabench::BareDecodeResult decodeOnly =
+        mediabench::bareDecode(*loop, framesPerCamera, kCameras, false, mediabench::Timing::FromFirstPicture);
+    const mediabench::BareDecodeResult floor = floorDecodeConvertDraw(*loop, framesPerCamera, kCameras, tileSize);
+    const double decodePerPicture = decodeOnly.cpuSeconds / std::max(1, decodeOnly.pictures) * 1000.0;
+    const double floorPerPicture = floor.cpuSeconds / std::max(1, floor.pictures) * 1000.0;
     const double shownPerPicture = shownCpu / shownDecoded * 1000.0;
     const double hiddenPerPicture = hiddenCpu / hiddenDecoded * 1000.0;
 
@@ -369,14 +336,17 @@ int main(int argc, char** argv) {
             latencies.push_back(paintedAt - (log->offset + stamp));
         }
     }
-    std::cout << "tiles " << tileSize.width() << "x" << tileSize.height() << "; decoded " << shownDecoded / seconds
-              << " pictures/s shown, " << hiddenDecoded / seconds << " hidden (" << hiddenConverted
-              << " converted while hidden); " << droppedBusy << " not shown because the tiles were behind\n";
+    std::cout << "windows " << shownSeconds << " s shown, " << hiddenSeconds << " s hidden; tiles "
+              << tileSize.width() << "x" << tileSize.height() << "; decoded " << shownDecoded / shownSeconds
+              << " pictures/s shown, " << hiddenDecoded / hiddenSeconds << " hidden (" << hiddenConverted
+              << " converted, " << hiddenDecoded / std::max<std::uint64_t>(1, hiddenWaits)
+              << " pictures per wake-up while hidden); " << droppedBusy
+              << " not shown because the tiles were behind\n";
     std::cout << "per picture: decode alone " << decodePerPicture << " ms, floor (decode + convert + draw) "
               << floorPerPicture << " ms, shown " << shownPerPicture << " ms (" << shownPerPicture / decodePerPicture
               << " of decode alone), hidden " << hiddenPerPicture << " ms\n";
     bool met = bench::reportValue("liveview_painted_fps_min_tile", minPaintedPerSecond, "fps", "value>=24");
-    met = bench::reportValue("liveview_gui_thread_cpu", guiCpu / seconds * 100.0, "%", "value<=20") && met;
+    met = bench::reportValue("liveview_gui_thread_cpu", guiCpu / shownSeconds * 100.0, "%", "value<=20") && met;
     met = bench::report("liveview_process_cpu_vs_floor", shownPerPicture, floorPerPicture, "ms", "<=1.2") && met;
     met = bench::report("liveview_hidden_cpu_vs_decode", hiddenPerPicture, decodePerPicture, "ms", "<=1.1") && met;
     if (!latencies.empty()) {

@@ -11,6 +11,7 @@ extern "C" {
 #include <sys/resource.h>
 #include <time.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -29,7 +30,8 @@ double threadCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-BareDecodeResult bareDecode(const camsim::VideoLoop& loop, int frames, int streams, bool toRgb) {
+BareDecodeResult bareDecode(const camsim::VideoLoop& loop, int frames, int streams, bool toRgb, Timing timing,
+                            const RgbSink& sink) {
     const AVCodecID codecId =
         loop.format.codec == camsim::VideoCodec::H264 ? AV_CODEC_ID_H264 : AV_CODEC_ID_MJPEG;
     const AVCodec* codec = avcodec_find_decoder(codecId);
@@ -48,19 +50,16 @@ BareDecodeResult bareDecode(const camsim::VideoLoop& loop, int frames, int strea
     // Padded: the converter's vector code writes a little past the last row.
     std::vector<uint8_t> rgb(toRgb ? static_cast<size_t>(loop.format.width) * loop.format.height * 3 + 64
                                    : 0);
-
-    BareDecodeResult result;
-    const long faultsBefore = minorPageFaults();
-    const double cpuBefore = bench::processCpuSeconds();
-    const double threadCpuBefore = threadCpuSeconds();
-    const auto start = bench::Clock::now();
-    for (int i = 0; i < frames; ++i) {
-        const auto& frame = loop.frames[static_cast<size_t>(i) % loop.frames.size()];
-        for (AVCodecContext* context : contexts) {
+    // Feeds frame `index` to every decoder; returns how many of them gave a picture.
+    std::vector<bool> gavePicture(contexts.size(), false);
+    const auto decodeFrame = [&](size_t index) {
+        const auto& frame = loop.frames[index % loop.frames.size()];
+        int pictures = 0;
+        for (size_t c = 0; c < contexts.size(); ++c) {
             packet->data = const_cast<uint8_t*>(frame.data.data());
             packet->size = static_cast<int>(frame.data.size());
-            avcodec_send_packet(context, packet);
-            while (avcodec_receive_frame(context, picture) == 0) {
+            avcodec_send_packet(contexts[c], packet);
+            while (avcodec_receive_frame(contexts[c], picture) == 0) {
                 if (toRgb) {
                     converter = sws_getCachedContext(converter, picture->width, picture->height,
                                                      static_cast<AVPixelFormat>(picture->format),
@@ -70,11 +69,33 @@ BareDecodeResult bareDecode(const camsim::VideoLoop& loop, int frames, int strea
                     int strides[4] = {3 * picture->width, 0, 0, 0};
                     sws_scale(converter, picture->data, picture->linesize, 0, picture->height, planes,
                               strides);
+                    if (sink) {
+                        sink(rgb.data(), picture->width, picture->height);
+                    }
                 }
-                ++result.pictures;
+                gavePicture[c] = true;
+                ++pictures;
                 av_frame_unref(picture);
             }
         }
+        return pictures;
+    };
+
+    size_t next = 0;
+    if (timing == Timing::FromFirstPicture) {
+        // A loop whose first pass gives no picture never will: stop there rather than spin.
+        while (next < loop.frames.size() &&
+               !std::all_of(gavePicture.begin(), gavePicture.end(), [](bool gave) { return gave; })) {
+            decodeFrame(next++);
+        }
+    }
+    BareDecodeResult result;
+    const long faultsBefore = minorPageFaults();
+    const double cpuBefore = bench::processCpuSeconds();
+    const double threadCpuBefore = threadCpuSeconds();
+    const auto start = bench::Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        result.pictures += decodeFrame(next++);
     }
     result.seconds = bench::secondsSince(start);
     result.cpuSeconds = bench::processCpuSeconds() - cpuBefore;

@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+#include <cstdint>
+#include <functional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -175,6 +177,41 @@ TEST_F(FrameThreadLoopback, OnlyReceiveKeepsFeedingTheRecorderWithoutPictures) {
         }
         EXPECT_TRUE(key) << "a frame in the middle of a group was decoded first";
         break;
+    }
+}
+
+TEST_F(FrameThreadLoopback, WhileNobodyLooksFramesComeInBatchesAndShowingOrStoppingEndsAPauseAtOnce) {
+    thread.SetViewerWanted(false);
+    startStream();
+    ASSERT_TRUE(waitUntil([&] { return thread.Stats().picturesNotConverted >= 15; }));
+    const FrameThreadStats batched = thread.Stats();
+    EXPECT_GE(batched.unseenWaits, 1u);
+    EXPECT_LT(batched.unseenWaits, batched.picturesNotConverted) << "the loop woke for every frame";
+
+    // Pauses far longer than any wait below: only the wake-up can end them in time.
+    thread.SetUnseenBatchInterval(60s);
+    const auto pauseBegins = [&] {
+        thread.SetViewerWanted(false);
+        const std::uint64_t waits = thread.Stats().unseenWaits;
+        // Counted under the lock the wake-up takes, so the loop is inside the pause once seen.
+        return waitUntil([&] { return thread.Stats().unseenWaits > waits; });
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> wake;
+        std::function<bool()> woken;
+    };
+    size_t shown = 0;
+    const Case cases[] = {
+        {"shown again", [&] { shown = probe.pictureCount(); thread.SetViewerWanted(true); },
+         [&] { return probe.pictureCount() > shown; }},
+        {"stopped", [&] { thread.StopRecv(false); }, [&] { return thread.isFinished(); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(pauseBegins());
+        test.wake();
+        EXPECT_TRUE(waitUntil(test.woken)) << "the pause went on";
     }
 }
 
