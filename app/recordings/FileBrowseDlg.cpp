@@ -82,6 +82,7 @@ FileBrowseDlg::FileBrowseDlg(QWidget* parent) : WindowBase(parent) {
 }
 
 FileBrowseDlg::~FileBrowseDlg() {
+    StopRepairs();
     for (const QPointer<LocalListing>& listing : std::as_const(m_listings)) {
         if (listing) {
             listing->requestInterruption();
@@ -549,19 +550,35 @@ void FileBrowseDlg::StartRepair(const QString& strUID, const QString& folder) {
         return;
     }
     FoldersInRepair().insert(folder);
-    QThread* worker = QThread::create([folder] {
-        const int handled = record::RepairInterruptedRecordings(folder);
-        g_appLog.Info("Repaired %d interrupted recordings in %s.", handled, qPrintable(folder));
+    std::stop_source stop;
+    m_repairStops.insert(folder, stop);
+    QThread* worker = QThread::create([folder, token = stop.get_token()] {
+        const int handled = record::RepairInterruptedRecordings(folder, token);
+        g_appLog.Info("Repaired %d interrupted recordings in %s%s.", handled, qPrintable(folder),
+                      token.stop_requested() ? " before the repair was stopped" : "");
     });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     connect(worker, &QThread::finished, QCoreApplication::instance(), [folder] { FoldersInRepair().remove(folder); });
     connect(worker, &QThread::finished, this, [this, folder] {
+        m_repairStops.remove(folder);
         const QString uid = m_repairs.take(folder);
         if (!uid.isEmpty() && m_range.start.isValid()) {
             ListLocal(uid, true);
         }
     });
     worker->start(QThread::LowPriority);
+}
+
+// A closed window's repairs stop between two packets; each file stays whole or as it was, and the
+// next listing starts them again.
+void FileBrowseDlg::StopRepairs() {
+    for (std::stop_source& stop : m_repairStops) {
+        stop.request_stop();
+    }
+}
+
+int FileBrowseDlg::RepairsInProgress() {
+    return static_cast<int>(FoldersInRepair().size());
 }
 
 void FileBrowseDlg::OnChangedDevice(int curRow) {
@@ -932,6 +949,7 @@ void FileBrowseDlg::OnFileLocation() {
 }
 
 void FileBrowseDlg::closeEvent(QCloseEvent* e) {
+    StopRepairs();
     StopCurrent();
     WindowBase::closeEvent(e);
 }

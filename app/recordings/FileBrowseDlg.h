@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 class DayTimeline;
 class EventListModel;
@@ -66,6 +67,8 @@ public:
     PlaybackWidget* Playback() const;
     DayTimeline* Timeline() const { return m_timeline; }
     bool RepairRunning() const { return !m_repairs.isEmpty(); }
+    // Folders being repaired by any browser, also by one already closed whose repair still ends.
+    static int RepairsInProgress();
 
 public slots:
     void OnPlayProgress(int nProgress);
@@ -117,6 +120,7 @@ private:
     void AppendLocal(const QString& strUID, const QList<record::RecordingFile>& files);
     void RefreshTimeline();
     void StartRepair(const QString& strUID, const QString& folder);
+    void StopRepairs();
     void RebuildList();
     void EndQuery(const QString& strUID);
     QString SelectedUID() const;
@@ -149,6 +153,7 @@ private:
     QMetaObject::Connection m_remoteFrames;
 
     QHash<QString, QString> m_repairs; // folder -> camera, while a repair runs
+    QHash<QString, std::stop_source> m_repairStops; // folder -> stop of the repair this window began
     int m_listGeneration = 0;          // a listing older than the last query is dropped
     QList<QPointer<LocalListing>> m_listings; // running; asked to stop when the window goes
     QList<std::shared_ptr<Listing>> m_draining; // with pieces or their end still to take

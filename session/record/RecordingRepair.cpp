@@ -11,12 +11,21 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
 #include <vector>
 
 namespace record {
 
 namespace {
+
+std::mutex g_hookMutex;
+std::function<void(int64_t)> g_packetHook; // guarded by g_hookMutex
+
+std::function<void(int64_t)> packetHook() {
+    std::lock_guard lock(g_hookMutex);
+    return g_packetHook;
+}
 
 uint32_t readLe32(const char* bytes) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes);
@@ -43,14 +52,17 @@ void syncDirectory(const QString& folder) {
 }
 
 struct CopyResult {
-    int error = 0;
+    int error = 0; // AVERROR_EXIT after a stop
     int64_t videoPackets = 0;
 };
 
 // Copies every packet except the very last one read: a process killed in the middle of a write
 // leaves that one cut short.
-CopyResult copyPackets(AVFormatContext* input, AVFormatContext* output, const std::vector<int>& outIndex) {
+CopyResult copyPackets(AVFormatContext* input, AVFormatContext* output, const std::vector<int>& outIndex,
+                       const std::stop_token& stop) {
     CopyResult result;
+    const std::function<void(int64_t)> hook = packetHook();
+    int64_t copied = 0;
     std::vector<int64_t> lastDts(input->nb_streams, AV_NOPTS_VALUE);
     PacketPtr held(av_packet_alloc());
     PacketPtr next(av_packet_alloc());
@@ -60,6 +72,10 @@ CopyResult copyPackets(AVFormatContext* input, AVFormatContext* output, const st
     }
     bool holding = false;
     for (;;) {
+        if (stop.stop_requested()) {
+            result.error = AVERROR_EXIT;
+            return result;
+        }
         const int read = av_read_frame(input, next.get());
         if (read < 0) {
             break;
@@ -100,6 +116,10 @@ CopyResult copyPackets(AVFormatContext* input, AVFormatContext* output, const st
             if (output->pb->error < 0) {
                 result.error = output->pb->error;
                 return result;
+            }
+            ++copied;
+            if (hook) {
+                hook(copied);
             }
         }
         av_packet_move_ref(held.get(), next.get());
@@ -162,7 +182,15 @@ bool IsCompleteAvi(const QString& path) {
     return movi && index;
 }
 
-RepairResult RepairRecording(const QString& path) {
+void SetRepairPacketHookForTest(std::function<void(int64_t copied)> hook) {
+    std::lock_guard lock(g_hookMutex);
+    g_packetHook = std::move(hook);
+}
+
+RepairResult RepairRecording(const QString& path, std::stop_token stop) {
+    if (stop.stop_requested()) {
+        return RepairResult::Stopped;
+    }
     const QString temporary = path + QStringLiteral(".repair");
     QFile::remove(temporary);
 
@@ -216,7 +244,7 @@ RepairResult RepairRecording(const QString& path) {
     CopyResult copied;
     result = avformat_write_header(output.get(), nullptr);
     if (result >= 0) {
-        copied = copyPackets(input.get(), output.get(), outIndex);
+        copied = copyPackets(input.get(), output.get(), outIndex, stop);
         result = copied.error;
     }
     if (result >= 0) {
@@ -229,6 +257,13 @@ RepairResult RepairRecording(const QString& path) {
     sink.reset();
     input.reset();
 
+    // The rename is the point of no return: a stop asked for until then keeps the original.
+    if (stop.stop_requested()) {
+        QFile::remove(temporary);
+        g_sessionLog.Info("Repair of interrupted recording %s stopped; the file stays as it was.",
+                          qUtf8Printable(path));
+        return RepairResult::Stopped;
+    }
     if (result < 0) {
         QFile::remove(temporary);
         g_sessionLog.Error("Repair of interrupted recording %s failed: %s; the file stays as it is.",
@@ -253,7 +288,7 @@ RepairResult RepairRecording(const QString& path) {
     return RepairResult::Repaired;
 }
 
-int RepairInterruptedRecordings(const QString& folder) {
+int RepairInterruptedRecordings(const QString& folder, std::stop_token stop) {
     const QDir dir(folder);
     if (!dir.exists()) {
         return 0;
@@ -261,12 +296,16 @@ int RepairInterruptedRecordings(const QString& folder) {
     int handled = 0;
     const QStringList names = dir.entryList({QStringLiteral("*.avi")}, QDir::Files, QDir::Name);
     for (const QString& name : names) {
+        if (stop.stop_requested()) {
+            break;
+        }
         const QString path = dir.filePath(name);
         if (IsCompleteAvi(path) || !OpenRecordings::Claim(path)) {
             continue;
         }
         // Claimed, so that a second repair of the same folder leaves this file alone.
-        if (RepairRecording(path) != RepairResult::Failed) {
+        const RepairResult result = RepairRecording(path, stop);
+        if (result == RepairResult::Repaired || result == RepairResult::Removed) {
             ++handled;
         }
         OpenRecordings::Release(path);

@@ -25,12 +25,16 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QCryptographicHash>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <ctime>
+#include <future>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -395,6 +399,93 @@ TEST_F(FileBrowse, InterruptedRecordingIsRepairedInTheBackgroundWhileTheOneBeing
     browser->OnSliderReleased();
     ASSERT_TRUE(QTest::qWaitFor([&] { return child<QSlider>("play_progress")->value() >= 600; }, 5000));
     ASSERT_TRUE(session().StopRecord(uid));
+}
+
+// Holds a repair after its first packet until released; releases it and removes itself however
+// the test ends, so no repair thread is left waiting. The hook holds only shared state: the
+// repair keeps its copy of the hook to its end.
+class HeldRepair {
+public:
+    HeldRepair() {
+        record::SetRepairPacketHookForTest(
+            [reached = m_reached, released = m_release.get_future().share()](int64_t copied) {
+                if (copied == 1) {
+                    *reached = true;
+                    released.wait();
+                }
+            });
+    }
+    ~HeldRepair() {
+        Release();
+        record::SetRepairPacketHookForTest({});
+    }
+    bool Reached() const { return *m_reached; }
+    void Release() {
+        if (!m_released) {
+            m_released = true;
+            m_release.set_value();
+        }
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_reached = std::make_shared<std::atomic<bool>>(false);
+    std::promise<void> m_release;
+    bool m_released = false;
+};
+
+QByteArray DigestOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
+}
+
+TEST_F(FileBrowse, ClosingTheWindowStopsItsRepairAndLeavesNoFileHalfReplaced) {
+    delete browser.data();
+    const auto open = [&] {
+        browser = new FileBrowseDlg;
+        browser->InitWindow();
+        browser->AddDevice(uid, QStringLiteral("killed"));
+        browser->show();
+    };
+    open();
+    ASSERT_TRUE(KillARecordingProcess(program.Path(QStringLiteral("bin"))));
+
+    QString cut;
+    QByteArray before;
+    {
+        HeldRepair held;
+        Query(1);
+        const QList<Event> listed = browser->Events(uid);
+        ASSERT_EQ(listed.size(), 1);
+        ASSERT_EQ(listed[0].state, record::RecordingState::Interrupted);
+        cut = listed[0].path;
+        before = DigestOf(cut);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.Reached(); }, 10000)) << "the repair did not begin";
+        ASSERT_TRUE(QFile::exists(cut + QStringLiteral(".repair")));
+
+        browser->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return browser.isNull(); }, 5000)) << "the window stays";
+        held.Release();
+        ASSERT_TRUE(QTest::qWaitFor([] { return FileBrowseDlg::RepairsInProgress() == 0; }, 10000))
+            << "the repair went on after the window closed";
+    }
+    EXPECT_EQ(DigestOf(cut), before) << "the recording was changed by a stopped repair";
+    EXPECT_FALSE(QFile::exists(cut + QStringLiteral(".repair")));
+    EXPECT_FALSE(record::IsCompleteAvi(cut));
+
+    // The next browser lists it as interrupted again and mends it.
+    open();
+    QSignalSpy relisted(browser.data(), &FileBrowseDlg::Relisted);
+    Query(1);
+    ASSERT_TRUE(relisted.count() > 0 || relisted.wait(30000)) << "no relist after the repair";
+    const QList<Event> listed = browser->Events(uid);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed[0].state, record::RecordingState::Complete);
+    EXPECT_TRUE(record::IsCompleteAvi(cut));
 }
 
 TEST_F(FileBrowse, ScreenshotInGerman) {
