@@ -1,7 +1,9 @@
 #include "RecordingRepair.h"
 
 #include "AvOwners.h"
+#include "DiskSyncer.h"
 #include "FileSink.h"
+#include "KeyFrame.h"
 #include "OpenRecordings.h"
 #include "SessionLog.h"
 
@@ -50,6 +52,49 @@ void syncDirectory(const QString& folder) {
         ::close(fd);
     }
 }
+
+// The AVI header holds all that the muxer needs. FFmpeg's probing would decode seconds of video
+// to learn more, so it runs only for a header that lacks something.
+bool streamsDescribed(const AVFormatContext* input) {
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVCodecParameters* p = input->streams[i]->codecpar;
+        if (p->codec_type == AVMEDIA_TYPE_VIDEO &&
+            (p->codec_id == AV_CODEC_ID_NONE || p->width <= 0 || p->height <= 0)) {
+            return false;
+        }
+        if (p->codec_type == AVMEDIA_TYPE_AUDIO &&
+            (p->codec_id == AV_CODEC_ID_NONE || p->sample_rate <= 0 || p->ch_layout.nb_channels <= 0)) {
+            return false;
+        }
+    }
+    return input->nb_streams > 0;
+}
+
+// The file being replaced or removed stays open until the disk syncer closes it: its last close
+// frees its blocks, which takes long for a large file, and the caller may be waited on.
+class FreedLater {
+public:
+    explicit FreedLater(const QString& path)
+        : m_path(path), m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)) {}
+    ~FreedLater() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    FreedLater(const FreedLater&) = delete;
+    FreedLater& operator=(const FreedLater&) = delete;
+    // The name is gone: the syncer may close it now.
+    void Release() {
+        if (m_fd >= 0) {
+            DiskSyncer::CloseLater(m_fd, m_path);
+            m_fd = -1;
+        }
+    }
+
+private:
+    QString m_path;
+    int m_fd;
+};
 
 struct CopyResult {
     int error = 0; // AVERROR_EXIT after a stop
@@ -106,6 +151,12 @@ CopyResult copyPackets(AVFormatContext* input, AVFormatContext* output, const st
             held->pos = -1;
             if (outStream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
                 ++result.videoPackets;
+                // Without the parser the demuxer marks no video packet; the index needs them.
+                if (IsKeyFrame(outStream->codecpar->codec_id, {held->data, static_cast<std::size_t>(held->size)})) {
+                    held->flags |= AV_PKT_FLAG_KEY;
+                } else {
+                    held->flags &= ~AV_PKT_FLAG_KEY;
+                }
             }
             const int written = av_write_frame(output, held.get());
             av_packet_unref(held.get());
@@ -194,7 +245,13 @@ RepairResult RepairRecording(const QString& path, std::stop_token stop) {
     const QString temporary = path + QStringLiteral(".repair");
     QFile::remove(temporary);
 
-    AVFormatContext* rawInput = nullptr;
+    AVFormatContext* rawInput = avformat_alloc_context();
+    if (rawInput == nullptr) {
+        return RepairResult::Failed;
+    }
+    // The packets are copied as they are: parsing them only told the key frames, at a cost
+    // larger than the copy's, and IsKeyFrame tells those from a few bytes.
+    rawInput->flags |= AVFMT_FLAG_NOPARSE | AVFMT_FLAG_NOFILLIN;
     int result = avformat_open_input(&rawInput, path.toUtf8().constData(), nullptr, nullptr);
     if (result < 0) {
         g_sessionLog.Error("Cannot open interrupted recording %s for repair: %s.", qUtf8Printable(path),
@@ -202,7 +259,7 @@ RepairResult RepairRecording(const QString& path, std::stop_token stop) {
         return RepairResult::Failed;
     }
     InputContextPtr input(rawInput);
-    result = avformat_find_stream_info(input.get(), nullptr);
+    result = streamsDescribed(input.get()) ? 0 : avformat_find_stream_info(input.get(), nullptr);
     if (result < 0) {
         g_sessionLog.Error("Cannot read the streams of interrupted recording %s: %s.", qUtf8Printable(path),
                            ffmpegError(result).c_str());
@@ -270,9 +327,12 @@ RepairResult RepairRecording(const QString& path, std::stop_token stop) {
                            qUtf8Printable(path), ffmpegError(result).c_str());
         return RepairResult::Failed;
     }
+    FreedLater original(path);
     if (copied.videoPackets == 0) {
         QFile::remove(temporary);
-        QFile::remove(path);
+        if (QFile::remove(path)) {
+            original.Release();
+        }
         g_sessionLog.Info("Removed interrupted recording %s: it held no video.", qUtf8Printable(path));
         return RepairResult::Removed;
     }
@@ -282,6 +342,7 @@ RepairResult RepairRecording(const QString& path, std::stop_token stop) {
                            qUtf8Printable(path));
         return RepairResult::Failed;
     }
+    original.Release();
     syncDirectory(QFileInfo(path).absolutePath());
     g_sessionLog.Info("Repaired interrupted recording %s (%lld video frames kept).", qUtf8Printable(path),
                       static_cast<long long>(copied.videoPackets));

@@ -90,6 +90,9 @@ TEST(RecordKill, RepairKeepsAllButTheLastTwoSeconds) {
         EXPECT_EQ(facts.streams, 2);
         EXPECT_EQ(facts.videoCodec, "h264");
         EXPECT_TRUE(facts.seekable) << "trial " << trial;
+        // Key frames come once a second: the index marks those and only those.
+        EXPECT_GE(facts.markedKeyFrames, 2);
+        EXPECT_EQ(facts.wrongKeyMarks, 0);
         EXPECT_GE(facts.duration, recorded - 2.0) << "killed after " << recorded << " s";
         EXPECT_LE(facts.duration, recorded + 0.2);
         EXPECT_NEAR(facts.videoPackets / 25.0, facts.duration, 0.2);
