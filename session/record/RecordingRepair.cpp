@@ -96,6 +96,9 @@ private:
     int m_fd;
 };
 
+// How much of the copy is written before the kernel is asked to start putting it on the disk.
+constexpr int64_t kWritebackBytes = 8 * 1024 * 1024;
+
 struct CopyResult {
     int error = 0; // AVERROR_EXIT after a stop
     int64_t videoPackets = 0;
@@ -104,8 +107,9 @@ struct CopyResult {
 // Copies every packet except the very last one read: a process killed in the middle of a write
 // leaves that one cut short.
 CopyResult copyPackets(AVFormatContext* input, AVFormatContext* output, const std::vector<int>& outIndex,
-                       const std::stop_token& stop) {
+                       FileSink& sink, const std::stop_token& stop) {
     CopyResult result;
+    int64_t writtenBack = 0;
     const std::function<void(int64_t)> hook = packetHook();
     int64_t copied = 0;
     std::vector<int64_t> lastDts(input->nb_streams, AV_NOPTS_VALUE);
@@ -167,6 +171,14 @@ CopyResult copyPackets(AVFormatContext* input, AVFormatContext* output, const st
             if (output->pb->error < 0) {
                 result.error = output->pb->error;
                 return result;
+            }
+            // The disk writes alongside the copy instead of all of it in the final sync.
+            if (const int64_t at = avio_tell(output->pb); at - writtenBack >= kWritebackBytes) {
+                writtenBack = at;
+                if (const int started = sink.StartWriteback(); started < 0) {
+                    result.error = started;
+                    return result;
+                }
             }
             ++copied;
             if (hook) {
@@ -301,7 +313,7 @@ RepairResult RepairRecording(const QString& path, std::stop_token stop) {
     CopyResult copied;
     result = avformat_write_header(output.get(), nullptr);
     if (result >= 0) {
-        copied = copyPackets(input.get(), output.get(), outIndex, stop);
+        copied = copyPackets(input.get(), output.get(), outIndex, *sink, stop);
         result = copied.error;
     }
     if (result >= 0) {
