@@ -763,12 +763,14 @@ void FileBrowseDlg::DisconnectRemoteFrames() {
     }
 }
 
+// A playing item is paused. A paused one is kept only to resume it: when the user has chosen
+// another row meanwhile, Play means that row, as it does with nothing current.
 void FileBrowseDlg::OnClickedPlay() {
-    if (m_current) {
+    const Event* item = ItemOfRow(m_eventList->currentIndex().row());
+    if (m_current && (!m_paused || !item)) {
         Play(*m_current);
         return;
     }
-    const Event* item = ItemOfRow(m_eventList->currentIndex().row());
     if (!item) {
         m_playButton->setChecked(false);
         return;

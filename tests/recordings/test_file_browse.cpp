@@ -313,6 +313,63 @@ TEST_F(FileBrowse, LocalRecordingIsListedUnderItsDayAndPlaysPausesSeeksAndOpensI
     EXPECT_TRUE(browser->Playback()->IsStopped());
 }
 
+// The files the process has open: the file player holds the one it plays.
+QStringList OpenFiles() {
+    QStringList files;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System)) {
+        const QString target = QFileInfo(fds.filePath(fd)).symLinkTarget();
+        if (!target.isEmpty()) {
+            files.append(target);
+        }
+    }
+    return files;
+}
+
+TEST_F(FileBrowse, PausingOneRecordingThenPlayingAnotherPlaysTheOther) {
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_FALSE(RecordThroughTheLibrary(session(), uid, 1500).isEmpty());
+        ASSERT_TRUE(session().StopRecord(uid));
+    }
+    ASSERT_TRUE(session().StopRecvFrame(uid));
+    Query(1);
+    ASSERT_EQ(RowCount(), 2);
+    const QString first = browser->Events(uid)[0].path;
+    const QString second = browser->Events(uid)[1].path;
+    ASSERT_NE(first, second);
+    const auto plays = [&](const QString& path, const QString& other) {
+        const QStringList open = OpenFiles();
+        return browser->CurrentEvent() && browser->CurrentEvent()->path == path && !browser->IsPaused() &&
+               child<QPushButton>("play_video")->isChecked() && open.contains(QFileInfo(path).canonicalFilePath()) &&
+               !open.contains(QFileInfo(other).canonicalFilePath());
+    };
+
+    // Paused by the play button, then the other row chosen and the play button pressed.
+    DoubleClickRow(0);
+    ASSERT_TRUE(plays(first, second));
+    child<QPushButton>("play_video")->click();
+    ASSERT_TRUE(browser->IsPaused());
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualRect(List()->model()->index(1, 0)).center());
+    ASSERT_EQ(List()->currentIndex().row(), 1);
+    child<QPushButton>("play_video")->click();
+    EXPECT_TRUE(plays(second, first)) << "the paused recording resumed instead";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PictureShown(); }, 5000));
+
+    // Paused, then the other row double-clicked.
+    child<QPushButton>("play_video")->click();
+    ASSERT_TRUE(browser->IsPaused());
+    DoubleClickRow(0);
+    EXPECT_TRUE(plays(first, second)) << "the paused recording resumed instead";
+
+    // Paused, and the play button with the paused row still chosen resumes it.
+    child<QPushButton>("play_video")->click();
+    ASSERT_TRUE(browser->IsPaused());
+    child<QPushButton>("play_video")->click();
+    EXPECT_TRUE(plays(first, second));
+    child<QPushButton>("stop_video")->click();
+    EXPECT_FALSE(OpenFiles().contains(QFileInfo(first).canonicalFilePath()));
+}
+
 // Starts the recorder of tests/record in its own process and kills it after a few seconds: a
 // recording cut off as by a crash, in the folder of camera "killed" below workingDir/../temp.
 bool KillARecordingProcess(const QString& workingDir) {
