@@ -251,6 +251,7 @@ void FileBrowseDlg::AddDevice(const QString& strUID, const QString& strName) {
         return;
     }
     connect(session, &SessionThread::EventListReceived, this, &FileBrowseDlg::OnUpdateEventList);
+    connect(session, &SessionThread::AlarmListReceived, this, &FileBrowseDlg::OnUpdateAlarmList);
     connect(session, &SessionThread::PlaybackResp, this, &FileBrowseDlg::OnPlaybackResp);
     connect(session, &SessionThread::StatusChanged, this, &FileBrowseDlg::OnStatusChanged);
 }
@@ -315,6 +316,8 @@ void FileBrowseDlg::OnClickedQuery() {
         break;
     }
     m_range = range;
+    // Alarms may have come since the last query: the strip asks again.
+    m_alarmDay = {};
     // The rows go first: they show items of the old query.
     m_eventModel->Clear();
     m_events.clear();
@@ -630,6 +633,37 @@ void FileBrowseDlg::RefreshTimeline() {
         day = m_range.end.isValid() ? m_range.end.addDays(-1) : QDate::currentDate();
     }
     m_timeline->SetDay(day, m_events.value(SelectedUID()));
+    if (m_range.start.isValid()) {
+        QueryAlarms(SelectedUID(), day);
+    }
+}
+
+void FileBrowseDlg::QueryAlarms(const QString& strUID, const QDate& day) {
+    if (m_alarmDay == qMakePair(strUID, day)) {
+        return;
+    }
+    if (!m_alarmDay.first.isEmpty()) {
+        m_alarmLists.Cancel(m_alarmDay.first);
+    }
+    m_alarmDay = {strUID, day};
+    m_timeline->SetAlarms({});
+    if (strUID.isEmpty() || !m_session || !m_session->IsConnected(strUID)) {
+        return;
+    }
+    const QueryRange range = QueryRange::FromChosen(day, day);
+    const SMsgAVIoctrlListAlarmReq request = AlarmListCollector::Request(range);
+    if (!m_session->PostIOCtrl(strUID, IoListAlarmReq, reinterpret_cast<const char*>(&request), sizeof request)) {
+        g_appLog.Warn("The alarm query of %s could not be sent.", qPrintable(strUID));
+        return;
+    }
+    m_alarmLists.Begin(strUID, range);
+}
+
+void FileBrowseDlg::OnUpdateAlarmList(QString strUID, SMsgAVIoctrlAlarmListResp alarmList) {
+    const AlarmListCollector::Taken taken = m_alarmLists.Take(strUID, alarmList);
+    if (taken.finished && strUID == m_alarmDay.first) {
+        m_timeline->SetAlarms(taken.alarms);
+    }
 }
 
 void FileBrowseDlg::SetCurrentRow(int row) {
@@ -843,6 +877,11 @@ void FileBrowseDlg::OnStatusChanged(QString strUID, int status) {
     }
     if (m_cardLists.IsPending(strUID)) {
         EndQuery(strUID);
+    }
+    // No answer will come: the strip asks again when it next shows this camera.
+    m_alarmLists.Cancel(strUID);
+    if (m_alarmDay.first == strUID) {
+        m_alarmDay = {};
     }
     if (m_current && !m_current->local && m_current->UID == strUID) {
         // The camera is gone: no end of the recording will come, so the playback ends here.

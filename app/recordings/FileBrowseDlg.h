@@ -8,6 +8,7 @@
 // value. Local recordings that a crash cut off are listed at once and repaired on a worker, and
 // the list follows when the repair ends.
 
+#include "AlarmListCollector.h"
 #include "CardListCollector.h"
 #include "Event.h"
 #include "PlaybackSpeed.h"
@@ -77,6 +78,8 @@ public slots:
     void OnChangedDevice(int curRow);
     // One message of a card answer, copied when the camera's session received it.
     void OnUpdateEventList(QString strUID, SMsgAVIoctrlListEventResp eventList);
+    // One message of an alarm-list answer, for the day strip.
+    void OnUpdateAlarmList(QString strUID, SMsgAVIoctrlAlarmListResp alarmList);
     void OnChangedFilterFile(int index);
     void OnOperateCamera(const Event* pEvent, int nType);
     void OnPlaybackResp(QString strUID, int playCmd, int channelID);
@@ -119,6 +122,8 @@ private:
     // Adds a camera's local recordings after its others; the list follows if it shows that camera.
     void AppendLocal(const QString& strUID, const QList<record::RecordingFile>& files);
     void RefreshTimeline();
+    // Asks the camera for its alarms of the day the strip shows, unless they were asked for already.
+    void QueryAlarms(const QString& strUID, const QDate& day);
     void StartRepair(const QString& strUID, const QString& folder);
     void StopRepairs();
     void RebuildList();
@@ -144,6 +149,8 @@ private:
     QueryRange m_range;
     CardListCollector m_cardLists;
     QString m_queryUID; // the camera whose card answer is awaited
+    AlarmListCollector m_alarmLists;
+    QPair<QString, QDate> m_alarmDay; // the camera and day whose alarms the strip shows or awaits
     QTimer m_queryTimer;
 
     std::optional<Event> m_current; // playing or paused

@@ -545,6 +545,40 @@ TEST_F(FileBrowse, ClosingTheWindowStopsItsRepairAndLeavesNoFileHalfReplaced) {
     EXPECT_TRUE(record::IsCompleteAvi(cut));
 }
 
+TEST_F(FileBrowse, DayStripShowsTheCamerasAlarmsOfTheChosenDay) {
+    const QDate today = QDate::currentDate();
+    const QDateTime midnight(today, QTime(0, 0));
+    const QDateTime morning(today, QTime(9, 30));
+    const QDateTime evening(today, QTime(21, 0));
+    const QDateTime lastSecondBefore = midnight.addSecs(-1);
+    const QDateTime dayBeforeNoon(today.addDays(-1), QTime(12, 0));
+    const QDateTime dayAfter(today.addDays(1), QTime(0, 0));
+    for (const QDateTime& time : {morning, evening, lastSecondBefore, dayBeforeNoon, dayAfter}) {
+        cameras.Camera(0).addPastEvent(1, static_cast<uint32_t>(time.toSecsSinceEpoch()));
+    }
+    Query(1, today.addDays(-1), today);
+    DayTimeline* strip = browser->Timeline();
+    auto* filter = browser->findChildren<QComboBox*>().last();
+    ASSERT_EQ(filter->count(), 3);
+
+    filter->setCurrentIndex(2); // today
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip->Alarms() == QList<QDateTime>{morning, evening}; }, 10000))
+        << "the strip shows " << strip->Alarms().size() << " alarms";
+    // Each is marked where its moment is on the strip, and the strip is otherwise unmarked there.
+    const QImage drawn = strip->grab().toImage();
+    const auto red = [&](int x) { return drawn.pixelColor(x, 4).red() > 200 && drawn.pixelColor(x, 4).green() < 120; };
+    for (const QDateTime& alarm : {morning, evening}) {
+        EXPECT_TRUE(red(strip->XOf(alarm))) << alarm.toString(Qt::ISODate).toStdString();
+    }
+    EXPECT_FALSE(red(strip->XOf(QDateTime(today, QTime(15, 0)))));
+    guitest::SaveScreenshot(browser, QStringLiteral("file_browse_dlg_alarms_en"));
+
+    filter->setCurrentIndex(1); // the day before
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return strip->Alarms() == QList<QDateTime>{dayBeforeNoon, lastSecondBefore}; }, 10000));
+    EXPECT_EQ(strip->Day(), today.addDays(-1));
+}
+
 TEST_F(FileBrowse, ScreenshotInGerman) {
     delete browser.data();
     guitest::LanguageScope german(QStringLiteral("de"));
@@ -552,8 +586,11 @@ TEST_F(FileBrowse, ScreenshotInGerman) {
     browser->InitWindow();
     browser->AddDevice(uid, cameraName);
     browser->show();
+    const QDateTime alarm(QDate::currentDate(), QTime(10, 0));
+    cameras.Camera(0).addPastEvent(1, static_cast<uint32_t>(alarm.toSecsSinceEpoch()));
     Query(0);
     ASSERT_GT(RowCount(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !browser->Timeline()->Alarms().isEmpty(); }, 10000));
     EXPECT_EQ(child<QPushButton>("common_app_small")->text(), QStringLiteral("Abfragen"));
     guitest::SaveScreenshot(browser, QStringLiteral("file_browse_dlg_de"));
 }
