@@ -42,6 +42,7 @@ AlarmListCollector::Taken AlarmListCollector::Take(const QString& uid, const SMs
             taken.alarms.append(QDateTime::fromSecsSinceEpoch(time));
         }
         taken.finished = true;
+        taken.range = pending.range;
         m_pending.erase(found);
     }
     return taken;

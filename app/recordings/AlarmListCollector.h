@@ -3,7 +3,8 @@
 // Gathers a camera's answer to an alarm-list query for the day strip. The answer comes in several
 // messages, and the alarm window's queries are answered on the same signal: only messages that
 // arrive while a query of that camera is pending count, a message of index 0 starts the answer
-// afresh, alarms outside the queried days are dropped, and one moment is kept once.
+// afresh, alarms outside the queried days are dropped, and one moment is kept once. Answers carry
+// no query number, so a camera is asked again only after its pending answer has ended.
 
 #include "QueryRange.h"
 #include "records/Lists.h"
@@ -29,6 +30,7 @@ public:
     struct Taken {
         bool accepted = false; // false: no query of this camera is pending
         bool finished = false; // the answer is complete; alarms holds all of it, oldest first
+        QueryRange range;      // the days it answers
         QList<QDateTime> alarms;
     };
     Taken Take(const QString& uid, const SMsgAVIoctrlAlarmListResp& message);

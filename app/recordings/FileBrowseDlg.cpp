@@ -642,11 +642,16 @@ void FileBrowseDlg::QueryAlarms(const QString& strUID, const QDate& day) {
     if (m_alarmDay == qMakePair(strUID, day)) {
         return;
     }
-    if (!m_alarmDay.first.isEmpty()) {
-        m_alarmLists.Cancel(m_alarmDay.first);
-    }
     m_alarmDay = {strUID, day};
     m_timeline->SetAlarms({});
+    // An answer names no query: the day is asked for when the camera's pending answer has ended,
+    // so that an answer for the day before is never taken for this day's.
+    if (!m_alarmLists.IsPending(strUID)) {
+        SendAlarmQuery(strUID, day);
+    }
+}
+
+void FileBrowseDlg::SendAlarmQuery(const QString& strUID, const QDate& day) {
     if (strUID.isEmpty() || !m_session || !m_session->IsConnected(strUID)) {
         return;
     }
@@ -661,9 +666,14 @@ void FileBrowseDlg::QueryAlarms(const QString& strUID, const QDate& day) {
 
 void FileBrowseDlg::OnUpdateAlarmList(QString strUID, SMsgAVIoctrlAlarmListResp alarmList) {
     const AlarmListCollector::Taken taken = m_alarmLists.Take(strUID, alarmList);
-    if (taken.finished && strUID == m_alarmDay.first) {
-        m_timeline->SetAlarms(taken.alarms);
+    if (!taken.finished || strUID != m_alarmDay.first) {
+        return;
     }
+    if (taken.range.start != m_alarmDay.second) {
+        SendAlarmQuery(strUID, m_alarmDay.second); // the strip moved on meanwhile
+        return;
+    }
+    m_timeline->SetAlarms(taken.alarms);
 }
 
 void FileBrowseDlg::SetCurrentRow(int row) {

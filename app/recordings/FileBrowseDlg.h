@@ -124,6 +124,7 @@ private:
     void RefreshTimeline();
     // Asks the camera for its alarms of the day the strip shows, unless they were asked for already.
     void QueryAlarms(const QString& strUID, const QDate& day);
+    void SendAlarmQuery(const QString& strUID, const QDate& day);
     void StartRepair(const QString& strUID, const QString& folder);
     void StopRepairs();
     void RebuildList();

@@ -577,6 +577,14 @@ TEST_F(FileBrowse, DayStripShowsTheCamerasAlarmsOfTheChosenDay) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return strip->Alarms() == QList<QDateTime>{dayBeforeNoon, lastSecondBefore}; }, 10000));
     EXPECT_EQ(strip->Day(), today.addDays(-1));
+
+    // Another day chosen before the camera answered for the first: the first day's answer must
+    // not be taken for the second's (it holds none of the second day's alarms).
+    filter->setCurrentIndex(2);
+    filter->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return strip->Alarms() == QList<QDateTime>{dayBeforeNoon, lastSecondBefore}; }, 10000))
+        << "the strip shows " << strip->Alarms().size() << " alarms";
 }
 
 TEST_F(FileBrowse, ScreenshotInGerman) {
