@@ -15,9 +15,12 @@ public:
 
     void SetDay(const QDate& day, const QList<Event>& events);
     void SetAlarms(const QList<QDateTime>& alarms);
+    const QList<QDateTime>& Alarms() const { return m_alarms; }
     QDate Day() const { return m_day; }
     // The moment under a point of the strip.
     QDateTime TimeAt(int x) const;
+    // The point of the strip where a moment of its day is drawn.
+    int XOf(const QDateTime& time) const;
 
 signals:
     // The recording running at the clicked moment, and how far into it (0 to 1).
@@ -28,8 +31,6 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
-    int XOf(const QDateTime& time) const;
-
     QDate m_day;
     QList<timeline::Span> m_spans;
     QList<QDateTime> m_alarms;

@@ -82,6 +82,7 @@ FileBrowseDlg::FileBrowseDlg(QWidget* parent) : WindowBase(parent) {
 }
 
 FileBrowseDlg::~FileBrowseDlg() {
+    StopRepairs();
     for (const QPointer<LocalListing>& listing : std::as_const(m_listings)) {
         if (listing) {
             listing->requestInterruption();
@@ -250,6 +251,7 @@ void FileBrowseDlg::AddDevice(const QString& strUID, const QString& strName) {
         return;
     }
     connect(session, &SessionThread::EventListReceived, this, &FileBrowseDlg::OnUpdateEventList);
+    connect(session, &SessionThread::AlarmListReceived, this, &FileBrowseDlg::OnUpdateAlarmList);
     connect(session, &SessionThread::PlaybackResp, this, &FileBrowseDlg::OnPlaybackResp);
     connect(session, &SessionThread::StatusChanged, this, &FileBrowseDlg::OnStatusChanged);
 }
@@ -314,6 +316,8 @@ void FileBrowseDlg::OnClickedQuery() {
         break;
     }
     m_range = range;
+    // Alarms may have come since the last query: the strip asks again.
+    m_alarmDay = {};
     // The rows go first: they show items of the old query.
     m_eventModel->Clear();
     m_events.clear();
@@ -549,19 +553,35 @@ void FileBrowseDlg::StartRepair(const QString& strUID, const QString& folder) {
         return;
     }
     FoldersInRepair().insert(folder);
-    QThread* worker = QThread::create([folder] {
-        const int handled = record::RepairInterruptedRecordings(folder);
-        g_appLog.Info("Repaired %d interrupted recordings in %s.", handled, qPrintable(folder));
+    std::stop_source stop;
+    m_repairStops.insert(folder, stop);
+    QThread* worker = QThread::create([folder, token = stop.get_token()] {
+        const int handled = record::RepairInterruptedRecordings(folder, token);
+        g_appLog.Info("Repaired %d interrupted recordings in %s%s.", handled, qPrintable(folder),
+                      token.stop_requested() ? " before the repair was stopped" : "");
     });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     connect(worker, &QThread::finished, QCoreApplication::instance(), [folder] { FoldersInRepair().remove(folder); });
     connect(worker, &QThread::finished, this, [this, folder] {
+        m_repairStops.remove(folder);
         const QString uid = m_repairs.take(folder);
         if (!uid.isEmpty() && m_range.start.isValid()) {
             ListLocal(uid, true);
         }
     });
     worker->start(QThread::LowPriority);
+}
+
+// A closed window's repairs stop between two packets; each file stays whole or as it was, and the
+// next listing starts them again.
+void FileBrowseDlg::StopRepairs() {
+    for (std::stop_source& stop : m_repairStops) {
+        stop.request_stop();
+    }
+}
+
+int FileBrowseDlg::RepairsInProgress() {
+    return static_cast<int>(FoldersInRepair().size());
 }
 
 void FileBrowseDlg::OnChangedDevice(int curRow) {
@@ -613,6 +633,47 @@ void FileBrowseDlg::RefreshTimeline() {
         day = m_range.end.isValid() ? m_range.end.addDays(-1) : QDate::currentDate();
     }
     m_timeline->SetDay(day, m_events.value(SelectedUID()));
+    if (m_range.start.isValid()) {
+        QueryAlarms(SelectedUID(), day);
+    }
+}
+
+void FileBrowseDlg::QueryAlarms(const QString& strUID, const QDate& day) {
+    if (m_alarmDay == qMakePair(strUID, day)) {
+        return;
+    }
+    m_alarmDay = {strUID, day};
+    m_timeline->SetAlarms({});
+    // An answer names no query: the day is asked for when the camera's pending answer has ended,
+    // so that an answer for the day before is never taken for this day's.
+    if (!m_alarmLists.IsPending(strUID)) {
+        SendAlarmQuery(strUID, day);
+    }
+}
+
+void FileBrowseDlg::SendAlarmQuery(const QString& strUID, const QDate& day) {
+    if (strUID.isEmpty() || !m_session || !m_session->IsConnected(strUID)) {
+        return;
+    }
+    const QueryRange range = QueryRange::FromChosen(day, day);
+    const SMsgAVIoctrlListAlarmReq request = AlarmListCollector::Request(range);
+    if (!m_session->PostIOCtrl(strUID, IoListAlarmReq, reinterpret_cast<const char*>(&request), sizeof request)) {
+        g_appLog.Warn("The alarm query of %s could not be sent.", qPrintable(strUID));
+        return;
+    }
+    m_alarmLists.Begin(strUID, range);
+}
+
+void FileBrowseDlg::OnUpdateAlarmList(QString strUID, SMsgAVIoctrlAlarmListResp alarmList) {
+    const AlarmListCollector::Taken taken = m_alarmLists.Take(strUID, alarmList);
+    if (!taken.finished || strUID != m_alarmDay.first) {
+        return;
+    }
+    if (taken.range.start != m_alarmDay.second) {
+        SendAlarmQuery(strUID, m_alarmDay.second); // the strip moved on meanwhile
+        return;
+    }
+    m_timeline->SetAlarms(taken.alarms);
 }
 
 void FileBrowseDlg::SetCurrentRow(int row) {
@@ -746,12 +807,14 @@ void FileBrowseDlg::DisconnectRemoteFrames() {
     }
 }
 
+// A playing item is paused. A paused one is kept only to resume it: when the user has chosen
+// another row meanwhile, Play means that row, as it does with nothing current.
 void FileBrowseDlg::OnClickedPlay() {
-    if (m_current) {
+    const Event* item = ItemOfRow(m_eventList->currentIndex().row());
+    if (m_current && (!m_paused || !item)) {
         Play(*m_current);
         return;
     }
-    const Event* item = ItemOfRow(m_eventList->currentIndex().row());
     if (!item) {
         m_playButton->setChecked(false);
         return;
@@ -834,6 +897,11 @@ void FileBrowseDlg::OnStatusChanged(QString strUID, int status) {
     }
     if (m_cardLists.IsPending(strUID)) {
         EndQuery(strUID);
+    }
+    // No answer will come: the strip asks again when it next shows this camera.
+    m_alarmLists.Cancel(strUID);
+    if (m_alarmDay.first == strUID) {
+        m_alarmDay = {};
     }
     if (m_current && !m_current->local && m_current->UID == strUID) {
         // The camera is gone: no end of the recording will come, so the playback ends here.
@@ -942,6 +1010,7 @@ void FileBrowseDlg::OnFileLocation() {
 }
 
 void FileBrowseDlg::closeEvent(QCloseEvent* e) {
+    StopRepairs();
     StopCurrent();
     WindowBase::closeEvent(e);
 }

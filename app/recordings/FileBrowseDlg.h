@@ -8,6 +8,7 @@
 // value. Local recordings that a crash cut off are listed at once and repaired on a worker, and
 // the list follows when the repair ends.
 
+#include "AlarmListCollector.h"
 #include "CardListCollector.h"
 #include "Event.h"
 #include "PlaybackSpeed.h"
@@ -25,6 +26,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 class DayTimeline;
 class EventListModel;
@@ -66,6 +68,8 @@ public:
     PlaybackWidget* Playback() const;
     DayTimeline* Timeline() const { return m_timeline; }
     bool RepairRunning() const { return !m_repairs.isEmpty(); }
+    // Folders being repaired by any browser, also by one already closed whose repair still ends.
+    static int RepairsInProgress();
 
 public slots:
     void OnPlayProgress(int nProgress);
@@ -74,6 +78,8 @@ public slots:
     void OnChangedDevice(int curRow);
     // One message of a card answer, copied when the camera's session received it.
     void OnUpdateEventList(QString strUID, SMsgAVIoctrlListEventResp eventList);
+    // One message of an alarm-list answer, for the day strip.
+    void OnUpdateAlarmList(QString strUID, SMsgAVIoctrlAlarmListResp alarmList);
     void OnChangedFilterFile(int index);
     void OnOperateCamera(const Event* pEvent, int nType);
     void OnPlaybackResp(QString strUID, int playCmd, int channelID);
@@ -116,7 +122,11 @@ private:
     // Adds a camera's local recordings after its others; the list follows if it shows that camera.
     void AppendLocal(const QString& strUID, const QList<record::RecordingFile>& files);
     void RefreshTimeline();
+    // Asks the camera for its alarms of the day the strip shows, unless they were asked for already.
+    void QueryAlarms(const QString& strUID, const QDate& day);
+    void SendAlarmQuery(const QString& strUID, const QDate& day);
     void StartRepair(const QString& strUID, const QString& folder);
+    void StopRepairs();
     void RebuildList();
     void EndQuery(const QString& strUID);
     QString SelectedUID() const;
@@ -140,6 +150,8 @@ private:
     QueryRange m_range;
     CardListCollector m_cardLists;
     QString m_queryUID; // the camera whose card answer is awaited
+    AlarmListCollector m_alarmLists;
+    QPair<QString, QDate> m_alarmDay; // the camera and day whose alarms the strip shows or awaits
     QTimer m_queryTimer;
 
     std::optional<Event> m_current; // playing or paused
@@ -149,6 +161,7 @@ private:
     QMetaObject::Connection m_remoteFrames;
 
     QHash<QString, QString> m_repairs; // folder -> camera, while a repair runs
+    QHash<QString, std::stop_source> m_repairStops; // folder -> stop of the repair this window began
     int m_listGeneration = 0;          // a listing older than the last query is dropped
     QList<QPointer<LocalListing>> m_listings; // running; asked to stop when the window goes
     QList<std::shared_ptr<Listing>> m_draining; // with pieces or their end still to take

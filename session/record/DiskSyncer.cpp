@@ -26,13 +26,13 @@ public:
         }
     }
 
-    void Add(int fd, const QString& path) {
+    void Add(int fd, const QString& path, bool sync) {
         {
             std::lock_guard lock(m_mutex);
             if (!m_thread.joinable()) {
                 m_thread = std::thread([this] { Run(); });
             }
-            m_pending.push_back({fd, path});
+            m_pending.push_back({fd, path, sync});
         }
         m_changed.notify_all();
     }
@@ -46,6 +46,7 @@ private:
     struct File {
         int fd;
         QString path;
+        bool sync;
     };
 
     void Run() {
@@ -60,7 +61,7 @@ private:
             m_busy = true;
             const bool ending = m_ending;
             lock.unlock();
-            const int synced = ::fdatasync(file.fd);
+            const int synced = file.sync ? ::fdatasync(file.fd) : 0;
             const int error = synced == 0 ? 0 : errno;
             ::close(file.fd);
             // At the end of the process the log may already be gone.
@@ -90,7 +91,11 @@ Syncer& TheSyncer() {
 } // namespace
 
 void DiskSyncer::SyncAndClose(int fd, const QString& path) {
-    TheSyncer().Add(fd, path);
+    TheSyncer().Add(fd, path, true);
+}
+
+void DiskSyncer::CloseLater(int fd, const QString& path) {
+    TheSyncer().Add(fd, path, false);
 }
 
 void DiskSyncer::Drain() {

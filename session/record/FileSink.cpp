@@ -135,6 +135,15 @@ int FileSink::Flush() {
     return m_error;
 }
 
+int FileSink::StartWriteback() {
+    if (const int flushed = Flush(); flushed < 0) {
+        return flushed;
+    }
+    // Only a hint: where the file system cannot do it, the final sync does all the work.
+    ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return 0;
+}
+
 int FileSink::Sync() {
     if (const int flushed = Flush(); flushed < 0) {
         return flushed;

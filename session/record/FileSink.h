@@ -31,6 +31,9 @@ public:
     int Flush();
     // Flush, then the file to the disk. 0 or a negative AVERROR.
     int Sync();
+    // Flush, then asks the kernel to start writing what it holds of the file, without waiting:
+    // a later Sync of a long copy then waits only for its last part. 0 or a negative AVERROR.
+    int StartWriteback();
     // Flush, then hands the file to the background syncer, which syncs and closes it; the sink
     // takes no more writes. 0 or a negative AVERROR of the flush.
     int CloseSyncingLater();

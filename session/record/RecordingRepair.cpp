@@ -1,7 +1,9 @@
 #include "RecordingRepair.h"
 
 #include "AvOwners.h"
+#include "DiskSyncer.h"
 #include "FileSink.h"
+#include "KeyFrame.h"
 #include "OpenRecordings.h"
 #include "SessionLog.h"
 
@@ -11,12 +13,21 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
 #include <vector>
 
 namespace record {
 
 namespace {
+
+std::mutex g_hookMutex;
+std::function<void(int64_t)> g_packetHook; // guarded by g_hookMutex
+
+std::function<void(int64_t)> packetHook() {
+    std::lock_guard lock(g_hookMutex);
+    return g_packetHook;
+}
 
 uint32_t readLe32(const char* bytes) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes);
@@ -42,15 +53,65 @@ void syncDirectory(const QString& folder) {
     }
 }
 
+// The AVI header holds all that the muxer needs. FFmpeg's probing would decode seconds of video
+// to learn more, so it runs only for a header that lacks something.
+bool streamsDescribed(const AVFormatContext* input) {
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVCodecParameters* p = input->streams[i]->codecpar;
+        if (p->codec_type == AVMEDIA_TYPE_VIDEO &&
+            (p->codec_id == AV_CODEC_ID_NONE || p->width <= 0 || p->height <= 0)) {
+            return false;
+        }
+        if (p->codec_type == AVMEDIA_TYPE_AUDIO &&
+            (p->codec_id == AV_CODEC_ID_NONE || p->sample_rate <= 0 || p->ch_layout.nb_channels <= 0)) {
+            return false;
+        }
+    }
+    return input->nb_streams > 0;
+}
+
+// The file being replaced or removed stays open until the disk syncer closes it: its last close
+// frees its blocks, which takes long for a large file, and the caller may be waited on.
+class FreedLater {
+public:
+    explicit FreedLater(const QString& path)
+        : m_path(path), m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)) {}
+    ~FreedLater() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    FreedLater(const FreedLater&) = delete;
+    FreedLater& operator=(const FreedLater&) = delete;
+    // The name is gone: the syncer may close it now.
+    void Release() {
+        if (m_fd >= 0) {
+            DiskSyncer::CloseLater(m_fd, m_path);
+            m_fd = -1;
+        }
+    }
+
+private:
+    QString m_path;
+    int m_fd;
+};
+
+// How much of the copy is written before the kernel is asked to start putting it on the disk.
+constexpr int64_t kWritebackBytes = 8 * 1024 * 1024;
+
 struct CopyResult {
-    int error = 0;
+    int error = 0; // AVERROR_EXIT after a stop
     int64_t videoPackets = 0;
 };
 
 // Copies every packet except the very last one read: a process killed in the middle of a write
 // leaves that one cut short.
-CopyResult copyPackets(AVFormatContext* input, AVFormatContext* output, const std::vector<int>& outIndex) {
+CopyResult copyPackets(AVFormatContext* input, AVFormatContext* output, const std::vector<int>& outIndex,
+                       FileSink& sink, const std::stop_token& stop) {
     CopyResult result;
+    int64_t writtenBack = 0;
+    const std::function<void(int64_t)> hook = packetHook();
+    int64_t copied = 0;
     std::vector<int64_t> lastDts(input->nb_streams, AV_NOPTS_VALUE);
     PacketPtr held(av_packet_alloc());
     PacketPtr next(av_packet_alloc());
@@ -60,6 +121,10 @@ CopyResult copyPackets(AVFormatContext* input, AVFormatContext* output, const st
     }
     bool holding = false;
     for (;;) {
+        if (stop.stop_requested()) {
+            result.error = AVERROR_EXIT;
+            return result;
+        }
         const int read = av_read_frame(input, next.get());
         if (read < 0) {
             break;
@@ -90,6 +155,12 @@ CopyResult copyPackets(AVFormatContext* input, AVFormatContext* output, const st
             held->pos = -1;
             if (outStream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
                 ++result.videoPackets;
+                // Without the parser the demuxer marks no video packet; the index needs them.
+                if (IsKeyFrame(outStream->codecpar->codec_id, {held->data, static_cast<std::size_t>(held->size)})) {
+                    held->flags |= AV_PKT_FLAG_KEY;
+                } else {
+                    held->flags &= ~AV_PKT_FLAG_KEY;
+                }
             }
             const int written = av_write_frame(output, held.get());
             av_packet_unref(held.get());
@@ -100,6 +171,18 @@ CopyResult copyPackets(AVFormatContext* input, AVFormatContext* output, const st
             if (output->pb->error < 0) {
                 result.error = output->pb->error;
                 return result;
+            }
+            // The disk writes alongside the copy instead of all of it in the final sync.
+            if (const int64_t at = avio_tell(output->pb); at - writtenBack >= kWritebackBytes) {
+                writtenBack = at;
+                if (const int started = sink.StartWriteback(); started < 0) {
+                    result.error = started;
+                    return result;
+                }
+            }
+            ++copied;
+            if (hook) {
+                hook(copied);
             }
         }
         av_packet_move_ref(held.get(), next.get());
@@ -162,11 +245,25 @@ bool IsCompleteAvi(const QString& path) {
     return movi && index;
 }
 
-RepairResult RepairRecording(const QString& path) {
+void SetRepairPacketHookForTest(std::function<void(int64_t copied)> hook) {
+    std::lock_guard lock(g_hookMutex);
+    g_packetHook = std::move(hook);
+}
+
+RepairResult RepairRecording(const QString& path, std::stop_token stop) {
+    if (stop.stop_requested()) {
+        return RepairResult::Stopped;
+    }
     const QString temporary = path + QStringLiteral(".repair");
     QFile::remove(temporary);
 
-    AVFormatContext* rawInput = nullptr;
+    AVFormatContext* rawInput = avformat_alloc_context();
+    if (rawInput == nullptr) {
+        return RepairResult::Failed;
+    }
+    // The packets are copied as they are: parsing them only told the key frames, at a cost
+    // larger than the copy's, and IsKeyFrame tells those from a few bytes.
+    rawInput->flags |= AVFMT_FLAG_NOPARSE | AVFMT_FLAG_NOFILLIN;
     int result = avformat_open_input(&rawInput, path.toUtf8().constData(), nullptr, nullptr);
     if (result < 0) {
         g_sessionLog.Error("Cannot open interrupted recording %s for repair: %s.", qUtf8Printable(path),
@@ -174,7 +271,7 @@ RepairResult RepairRecording(const QString& path) {
         return RepairResult::Failed;
     }
     InputContextPtr input(rawInput);
-    result = avformat_find_stream_info(input.get(), nullptr);
+    result = streamsDescribed(input.get()) ? 0 : avformat_find_stream_info(input.get(), nullptr);
     if (result < 0) {
         g_sessionLog.Error("Cannot read the streams of interrupted recording %s: %s.", qUtf8Printable(path),
                            ffmpegError(result).c_str());
@@ -216,7 +313,7 @@ RepairResult RepairRecording(const QString& path) {
     CopyResult copied;
     result = avformat_write_header(output.get(), nullptr);
     if (result >= 0) {
-        copied = copyPackets(input.get(), output.get(), outIndex);
+        copied = copyPackets(input.get(), output.get(), outIndex, *sink, stop);
         result = copied.error;
     }
     if (result >= 0) {
@@ -229,15 +326,25 @@ RepairResult RepairRecording(const QString& path) {
     sink.reset();
     input.reset();
 
+    // The rename is the point of no return: a stop asked for until then keeps the original.
+    if (stop.stop_requested()) {
+        QFile::remove(temporary);
+        g_sessionLog.Info("Repair of interrupted recording %s stopped; the file stays as it was.",
+                          qUtf8Printable(path));
+        return RepairResult::Stopped;
+    }
     if (result < 0) {
         QFile::remove(temporary);
         g_sessionLog.Error("Repair of interrupted recording %s failed: %s; the file stays as it is.",
                            qUtf8Printable(path), ffmpegError(result).c_str());
         return RepairResult::Failed;
     }
+    FreedLater original(path);
     if (copied.videoPackets == 0) {
         QFile::remove(temporary);
-        QFile::remove(path);
+        if (QFile::remove(path)) {
+            original.Release();
+        }
         g_sessionLog.Info("Removed interrupted recording %s: it held no video.", qUtf8Printable(path));
         return RepairResult::Removed;
     }
@@ -247,13 +354,14 @@ RepairResult RepairRecording(const QString& path) {
                            qUtf8Printable(path));
         return RepairResult::Failed;
     }
+    original.Release();
     syncDirectory(QFileInfo(path).absolutePath());
     g_sessionLog.Info("Repaired interrupted recording %s (%lld video frames kept).", qUtf8Printable(path),
                       static_cast<long long>(copied.videoPackets));
     return RepairResult::Repaired;
 }
 
-int RepairInterruptedRecordings(const QString& folder) {
+int RepairInterruptedRecordings(const QString& folder, std::stop_token stop) {
     const QDir dir(folder);
     if (!dir.exists()) {
         return 0;
@@ -261,12 +369,16 @@ int RepairInterruptedRecordings(const QString& folder) {
     int handled = 0;
     const QStringList names = dir.entryList({QStringLiteral("*.avi")}, QDir::Files, QDir::Name);
     for (const QString& name : names) {
+        if (stop.stop_requested()) {
+            break;
+        }
         const QString path = dir.filePath(name);
         if (IsCompleteAvi(path) || !OpenRecordings::Claim(path)) {
             continue;
         }
         // Claimed, so that a second repair of the same folder leaves this file alone.
-        if (RepairRecording(path) != RepairResult::Failed) {
+        const RepairResult result = RepairRecording(path, stop);
+        if (result == RepairResult::Repaired || result == RepairResult::Removed) {
             ++handled;
         }
         OpenRecordings::Release(path);

@@ -160,6 +160,30 @@ bool holdsIdrPicture(const AVPacket& packet) {
     return false;
 }
 
+// Reads the packets as the container marks them: without the parser, which would add marks of its own.
+void countKeyMarks(const QString& path, FileFacts* facts) {
+    AVFormatContext* context = avformat_alloc_context();
+    if (context == nullptr) {
+        return;
+    }
+    context->flags |= AVFMT_FLAG_NOPARSE | AVFMT_FLAG_NOFILLIN;
+    if (avformat_open_input(&context, path.toUtf8().constData(), nullptr, nullptr) < 0) {
+        return;
+    }
+    std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> owner(
+        context, [](AVFormatContext* c) { avformat_close_input(&c); });
+    AVPacket* packet = av_packet_alloc();
+    while (packet != nullptr && av_read_frame(context, packet) >= 0) {
+        if (context->streams[packet->stream_index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && packet->size > 0) {
+            const bool marked = (packet->flags & AV_PKT_FLAG_KEY) != 0;
+            facts->markedKeyFrames += marked ? 1 : 0;
+            facts->wrongKeyMarks += marked != holdsIdrPicture(*packet) ? 1 : 0;
+        }
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+}
+
 } // namespace
 
 FileFacts readFile(const QString& path) {
@@ -222,6 +246,9 @@ FileFacts readFile(const QString& path) {
         }
     }
     av_packet_free(&packet);
+    if (facts.videoCodec == "h264") {
+        countKeyMarks(path, &facts);
+    }
     return facts;
 }
 

@@ -67,6 +67,10 @@ struct FileFacts {
     int height = 0;
     int64_t videoPackets = 0; // non-empty video packets
     bool startsWithKeyFrame = false; // the first video packet decodes on its own (an IDR picture)
+    // The container's key-frame marks (its index), against the pictures themselves: H.264 packets
+    // marked key that hold no IDR picture or unmarked ones that do.
+    int64_t markedKeyFrames = 0;
+    int64_t wrongKeyMarks = 0;
     int64_t audioBytes = 0;
     double duration = 0;   // container duration, seconds; 0 when unknown
     bool seekable = false; // a seek to the middle lands there

@@ -4,6 +4,7 @@
 #include "RecordTestSupport.h"
 #include "record/RecordingRepair.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <random>
+#include <stop_token>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -88,6 +90,9 @@ TEST(RecordKill, RepairKeepsAllButTheLastTwoSeconds) {
         EXPECT_EQ(facts.streams, 2);
         EXPECT_EQ(facts.videoCodec, "h264");
         EXPECT_TRUE(facts.seekable) << "trial " << trial;
+        // Key frames come once a second: the index marks those and only those.
+        EXPECT_GE(facts.markedKeyFrames, 2);
+        EXPECT_EQ(facts.wrongKeyMarks, 0);
         EXPECT_GE(facts.duration, recorded - 2.0) << "killed after " << recorded << " s";
         EXPECT_LE(facts.duration, recorded + 0.2);
         EXPECT_NEAR(facts.videoPackets / 25.0, facts.duration, 0.2);
@@ -196,6 +201,89 @@ TEST(RecordRepair, FilesWithoutVideoGoAndACutLastPacketIsLeftOut) {
         QFile::remove(path);
         EXPECT_FALSE(QFile::exists(path + QStringLiteral(".repair")));
     }
+}
+
+// Removes the packet hook however the test ends.
+struct PacketHook {
+    explicit PacketHook(std::function<void(int64_t)> hook) { record::SetRepairPacketHookForTest(std::move(hook)); }
+    ~PacketHook() { record::SetRepairPacketHookForTest({}); }
+};
+
+QByteArray digestOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
+}
+
+TEST(RecordRepair, AStopLeavesTheFileAsItWas) {
+    WorkingTree tree;
+    const QString source = recordFile(QStringLiteral("source"), 78, 320, 240, 2.0, true);
+    ASSERT_FALSE(source.isEmpty());
+    const AviLayout layout = layoutOf(source);
+    ASSERT_GT(layout.chunks.size(), 2u);
+    // Cut in the middle of the last chunk, as a kill leaves it.
+    const AviLayout::Chunk& last = layout.chunks.back();
+    const QByteArray interrupted = layout.bytes.left(last.offset + last.size / 2);
+    const QString folder = tree.videoFolder(QStringLiteral("stopped"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/20240301120000.avi");
+
+    // How many packets a whole repair copies, so that a stop can come after the very last one.
+    int64_t packets = 0;
+    {
+        writeFile(path, interrupted);
+        PacketHook counting([&](int64_t copied) { packets = copied; });
+        ASSERT_EQ(record::RepairRecording(path), record::RepairResult::Repaired);
+    }
+    ASSERT_GT(packets, 2);
+
+    struct Case {
+        const char* name;
+        int64_t stopAfter; // packets copied when the stop comes; 0: before the repair begins
+    };
+    const Case cases[] = {
+        {"before it begins", 0},
+        {"after the first packet", 1},
+        {"halfway", packets / 2},
+        {"after the last packet, before the file is replaced", packets},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, interrupted);
+        const QByteArray before = digestOf(path);
+        std::stop_source stop;
+        if (c.stopAfter == 0) {
+            stop.request_stop();
+        }
+        PacketHook stopping([&](int64_t copied) {
+            if (copied == c.stopAfter) {
+                stop.request_stop();
+            }
+        });
+        EXPECT_EQ(record::RepairRecording(path, stop.get_token()), record::RepairResult::Stopped);
+        EXPECT_EQ(digestOf(path), before) << "the file changed";
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral(".repair")));
+    }
+
+    // A stopped folder repair leaves the file to the next one, which mends it.
+    {
+        writeFile(path, interrupted);
+        std::stop_source stop;
+        PacketHook stopping([&](int64_t copied) {
+            if (copied == packets / 2) {
+                stop.request_stop();
+            }
+        });
+        EXPECT_EQ(record::RepairInterruptedRecordings(folder, stop.get_token()), 0);
+        EXPECT_FALSE(record::IsCompleteAvi(path));
+    }
+    EXPECT_EQ(record::RepairInterruptedRecordings(folder), 1);
+    EXPECT_TRUE(record::IsCompleteAvi(path));
+    EXPECT_EQ(aviFiles(folder).size(), 1);
 }
 
 } // namespace

@@ -25,12 +25,16 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QCryptographicHash>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <ctime>
+#include <future>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -309,6 +313,63 @@ TEST_F(FileBrowse, LocalRecordingIsListedUnderItsDayAndPlaysPausesSeeksAndOpensI
     EXPECT_TRUE(browser->Playback()->IsStopped());
 }
 
+// The files the process has open: the file player holds the one it plays.
+QStringList OpenFiles() {
+    QStringList files;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System)) {
+        const QString target = QFileInfo(fds.filePath(fd)).symLinkTarget();
+        if (!target.isEmpty()) {
+            files.append(target);
+        }
+    }
+    return files;
+}
+
+TEST_F(FileBrowse, PausingOneRecordingThenPlayingAnotherPlaysTheOther) {
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_FALSE(RecordThroughTheLibrary(session(), uid, 1500).isEmpty());
+        ASSERT_TRUE(session().StopRecord(uid));
+    }
+    ASSERT_TRUE(session().StopRecvFrame(uid));
+    Query(1);
+    ASSERT_EQ(RowCount(), 2);
+    const QString first = browser->Events(uid)[0].path;
+    const QString second = browser->Events(uid)[1].path;
+    ASSERT_NE(first, second);
+    const auto plays = [&](const QString& path, const QString& other) {
+        const QStringList open = OpenFiles();
+        return browser->CurrentEvent() && browser->CurrentEvent()->path == path && !browser->IsPaused() &&
+               child<QPushButton>("play_video")->isChecked() && open.contains(QFileInfo(path).canonicalFilePath()) &&
+               !open.contains(QFileInfo(other).canonicalFilePath());
+    };
+
+    // Paused by the play button, then the other row chosen and the play button pressed.
+    DoubleClickRow(0);
+    ASSERT_TRUE(plays(first, second));
+    child<QPushButton>("play_video")->click();
+    ASSERT_TRUE(browser->IsPaused());
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualRect(List()->model()->index(1, 0)).center());
+    ASSERT_EQ(List()->currentIndex().row(), 1);
+    child<QPushButton>("play_video")->click();
+    EXPECT_TRUE(plays(second, first)) << "the paused recording resumed instead";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PictureShown(); }, 5000));
+
+    // Paused, then the other row double-clicked.
+    child<QPushButton>("play_video")->click();
+    ASSERT_TRUE(browser->IsPaused());
+    DoubleClickRow(0);
+    EXPECT_TRUE(plays(first, second)) << "the paused recording resumed instead";
+
+    // Paused, and the play button with the paused row still chosen resumes it.
+    child<QPushButton>("play_video")->click();
+    ASSERT_TRUE(browser->IsPaused());
+    child<QPushButton>("play_video")->click();
+    EXPECT_TRUE(plays(first, second));
+    child<QPushButton>("stop_video")->click();
+    EXPECT_FALSE(OpenFiles().contains(QFileInfo(first).canonicalFilePath()));
+}
+
 // Starts the recorder of tests/record in its own process and kills it after a few seconds: a
 // recording cut off as by a crash, in the folder of camera "killed" below workingDir/../temp.
 bool KillARecordingProcess(const QString& workingDir) {
@@ -397,6 +458,135 @@ TEST_F(FileBrowse, InterruptedRecordingIsRepairedInTheBackgroundWhileTheOneBeing
     ASSERT_TRUE(session().StopRecord(uid));
 }
 
+// Holds a repair after its first packet until released; releases it and removes itself however
+// the test ends, so no repair thread is left waiting. The hook holds only shared state: the
+// repair keeps its copy of the hook to its end.
+class HeldRepair {
+public:
+    HeldRepair() {
+        record::SetRepairPacketHookForTest(
+            [reached = m_reached, released = m_release.get_future().share()](int64_t copied) {
+                if (copied == 1) {
+                    *reached = true;
+                    released.wait();
+                }
+            });
+    }
+    ~HeldRepair() {
+        Release();
+        record::SetRepairPacketHookForTest({});
+    }
+    bool Reached() const { return *m_reached; }
+    void Release() {
+        if (!m_released) {
+            m_released = true;
+            m_release.set_value();
+        }
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_reached = std::make_shared<std::atomic<bool>>(false);
+    std::promise<void> m_release;
+    bool m_released = false;
+};
+
+QByteArray DigestOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
+}
+
+TEST_F(FileBrowse, ClosingTheWindowStopsItsRepairAndLeavesNoFileHalfReplaced) {
+    delete browser.data();
+    const auto open = [&] {
+        browser = new FileBrowseDlg;
+        browser->InitWindow();
+        browser->AddDevice(uid, QStringLiteral("killed"));
+        browser->show();
+    };
+    open();
+    ASSERT_TRUE(KillARecordingProcess(program.Path(QStringLiteral("bin"))));
+
+    QString cut;
+    QByteArray before;
+    {
+        HeldRepair held;
+        Query(1);
+        const QList<Event> listed = browser->Events(uid);
+        ASSERT_EQ(listed.size(), 1);
+        ASSERT_EQ(listed[0].state, record::RecordingState::Interrupted);
+        cut = listed[0].path;
+        before = DigestOf(cut);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.Reached(); }, 10000)) << "the repair did not begin";
+        ASSERT_TRUE(QFile::exists(cut + QStringLiteral(".repair")));
+
+        browser->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return browser.isNull(); }, 5000)) << "the window stays";
+        held.Release();
+        ASSERT_TRUE(QTest::qWaitFor([] { return FileBrowseDlg::RepairsInProgress() == 0; }, 10000))
+            << "the repair went on after the window closed";
+    }
+    EXPECT_EQ(DigestOf(cut), before) << "the recording was changed by a stopped repair";
+    EXPECT_FALSE(QFile::exists(cut + QStringLiteral(".repair")));
+    EXPECT_FALSE(record::IsCompleteAvi(cut));
+
+    // The next browser lists it as interrupted again and mends it.
+    open();
+    QSignalSpy relisted(browser.data(), &FileBrowseDlg::Relisted);
+    Query(1);
+    ASSERT_TRUE(relisted.count() > 0 || relisted.wait(30000)) << "no relist after the repair";
+    const QList<Event> listed = browser->Events(uid);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed[0].state, record::RecordingState::Complete);
+    EXPECT_TRUE(record::IsCompleteAvi(cut));
+}
+
+TEST_F(FileBrowse, DayStripShowsTheCamerasAlarmsOfTheChosenDay) {
+    const QDate today = QDate::currentDate();
+    const QDateTime midnight(today, QTime(0, 0));
+    const QDateTime morning(today, QTime(9, 30));
+    const QDateTime evening(today, QTime(21, 0));
+    const QDateTime lastSecondBefore = midnight.addSecs(-1);
+    const QDateTime dayBeforeNoon(today.addDays(-1), QTime(12, 0));
+    const QDateTime dayAfter(today.addDays(1), QTime(0, 0));
+    for (const QDateTime& time : {morning, evening, lastSecondBefore, dayBeforeNoon, dayAfter}) {
+        cameras.Camera(0).addPastEvent(1, static_cast<uint32_t>(time.toSecsSinceEpoch()));
+    }
+    Query(1, today.addDays(-1), today);
+    DayTimeline* strip = browser->Timeline();
+    auto* filter = browser->findChildren<QComboBox*>().last();
+    ASSERT_EQ(filter->count(), 3);
+
+    filter->setCurrentIndex(2); // today
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip->Alarms() == QList<QDateTime>{morning, evening}; }, 10000))
+        << "the strip shows " << strip->Alarms().size() << " alarms";
+    // Each is marked where its moment is on the strip, and the strip is otherwise unmarked there.
+    const QImage drawn = strip->grab().toImage();
+    const auto red = [&](int x) { return drawn.pixelColor(x, 4).red() > 200 && drawn.pixelColor(x, 4).green() < 120; };
+    for (const QDateTime& alarm : {morning, evening}) {
+        EXPECT_TRUE(red(strip->XOf(alarm))) << alarm.toString(Qt::ISODate).toStdString();
+    }
+    EXPECT_FALSE(red(strip->XOf(QDateTime(today, QTime(15, 0)))));
+    guitest::SaveScreenshot(browser, QStringLiteral("file_browse_dlg_alarms_en"));
+
+    filter->setCurrentIndex(1); // the day before
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return strip->Alarms() == QList<QDateTime>{dayBeforeNoon, lastSecondBefore}; }, 10000));
+    EXPECT_EQ(strip->Day(), today.addDays(-1));
+
+    // Another day chosen before the camera answered for the first: the first day's answer must
+    // not be taken for the second's (it holds none of the second day's alarms).
+    filter->setCurrentIndex(2);
+    filter->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return strip->Alarms() == QList<QDateTime>{dayBeforeNoon, lastSecondBefore}; }, 10000))
+        << "the strip shows " << strip->Alarms().size() << " alarms";
+}
+
 TEST_F(FileBrowse, ScreenshotInGerman) {
     delete browser.data();
     guitest::LanguageScope german(QStringLiteral("de"));
@@ -404,8 +594,11 @@ TEST_F(FileBrowse, ScreenshotInGerman) {
     browser->InitWindow();
     browser->AddDevice(uid, cameraName);
     browser->show();
+    const QDateTime alarm(QDate::currentDate(), QTime(10, 0));
+    cameras.Camera(0).addPastEvent(1, static_cast<uint32_t>(alarm.toSecsSinceEpoch()));
     Query(0);
     ASSERT_GT(RowCount(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !browser->Timeline()->Alarms().isEmpty(); }, 10000));
     EXPECT_EQ(child<QPushButton>("common_app_small")->text(), QStringLiteral("Abfragen"));
     guitest::SaveScreenshot(browser, QStringLiteral("file_browse_dlg_de"));
 }

@@ -105,8 +105,3 @@ class PlaybackWidget : public StyledWidget {
 public:
     using StyledWidget::StyledWidget;
 };
-class EventWidget : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-};

@@ -1,5 +1,7 @@
 #include "Samples.h"
 
+#include "EventDelegate.h"
+#include "EventListModel.h"
 #include "Mocks.h"
 
 #include <QButtonGroup>
@@ -11,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -425,21 +428,27 @@ std::unique_ptr<QWidget> recordingsSample() {
     devices->addItems({QStringLiteral("Front door"), QStringLiteral("Garage"), QStringLiteral("Garden")});
     devices->setCurrentRow(0);
     body->addWidget(devices);
-    auto* events = new QListWidget;
+    // The program's own list model and row painter, so that the preview shows the rows as drawn.
+    auto* events = new QListView;
     events->setObjectName(QStringLiteral("event_list"));
     events->setFixedWidth(200);
+    auto* rows = new EventListModel(events);
+    QList<Event> samples;
+    const record::RecordingState states[] = {record::RecordingState::Complete, record::RecordingState::Complete,
+                                             record::RecordingState::Interrupted, record::RecordingState::Complete,
+                                             record::RecordingState::Recording};
     for (int i = 0; i < 5; ++i) {
-        auto* item = new QListWidgetItem(events);
-        auto* row = new EventWidget;
-        auto* rowLayout = new QVBoxLayout(row);
-        rowLayout->setContentsMargins(10, 2, 10, 2);
-        rowLayout->setSpacing(0);
-        rowLayout->addWidget(label({}, i % 2 ? QStringLiteral("remote_pic") : QStringLiteral("local_pic")));
-        rowLayout->addWidget(label(QStringLiteral("01/03/2024 1%1:00").arg(i)));
-        item->setSizeHint(QSize(0, 52));
-        events->setItemWidget(item, row);
+        Event event;
+        event.local = i % 2 == 0;
+        event.UID = QStringLiteral("UIDPREVIEW0000000001");
+        event.time = TimeDayOf(QDateTime(QDate(2024, 3, 1), QTime(10 + i, 0)));
+        event.state = event.local ? states[i] : record::RecordingState::Complete;
+        samples.append(event);
     }
-    events->setCurrentRow(1);
+    rows->SetEvents(samples);
+    events->setModel(rows);
+    events->setItemDelegate(new EventDelegate(kImages, events));
+    events->setCurrentIndex(rows->index(1, 0));
     body->addWidget(events);
     auto* player = new QVBoxLayout;
     auto* nameRow = new QHBoxLayout;
