@@ -114,6 +114,16 @@ protected:
         return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
     }
 
+    // The PNG files of the folder that hold a whole picture. A snapshot's file is created empty
+    // before the encoder writes it, so its name alone says nothing about its content.
+    int WrittenPictures(const QString& folder) const {
+        int written = 0;
+        for (const QString& name : FilesIn(folder, "*.png")) {
+            written += QImage(QDir(folder).filePath(name)).isNull() ? 0 : 1;
+        }
+        return written;
+    }
+
     guitest::EmulatedCameras cameras{PanTiltCameras(2)};
     guitest::ProgramUnderTest program;
     guitest::MessageBoxResponder boxes{QMessageBox::No};
@@ -230,15 +240,13 @@ TEST_F(VideoSession, SnapshotsAreFiledUnderTheSnappedCameraAndNeverReplaced) {
     // The second camera's tile is current; a tile's own snap button names the first camera.
     window->OnScreenSnapshot(Uid(0));
     window->OnScreenSnapshot(Uid(0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FilesIn(folder, "*.png").size() == 2; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WrittenPictures(folder) == 2; }, 5000))
         << FilesIn(folder, "*").join(",").toStdString();
-    for (const QString& name : FilesIn(folder, "*.png")) {
-        EXPECT_FALSE(QImage(QDir(folder).filePath(name)).isNull()) << name.toStdString();
-    }
+    EXPECT_EQ(FilesIn(folder, "*").size(), 2);
     EXPECT_FALSE(QDir(program.Path("temp/photo/" + cameras.Name(1))).exists());
     Button("snapshot")->click();
     const QString secondFolder = program.Path("temp/photo/" + cameras.Name(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FilesIn(secondFolder, "*.png").size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WrittenPictures(secondFolder) == 1; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return second->GetStatusText().startsWith("Save to disk: "); }, 5000));
 }
 
