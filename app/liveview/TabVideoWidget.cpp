@@ -232,6 +232,23 @@ VideoWidget* TabVideoWidget::GetCurrentVideo() const {
     return SplitPage()->GetCurrentVideo();
 }
 
+void TabVideoWidget::SetCurrentVideo(VideoWidget* pVideo) {
+    if (!pVideo) {
+        return;
+    }
+    for (int index = 0; index < count(); ++index) {
+        MultiVideoWidget* page = PageAt(index);
+        if (!page || !page->Tiles().contains(pVideo)) {
+            continue;
+        }
+        setCurrentIndex(index);
+        page->OnFocusIn(pVideo);
+        pVideo->setFocus();
+        return;
+    }
+    APP_ASSERTED();
+}
+
 QString TabVideoWidget::GetDeviceName(const QString& strUID) const {
     const int index = liveview::TabOfUid(TabUids(), strUID);
     return index > 0 ? tabText(index) : QString();

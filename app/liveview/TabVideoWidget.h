@@ -30,6 +30,10 @@ public:
     VideoWidget* FindVideo(const QString& strUID) const;
     // The current page's current tile (never null while the container lives).
     VideoWidget* GetCurrentVideo() const;
+    // Makes the tile current (its page shown, the tile selected and given the focus) at once and
+    // announces it through CurrentChanged. The keyboard focus alone does not do it while the
+    // window is not active yet: the tile hears of the focus only when the window is activated.
+    void SetCurrentVideo(VideoWidget* pVideo);
     // The camera's name from its tab, empty when it has none.
     QString GetDeviceName(const QString& strUID) const;
 

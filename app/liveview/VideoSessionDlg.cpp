@@ -267,9 +267,11 @@ void VideoSessionDlg::OpenVideo(const QString& strUID, const QString& strName) {
         APP_ASSERTED();
         return;
     }
-    video->setFocus();
+    // The play action acts on the current tile. The focus alone would not make this tile current
+    // while the window is still to be activated (just shown from the list), and the play would
+    // go to the tile that was current before.
+    m_tabs->SetCurrentVideo(video);
     ConnectCamera(strUID);
-    // The play action acts on the current tile, which the focus has just made this one.
     m_play->setChecked(true);
     OnPlayVideo(true);
     RefreshVideoSettings(strUID);

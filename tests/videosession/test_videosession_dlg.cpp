@@ -20,6 +20,7 @@
 #include "record/RecordPaths.h"
 #include "records/IoTypes.h"
 
+#include <QApplication>
 #include <QAudioDevice>
 #include <QDir>
 #include <QFileInfo>
@@ -148,6 +149,32 @@ TEST_F(VideoSession, OpensACameraPlayingAndASecondOpenChangesNothing) {
                           IoGetVideoDisplayReq, IoGetStreamCtrlReq}) {
         EXPECT_GE(Count(0, type), 1u) << std::hex << type;
     }
+}
+
+TEST_F(VideoSession, AnOpenedCameraIsCurrentAndPlaysWhileAnotherWindowIsActive) {
+    MakeWindow();
+    VideoWidget* first = OpenPlaying(0);
+    ASSERT_NE(first, nullptr);
+    Button("four_dev")->click();
+    ASSERT_EQ(window->Tabs()->GetCurrentVideo()->GetUID(), Uid(0));
+    // The device list keeps the activation while it opens a camera: the window cannot hand the
+    // new tile the keyboard focus, so the focus cannot be what makes the tile current.
+    QWidget list;
+    list.show();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &list; }, 5000));
+
+    window->OpenVideo(Uid(1), cameras.Name(1));
+    VideoWidget* second = window->Tabs()->FindVideo(Uid(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(window->Tabs()->GetCurrentVideo(), second);
+    EXPECT_TRUE(second->IsSelected());
+    EXPECT_FALSE(window->Tabs()->FindVideo(Uid(0))->IsSelected());
+    EXPECT_TRUE(second->IsPlaying());
+    EXPECT_TRUE(Button("play")->isChecked());
+    EXPECT_EQ(window->findChild<QLabel*>("device_name")->text(), cameras.Name(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second->AcceptedFrames() > 0; }, 10000)) << "the new camera never played";
+    EXPECT_TRUE(window->Tabs()->FindVideo(Uid(0))->IsPlaying());
 }
 
 TEST_F(VideoSession, RecordsAnAviThePlayerOpensAndNeverWhileStopped) {
