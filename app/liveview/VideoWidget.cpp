@@ -15,6 +15,7 @@
 #include <QTimerEvent>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -353,6 +354,14 @@ void VideoWidget::OnStopPtzCtrl() {
     const QString uid = m_movingUid.value_or(m_strUID);
     m_movingUid.reset();
     emit PtzCtrlCmd(uid, PTZ_STOP);
+}
+
+void VideoWidget::ClearPtzState() {
+    m_pulseTimer.stop();
+    const std::optional<QString> moving = std::exchange(m_movingUid, std::nullopt);
+    if (moving && *moving != m_strUID) {
+        emit PtzCtrlCmd(*moving, PTZ_STOP);
+    }
 }
 
 void VideoWidget::CancelPulse() {

@@ -327,6 +327,34 @@ TEST_F(VideoSession, PadAndPresetsMoveTheCameraThatWasPressed) {
     EXPECT_EQ(Count(1, IoPtzCommand), secondBefore);
 }
 
+TEST_F(VideoSession, CentringForgetsTheTilesPulseSoNoLateStopHaltsTheHead) {
+    MakeWindow();
+    VideoWidget* tile = OpenPlaying(0);
+    ASSERT_NE(tile, nullptr);
+    auto* pad = window->findChild<VideoPtzWidget*>("ptz_widget");
+    ASSERT_NE(pad, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pad->isEnabled(); }, 5000)) << "pan/tilt never offered";
+    const auto controlsEndWith = [&](std::vector<std::uint8_t> tail) {
+        const auto all = cameras.Camera(0).recentPtzControls();
+        return all.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), all.rbegin());
+    };
+    Button("full_screen")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->isFullScreen(); }, 5000));
+    // A drag in full screen pans for a second and then sends a stop of its own.
+    QTest::mousePress(tile, Qt::LeftButton, {}, {300, 300});
+    QTest::mouseRelease(tile, Qt::LeftButton, {}, {300, 200});
+    ASSERT_TRUE(tile->IsPtzMoving());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controlsEndWith({PTZ_UP}); }, 5000));
+
+    QTest::mouseClick(pad, Qt::LeftButton, {}, pad->rect().center());
+    EXPECT_FALSE(tile->IsPtzMoving()) << "the pulse would stop the centring half way";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controlsEndWith({PTZ_UP, PTZ_CENTER}); }, 5000));
+    const auto position = cameras.Camera(0).ptzPosition();
+    EXPECT_EQ(position.pan, 0.0);
+    EXPECT_EQ(position.tilt, 0.0);
+    tile->LeaveFullScreen();
+}
+
 TEST_F(VideoSession, ASliderReleaseChangesOnlyItsOwnPictureValue) {
     MakeWindow();
     ASSERT_NE(OpenPlaying(0), nullptr);
