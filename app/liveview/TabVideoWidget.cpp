@@ -179,7 +179,7 @@ void TabVideoWidget::FreeTile(VideoWidget* pVideo) {
 
 // ---- Opening and finding ----
 
-VideoWidget* TabVideoWidget::OpenVideo(const QString& strUID, const QString& strName) {
+VideoWidget* TabVideoWidget::OpenVideo(const QString& strUID, const QString& strName, VideoWidget* into) {
     if (strUID.isEmpty()) {
         return nullptr;
     }
@@ -204,7 +204,10 @@ VideoWidget* TabVideoWidget::OpenVideo(const QString& strUID, const QString& str
     bool replaced = false;
     QString previous;
     const bool fresh = split->FindVideo(strUID) == nullptr;
-    VideoWidget* tile = split->PlaceUID(strUID, true, &replaced, &previous);
+    VideoWidget* tile = fresh ? split->TakeFreeTile(into, strUID) : nullptr;
+    if (!tile) {
+        tile = split->PlaceUID(strUID, true, &replaced, &previous);
+    }
     if (replaced && !previous.isEmpty()) {
         // The camera it showed keeps running on its own tab, with what the grid knew of it.
         if (VideoWidget* own = TabTile(previous)) {

@@ -25,7 +25,9 @@ public:
     ~TabVideoWidget() override;
 
     // Opens the camera's tab (once) and returns the tile that shows it now; null for an empty UID.
-    VideoWidget* OpenVideo(const QString& strUID, const QString& strName);
+    // In four- and nine-view the camera takes `into` when that is a free tile of the split page
+    // (where a drop landed), else the grid's first free tile.
+    VideoWidget* OpenVideo(const QString& strUID, const QString& strName, VideoWidget* into = nullptr);
     // The tile showing the UID: on the split page in four- or nine-view, else on its tab.
     VideoWidget* FindVideo(const QString& strUID) const;
     // The current page's current tile (never null while the container lives).

@@ -254,7 +254,7 @@ bool VideoSessionDlg::IsCurrent(const QString& strUID) const {
 
 // ---- Opening and closing cameras ----
 
-void VideoSessionDlg::OpenVideo(const QString& strUID, const QString& strName) {
+void VideoSessionDlg::OpenVideo(const QString& strUID, const QString& strName, VideoWidget* into) {
     if (strUID.isEmpty() || m_tabs->FindVideo(strUID)) {
         return;
     }
@@ -262,7 +262,7 @@ void VideoSessionDlg::OpenVideo(const QString& strUID, const QString& strName) {
         g_appLog.Warn("Open video of an unknown camera, uid:%s.", Latin1(strUID).constData());
         return;
     }
-    VideoWidget* video = m_tabs->OpenVideo(strUID, strName);
+    VideoWidget* video = m_tabs->OpenVideo(strUID, strName, into);
     if (!video) {
         APP_ASSERTED();
         return;
@@ -563,10 +563,8 @@ void VideoSessionDlg::DropCamera(const QString& strUID, const QString& strName, 
             CloseVideo(previous);
         }
     }
-    if (target) {
-        target->setFocus();
-    }
-    OpenVideo(strUID, strName);
+    // The tile under the pointer, freed above if it showed another camera.
+    OpenVideo(strUID, strName, target.data());
 }
 
 // ---- Closing ----

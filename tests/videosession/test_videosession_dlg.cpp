@@ -518,6 +518,35 @@ TEST_F(VideoSession, DropsFromTheListOpenReplaceOrAreRefused) {
     EXPECT_EQ(boxes.Count(), 3) << "a drop onto a free tile asks nothing";
 }
 
+TEST_F(VideoSession, ADropLandsOnTheTileUnderThePointer) {
+    MakeWindow();
+    ASSERT_NE(OpenPlaying(0), nullptr);
+    const struct {
+        const char* split;
+        int tile;
+    } cases[] = {{"four_dev", 3}, {"four_dev", 2}, {"nine_dev", 7}, {"nine_dev", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.split) + " tile " + std::to_string(c.tile));
+        window->CloseVideo(Uid(1));
+        Button(c.split)->click();
+        auto* grid = qobject_cast<MultiVideoWidget*>(window->Tabs()->widget(0));
+        ASSERT_NE(grid, nullptr);
+        VideoWidget* target = grid->Tiles().at(c.tile);
+        ASSERT_TRUE(target->GetUID().isEmpty());
+        QMimeData data;
+        data.setData(liveview::kDeviceListMime, liveview::MakeDropPayload(Uid(1), cameras.Name(1)));
+        QDropEvent event(QPointF(target->mapTo(window.data(), target->rect().center())), Qt::CopyAction, &data,
+                         Qt::LeftButton, Qt::NoModifier);
+        static_cast<QObject*>(window.data())->event(&event);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->Tabs()->FindVideo(Uid(1)) != nullptr; }, 5000));
+        EXPECT_EQ(window->Tabs()->FindVideo(Uid(1)), target);
+        EXPECT_EQ(window->Tabs()->GetCurrentVideo(), target);
+        EXPECT_TRUE(target->IsPlaying());
+        EXPECT_EQ(grid->Tiles().at(0)->GetUID(), Uid(0)) << "the camera already shown stays where it is";
+    }
+    EXPECT_EQ(boxes.Count(), 0) << "a drop onto a free tile asks nothing";
+}
+
 TEST_F(VideoSession, EscapeAndCloseBothAskAndNoKeepsTheWindow) {
     MakeWindow();
     ASSERT_NE(OpenPlaying(0), nullptr);
