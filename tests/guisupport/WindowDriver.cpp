@@ -45,6 +45,21 @@ bool WindowDriver::Click(const char* buttonName) {
     return true;
 }
 
+bool WindowDriver::ClickText(const QString& text) {
+    QList<QAbstractButton*> shown;
+    for (QAbstractButton* button : m_window ? m_window->findChildren<QAbstractButton*>() : QList<QAbstractButton*>()) {
+        if (button->text() == text && button->isVisible() && button->isEnabled()) {
+            shown.append(button);
+        }
+    }
+    if (shown.size() != 1) {
+        ADD_FAILURE() << shown.size() << " usable buttons show " << text.toStdString();
+        return false;
+    }
+    QTest::mouseClick(shown.first(), Qt::LeftButton, {}, shown.first()->rect().center());
+    return true;
+}
+
 bool WindowDriver::DoubleClickRow(const char* viewName, int row) {
     return DoubleClickRow(qobject_cast<QAbstractItemView*>(Usable(viewName)), row);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Uses a window's parts as a person does, found by their object names: types into edits, clicks
-// buttons, double-clicks rows of lists. Each step fails the running test, with the name it
+// Uses a window's parts as a person does, found by their object names (or a button by its text):
+// types into edits, clicks buttons, double-clicks rows of lists. Each step fails the running test, with the name it
 // looked for, when the part is missing, hidden or disabled, and returns false then.
 //
 //   guitest::WindowDriver login(dialog);
@@ -30,6 +30,9 @@ public:
     bool Type(const char* editName, const QString& text);
     // Clicks the button with the left mouse button in its middle.
     bool Click(const char* buttonName);
+    // Clicks the one button (push, radio, check box) that shows `text`, for windows whose buttons
+    // share an object name or have none.
+    bool ClickText(const QString& text);
     // Double-clicks the middle of the list's row, on whatever widget shows it.
     bool DoubleClickRow(const char* viewName, int row);
     static bool DoubleClickRow(QAbstractItemView* view, int row);
