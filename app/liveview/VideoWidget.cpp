@@ -315,6 +315,11 @@ void VideoWidget::OnUpdateEventReport(QString strUID, const SMsgAVIoctrlEvent* p
 
 void VideoWidget::OnChangedTimeAndSize(QString strUID, int nTime, int nSize) {
     Q_UNUSED(strUID);
+    // Progress queued before the recording stopped arrives after the stop cleared the text; shown
+    // then, it would stay (it has no time-out) and claim a recording that no longer runs.
+    if (!m_localRecording) {
+        return;
+    }
     // Hours are counted on past a day, and the size is unsigned: a long recording passes 2 GiB.
     const qint64 seconds = qMax(0, nTime) / 1000;
     const QString time = QString::asprintf("%02lld:%02lld:%02lld", seconds / 3600, (seconds / 60) % 60, seconds % 60);

@@ -189,6 +189,7 @@ TEST_F(Tile, ClearingThePanTiltStateForgetsThePulseAndStopsOnlyACameraNoLongerSh
 }
 
 TEST_F(Tile, StatusTextsResultsAndReports) {
+    tile->SetLocalRecording(true);
     tile->OnChangedTimeAndSize(QStringLiteral("CAM-A"), 3723000, 1572864);
     EXPECT_EQ(tile->GetStatusText(), QStringLiteral("Time:01:02:03 Size:1.50MBytes "));
     // Past a day and past 2 GiB: hours go on, the size stays positive.
@@ -215,6 +216,18 @@ TEST_F(Tile, StatusTextsResultsAndReports) {
     EXPECT_EQ(tile->GetStatusText(), QStringLiteral("Network delay"));
     tile->OnRecvAudioResult(0);
     EXPECT_TRUE(tile->GetStatusText().isEmpty());
+}
+
+TEST_F(Tile, RecordingProgressArrivingAfterTheStopIsNotShown) {
+    tile->SetUID(QStringLiteral("CAM-A"));
+    tile->SetLocalRecording(true);
+    tile->OnChangedTimeAndSize(QStringLiteral("CAM-A"), 2000, 20000);
+    ASSERT_TRUE(tile->GetStatusText().startsWith(QStringLiteral("Time:")));
+    // The stop clears the text; progress the recorder sent before it comes in afterwards.
+    tile->SetLocalRecording(false);
+    tile->SetStatusText(QString(), 0);
+    tile->OnChangedTimeAndSize(QStringLiteral("CAM-A"), 2040, 21000);
+    EXPECT_EQ(tile->GetStatusText(), QString());
 }
 
 TEST_F(Tile, CopiesAnotherTilesStateButNotItsCamera) {
