@@ -63,6 +63,14 @@ VideoWidget* MultiVideoWidget::PlaceUID(const QString& strUID, bool force, bool*
     return last;
 }
 
+VideoWidget* MultiVideoWidget::TakeFreeTile(VideoWidget* tile, const QString& strUID) {
+    if (!tile || strUID.isEmpty() || !m_tiles.contains(tile) || !tile->GetUID().isEmpty()) {
+        return nullptr;
+    }
+    tile->SetUID(strUID);
+    return tile;
+}
+
 VideoWidget* MultiVideoWidget::GetCurrentVideo() const {
     if (m_current) {
         return m_current;

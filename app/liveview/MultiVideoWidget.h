@@ -28,6 +28,8 @@ public:
     // must unwire. Null when the grid is full and force is off. The caller copies state and wires.
     VideoWidget* PlaceUID(const QString& strUID, bool force, bool* replaced = nullptr,
                           QString* previousUid = nullptr);
+    // Gives `tile` the UID when it is a free tile of this grid and returns it; else null.
+    VideoWidget* TakeFreeTile(VideoWidget* tile, const QString& strUID);
     // The focused tile, else the first tile.
     VideoWidget* GetCurrentVideo() const;
     // Makes the tile current without the keyboard focus (for a grid built in the background).

@@ -179,7 +179,7 @@ void TabVideoWidget::FreeTile(VideoWidget* pVideo) {
 
 // ---- Opening and finding ----
 
-VideoWidget* TabVideoWidget::OpenVideo(const QString& strUID, const QString& strName) {
+VideoWidget* TabVideoWidget::OpenVideo(const QString& strUID, const QString& strName, VideoWidget* into) {
     if (strUID.isEmpty()) {
         return nullptr;
     }
@@ -204,7 +204,10 @@ VideoWidget* TabVideoWidget::OpenVideo(const QString& strUID, const QString& str
     bool replaced = false;
     QString previous;
     const bool fresh = split->FindVideo(strUID) == nullptr;
-    VideoWidget* tile = split->PlaceUID(strUID, true, &replaced, &previous);
+    VideoWidget* tile = fresh ? split->TakeFreeTile(into, strUID) : nullptr;
+    if (!tile) {
+        tile = split->PlaceUID(strUID, true, &replaced, &previous);
+    }
     if (replaced && !previous.isEmpty()) {
         // The camera it showed keeps running on its own tab, with what the grid knew of it.
         if (VideoWidget* own = TabTile(previous)) {
@@ -230,6 +233,23 @@ VideoWidget* TabVideoWidget::GetCurrentVideo() const {
         return page->GetCurrentVideo();
     }
     return SplitPage()->GetCurrentVideo();
+}
+
+void TabVideoWidget::SetCurrentVideo(VideoWidget* pVideo) {
+    if (!pVideo) {
+        return;
+    }
+    for (int index = 0; index < count(); ++index) {
+        MultiVideoWidget* page = PageAt(index);
+        if (!page || !page->Tiles().contains(pVideo)) {
+            continue;
+        }
+        setCurrentIndex(index);
+        page->OnFocusIn(pVideo);
+        pVideo->setFocus();
+        return;
+    }
+    APP_ASSERTED();
 }
 
 QString TabVideoWidget::GetDeviceName(const QString& strUID) const {

@@ -25,11 +25,17 @@ public:
     ~TabVideoWidget() override;
 
     // Opens the camera's tab (once) and returns the tile that shows it now; null for an empty UID.
-    VideoWidget* OpenVideo(const QString& strUID, const QString& strName);
+    // In four- and nine-view the camera takes `into` when that is a free tile of the split page
+    // (where a drop landed), else the grid's first free tile.
+    VideoWidget* OpenVideo(const QString& strUID, const QString& strName, VideoWidget* into = nullptr);
     // The tile showing the UID: on the split page in four- or nine-view, else on its tab.
     VideoWidget* FindVideo(const QString& strUID) const;
     // The current page's current tile (never null while the container lives).
     VideoWidget* GetCurrentVideo() const;
+    // Makes the tile current (its page shown, the tile selected and given the focus) at once and
+    // announces it through CurrentChanged. The keyboard focus alone does not do it while the
+    // window is not active yet: the tile hears of the focus only when the window is activated.
+    void SetCurrentVideo(VideoWidget* pVideo);
     // The camera's name from its tab, empty when it has none.
     QString GetDeviceName(const QString& strUID) const;
 

@@ -366,6 +366,9 @@ void VideoSessionDlg::OnStopPtzCtrl() {
 
 void VideoSessionDlg::OnPtzCenter() {
     m_ptzMovingUid.clear();
+    if (VideoWidget* video = CurrentVideo()) {
+        video->ClearPtzState();
+    }
     OnPtzCtrlCmd(CurrentUid(), PTZ_CENTER);
 }
 

@@ -254,7 +254,7 @@ bool VideoSessionDlg::IsCurrent(const QString& strUID) const {
 
 // ---- Opening and closing cameras ----
 
-void VideoSessionDlg::OpenVideo(const QString& strUID, const QString& strName) {
+void VideoSessionDlg::OpenVideo(const QString& strUID, const QString& strName, VideoWidget* into) {
     if (strUID.isEmpty() || m_tabs->FindVideo(strUID)) {
         return;
     }
@@ -262,14 +262,16 @@ void VideoSessionDlg::OpenVideo(const QString& strUID, const QString& strName) {
         g_appLog.Warn("Open video of an unknown camera, uid:%s.", Latin1(strUID).constData());
         return;
     }
-    VideoWidget* video = m_tabs->OpenVideo(strUID, strName);
+    VideoWidget* video = m_tabs->OpenVideo(strUID, strName, into);
     if (!video) {
         APP_ASSERTED();
         return;
     }
-    video->setFocus();
+    // The play action acts on the current tile. The focus alone would not make this tile current
+    // while the window is still to be activated (just shown from the list), and the play would
+    // go to the tile that was current before.
+    m_tabs->SetCurrentVideo(video);
     ConnectCamera(strUID);
-    // The play action acts on the current tile, which the focus has just made this one.
     m_play->setChecked(true);
     OnPlayVideo(true);
     RefreshVideoSettings(strUID);
@@ -561,10 +563,8 @@ void VideoSessionDlg::DropCamera(const QString& strUID, const QString& strName, 
             CloseVideo(previous);
         }
     }
-    if (target) {
-        target->setFocus();
-    }
-    OpenVideo(strUID, strName);
+    // The tile under the pointer, freed above if it showed another camera.
+    OpenVideo(strUID, strName, target.data());
 }
 
 // ---- Closing ----

@@ -38,8 +38,9 @@ public:
     ~VideoSessionDlg() override;
 
     // Shows the camera (placed in the grid, focused, playing, its video settings refreshed);
-    // nothing happens when a tile shows it already.
-    void OpenVideo(const QString& strUID, const QString& strName);
+    // nothing happens when a tile shows it already. `into`: a free tile of the split page that
+    // should take it (a drop's target), else the tab container places it.
+    void OpenVideo(const QString& strUID, const QString& strName, VideoWidget* into = nullptr);
     // Lets go of the camera (it is being deleted from the list).
     void CloseVideo(const QString& strUID);
 

@@ -15,6 +15,7 @@
 #include <QTimerEvent>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -314,6 +315,11 @@ void VideoWidget::OnUpdateEventReport(QString strUID, const SMsgAVIoctrlEvent* p
 
 void VideoWidget::OnChangedTimeAndSize(QString strUID, int nTime, int nSize) {
     Q_UNUSED(strUID);
+    // Progress queued before the recording stopped arrives after the stop cleared the text; shown
+    // then, it would stay (it has no time-out) and claim a recording that no longer runs.
+    if (!m_localRecording) {
+        return;
+    }
     // Hours are counted on past a day, and the size is unsigned: a long recording passes 2 GiB.
     const qint64 seconds = qMax(0, nTime) / 1000;
     const QString time = QString::asprintf("%02lld:%02lld:%02lld", seconds / 3600, (seconds / 60) % 60, seconds % 60);
@@ -353,6 +359,14 @@ void VideoWidget::OnStopPtzCtrl() {
     const QString uid = m_movingUid.value_or(m_strUID);
     m_movingUid.reset();
     emit PtzCtrlCmd(uid, PTZ_STOP);
+}
+
+void VideoWidget::ClearPtzState() {
+    m_pulseTimer.stop();
+    const std::optional<QString> moving = std::exchange(m_movingUid, std::nullopt);
+    if (moving && *moving != m_strUID) {
+        emit PtzCtrlCmd(*moving, PTZ_STOP);
+    }
 }
 
 void VideoWidget::CancelPulse() {

@@ -57,6 +57,12 @@ public:
     void CopyStateFrom(const VideoWidget& other);
     // Back to a free tile's look: flags off, pan/tilt stopped, default picture, no status text.
     void Reset();
+    // Whether a move this tile started still waits for its stop (a pulse running, an arrow held).
+    bool IsPtzMoving() const { return m_pulseTimer.isActive() || m_movingUid.has_value(); }
+    // Forgets the tile's move without stopping the camera: the command that follows (centring)
+    // takes the head over, and a stop from a pulse ending later would halt it half way. A camera
+    // the tile no longer shows gets its stop, as nothing else would send it one.
+    void ClearPtzState();
 
     // The current picture (the last frame, or the default picture).
     QImage Picture() const { return m_picture; }

@@ -59,10 +59,11 @@ bool InitManagement::Start() {
     if (!StartServices()) {
         return false;
     }
-    if (!RunLogin()) {
-        return false;
-    }
-    return ShowMainWindow();
+    return StartWindows();
+}
+
+bool InitManagement::StartWindows() {
+    return RunLogin() && ShowMainWindow();
 }
 
 bool InitManagement::StartServices() {

@@ -35,6 +35,10 @@ public:
     // What Start() does before the login: the session library and the style sheets. Window tests
     // call it on its own to get a running program without the login and main windows.
     bool StartServices();
+    // What Start() does after StartServices(): the login dialog, modal, and once it is accepted
+    // the main window. False when the login was closed. Tests that go through the program's own
+    // start-up call it after StartServices().
+    bool StartWindows();
 
     QString GetStyleDir() const { return m_styleDir; }
 

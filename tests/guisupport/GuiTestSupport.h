@@ -15,5 +15,7 @@
 #include "MessageBoxResponder.h"
 #include "ProgramUnderTest.h"
 #include "Screenshots.h"
+#include "WhenShown.h"
+#include "WindowDriver.h"
 
 #include <QTest>

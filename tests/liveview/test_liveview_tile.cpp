@@ -152,7 +152,44 @@ TEST_F(Tile, ResetDuringAPulseStopsTheCameraAtOnce) {
     EXPECT_EQ(commands.at(3).at(1).value<ENUM_PTZCMD>(), PTZ_STOP);
 }
 
+TEST_F(Tile, ClearingThePanTiltStateForgetsThePulseAndStopsOnlyACameraNoLongerShown) {
+    tile->EnterFullScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->isFullScreen(); }, 2000));
+    struct Case {
+        const char* name;
+        const char* showingAtClear;
+        QStringList stopped;
+    };
+    const Case cases[] = {
+        {"the moving camera", "CAM-A", {}},
+        {"another camera since the move", "CAM-B", {"CAM-A"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tile->SetUID(QStringLiteral("CAM-A"));
+        tile->SetPlaying(true);
+        QSignalSpy commands(tile.get(), &VideoWidget::PtzCtrlCmd);
+        Drag({200, 200}, {260, 210});
+        ASSERT_EQ(commands.count(), 1);
+        ASSERT_TRUE(tile->IsPtzMoving());
+        tile->SetUID(QString::fromLatin1(c.showingAtClear));
+        tile->ClearPtzState();
+        EXPECT_FALSE(tile->IsPtzMoving());
+        QStringList stopped;
+        for (qsizetype i = 1; i < commands.count(); ++i) {
+            EXPECT_EQ(commands.at(i).at(1).value<ENUM_PTZCMD>(), PTZ_STOP);
+            stopped << commands.at(i).at(0).toString();
+        }
+        EXPECT_EQ(stopped, c.stopped);
+        // Nothing of the move is left: freeing the tile has no stop to send.
+        const qsizetype sent = commands.count();
+        tile->Reset();
+        EXPECT_EQ(commands.count(), sent);
+    }
+}
+
 TEST_F(Tile, StatusTextsResultsAndReports) {
+    tile->SetLocalRecording(true);
     tile->OnChangedTimeAndSize(QStringLiteral("CAM-A"), 3723000, 1572864);
     EXPECT_EQ(tile->GetStatusText(), QStringLiteral("Time:01:02:03 Size:1.50MBytes "));
     // Past a day and past 2 GiB: hours go on, the size stays positive.
@@ -179,6 +216,18 @@ TEST_F(Tile, StatusTextsResultsAndReports) {
     EXPECT_EQ(tile->GetStatusText(), QStringLiteral("Network delay"));
     tile->OnRecvAudioResult(0);
     EXPECT_TRUE(tile->GetStatusText().isEmpty());
+}
+
+TEST_F(Tile, RecordingProgressArrivingAfterTheStopIsNotShown) {
+    tile->SetUID(QStringLiteral("CAM-A"));
+    tile->SetLocalRecording(true);
+    tile->OnChangedTimeAndSize(QStringLiteral("CAM-A"), 2000, 20000);
+    ASSERT_TRUE(tile->GetStatusText().startsWith(QStringLiteral("Time:")));
+    // The stop clears the text; progress the recorder sent before it comes in afterwards.
+    tile->SetLocalRecording(false);
+    tile->SetStatusText(QString(), 0);
+    tile->OnChangedTimeAndSize(QStringLiteral("CAM-A"), 2040, 21000);
+    EXPECT_EQ(tile->GetStatusText(), QString());
 }
 
 TEST_F(Tile, CopiesAnotherTilesStateButNotItsCamera) {

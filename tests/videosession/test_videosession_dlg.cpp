@@ -20,6 +20,7 @@
 #include "record/RecordPaths.h"
 #include "records/IoTypes.h"
 
+#include <QApplication>
 #include <QAudioDevice>
 #include <QDir>
 #include <QFileInfo>
@@ -114,6 +115,16 @@ protected:
         return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
     }
 
+    // The PNG files of the folder that hold a whole picture. A snapshot's file is created empty
+    // before the encoder writes it, so its name alone says nothing about its content.
+    int WrittenPictures(const QString& folder) const {
+        int written = 0;
+        for (const QString& name : FilesIn(folder, "*.png")) {
+            written += QImage(QDir(folder).filePath(name)).isNull() ? 0 : 1;
+        }
+        return written;
+    }
+
     guitest::EmulatedCameras cameras{PanTiltCameras(2)};
     guitest::ProgramUnderTest program;
     guitest::MessageBoxResponder boxes{QMessageBox::No};
@@ -138,6 +149,32 @@ TEST_F(VideoSession, OpensACameraPlayingAndASecondOpenChangesNothing) {
                           IoGetVideoDisplayReq, IoGetStreamCtrlReq}) {
         EXPECT_GE(Count(0, type), 1u) << std::hex << type;
     }
+}
+
+TEST_F(VideoSession, AnOpenedCameraIsCurrentAndPlaysWhileAnotherWindowIsActive) {
+    MakeWindow();
+    VideoWidget* first = OpenPlaying(0);
+    ASSERT_NE(first, nullptr);
+    Button("four_dev")->click();
+    ASSERT_EQ(window->Tabs()->GetCurrentVideo()->GetUID(), Uid(0));
+    // The device list keeps the activation while it opens a camera: the window cannot hand the
+    // new tile the keyboard focus, so the focus cannot be what makes the tile current.
+    QWidget list;
+    list.show();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &list; }, 5000));
+
+    window->OpenVideo(Uid(1), cameras.Name(1));
+    VideoWidget* second = window->Tabs()->FindVideo(Uid(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(window->Tabs()->GetCurrentVideo(), second);
+    EXPECT_TRUE(second->IsSelected());
+    EXPECT_FALSE(window->Tabs()->FindVideo(Uid(0))->IsSelected());
+    EXPECT_TRUE(second->IsPlaying());
+    EXPECT_TRUE(Button("play")->isChecked());
+    EXPECT_EQ(window->findChild<QLabel*>("device_name")->text(), cameras.Name(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second->AcceptedFrames() > 0; }, 10000)) << "the new camera never played";
+    EXPECT_TRUE(window->Tabs()->FindVideo(Uid(0))->IsPlaying());
 }
 
 TEST_F(VideoSession, RecordsAnAviThePlayerOpensAndNeverWhileStopped) {
@@ -230,15 +267,13 @@ TEST_F(VideoSession, SnapshotsAreFiledUnderTheSnappedCameraAndNeverReplaced) {
     // The second camera's tile is current; a tile's own snap button names the first camera.
     window->OnScreenSnapshot(Uid(0));
     window->OnScreenSnapshot(Uid(0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FilesIn(folder, "*.png").size() == 2; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WrittenPictures(folder) == 2; }, 5000))
         << FilesIn(folder, "*").join(",").toStdString();
-    for (const QString& name : FilesIn(folder, "*.png")) {
-        EXPECT_FALSE(QImage(QDir(folder).filePath(name)).isNull()) << name.toStdString();
-    }
+    EXPECT_EQ(FilesIn(folder, "*").size(), 2);
     EXPECT_FALSE(QDir(program.Path("temp/photo/" + cameras.Name(1))).exists());
     Button("snapshot")->click();
     const QString secondFolder = program.Path("temp/photo/" + cameras.Name(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FilesIn(secondFolder, "*.png").size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WrittenPictures(secondFolder) == 1; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return second->GetStatusText().startsWith("Save to disk: "); }, 5000));
 }
 
@@ -290,6 +325,34 @@ TEST_F(VideoSession, PadAndPresetsMoveTheCameraThatWasPressed) {
     QTest::mouseRelease(pad, Qt::LeftButton, {}, {10, 66});
     ASSERT_TRUE(QTest::qWaitFor([&] { return Count(0, IoPtzCommand) == firstBefore + 2; }, 5000));
     EXPECT_EQ(Count(1, IoPtzCommand), secondBefore);
+}
+
+TEST_F(VideoSession, CentringForgetsTheTilesPulseSoNoLateStopHaltsTheHead) {
+    MakeWindow();
+    VideoWidget* tile = OpenPlaying(0);
+    ASSERT_NE(tile, nullptr);
+    auto* pad = window->findChild<VideoPtzWidget*>("ptz_widget");
+    ASSERT_NE(pad, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pad->isEnabled(); }, 5000)) << "pan/tilt never offered";
+    const auto controlsEndWith = [&](std::vector<std::uint8_t> tail) {
+        const auto all = cameras.Camera(0).recentPtzControls();
+        return all.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), all.rbegin());
+    };
+    Button("full_screen")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->isFullScreen(); }, 5000));
+    // A drag in full screen pans for a second and then sends a stop of its own.
+    QTest::mousePress(tile, Qt::LeftButton, {}, {300, 300});
+    QTest::mouseRelease(tile, Qt::LeftButton, {}, {300, 200});
+    ASSERT_TRUE(tile->IsPtzMoving());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controlsEndWith({PTZ_UP}); }, 5000));
+
+    QTest::mouseClick(pad, Qt::LeftButton, {}, pad->rect().center());
+    EXPECT_FALSE(tile->IsPtzMoving()) << "the pulse would stop the centring half way";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controlsEndWith({PTZ_UP, PTZ_CENTER}); }, 5000));
+    const auto position = cameras.Camera(0).ptzPosition();
+    EXPECT_EQ(position.pan, 0.0);
+    EXPECT_EQ(position.tilt, 0.0);
+    tile->LeaveFullScreen();
 }
 
 TEST_F(VideoSession, ASliderReleaseChangesOnlyItsOwnPictureValue) {
@@ -453,6 +516,35 @@ TEST_F(VideoSession, DropsFromTheListOpenReplaceOrAreRefused) {
     drop(Uid(1), grid->Tiles().at(0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->Tabs()->FindVideo(Uid(1)) != nullptr; }, 5000));
     EXPECT_EQ(boxes.Count(), 3) << "a drop onto a free tile asks nothing";
+}
+
+TEST_F(VideoSession, ADropLandsOnTheTileUnderThePointer) {
+    MakeWindow();
+    ASSERT_NE(OpenPlaying(0), nullptr);
+    const struct {
+        const char* split;
+        int tile;
+    } cases[] = {{"four_dev", 3}, {"four_dev", 2}, {"nine_dev", 7}, {"nine_dev", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.split) + " tile " + std::to_string(c.tile));
+        window->CloseVideo(Uid(1));
+        Button(c.split)->click();
+        auto* grid = qobject_cast<MultiVideoWidget*>(window->Tabs()->widget(0));
+        ASSERT_NE(grid, nullptr);
+        VideoWidget* target = grid->Tiles().at(c.tile);
+        ASSERT_TRUE(target->GetUID().isEmpty());
+        QMimeData data;
+        data.setData(liveview::kDeviceListMime, liveview::MakeDropPayload(Uid(1), cameras.Name(1)));
+        QDropEvent event(QPointF(target->mapTo(window.data(), target->rect().center())), Qt::CopyAction, &data,
+                         Qt::LeftButton, Qt::NoModifier);
+        static_cast<QObject*>(window.data())->event(&event);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->Tabs()->FindVideo(Uid(1)) != nullptr; }, 5000));
+        EXPECT_EQ(window->Tabs()->FindVideo(Uid(1)), target);
+        EXPECT_EQ(window->Tabs()->GetCurrentVideo(), target);
+        EXPECT_TRUE(target->IsPlaying());
+        EXPECT_EQ(grid->Tiles().at(0)->GetUID(), Uid(0)) << "the camera already shown stays where it is";
+    }
+    EXPECT_EQ(boxes.Count(), 0) << "a drop onto a free tile asks nothing";
 }
 
 TEST_F(VideoSession, EscapeAndCloseBothAskAndNoKeepsTheWindow) {
