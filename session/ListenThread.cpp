@@ -5,6 +5,7 @@
 #include "SessionLog.h"
 #include "media/AudioFormat.h"
 #include "media/MediaTransport.h"
+#include "media/RetiredAudio.h"
 #include "media/StopWait.h"
 #include "records/Media.h"
 
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 using namespace std::chrono_literals;
 
@@ -98,14 +100,14 @@ void ListenThread::run() {
         m_pcm = std::make_unique<int16_t[]>(kMaxPcmSamples);
     }
     // Made here so that it belongs to this thread, the only one that writes to it.
-    QAudioSink sink(*m_outputDevice, media::cameraAudioFormat());
+    auto sink = std::make_unique<QAudioSink>(*m_outputDevice, media::cameraAudioFormat());
     // Room for the burst that starts playback (more than ten 40 ms frames at once).
-    sink.setBufferSize(media::cameraAudioFormat().bytesForDuration(kOutputBuffer.count()));
-    m_sink = &sink;
-    m_output = sink.start();
+    sink->setBufferSize(media::cameraAudioFormat().bytesForDuration(kOutputBuffer.count()));
+    m_sink = sink.get();
+    m_output = sink->start();
     if (!m_output) {
         g_sessionLog.Warn("Opening the audio output failed (error %d), channel id:%d.",
-                          static_cast<int>(sink.error()), m_avIndex.load());
+                          static_cast<int>(sink->error()), m_avIndex.load());
         emit RecvAudioResult(-1);
         m_avIndex = -1;
     }
@@ -134,9 +136,10 @@ void ListenThread::run() {
 
     m_avIndex = -1;
     g_sessionLog.Info("Receive audio data thread to exit.");
-    sink.stop();
+    sink->stop();
     m_output = nullptr;
     m_sink = nullptr;
+    media::RetireAudio(std::move(sink));
 }
 
 ListenThread::Pass ListenThread::DecideBuffering(int avIndex, int queued, bool* playing) {

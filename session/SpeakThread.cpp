@@ -4,6 +4,7 @@
 #include "SessionLog.h"
 #include "media/AudioFormat.h"
 #include "media/MediaTransport.h"
+#include "media/RetiredAudio.h"
 #include "media/StopWait.h"
 #include "records/Media.h"
 
@@ -14,6 +15,7 @@
 #include <QDateTime>
 
 #include <cstring>
+#include <memory>
 
 using namespace std::chrono_literals;
 
@@ -74,9 +76,9 @@ void SpeakThread::OnStatusChanged(QString strUID, int status) {
 void SpeakThread::run() {
     // Made here so that it belongs to this thread, the only one that reads from it.
     const QAudioDevice device = media::cameraAudioInput();
-    QAudioSource source(device, media::cameraAudioFormat());
-    m_source = &source;
-    m_input = device.isNull() ? nullptr : source.start();
+    auto source = std::make_unique<QAudioSource>(device, media::cameraAudioFormat());
+    m_source = source.get();
+    m_input = device.isNull() ? nullptr : source->start();
     if (!m_input) {
         // Serving a channel only to drop it again at once would make the camera reconnect in a
         // loop; tell the caller once and end instead.
@@ -106,9 +108,10 @@ void SpeakThread::run() {
     if (serverIndex >= 0) {
         m_transport.servStop(serverIndex);
     }
-    source.stop();
+    source->stop();
     m_input = nullptr;
     m_source = nullptr;
+    media::RetireAudio(std::move(source));
 }
 
 int SpeakThread::ServeChannel(int sessionId) {

@@ -1,6 +1,7 @@
 #include "PcmOutput.h"
 
 #include "SessionLog.h"
+#include "media/RetiredAudio.h"
 
 #include <QAudioDevice>
 #include <QAudioSink>
@@ -46,6 +47,7 @@ PcmOutput::PcmOutput() {
 PcmOutput::~PcmOutput() {
     if (m_sink) {
         m_sink->stop();
+        media::RetireAudio(std::move(m_sink));
     }
 }
 
