@@ -288,6 +288,9 @@ void DeviceListDlg::OnUpdateDevice(DeviceAttribute device) {
             return;
         }
         item = AddRow(uid);
+        // A new row's label reads "Online" until told otherwise; the session's first status comes
+        // through the event loop, and a camera never reached must not look online meanwhile.
+        item->SetStatus(SessionThread::Status_Connecting);
         ConnectSession(uid);
         item->AttachFrame();
     }
