@@ -125,7 +125,10 @@ void FileBrowseDlg::InitWidgets() {
     for (QDateEdit* edit : {m_startDate, m_endDate}) {
         edit->setCalendarPopup(true);
         edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        edit->setMinimumWidth(130);
+        // Wide enough for the longest date of the locale's format beside the calendar button; a
+        // fixed width cut the year off in longer formats.
+        const QString widest = edit->locale().toString(QDate(2000, 12, 28), edit->displayFormat());
+        edit->setMinimumWidth(std::max(130, edit->fontMetrics().horizontalAdvance(widest) + 56));
     }
     query->addWidget(m_startDate);
     query->addWidget(new QLabel(QStringLiteral("~")));
