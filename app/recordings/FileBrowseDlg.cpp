@@ -17,6 +17,7 @@
 #include "records/Playback.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -125,10 +126,7 @@ void FileBrowseDlg::InitWidgets() {
     for (QDateEdit* edit : {m_startDate, m_endDate}) {
         edit->setCalendarPopup(true);
         edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        // Wide enough for the longest date of the locale's format beside the calendar button; a
-        // fixed width cut the year off in longer formats.
-        const QString widest = edit->locale().toString(QDate(2000, 12, 28), edit->displayFormat());
-        edit->setMinimumWidth(std::max(130, edit->fontMetrics().horizontalAdvance(widest) + 56));
+        edit->setMinimumWidth(130);
     }
     query->addWidget(m_startDate);
     query->addWidget(new QLabel(QStringLiteral("~")));
@@ -1010,6 +1008,17 @@ void FileBrowseDlg::OnFileLocation() {
         g_appLog.Warn("No file manager opened %s.", qPrintable(folder));
         QMessageBox::information(this, tr("Information"), tr("The recording is in the folder %1").arg(folder));
     }
+}
+
+void FileBrowseDlg::showEvent(QShowEvent* e) {
+    // Wide enough for the locale's longest date beside the calendar button. Measured here, where
+    // the style sheet's font and padding apply; a fixed width cut the year off.
+    for (QDateEdit* edit : {m_startDate, m_endDate}) {
+        edit->ensurePolished();
+        const QString widest = edit->locale().toString(QDate(2000, 12, 28), edit->displayFormat());
+        edit->setMinimumWidth(std::max(130, edit->fontMetrics().horizontalAdvance(widest) + 64));
+    }
+    WindowBase::showEvent(e);
 }
 
 void FileBrowseDlg::closeEvent(QCloseEvent* e) {

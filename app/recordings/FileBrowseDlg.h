@@ -108,6 +108,7 @@ protected:
     void InitWidgets() override;
     void InitData() override;
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
