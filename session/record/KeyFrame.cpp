@@ -17,7 +17,7 @@ constexpr uint8_t kH264SliceIdr = 5;
 
 // Walks the NAL units up to the first slice: parameter sets, SEI and delimiters may come first,
 // and all slices of one picture are of one kind, so the rest of the packet is never read.
-bool H264StartsWithIdr(std::span<const uint8_t> packet) {
+KeyFrameAnswer H264StartsWithIdr(std::span<const uint8_t> packet) {
     const uint8_t* const begin = packet.data();
     const uint8_t* const end = begin + packet.size();
     const uint8_t* at = begin;
@@ -25,7 +25,7 @@ bool H264StartsWithIdr(std::span<const uint8_t> packet) {
         // The next "00 00 01": find its 01, then look back at the two bytes before it.
         const auto* one = static_cast<const uint8_t*>(std::memchr(at + 2, 0x01, static_cast<std::size_t>(end - at - 2)));
         if (one == nullptr || one + 1 >= end) {
-            return false;
+            return KeyFrameAnswer::Unknown;
         }
         if (one[-1] != 0 || one[-2] != 0) {
             at = one - 1;
@@ -33,24 +33,29 @@ bool H264StartsWithIdr(std::span<const uint8_t> packet) {
         }
         const uint8_t type = one[1] & kH264NalTypeMask;
         if (type == kH264SliceIdr) {
-            return true;
+            return KeyFrameAnswer::Yes;
         }
         if (type >= kH264SliceNonIdr && type <= kH264SliceDataPartitionC) {
-            return false;
+            return KeyFrameAnswer::No;
         }
         at = one + 1;
     }
-    return false;
+    return KeyFrameAnswer::Unknown;
 }
 
 } // namespace
 
-bool IsKeyFrame(AVCodecID codec, std::span<const uint8_t> packet) {
+KeyFrameAnswer KeyFrameFromStart(AVCodecID codec, std::span<const uint8_t> start) {
     if (codec == AV_CODEC_ID_H264) {
-        return H264StartsWithIdr(packet);
+        return H264StartsWithIdr(start);
     }
     const AVCodecDescriptor* descriptor = avcodec_descriptor_get(codec);
-    return descriptor != nullptr && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY) != 0;
+    return descriptor != nullptr && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY) != 0 ? KeyFrameAnswer::Yes
+                                                                                       : KeyFrameAnswer::No;
+}
+
+bool IsKeyFrame(AVCodecID codec, std::span<const uint8_t> packet) {
+    return KeyFrameFromStart(codec, packet) == KeyFrameAnswer::Yes;
 }
 
 } // namespace record

@@ -21,4 +21,10 @@ namespace record {
 // is, so a seek lands on a frame the player can show rather than on garbage.
 LINKVANE_EXPORT bool IsKeyFrame(AVCodecID codec, std::span<const uint8_t> packet);
 
+enum class KeyFrameAnswer { Yes, No, Unknown };
+
+// The same from the packet's first bytes, so that a large frame need not be read whole: Unknown
+// while they end before the first slice.
+LINKVANE_EXPORT KeyFrameAnswer KeyFrameFromStart(AVCodecID codec, std::span<const uint8_t> start);
+
 } // namespace record

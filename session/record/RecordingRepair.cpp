@@ -1,6 +1,7 @@
 #include "RecordingRepair.h"
 
 #include "AvOwners.h"
+#include "AviTrailer.h"
 #include "DiskSyncer.h"
 #include "FileSink.h"
 #include "KeyFrame.h"
@@ -250,10 +251,20 @@ void SetRepairPacketHookForTest(std::function<void(int64_t copied)> hook) {
     g_packetHook = std::move(hook);
 }
 
-RepairResult RepairRecording(const QString& path, std::stop_token stop) {
-    if (stop.stop_requested()) {
-        return RepairResult::Stopped;
+namespace {
+
+RepairResult removeWithoutVideo(const QString& path) {
+    FreedLater original(path);
+    if (QFile::remove(path)) {
+        original.Release();
     }
+    g_sessionLog.Info("Removed interrupted recording %s: it held no video.", qUtf8Printable(path));
+    return RepairResult::Removed;
+}
+
+// For files the trailer cannot be written into: copies the packets into a new file that
+// replaces the old one in one rename.
+RepairResult repairByCopy(const QString& path, const std::stop_token& stop) {
     const QString temporary = path + QStringLiteral(".repair");
     QFile::remove(temporary);
 
@@ -339,15 +350,11 @@ RepairResult RepairRecording(const QString& path, std::stop_token stop) {
                            qUtf8Printable(path), ffmpegError(result).c_str());
         return RepairResult::Failed;
     }
-    FreedLater original(path);
     if (copied.videoPackets == 0) {
         QFile::remove(temporary);
-        if (QFile::remove(path)) {
-            original.Release();
-        }
-        g_sessionLog.Info("Removed interrupted recording %s: it held no video.", qUtf8Printable(path));
-        return RepairResult::Removed;
+        return removeWithoutVideo(path);
     }
+    FreedLater original(path);
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(temporary);
         g_sessionLog.Error("Cannot replace interrupted recording %s by its repaired copy.",
@@ -356,9 +363,33 @@ RepairResult RepairRecording(const QString& path, std::stop_token stop) {
     }
     original.Release();
     syncDirectory(QFileInfo(path).absolutePath());
-    g_sessionLog.Info("Repaired interrupted recording %s (%lld video frames kept).", qUtf8Printable(path),
-                      static_cast<long long>(copied.videoPackets));
+    g_sessionLog.Info("Repaired interrupted recording %s by a copy (%lld video frames kept).",
+                      qUtf8Printable(path), static_cast<long long>(copied.videoPackets));
     return RepairResult::Repaired;
+}
+
+} // namespace
+
+RepairResult RepairRecording(const QString& path, std::stop_token stop) {
+    if (stop.stop_requested()) {
+        return RepairResult::Stopped;
+    }
+    switch (WriteMissingTrailer(path, stop, packetHook())) {
+    case TrailerResult::Written:
+        g_sessionLog.Info("Repaired interrupted recording %s in place.", qUtf8Printable(path));
+        return RepairResult::Repaired;
+    case TrailerResult::NoVideo:
+        return removeWithoutVideo(path);
+    case TrailerResult::Stopped:
+        g_sessionLog.Info("Repair of interrupted recording %s stopped; the file stays as it was.",
+                          qUtf8Printable(path));
+        return RepairResult::Stopped;
+    case TrailerResult::Failed:
+        return RepairResult::Failed;
+    case TrailerResult::NotPlain:
+        break;
+    }
+    return repairByCopy(path, stop);
 }
 
 int RepairInterruptedRecordings(const QString& folder, std::stop_token stop) {

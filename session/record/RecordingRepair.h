@@ -2,11 +2,13 @@
 
 // Recordings cut off by a killed process or a lost machine have no index and wrong sizes: FFmpeg
 // still reads them from the front, but nothing knows their length and players cannot seek. The
-// repair copies their packets, without re-encoding, into a complete AVI that replaces the broken
-// file in one rename.
+// repair writes the missing trailer into the file where it lies (AviTrailer.h); a file not in the
+// recorder's plain form has its packets copied, without re-encoding, into a complete AVI that
+// replaces the broken file in one rename.
 //
-// A repair can be stopped (its window closed, the program ending): it stops between two packets,
-// throws its copy away and leaves the file as it was, so a file is either whole or untouched.
+// A repair can be stopped (its window closed, the program ending): it stops between two packets
+// and before its first write, and leaves the file as it was, so a file is either whole or as
+// the cut left it.
 
 #include "linkvane_export.h"
 
@@ -31,7 +33,7 @@ LINKVANE_EXPORT RepairResult RepairRecording(const QString& path, std::stop_toke
 // file at hand.
 LINKVANE_EXPORT int RepairInterruptedRecordings(const QString& folder, std::stop_token stop = {});
 
-// Test hook: called on the repairing thread after each packet copied, with the number copied so
+// Test hook: called on the repairing thread after each packet handled, with the number handled so
 // far, so that a test can stop or hold a repair at a known point. An empty function removes it.
 LINKVANE_EXPORT void SetRepairPacketHookForTest(std::function<void(int64_t copied)> hook);
 

@@ -203,6 +203,55 @@ TEST(RecordRepair, FilesWithoutVideoGoAndACutLastPacketIsLeftOut) {
     }
 }
 
+void putLe32(QByteArray& bytes, qint64 at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<char>(value >> (8 * i));
+    }
+}
+
+// What a recorder killed just before its trailer leaves: the sizes it had not ended yet, no index,
+// no counts. The repair must write back exactly what the muxer would have.
+TEST(RecordRepair, AnUndoneTrailerIsWrittenBackAsTheMuxerWroteIt) {
+    WorkingTree tree;
+    struct Case {
+        const char* name;
+        uint16_t codec;
+        bool audio;
+    };
+    const Case cases[] = {{"H.264 with sound", 78, true}, {"H.264 without sound", 78, false}, {"Motion JPEG", 79, false}};
+    const QString folder = tree.videoFolder(QStringLiteral("undone"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = recordFile(QStringLiteral("whole"), c.codec, 320, 240, 2.0, c.audio);
+        ASSERT_FALSE(source.isEmpty());
+        const AviLayout layout = layoutOf(source);
+        ASSERT_FALSE(layout.chunks.empty());
+        const qint64 moviEnd = layout.chunks.back().offset + layout.chunks.back().size;
+        QByteArray undone = layout.bytes.left(moviEnd);
+        putLe32(undone, 4, 0xFFFFFFFF);
+        putLe32(undone, layout.moviData - 8, 0xFFFFFFFF);
+        putLe32(undone, undone.indexOf("avih") + 8 + 16, 0);
+        for (qint64 strh = undone.indexOf("strh"); strh >= 0; strh = undone.indexOf("strh", strh + 4)) {
+            putLe32(undone, strh + 8 + 32, 0);
+            putLe32(undone, strh + 8 + 36, 0);
+        }
+        const QString path = folder + QStringLiteral("/undone.avi");
+        writeFile(path, undone);
+        ASSERT_FALSE(record::IsCompleteAvi(path));
+        ASSERT_EQ(record::RepairRecording(path), record::RepairResult::Repaired);
+        QFile repaired(path);
+        ASSERT_TRUE(repaired.open(QIODevice::ReadOnly));
+        const QByteArray bytes = repaired.readAll();
+        ASSERT_EQ(bytes.size(), layout.bytes.size());
+        for (qint64 at = 0; at < bytes.size(); ++at) {
+            ASSERT_EQ(bytes[at], layout.bytes[at]) << "first difference at byte " << at;
+        }
+        QFile::remove(path);
+        QFile::remove(source);
+    }
+}
+
 // Removes the packet hook however the test ends.
 struct PacketHook {
     explicit PacketHook(std::function<void(int64_t)> hook) { record::SetRepairPacketHookForTest(std::move(hook)); }

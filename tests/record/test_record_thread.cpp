@@ -278,19 +278,15 @@ TEST_F(RecordThreadTest, AFailedWriteStopsRecordingAndKeepsWhatWasWritten) {
     }
     const QStringList files = aviFiles(tree.videoFolder(QStringLiteral("cam")));
     ASSERT_EQ(files.size(), 1);
-    // The disk is still "full": the file is cut off, but FFmpeg reads what it holds.
-    EXPECT_FALSE(record::IsCompleteAvi(files[0]));
+    // The repair the recorder starts at once needs room only for the index, which the cut tail
+    // gives back: what reached the disk is whole, its length known, without waiting for the next start.
+    EXPECT_TRUE(record::IsCompleteAvi(files[0]));
     const FileFacts cut = readFile(files[0]);
     EXPECT_TRUE(cut.opened);
     EXPECT_GT(cut.videoPackets, 5);
-
-    // Once the disk takes writes again the repair makes it whole.
+    EXPECT_NEAR(cut.videoPackets / 25.0, cut.duration, 0.1);
     record::FileSink::FailWritesAfterBytesForTest(-1);
-    EXPECT_EQ(record::RepairInterruptedRecordings(tree.videoFolder(QStringLiteral("cam"))), 1);
-    EXPECT_TRUE(record::IsCompleteAvi(files[0]));
-    const FileFacts repaired = readFile(files[0]);
-    EXPECT_GE(repaired.videoPackets, cut.videoPackets - 1);
-    EXPECT_GT(repaired.duration, 0.0);
+    EXPECT_EQ(record::RepairInterruptedRecordings(tree.videoFolder(QStringLiteral("cam"))), 0);
 }
 
 TEST_F(RecordThreadTest, DestroyingARunningRecorderClosesItsFile) {

@@ -522,7 +522,6 @@ TEST_F(FileBrowse, ClosingTheWindowStopsItsRepairAndLeavesNoFileHalfReplaced) {
         cut = listed[0].path;
         before = DigestOf(cut);
         ASSERT_TRUE(QTest::qWaitFor([&] { return held.Reached(); }, 10000)) << "the repair did not begin";
-        ASSERT_TRUE(QFile::exists(cut + QStringLiteral(".repair")));
 
         browser->close();
         ASSERT_TRUE(QTest::qWaitFor([&] { return browser.isNull(); }, 5000)) << "the window stays";
