@@ -49,4 +49,22 @@ TEST(KeyFrame, ToldFromThePacketBytes) {
     }
 }
 
+// The repair reads only the start of a large frame and reads on while the answer is unknown: a
+// start must never give an answer that the whole packet contradicts.
+TEST(KeyFrame, AStartOfThePacketAnswersAsTheWholeOrNotAtAll) {
+    for (const Case& c : kCases) {
+        const record::KeyFrameAnswer whole = record::KeyFrameFromStart(c.codec, c.bytes);
+        EXPECT_EQ(whole == record::KeyFrameAnswer::Yes, c.key) << c.name;
+        for (std::size_t length = 0; length < c.bytes.size(); ++length) {
+            const record::KeyFrameAnswer start =
+                record::KeyFrameFromStart(c.codec, std::span(c.bytes.data(), length));
+            EXPECT_TRUE(start == record::KeyFrameAnswer::Unknown || start == whole)
+                << c.name << ", first " << length << " bytes";
+        }
+    }
+    // Before its first slice, a start cannot tell.
+    const std::vector<uint8_t> parameterSets = {0, 0, 0, 1, 0x67, 0x42, 0, 0, 0, 1, 0x68, 0xce};
+    EXPECT_EQ(record::KeyFrameFromStart(AV_CODEC_ID_H264, parameterSets), record::KeyFrameAnswer::Unknown);
+}
+
 } // namespace
