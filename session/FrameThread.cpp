@@ -11,6 +11,7 @@
 #include "p2p/P2PClient.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 
 #include <chrono>
 #include <cstring>
@@ -31,6 +32,7 @@ enum Result { ResultStarted = 1, ResultDelay = 2, ResultGone = 4, ResultEnded = 
 struct FrameThread::Decoding {
     media::VideoDecoder decoder;
     media::RgbConverter converter;
+    media::RgbConverter sharedConverter{media::RgbLayout::Rgb32};
 };
 
 struct FrameThread::Unseen {
@@ -325,27 +327,18 @@ void FrameThread::DeliverPicture(const AVFrame& picture) {
         m_unseen->latest = false;
         m_unseen->held = false;
     }
-    if (!m_decoding->converter.fits(picture) && !m_decoding->converter.rebuild(picture)) {
-        return;
+    const bool shared = isSignalConnected(QMetaMethod::fromSignal(&FrameThread::RecvPicture));
+    // Without any receiver the raw form is still made: snapshots copy the latest picture.
+    const bool raw = !shared || isSignalConnected(QMetaMethod::fromSignal(&FrameThread::RecvFrame));
+    bool delivered = false;
+    if (shared) {
+        delivered = DeliverShared(picture) || delivered;
     }
-    const int slot = m_pictures->acquire(picture.width, picture.height,
-                                         media::RgbConverter::bufferSize(picture.width, picture.height));
-    if (slot < 0) {
-        // Every receiver is still busy with earlier pictures: skip this one instead of queueing.
-        ++m_counters.picturesDroppedBusy;
-        return;
+    if (raw) {
+        delivered = DeliverRaw(picture) || delivered;
     }
-    m_decoding->converter.convert(picture, m_pictures->data(slot));
-    m_pictures->publish(slot);
-    ++m_counters.picturesConverted;
-    emit RecvFrame(m_pictures->data(slot), picture.width, picture.height);
-    // The receivers live on the GUI thread: a notice queued there behind the RecvFrame deliveries
-    // runs once each of them has copied the picture.
-    if (QCoreApplication* application = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(
-            application, [pictures = m_pictures, slot] { pictures->delivered(slot); }, Qt::QueuedConnection);
-    } else {
-        m_pictures->delivered(slot);
+    if (delivered) {
+        ++m_counters.picturesConverted;
     }
     if (m_firstPicture) {
         m_firstPicture = false;
@@ -353,10 +346,58 @@ void FrameThread::DeliverPicture(const AVFrame& picture) {
     }
 }
 
+bool FrameThread::DeliverShared(const AVFrame& picture) {
+    media::RgbConverter& converter = m_decoding->sharedConverter;
+    if (!converter.fits(picture) && !converter.rebuild(picture)) {
+        return false;
+    }
+    const int slot = m_pictures->acquire(picture.width, picture.height,
+                                         media::RgbConverter::bufferSize(picture.width, picture.height,
+                                                                         media::RgbLayout::Rgb32),
+                                         media::RgbLayout::Rgb32, media::RgbPictureRing::kMaxSlots);
+    if (slot < 0) {
+        // The receivers still hold every slot: skip this picture instead of queueing.
+        ++m_counters.picturesDroppedBusy;
+        return false;
+    }
+    converter.convert(picture, m_pictures->data(slot));
+    m_pictures->publish(slot);
+    emit RecvPicture(m_pictures->share(slot));
+    return true;
+}
+
+bool FrameThread::DeliverRaw(const AVFrame& picture) {
+    media::RgbConverter& converter = m_decoding->converter;
+    if (!converter.fits(picture) && !converter.rebuild(picture)) {
+        return false;
+    }
+    const int slot = m_pictures->acquire(picture.width, picture.height,
+                                         media::RgbConverter::bufferSize(picture.width, picture.height));
+    if (slot < 0) {
+        // Every receiver is still busy with earlier pictures: skip this one instead of queueing.
+        ++m_counters.picturesDroppedBusy;
+        return false;
+    }
+    converter.convert(picture, m_pictures->data(slot));
+    m_pictures->publish(slot);
+    m_pictures->hold(slot);
+    emit RecvFrame(m_pictures->data(slot), picture.width, picture.height);
+    // The receivers live on the GUI thread: a notice queued there behind the RecvFrame deliveries
+    // runs once each of them has copied the picture.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(
+            application, [pictures = m_pictures, slot] { pictures->release(slot); }, Qt::QueuedConnection);
+    } else {
+        m_pictures->release(slot);
+    }
+    return true;
+}
+
 void FrameThread::ReleaseDecoder() {
     m_decoding->decoder.release();
     m_firstPicture = false;
     m_decoding->converter.release();
+    m_decoding->sharedConverter.release();
     m_pictures->retire();
     std::lock_guard<std::mutex> guard(m_unseen->lock);
     av_frame_unref(m_unseen->picture.get());

@@ -72,7 +72,13 @@ public:
 
 signals:
     void RecvFrameResult(int result);
+    // The picture as RGB24 rows of 3 × width bytes, readable until the receiving slot returns.
     void RecvFrame(const uint8_t* data, int width, int height);
+    // The same picture for receivers that keep it to paint: 32-bit RGB (QImage::Format_RGB32,
+    // which the painter draws several times faster than RGB24) in a buffer the image holds until
+    // its last copy is gone, so keeping it costs no copy. Converted only while connected; a
+    // picture goes out through each of the two signals that has receivers.
+    void RecvPicture(const QImage& picture);
     void RecvFrameData(const void* pFrameInfo, const char* pszData, int size);
 
 public slots:
@@ -88,6 +94,8 @@ private:
     void WaitForUnseenBatch();
     void DecodeFrame(int codec, bool keyFrame, int size);
     void DeliverPicture(const AVFrame& picture);
+    bool DeliverRaw(const AVFrame& picture);
+    bool DeliverShared(const AVFrame& picture);
     void ReleaseDecoder();
 
     media::MediaTransport& m_transport;

@@ -112,7 +112,8 @@ void TabVideoWidget::Wire(VideoWidget* pVideo, const QString& strUID) {
     }
     Unwire(pVideo, strUID);
     if (FrameThread* frames = m_session->GetFrame(strUID)) {
-        connect(frames, &FrameThread::RecvFrame, pVideo, &VideoWidget::OnRecvFrame);
+        // The shared picture: the tile keeps the frame thread's buffer instead of copying it.
+        connect(frames, &FrameThread::RecvPicture, pVideo, &VideoWidget::OnRecvPicture);
         connect(frames, &FrameThread::RecvFrameResult, pVideo, &VideoWidget::OnRecvFrameResult);
     }
     if (ListenThread* listen = m_session->GetListen(strUID)) {
@@ -136,7 +137,7 @@ void TabVideoWidget::Unwire(VideoWidget* pVideo, const QString& strUID) {
         return;
     }
     if (FrameThread* frames = m_session->GetFrame(strUID)) {
-        disconnect(frames, &FrameThread::RecvFrame, pVideo, &VideoWidget::OnRecvFrame);
+        disconnect(frames, &FrameThread::RecvPicture, pVideo, &VideoWidget::OnRecvPicture);
         disconnect(frames, &FrameThread::RecvFrameResult, pVideo, &VideoWidget::OnRecvFrameResult);
     }
     if (ListenThread* listen = m_session->GetListen(strUID)) {

@@ -249,6 +249,19 @@ void VideoWidget::OnRecvFrame(const uint8_t* data, int width, int height) {
             std::memcpy(target + row * targetStride, data + row * stride, size_t(stride));
         }
     }
+    AfterNewPicture(sizeChanged);
+}
+
+void VideoWidget::OnRecvPicture(const QImage& picture) {
+    if (picture.isNull() || !WantsPictures()) {
+        return;
+    }
+    const bool sizeChanged = m_picture.size() != picture.size();
+    m_picture = picture;
+    AfterNewPicture(sizeChanged);
+}
+
+void VideoWidget::AfterNewPicture(bool sizeChanged) {
     ++m_acceptedFrames;
     m_newPicture = true;
     if (sizeChanged || m_stretch->isHidden() == liveview::StretchOffered(m_picture.size(), size())) {

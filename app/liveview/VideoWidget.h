@@ -93,6 +93,8 @@ public slots:
     void OnRecvAudioResult(int result);
     void OnSendAudioResult(int result);
     void OnRecvFrame(const uint8_t* data, int width, int height);
+    // The frame thread's shared picture: kept as it is, without a copy.
+    void OnRecvPicture(const QImage& picture);
     void OnClickedStretch(bool bChecked);
     void OnUpdateEventReport(QString strUID, const SMsgAVIoctrlEvent* pEvent);
     void OnPressedPtzUp();
@@ -121,6 +123,8 @@ private:
     // Stops a running pulse and sends the stop for the camera that got the move.
     void CancelPulse();
     void UpdateStretchButton();
+    // Counts the picture just taken and repaints what it covers.
+    void AfterNewPicture(bool sizeChanged);
     void SetPicture(const QImage& picture);
     void ClearStatusText();
     void SampleHealth();

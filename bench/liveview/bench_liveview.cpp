@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
         auto worker = std::make_unique<FrameThread>();
         auto log = std::make_unique<PaintLog>();
         PaintLog* paintLog = log.get();
-        QObject::connect(worker.get(), &FrameThread::RecvFrame, tile, &VideoWidget::OnRecvFrame);
+        QObject::connect(worker.get(), &FrameThread::RecvPicture, tile, &VideoWidget::OnRecvPicture);
         QObject::connect(
             worker.get(), &FrameThread::RecvFrameData, paintLog,
             [paintLog](const void* info, const char*, int) {
@@ -236,8 +236,8 @@ int main(int argc, char** argv) {
             },
             Qt::DirectConnection);
         QObject::connect(
-            worker.get(), &FrameThread::RecvFrame, paintLog,
-            [paintLog, tile](const uint8_t*, int, int) {
+            worker.get(), &FrameThread::RecvPicture, paintLog,
+            [paintLog, tile](const QImage&) {
                 uint32_t stamp;
                 {
                     std::lock_guard guard(paintLog->lock);

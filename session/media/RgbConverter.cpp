@@ -14,8 +14,9 @@ namespace {
 constexpr size_t kOverrunPadding = 64;
 } // namespace
 
-size_t RgbConverter::bufferSize(int width, int height) {
-    return static_cast<size_t>(width) * static_cast<size_t>(height) * 3 + kOverrunPadding;
+size_t RgbConverter::bufferSize(int width, int height, RgbLayout layout) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(bytesPerPixel(layout)) +
+           kOverrunPadding;
 }
 
 bool RgbConverter::fits(const AVFrame& picture) const {
@@ -54,7 +55,9 @@ bool RgbConverter::rebuild(const AVFrame& picture) {
     // Same size in and out: converting at full size costs a fraction of scaling in the same call,
     // and the tiles scale when they paint anyway.
     m_context.reset(sws_getContext(picture.width, picture.height, source, picture.width, picture.height,
-                                   AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr, nullptr));
+                                   // RGB32: native-endian 0xAARRGGBB, opaque, as QImage::Format_RGB32
+                                   m_layout == RgbLayout::Rgb24 ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_RGB32,
+                                   SWS_BICUBIC, nullptr, nullptr, nullptr));
     if (!m_context) {
         g_sessionLog.Error("Creating the RGB converter for %dx%d (%s) failed.", picture.width, picture.height,
                            av_get_pix_fmt_name(static_cast<AVPixelFormat>(picture.format)));
@@ -72,7 +75,7 @@ bool RgbConverter::rebuild(const AVFrame& picture) {
 
 void RgbConverter::convert(const AVFrame& picture, uint8_t* rgb) const {
     uint8_t* planes[4] = {rgb, nullptr, nullptr, nullptr};
-    int strides[4] = {3 * m_width, 0, 0, 0};
+    int strides[4] = {bytesPerPixel(m_layout) * m_width, 0, 0, 0};
     sws_scale(m_context.get(), picture.data, picture.linesize, 0, m_height, planes, strides);
 }
 

@@ -85,6 +85,30 @@ TEST_F(Tile, FramesAreDroppedUnlessPlayingVisibleAndValid) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return tile->PaintedFrames() == 1; }, 2000));
 }
 
+// The frame thread's shared pictures are kept as they are, and given back once replaced: the
+// frame thread writes its next pictures into the buffers given back.
+TEST_F(Tile, ASharedPictureIsKeptWithoutACopyAndGivenBackWhenReplaced) {
+    QImage first(64, 36, QImage::Format_RGB32);
+    first.fill(qRgb(10, 20, 30));
+    tile->OnRecvPicture(first); // not playing
+    tile->SetPlaying(true);
+    tile->OnRecvPicture(QImage());
+    EXPECT_EQ(tile->AcceptedFrames(), 0u);
+    EXPECT_TRUE(first.isDetached());
+
+    tile->OnRecvPicture(first);
+    EXPECT_EQ(tile->AcceptedFrames(), 1u);
+    EXPECT_EQ(tile->Picture().constBits(), first.constBits());
+    EXPECT_FALSE(first.isDetached());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tile->PaintedFrames() == 1; }, 2000));
+
+    QImage second(64, 36, QImage::Format_RGB32);
+    second.fill(qRgb(200, 100, 50));
+    tile->OnRecvPicture(second);
+    EXPECT_TRUE(first.isDetached()) << "the tile still holds the replaced picture";
+    EXPECT_EQ(tile->Picture().pixel(63, 35), qRgb(200, 100, 50));
+}
+
 TEST_F(Tile, StretchOfferedOnlyForPicturesThatFit) {
     tile->SetPlaying(true);
     const std::vector<uint8_t> small = TightPicture(320, 180);

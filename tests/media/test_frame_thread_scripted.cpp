@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <vector>
+
 using namespace mediatest;
 using namespace std::chrono_literals;
 
@@ -189,6 +192,51 @@ TEST_F(FrameThreadScripted, PicturesStayIntactForAReceiverThatFallsBehind) {
             << "the picture was overwritten before it was copied";
         EXPECT_EQ(pictures[i].width, 64);
     }
+}
+
+// A receiver of shared pictures that keeps every one it gets (a stuck or paused tile): each kept
+// picture stays whole, across a change of size, and once the bound of buffers is held the rest
+// are skipped. Nothing is converted for the raw signal, which has no receiver here.
+TEST_F(FrameThreadScripted, SharedPicturesStayIntactWhileKeptAndTheRestAreSkipped) {
+    auto sent = encodeFlatPictures(AV_CODEC_ID_MJPEG, 64, 48, 4, 25, 0);
+    const auto large = encodeFlatPictures(AV_CODEC_ID_MJPEG, 160, 120, 12, 25, 4);
+    sent.insert(sent.end(), large.begin(), large.end());
+    ScriptedTransport script;
+    FrameThread receiver(&script);
+    std::mutex lock;
+    std::vector<QImage> kept;
+    QObject::connect(
+        &receiver, &FrameThread::RecvPicture, &receiver,
+        [&](const QImage& picture) {
+            std::lock_guard guard(lock);
+            kept.push_back(picture);
+        },
+        Qt::DirectConnection);
+    unsigned int frameNo = 0;
+    for (const auto& frame : sent) {
+        script.pushVideo(frame.bytes, records::kCodecMjpeg, true, ++frameNo);
+    }
+    script.pushVideoCode(P2P_AV_ER_PEER_CLOSED);
+    receiver.StartRecv(kChannel);
+    ASSERT_TRUE(waitUntil([&] { return receiver.isFinished(); }));
+
+    std::lock_guard guard(lock);
+    ASSERT_EQ(kept.size(), 8u) << "as many pictures as buffers may be held";
+    for (size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QImage& picture = kept[i];
+        EXPECT_EQ(picture.format(), QImage::Format_RGB32);
+        EXPECT_EQ(picture.width(), i < 4 ? 64 : 160);
+        const QRgb corner = picture.pixel(0, 0);
+        EXPECT_NEAR(qRed(corner), sent[i].luma, 3) << "the picture was overwritten while kept";
+        EXPECT_EQ(picture.pixel(picture.width() - 1, picture.height() - 1), corner);
+    }
+    const FrameThreadStats stats = receiver.Stats();
+    EXPECT_EQ(stats.picturesDecoded, sent.size());
+    EXPECT_EQ(stats.picturesConverted, kept.size());
+    EXPECT_EQ(stats.picturesDroppedBusy, sent.size() - kept.size());
+    // The thread has ended and freed what nobody holds; the kept pictures outlive it.
+    kept.clear();
 }
 
 TEST_F(FrameThreadScripted, WithoutAViewerPicturesAreDecodedButNotConvertedAndResumeWithoutAKeyFrame) {
