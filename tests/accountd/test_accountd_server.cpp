@@ -96,6 +96,23 @@ TEST_F(AccountServerTest, AccountAndCameraLifecycle) {
     EXPECT_EQ(c.list().cameras.size(), 1u) << "the list outlives the session";
 }
 
+// The server keeps lists it has read; a change by another writer of its database must show in
+// the very next list, as a change through the server does.
+TEST_F(AccountServerTest, ACameraSeededWhileTheServerRunsIsListedAtOnce) {
+    AccountClient c = loggedIn("seeded@example.com", "seed-pass");
+    const Camera door{"Door", "AAAABBBBCCCCDDDDEEEE", "pw1"};
+    ASSERT_EQ(c.edit("insert", door).code("insertRetValue"), 0);
+    ASSERT_EQ(c.list().cameras, std::vector<Camera>{door});
+    ASSERT_EQ(c.list().cameras, std::vector<Camera>{door});
+
+    ASSERT_TRUE(server.addCamera("seeded@example.com", "FFFFGGGGHHHHJJJJKKKK", "Yard", "pw2")) << server.error();
+    const Camera yard{"Yard", "FFFFGGGGHHHHJJJJKKKK", "pw2"};
+    EXPECT_EQ(c.list().cameras, (std::vector<Camera>{door, yard}));
+
+    EXPECT_EQ(c.edit("delete", door).code("deleteRetValue"), 0);
+    EXPECT_EQ(c.list().cameras, std::vector<Camera>{yard});
+}
+
 TEST_F(AccountServerTest, ReservedAndNonAsciiCharactersArriveIntact) {
     struct Case {
         std::string password; // account password (as the program sends it: Latin-1 bytes)

@@ -13,6 +13,9 @@ namespace accountd {
 
 namespace {
 
+// Camera lists kept in memory, one per account: at most 999 cameras of a few hundred bytes each.
+constexpr std::size_t kKeptCameraLists = 4096;
+
 ServiceReply xmlReply(std::string body, int status = 200) {
     ServiceReply reply;
     reply.status = status;
@@ -253,7 +256,7 @@ ServiceReply AccountService::deviceList(const Context& context) {
     const std::optional<int64_t> accountId = sessions_.touch(context.cookie, now());
     if (!accountId)
         return xmlReply(resultXml("sessionRet", -1), 401);
-    const auto stored = store_.cameras(*accountId);
+    const auto stored = storedCameras(*accountId);
     if (!stored)
         return xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", 500);
     std::vector<CameraEntry> cameras;
@@ -265,6 +268,29 @@ ServiceReply AccountService::deviceList(const Context& context) {
         cameras.push_back({camera.name, camera.uid, password.value_or(std::string())});
     }
     return xmlReply(cameraListXml(cameras));
+}
+
+std::shared_ptr<const std::vector<StoredCamera>> AccountService::storedCameras(int64_t accountId) {
+    // Taken before the read: a change that lands meanwhile moves the stamp past the one kept.
+    const uint64_t stamp = store_.changeStamp();
+    {
+        std::shared_lock lock(cameraListsMutex_);
+        const auto found = cameraLists_.find(accountId);
+        if (found != cameraLists_.end() && found->second.stamp == stamp)
+            return found->second.cameras;
+    }
+    std::optional<std::vector<StoredCamera>> read = store_.cameras(accountId);
+    if (!read)
+        return nullptr;
+    auto cameras = std::make_shared<const std::vector<StoredCamera>>(std::move(*read));
+    std::unique_lock lock(cameraListsMutex_);
+    // One entry per account that listed lately; a change anywhere makes them all stale.
+    if (cameraLists_.size() >= kKeptCameraLists)
+        std::erase_if(cameraLists_, [stamp](const auto& entry) { return entry.second.stamp != stamp; });
+    if (cameraLists_.size() >= kKeptCameraLists)
+        cameraLists_.clear();
+    cameraLists_[accountId] = CameraList{stamp, cameras};
+    return cameras;
 }
 
 int AccountService::insertOrUpdate(int64_t accountId, const Values& values, bool insert) {

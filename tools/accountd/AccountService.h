@@ -12,7 +12,10 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <shared_mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -85,12 +88,24 @@ private:
     ServiceReply recoveryPage(const Context& context);
     ServiceReply testReply(const std::string& endpoint, const TestAnswer& answer) const;
     int insertOrUpdate(int64_t accountId, const Values& values, bool insert);
+    // The account's cameras as stored (passwords still sealed), from the store or, while it has
+    // not changed since, from the last read.
+    std::shared_ptr<const std::vector<StoredCamera>> storedCameras(int64_t accountId);
 
     AccountStore& store_;
     Secrets& secrets_;
     ServiceConfig config_;
     SessionTable sessions_;
     LoginThrottle throttle_;
+
+    // Lists are read far more often than changed, by many clients at once: reading them from the
+    // database each time held its one connection for most of every list request.
+    struct CameraList {
+        uint64_t stamp; // the store's change stamp, taken before the list was read
+        std::shared_ptr<const std::vector<StoredCamera>> cameras;
+    };
+    std::shared_mutex cameraListsMutex_;
+    std::unordered_map<int64_t, CameraList> cameraLists_; // by account
 };
 
 // The value of the named cookie in a Cookie header, or empty.

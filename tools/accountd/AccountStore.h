@@ -48,6 +48,11 @@ public:
     // unknown link.
     virtual StoreResult redeemResetToken(const std::string& tokenDigest, int64_t now,
                                          const std::string& newPasswordHash, int64_t* accountId) = 0;
+
+    // A value that changes whenever stored data may have changed, through this store or through
+    // another writer of the same database (a seeding command): answers built from the data can be
+    // kept while it stays the same.
+    virtual uint64_t changeStamp() = 0;
 };
 
 } // namespace accountd

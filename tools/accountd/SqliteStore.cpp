@@ -90,10 +90,30 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
         error = "cannot prepare the database " + path + ": " + sqlite3_errmsg(db);
         return nullptr;
     }
+    if (sqlite3_prepare_v3(db, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &store->dataVersion_, nullptr) !=
+        SQLITE_OK) {
+        error = "cannot prepare the database " + path + ": " + sqlite3_errmsg(db);
+        return nullptr;
+    }
     return store;
 }
 
-SqliteStore::~SqliteStore() { sqlite3_close(db_); }
+SqliteStore::~SqliteStore() {
+    sqlite3_finalize(dataVersion_);
+    sqlite3_close(db_);
+}
+
+uint64_t SqliteStore::changeStamp() {
+    std::lock_guard lock(mutex_);
+    // data_version moves only for commits of other connections; this one's are counted here.
+    uint64_t external = 0;
+    if (sqlite3_step(dataVersion_) == SQLITE_ROW)
+        external = static_cast<uint64_t>(sqlite3_column_int64(dataVersion_, 0));
+    else
+        ++ownWrites_; // unknown: whatever was built from the data is not trusted
+    sqlite3_reset(dataVersion_);
+    return (external << 32) + ownWrites_;
+}
 
 bool SqliteStore::exec(const char* sql) {
     char* message = nullptr;
@@ -127,6 +147,7 @@ std::optional<Account> SqliteStore::accountById(int64_t id) {
 
 StoreResult SqliteStore::createAccount(const std::string& email, const std::string& passwordHash) {
     std::lock_guard lock(mutex_);
+    ++ownWrites_;
     Statement insert(db_, "INSERT INTO accounts (email, password_hash) VALUES (?1, ?2)");
     insert.bind(1, email).bind(2, passwordHash);
     const int rc = insert.step();
@@ -140,6 +161,7 @@ StoreResult SqliteStore::createAccount(const std::string& email, const std::stri
 
 StoreResult SqliteStore::setPasswordHash(int64_t accountId, const std::string& passwordHash) {
     std::lock_guard lock(mutex_);
+    ++ownWrites_;
     Statement update(db_, "UPDATE accounts SET password_hash = ?2 WHERE id = ?1");
     update.bind(1, accountId).bind(2, passwordHash);
     if (update.step() != SQLITE_DONE) {
@@ -166,6 +188,7 @@ std::optional<std::vector<StoredCamera>> SqliteStore::cameras(int64_t accountId)
 
 StoreResult SqliteStore::insertCamera(int64_t accountId, const StoredCamera& camera, std::size_t maxCameras) {
     std::lock_guard lock(mutex_);
+    ++ownWrites_;
     // The mutex makes count-then-insert one step for this process; the transaction keeps it one
     // step for a seeding command writing the same file.
     if (!exec("BEGIN IMMEDIATE"))
@@ -199,6 +222,7 @@ StoreResult SqliteStore::insertCamera(int64_t accountId, const StoredCamera& cam
 
 StoreResult SqliteStore::updateCamera(int64_t accountId, const StoredCamera& camera) {
     std::lock_guard lock(mutex_);
+    ++ownWrites_;
     Statement update(db_, "UPDATE cameras SET name = ?3, sealed_password = ?4 WHERE account_id = ?1 AND uid = ?2");
     update.bind(1, accountId).bind(2, camera.uid).bind(3, camera.name).bindBlob(4, camera.sealedPassword);
     if (update.step() != SQLITE_DONE) {
@@ -210,6 +234,7 @@ StoreResult SqliteStore::updateCamera(int64_t accountId, const StoredCamera& cam
 
 StoreResult SqliteStore::deleteCamera(int64_t accountId, const std::string& uid) {
     std::lock_guard lock(mutex_);
+    ++ownWrites_;
     Statement remove(db_, "DELETE FROM cameras WHERE account_id = ?1 AND uid = ?2");
     remove.bind(1, accountId).bind(2, uid);
     if (remove.step() != SQLITE_DONE) {
@@ -221,6 +246,7 @@ StoreResult SqliteStore::deleteCamera(int64_t accountId, const std::string& uid)
 
 StoreResult SqliteStore::addResetToken(const std::string& tokenDigest, int64_t accountId, int64_t expiresAt) {
     std::lock_guard lock(mutex_);
+    ++ownWrites_;
     // Expired and used links are of no further use; they go whenever a new one is made.
     Statement purge(db_, "DELETE FROM reset_tokens WHERE used = 1 OR expires_at <= ?1");
     purge.bind(1, expiresAt - 24 * 3600);
@@ -246,6 +272,7 @@ std::optional<int64_t> SqliteStore::peekResetToken(const std::string& tokenDiges
 StoreResult SqliteStore::redeemResetToken(const std::string& tokenDigest, int64_t now,
                                           const std::string& newPasswordHash, int64_t* accountId) {
     std::lock_guard lock(mutex_);
+    ++ownWrites_;
     if (!exec("BEGIN IMMEDIATE"))
         return StoreResult::Failed;
     StoreResult result = StoreResult::NotFound;

@@ -10,6 +10,7 @@
 #include <mutex>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace accountd {
 
@@ -31,6 +32,7 @@ public:
     std::optional<int64_t> peekResetToken(const std::string& tokenDigest, int64_t now) override;
     StoreResult redeemResetToken(const std::string& tokenDigest, int64_t now, const std::string& newPasswordHash,
                                  int64_t* accountId) override;
+    uint64_t changeStamp() override;
 
 private:
     explicit SqliteStore(sqlite3* db) : db_(db) {}
@@ -39,6 +41,8 @@ private:
 
     std::mutex mutex_;
     sqlite3* db_;
+    sqlite3_stmt* dataVersion_ = nullptr; // PRAGMA data_version, prepared once: asked on every list
+    uint64_t ownWrites_ = 0;               // guarded by mutex_
 };
 
 } // namespace accountd
