@@ -2,9 +2,12 @@
 //   - a login (the Argon2id check included), median; beside it the hash's own cost in-process
 //     with the same crypto_pwhash limits;
 //   - 200 concurrent clients, each on its own kept-alive connection, listing their cameras
-//     back to back for 10 s: p99 latency and errors.
+//     back to back for 10 s: p99 latency and errors. The clients are driven by two event-loop
+//     threads, as load generators drive connections (AsyncListClients.h); the same load from
+//     one blocking thread per client is printed beside it for comparison.
 
 #include "AccountClient.h"
+#include "AsyncListClients.h"
 #include "AccountServerProcess.h"
 #include "BenchReport.h"
 #include "Secrets.h"
@@ -59,19 +62,24 @@ bool benchLogin(AccountServerProcess& server, bool smoke) {
     return loginMet;
 }
 
-bool benchConcurrentLists(AccountServerProcess& server, bool smoke) {
-    const int clients = smoke ? 10 : 200;
-    const int accounts = smoke ? 2 : 20;
-    const auto duration = smoke ? std::chrono::seconds(1) : std::chrono::seconds(10);
-    // Several clients share one account's session, as one person's several windows would.
+// Logged-in session cookies of the seeded accounts; several clients share one account's
+// session, as one person's several windows would.
+std::vector<std::string> sessionCookies(AccountServerProcess& server, int accounts) {
     std::vector<std::string> cookies;
     for (int a = 0; a < accounts; ++a) {
         AccountClient client(server.host(), server.port(), server.caFile());
         const std::string email = "bench" + std::to_string(a) + "@example.com";
         if (client.login(email, "bench-password").code("loginRetValue") != 0)
-            return false;
+            return {};
         cookies.push_back(client.cookie());
     }
+    return cookies;
+}
+
+// The same load with one blocking client thread each, for comparison: the generator's own 200
+// threads then wait for the two cores beside the server's, and that wait dominates the tail.
+void threadPerClientLists(AccountServerProcess& server, const std::vector<std::string>& cookies, int clients,
+                          std::chrono::seconds duration) {
     std::atomic<long> errors{0};
     std::mutex samplesMutex;
     std::vector<double> samples;
@@ -81,7 +89,7 @@ bool benchConcurrentLists(AccountServerProcess& server, bool smoke) {
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
             AccountClient client(server.host(), server.port(), server.caFile());
-            client.setCookie(cookies[static_cast<std::size_t>(c % accounts)]);
+            client.setCookie(cookies[static_cast<std::size_t>(c) % cookies.size()]);
             if (client.list().cameras.size() != 10) // connects and shakes hands before the clock runs
                 ++errors;
             ready.arrive_and_wait();
@@ -102,15 +110,38 @@ bool benchConcurrentLists(AccountServerProcess& server, bool smoke) {
     stop = true;
     for (auto& thread : threads)
         thread.join();
-    const double seconds = std::chrono::duration<double>(duration).count();
-    std::printf("account: %d clients, %zu lists in %.0f s (%.0f per second), %ld errors\n", clients, samples.size(),
-                seconds, static_cast<double>(samples.size()) / seconds, errors.load());
-    const bool p99Met = bench::reportValue("account_list_200_clients_p99", bench::percentile(samples, 99), "ms",
-                                           "value<=50");
-    bench::reportValue("account_list_200_clients_median", bench::percentile(samples, 50), "ms", "value<=50");
-    const bool errorsMet = bench::reportValue("account_list_200_clients_errors", static_cast<double>(errors), "count",
-                                              "value<1");
-    return p99Met && errorsMet;
+    std::printf("account: thread per client, for comparison: %zu lists (%.0f per second), median %.1f ms, "
+                "p99 %.1f ms, %ld errors\n",
+                samples.size(), static_cast<double>(samples.size()) / static_cast<double>(duration.count()),
+                bench::percentile(samples, 50), bench::percentile(samples, 99), errors.load());
+}
+
+bool benchConcurrentLists(AccountServerProcess& server, bool smoke) {
+    const int clients = smoke ? 10 : 200;
+    const std::vector<std::string> cookies = sessionCookies(server, smoke ? 2 : 20);
+    if (cookies.empty())
+        return false;
+    accountbench::ListLoad load;
+    load.host = server.host();
+    load.port = server.port();
+    load.caFile = server.caFile();
+    load.cookies = cookies;
+    load.clients = clients;
+    load.duration = smoke ? std::chrono::seconds(1) : std::chrono::seconds(10);
+    accountbench::ListLoadResult result = accountbench::RunListLoad(load);
+    const double seconds = std::chrono::duration<double>(load.duration).count();
+    std::printf("account: %d clients, %zu lists in %.0f s (%.0f per second), %ld reconnections, %ld errors%s%s\n",
+                clients, result.latenciesMs.size(), seconds,
+                static_cast<double>(result.latenciesMs.size()) / seconds, result.reconnects, result.errors,
+                result.firstError.empty() ? "" : ", first: ", result.firstError.c_str());
+    const bool p99Met = bench::reportValue("account_list_200_clients_p99", bench::percentile(result.latenciesMs, 99),
+                                           "ms", "value<=50");
+    bench::reportValue("account_list_200_clients_median", bench::percentile(result.latenciesMs, 50), "ms",
+                       "value<=50");
+    const bool errorsMet = bench::reportValue("account_list_200_clients_errors", static_cast<double>(result.errors),
+                                              "count", "value<1");
+    threadPerClientLists(server, cookies, clients, smoke ? std::chrono::seconds(1) : std::chrono::seconds(10));
+    return p99Met && errorsMet && !result.latenciesMs.empty();
 }
 
 } // namespace
