@@ -324,6 +324,64 @@ TEST_F(AccountClient, FailingEndpointsEndAsConnectionFailures) {
     }
 }
 
+// A server that answers 200 without what the answer must hold (the result element, or a whole
+// camera list): every endpoint ends as the connection failure, never as success or as zero
+// cameras.
+TEST_F(AccountClient, AnswersWithoutTheirContentEndAsConnectionFailures) {
+    const QString user = QStringLiteral("broken@example.org");
+    const QString password = QStringLiteral("secret1");
+    ASSERT_TRUE(server.AddUser(user, password));
+    QStringList options;
+    for (const char* endpoint : {"register.php", "resetPasswd.php", "editPasswd.php", "deviceList.php",
+                                 "deviceEdit.php?cmd=insert", "deviceEdit.php?cmd=update", "deviceEdit.php?cmd=delete",
+                                 "getSession.php"}) {
+        options << QStringLiteral("--test-malformed") << QLatin1String(endpoint);
+    }
+    ASSERT_TRUE(server.RestartWith(options)) << qPrintable(server.Error());
+
+    auto client = Client();
+    QSignalSpy login(client.get(), &AccountThread::LoginResult);
+    QSignalSpy registered(client.get(), &AccountThread::RegisterResult);
+    QSignalSpy reset(client.get(), &AccountThread::ResetPasswordResult);
+    QSignalSpy changed(client.get(), &AccountThread::UpdatePasswordResult);
+    QSignalSpy list(client.get(), &AccountThread::QueryDeviceList);
+    QSignalSpy inserted(client.get(), &AccountThread::DeviceInsertResult);
+    QSignalSpy updated(client.get(), &AccountThread::DeviceUpdateResult);
+    QSignalSpy deleted(client.get(), &AccountThread::DeviceDeleteResult);
+    QSignalSpy checked(client.get(), &AccountThread::SessionChecked);
+    client->Login(user, password, false);
+    ASSERT_EQ(NextInt(login), 0);
+    client->OnRegisterAccount(QStringLiteral("new@example.org"), password);
+    client->OnResetPassword(user);
+    client->UpdatePassword(password, QStringLiteral("secret2"));
+    client->RequestDeviceList();
+    client->InsertDevice(QStringLiteral("n"), QStringLiteral("BROKEN-0001-AAAAA"), QStringLiteral("p"));
+    client->UpdateDevice(QStringLiteral("n"), QStringLiteral("BROKEN-0001-AAAAA"), QStringLiteral("p"));
+    client->DeleteDevice(QStringLiteral("BROKEN-0001-AAAAA"));
+    QSignalSpy* const results[] = {&registered, &reset, &changed, &inserted, &updated, &deleted};
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return list.count() == 1 &&
+                   std::all_of(std::begin(results), std::end(results), [](QSignalSpy* spy) { return spy->count() == 1; });
+        },
+        4 * kWaitMs));
+    for (QSignalSpy* spy : results) {
+        EXPECT_EQ(spy->last().at(0).toInt(), AccountThread::kConnectionFailed) << spy->signal().constData();
+    }
+    EXPECT_EQ(list.last().at(0).value<const DeviceAttribute*>(), nullptr);
+    EXPECT_EQ(list.last().at(1).toInt(), AccountThread::kConnectionFailed);
+    client->CheckSession();
+    ASSERT_TRUE(checked.wait(kWaitMs));
+    EXPECT_FALSE(checked.last().at(0).toBool());
+
+    ASSERT_TRUE(server.RestartWith({QStringLiteral("--test-malformed"), QStringLiteral("login.php")}))
+        << qPrintable(server.Error());
+    auto fresh = Client();
+    QSignalSpy freshLogin(fresh.get(), &AccountThread::LoginResult);
+    fresh->Login(user, password, false);
+    EXPECT_EQ(NextInt(freshLogin), AccountThread::kConnectionFailed);
+}
+
 // A peer that accepts connections and never says anything: only the time-out ends the wait.
 TEST_F(AccountClient, SilentServerTimesOutAndCloseCancelsAtOnce) {
     QTcpServer silent;

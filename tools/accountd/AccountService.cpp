@@ -401,6 +401,12 @@ ServiceReply AccountService::testReply(const std::string& endpoint, const TestAn
     case TestAnswer::Kind::Silent:
         reply.silent = true;
         break;
+    case TestAnswer::Kind::Malformed:
+        if (endpoint == "deviceList.php")
+            reply = xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root><device><deviceName>Cut</deviceName>");
+        else
+            reply = xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root><note>0</note></root>\n");
+        break;
     }
     return reply;
 }

@@ -104,10 +104,12 @@ bool parseServerOptions(const std::vector<std::string>& arguments, ServerOptions
             if (!nextNumber(2, 1024, number))
                 return false;
             options.threads = static_cast<int>(number);
-        } else if (argument == "--test-result" || argument == "--test-status" || argument == "--test-silent") {
+        } else if (argument == "--test-result" || argument == "--test-status" || argument == "--test-silent" ||
+                   argument == "--test-malformed") {
             const TestAnswer::Kind kind = argument == "--test-result"   ? TestAnswer::Kind::Result
                                           : argument == "--test-status" ? TestAnswer::Kind::Status
-                                                                        : TestAnswer::Kind::Silent;
+                                          : argument == "--test-silent" ? TestAnswer::Kind::Silent
+                                                                        : TestAnswer::Kind::Malformed;
             if (!next(text) || !addTestAnswer(kind, text, options.testAnswers, error))
                 return false;
         } else if (argument == "--quiet") {
@@ -188,6 +190,8 @@ Options:
   --test-result ENDPOINT=CODE     for tests: answer ENDPOINT with this result code
   --test-status ENDPOINT=STATUS   for tests: answer ENDPOINT with this HTTP status (300 to 599)
   --test-silent ENDPOINT          for tests: never answer ENDPOINT
+  --test-malformed ENDPOINT       for tests: answer ENDPOINT without its result element (the
+                                  camera list: with a device left open)
                             ENDPOINT is one of login.php, register.php, resetPasswd.php,
                             editPasswd.php, deviceList.php, deviceEdit.php?cmd=insert (or update,
                             delete), getSession.php, logout.php; a switched endpoint does none of

@@ -70,7 +70,7 @@ const char* resultElement(std::string_view endpoint) {
 bool addTestAnswer(TestAnswer::Kind kind, const std::string& text, TestAnswers& answers, std::string& error) {
     std::string_view name = text;
     std::string_view number;
-    if (kind != TestAnswer::Kind::Silent) {
+    if (kind == TestAnswer::Kind::Result || kind == TestAnswer::Kind::Status) {
         const auto equals = text.rfind('=');
         if (equals == std::string::npos) {
             error = "a test switch needs ENDPOINT=NUMBER, not \"" + text + "\"";
@@ -118,6 +118,7 @@ std::string describeTestAnswers(const TestAnswers& answers) {
         case TestAnswer::Kind::Result: text += "result " + std::to_string(answer.value); break;
         case TestAnswer::Kind::Status: text += "HTTP " + std::to_string(answer.value); break;
         case TestAnswer::Kind::Silent: text += "no answer"; break;
+        case TestAnswer::Kind::Malformed: text += "an answer without its content"; break;
         }
     }
     return text;

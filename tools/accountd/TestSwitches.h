@@ -16,6 +16,9 @@ struct TestAnswer {
         Result, // a well-formed answer carrying `value` as the endpoint's result code
         Status, // HTTP status `value`, with the body the endpoint's success would have
         Silent, // never answered; the connection is held until the server stops
+        // HTTP 200 with an answer that lacks what it must hold: the result element, or for the
+        // camera list a device left open
+        Malformed,
     };
     Kind kind = Kind::Result;
     int value = 0;
@@ -28,8 +31,8 @@ using TestAnswers = std::map<std::string, TestAnswer, std::less<>>;
 // "?cmd=..." for the three camera edits. Empty for anything that is not one of the ten.
 std::string endpointKey(std::string_view path, const std::string* command);
 
-// Reads the value of --test-result ("ENDPOINT=CODE"), --test-status ("ENDPOINT=STATUS") or
-// --test-silent ("ENDPOINT") into answers. ENDPOINT may carry the "/UserAccount/" prefix. False
+// Reads the value of --test-result ("ENDPOINT=CODE"), --test-status ("ENDPOINT=STATUS"),
+// --test-silent or --test-malformed ("ENDPOINT") into answers. ENDPOINT may carry the "/UserAccount/" prefix. False
 // with the reason in error for an unknown endpoint, a bad number, a result code for an endpoint
 // that has none, or a second switch for the same endpoint.
 bool addTestAnswer(TestAnswer::Kind kind, const std::string& text, TestAnswers& answers, std::string& error);
