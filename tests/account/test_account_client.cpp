@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -51,6 +52,52 @@ int NextInt(QSignalSpy& spy, int timeoutMs = kWaitMs) {
     }
     return spy.at(before).at(0).toInt();
 }
+
+// Every request after a login, all at once, and what each ended with: the guarded ones wait
+// behind one session check and, when it fails, one re-login, and are sent whatever its outcome.
+struct EveryRequest {
+    explicit EveryRequest(AccountThread& client)
+        : registered(&client, &AccountThread::RegisterResult), reset(&client, &AccountThread::ResetPasswordResult),
+          changed(&client, &AccountThread::UpdatePasswordResult), list(&client, &AccountThread::QueryDeviceList),
+          inserted(&client, &AccountThread::DeviceInsertResult), updated(&client, &AccountThread::DeviceUpdateResult),
+          deleted(&client, &AccountThread::DeviceDeleteResult) {}
+
+    // Sends them and waits for every answer; false when one never came.
+    bool SendAndWait(AccountThread& client, const QString& user, const QString& password, const QString& uid) {
+        client.OnRegisterAccount(QStringLiteral("new@example.org"), password);
+        client.OnResetPassword(user);
+        client.UpdatePassword(password, QStringLiteral("secret2"));
+        client.RequestDeviceList();
+        client.InsertDevice(QStringLiteral("n"), uid, QStringLiteral("p"));
+        client.UpdateDevice(QStringLiteral("n"), uid, QStringLiteral("p"));
+        client.DeleteDevice(uid);
+        return QTest::qWaitFor(
+            [&] {
+                return list.count() == 1 && std::all_of(std::begin(results()), std::end(results()),
+                                                        [](QSignalSpy* spy) { return spy->count() == 1; });
+            },
+            4 * kWaitMs);
+    }
+
+    // Each one ended as the connection failure, the list without records.
+    void ExpectAllFailed() {
+        for (QSignalSpy* spy : results()) {
+            EXPECT_EQ(spy->last().at(0).toInt(), AccountThread::kConnectionFailed) << spy->signal().constData();
+        }
+        EXPECT_EQ(list.last().at(0).value<const DeviceAttribute*>(), nullptr);
+        EXPECT_EQ(list.last().at(1).toInt(), AccountThread::kConnectionFailed);
+    }
+
+    std::array<QSignalSpy*, 6> results() { return {&registered, &reset, &changed, &inserted, &updated, &deleted}; }
+
+    QSignalSpy registered;
+    QSignalSpy reset;
+    QSignalSpy changed;
+    QSignalSpy list;
+    QSignalSpy inserted;
+    QSignalSpy updated;
+    QSignalSpy deleted;
+};
 
 class AccountClient : public testing::Test {
 protected:
@@ -270,14 +317,8 @@ TEST_F(AccountClient, FailingEndpointsEndAsConnectionFailures) {
 
         auto client = Client();
         QSignalSpy login(client.get(), &AccountThread::LoginResult);
-        QSignalSpy registered(client.get(), &AccountThread::RegisterResult);
-        QSignalSpy reset(client.get(), &AccountThread::ResetPasswordResult);
-        QSignalSpy changed(client.get(), &AccountThread::UpdatePasswordResult);
-        QSignalSpy list(client.get(), &AccountThread::QueryDeviceList);
-        QSignalSpy inserted(client.get(), &AccountThread::DeviceInsertResult);
-        QSignalSpy updated(client.get(), &AccountThread::DeviceUpdateResult);
-        QSignalSpy deleted(client.get(), &AccountThread::DeviceDeleteResult);
         QSignalSpy checked(client.get(), &AccountThread::SessionChecked);
+        EveryRequest requests(*client);
         client->Login(user, password, false);
         ASSERT_EQ(NextInt(login), 0);
         if (silent) {
@@ -286,27 +327,8 @@ TEST_F(AccountClient, FailingEndpointsEndAsConnectionFailures) {
             client->SetTransferTimeout(2000);
         }
 
-        // All at once: the guarded ones wait behind one session check, which fails, and one
-        // re-login, and are sent whatever its outcome.
-        client->OnRegisterAccount(QStringLiteral("new@example.org"), password);
-        client->OnResetPassword(user);
-        client->UpdatePassword(password, QStringLiteral("secret2"));
-        client->RequestDeviceList();
-        client->InsertDevice(QStringLiteral("n"), QStringLiteral("FAIL-000001-AAAAA"), QStringLiteral("p"));
-        client->UpdateDevice(QStringLiteral("n"), QStringLiteral("FAIL-000001-AAAAA"), QStringLiteral("p"));
-        client->DeleteDevice(QStringLiteral("FAIL-000001-AAAAA"));
-        QSignalSpy* const results[] = {&registered, &reset, &changed, &inserted, &updated, &deleted};
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return list.count() == 1 &&
-                       std::all_of(std::begin(results), std::end(results), [](QSignalSpy* spy) { return spy->count() == 1; });
-            },
-            4 * kWaitMs));
-        for (QSignalSpy* spy : results) {
-            EXPECT_EQ(spy->last().at(0).toInt(), AccountThread::kConnectionFailed) << spy->signal().constData();
-        }
-        EXPECT_EQ(list.last().at(0).value<const DeviceAttribute*>(), nullptr);
-        EXPECT_EQ(list.last().at(1).toInt(), AccountThread::kConnectionFailed);
+        ASSERT_TRUE(requests.SendAndWait(*client, user, password, QStringLiteral("FAIL-000001-AAAAA")));
+        requests.ExpectAllFailed();
         EXPECT_EQ(login.count(), 2) << "one re-login of the guard for all of them";
 
         client->CheckSession();
@@ -341,35 +363,12 @@ TEST_F(AccountClient, AnswersWithoutTheirContentEndAsConnectionFailures) {
 
     auto client = Client();
     QSignalSpy login(client.get(), &AccountThread::LoginResult);
-    QSignalSpy registered(client.get(), &AccountThread::RegisterResult);
-    QSignalSpy reset(client.get(), &AccountThread::ResetPasswordResult);
-    QSignalSpy changed(client.get(), &AccountThread::UpdatePasswordResult);
-    QSignalSpy list(client.get(), &AccountThread::QueryDeviceList);
-    QSignalSpy inserted(client.get(), &AccountThread::DeviceInsertResult);
-    QSignalSpy updated(client.get(), &AccountThread::DeviceUpdateResult);
-    QSignalSpy deleted(client.get(), &AccountThread::DeviceDeleteResult);
     QSignalSpy checked(client.get(), &AccountThread::SessionChecked);
+    EveryRequest requests(*client);
     client->Login(user, password, false);
     ASSERT_EQ(NextInt(login), 0);
-    client->OnRegisterAccount(QStringLiteral("new@example.org"), password);
-    client->OnResetPassword(user);
-    client->UpdatePassword(password, QStringLiteral("secret2"));
-    client->RequestDeviceList();
-    client->InsertDevice(QStringLiteral("n"), QStringLiteral("BROKEN-0001-AAAAA"), QStringLiteral("p"));
-    client->UpdateDevice(QStringLiteral("n"), QStringLiteral("BROKEN-0001-AAAAA"), QStringLiteral("p"));
-    client->DeleteDevice(QStringLiteral("BROKEN-0001-AAAAA"));
-    QSignalSpy* const results[] = {&registered, &reset, &changed, &inserted, &updated, &deleted};
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return list.count() == 1 &&
-                   std::all_of(std::begin(results), std::end(results), [](QSignalSpy* spy) { return spy->count() == 1; });
-        },
-        4 * kWaitMs));
-    for (QSignalSpy* spy : results) {
-        EXPECT_EQ(spy->last().at(0).toInt(), AccountThread::kConnectionFailed) << spy->signal().constData();
-    }
-    EXPECT_EQ(list.last().at(0).value<const DeviceAttribute*>(), nullptr);
-    EXPECT_EQ(list.last().at(1).toInt(), AccountThread::kConnectionFailed);
+    ASSERT_TRUE(requests.SendAndWait(*client, user, password, QStringLiteral("BROKEN-0001-AAAAA")));
+    requests.ExpectAllFailed();
     client->CheckSession();
     ASSERT_TRUE(checked.wait(kWaitMs));
     EXPECT_FALSE(checked.last().at(0).toBool());
