@@ -9,41 +9,32 @@ SMsgAVIoctrlListAlarmReq AlarmListCollector::Request(const QueryRange& range) {
     return request;
 }
 
-void AlarmListCollector::Begin(const QString& uid, const QueryRange& range) {
-    m_pending.insert(uid, Pending{range, {}});
-}
-
-void AlarmListCollector::Cancel(const QString& uid) {
-    m_pending.remove(uid);
-}
-
 AlarmListCollector::Taken AlarmListCollector::Take(const QString& uid, const SMsgAVIoctrlAlarmListResp& message) {
     Taken taken;
-    auto found = m_pending.find(uid);
-    if (found == m_pending.end()) {
+    PendingQueries::Pending* const pending = m_pending.Find(uid);
+    if (pending == nullptr) {
         return taken;
     }
     taken.accepted = true;
-    Pending& pending = found.value();
     if (message.index == 0) {
-        pending.seen.clear();
+        pending->seen.clear();
     }
     const int count = std::min<int>(message.count, static_cast<int>(records::kAlarmListMaxEntries));
-    for (int i = 0; i < count && pending.seen.size() < kMaxAlarms; ++i) {
+    for (int i = 0; i < count && pending->seen.size() < kMaxAlarms; ++i) {
         const qint64 time = message.entries[i].time;
-        if (pending.range.Contains(QDateTime::fromSecsSinceEpoch(time).date())) {
-            pending.seen.insert(time);
+        if (pending->range.Contains(QDateTime::fromSecsSinceEpoch(time).date())) {
+            pending->seen.insert(time);
         }
     }
     if (message.endflag != 0 || message.count == 0) {
-        QList<qint64> times(pending.seen.begin(), pending.seen.end());
+        QList<qint64> times(pending->seen.begin(), pending->seen.end());
         std::sort(times.begin(), times.end());
         for (const qint64 time : times) {
             taken.alarms.append(QDateTime::fromSecsSinceEpoch(time));
         }
         taken.finished = true;
-        taken.range = pending.range;
-        m_pending.erase(found);
+        taken.range = pending->range;
+        m_pending.End(uid);
     }
     return taken;
 }

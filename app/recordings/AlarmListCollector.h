@@ -6,13 +6,12 @@
 // afresh, alarms outside the queried days are dropped, and one moment is kept once. Answers carry
 // no query number, so a camera is asked again only after its pending answer has ended.
 
+#include "PendingQueries.h"
 #include "QueryRange.h"
 #include "records/Lists.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 
 class AlarmListCollector {
@@ -23,9 +22,9 @@ public:
     // The request for the days of `range`, from the first day's midnight to the end's, local time.
     static SMsgAVIoctrlListAlarmReq Request(const QueryRange& range);
 
-    void Begin(const QString& uid, const QueryRange& range);
-    void Cancel(const QString& uid);
-    bool IsPending(const QString& uid) const { return m_pending.contains(uid); }
+    void Begin(const QString& uid, const QueryRange& range) { m_pending.Begin(uid, range); }
+    void Cancel(const QString& uid) { m_pending.End(uid); }
+    bool IsPending(const QString& uid) const { return m_pending.IsPending(uid); }
 
     struct Taken {
         bool accepted = false; // false: no query of this camera is pending
@@ -36,9 +35,5 @@ public:
     Taken Take(const QString& uid, const SMsgAVIoctrlAlarmListResp& message);
 
 private:
-    struct Pending {
-        QueryRange range;
-        QSet<qint64> seen; // seconds since the epoch
-    };
-    QHash<QString, Pending> m_pending;
+    PendingQueries m_pending;
 };

@@ -4,39 +4,30 @@
 
 #include <algorithm>
 
-void CardListCollector::Begin(const QString& uid, const QueryRange& range) {
-    m_pending.insert(uid, Pending{range, {}});
-}
-
-void CardListCollector::Cancel(const QString& uid) {
-    m_pending.remove(uid);
-}
-
 CardListCollector::Taken CardListCollector::Take(const QString& uid, const SMsgAVIoctrlListEventResp& message) {
     Taken taken;
-    auto found = m_pending.find(uid);
-    if (found == m_pending.end()) {
+    PendingQueries::Pending* const pending = m_pending.Find(uid);
+    if (pending == nullptr) {
         return taken;
     }
     taken.accepted = true;
-    Pending& pending = found.value();
     const int count = std::min<int>(message.count, static_cast<int>(records::kEventEntriesPerMessage));
-    for (int i = 0; i < count && pending.seen.size() < kMaxEntries; ++i) {
+    for (int i = 0; i < count && pending->seen.size() < kMaxEntries; ++i) {
         const STimeDay& time = message.stEvent[i].stTime;
         const QDateTime start = DateTimeOf(time);
-        if (!start.isValid() || !pending.range.Contains(start.date())) {
+        if (!start.isValid() || !pending->range.Contains(start.date())) {
             continue;
         }
         const qint64 key = start.toSecsSinceEpoch();
-        if (pending.seen.contains(key)) {
+        if (pending->seen.contains(key)) {
             continue;
         }
-        pending.seen.insert(key);
+        pending->seen.insert(key);
         taken.entries.append(time);
     }
     if (message.endflag != 0 || message.count == 0) {
         taken.finished = true;
-        m_pending.erase(found);
+        m_pending.End(uid);
     }
     return taken;
 }

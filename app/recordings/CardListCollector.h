@@ -4,12 +4,11 @@
 // that arrive while a query of that camera is pending count, an entry outside the queried days
 // or with an impossible time is dropped, and a recording listed twice is kept once.
 
+#include "PendingQueries.h"
 #include "QueryRange.h"
 #include "records/Lists.h"
 
-#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 
 class CardListCollector {
@@ -17,9 +16,9 @@ public:
     // At most this many entries of one answer are taken: the message index is one byte.
     static constexpr int kMaxEntries = 256 * static_cast<int>(records::kEventEntriesPerMessage);
 
-    void Begin(const QString& uid, const QueryRange& range);
-    void Cancel(const QString& uid);
-    bool IsPending(const QString& uid) const { return m_pending.contains(uid); }
+    void Begin(const QString& uid, const QueryRange& range) { m_pending.Begin(uid, range); }
+    void Cancel(const QString& uid) { m_pending.End(uid); }
+    bool IsPending(const QString& uid) const { return m_pending.IsPending(uid); }
 
     struct Taken {
         bool accepted = false; // false: no query of this camera is pending
@@ -29,9 +28,5 @@ public:
     Taken Take(const QString& uid, const SMsgAVIoctrlListEventResp& message);
 
 private:
-    struct Pending {
-        QueryRange range;
-        QSet<qint64> seen; // seconds since the epoch of the entries kept
-    };
-    QHash<QString, Pending> m_pending;
+    PendingQueries m_pending;
 };
