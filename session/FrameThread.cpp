@@ -346,40 +346,35 @@ void FrameThread::DeliverPicture(const AVFrame& picture) {
     }
 }
 
-bool FrameThread::DeliverShared(const AVFrame& picture) {
-    media::RgbConverter& converter = m_decoding->sharedConverter;
+int FrameThread::ConvertIntoSlot(const AVFrame& picture, media::RgbConverter& converter, int maxSlots) {
     if (!converter.fits(picture) && !converter.rebuild(picture)) {
-        return false;
+        return -1;
     }
-    const int slot = m_pictures->acquire(picture.width, picture.height,
-                                         media::RgbConverter::bufferSize(picture.width, picture.height,
-                                                                         media::RgbLayout::Rgb32),
-                                         media::RgbLayout::Rgb32, media::RgbPictureRing::kMaxSlots);
+    const int slot = m_pictures->acquire(picture.width, picture.height, converter.layout(), maxSlots);
     if (slot < 0) {
         // The receivers still hold every slot: skip this picture instead of queueing.
         ++m_counters.picturesDroppedBusy;
-        return false;
+        return -1;
     }
     converter.convert(picture, m_pictures->data(slot));
     m_pictures->publish(slot);
+    return slot;
+}
+
+bool FrameThread::DeliverShared(const AVFrame& picture) {
+    const int slot = ConvertIntoSlot(picture, m_decoding->sharedConverter, media::RgbPictureRing::kMaxSlots);
+    if (slot < 0) {
+        return false;
+    }
     emit RecvPicture(m_pictures->share(slot));
     return true;
 }
 
 bool FrameThread::DeliverRaw(const AVFrame& picture) {
-    media::RgbConverter& converter = m_decoding->converter;
-    if (!converter.fits(picture) && !converter.rebuild(picture)) {
-        return false;
-    }
-    const int slot = m_pictures->acquire(picture.width, picture.height,
-                                         media::RgbConverter::bufferSize(picture.width, picture.height));
+    const int slot = ConvertIntoSlot(picture, m_decoding->converter, media::RgbPictureRing::kKeptSlots);
     if (slot < 0) {
-        // Every receiver is still busy with earlier pictures: skip this one instead of queueing.
-        ++m_counters.picturesDroppedBusy;
         return false;
     }
-    converter.convert(picture, m_pictures->data(slot));
-    m_pictures->publish(slot);
     m_pictures->hold(slot);
     emit RecvFrame(m_pictures->data(slot), picture.width, picture.height);
     // The receivers live on the GUI thread: a notice queued there behind the RecvFrame deliveries

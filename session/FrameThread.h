@@ -32,6 +32,7 @@ struct FrameThreadStats {
 
 namespace media {
 class MediaTransport;
+class RgbConverter;
 class RgbPictureRing;
 } // namespace media
 
@@ -94,6 +95,8 @@ private:
     void WaitForUnseenBatch();
     void DecodeFrame(int codec, bool keyFrame, int size);
     void DeliverPicture(const AVFrame& picture);
+    // Converts into a free slot of the ring and makes it the latest picture; -1 when none is free.
+    int ConvertIntoSlot(const AVFrame& picture, media::RgbConverter& converter, int maxSlots);
     bool DeliverRaw(const AVFrame& picture);
     bool DeliverShared(const AVFrame& picture);
     void ReleaseDecoder();

@@ -19,7 +19,8 @@ void releaseSharedSlot(void* info) {
 
 } // namespace
 
-int RgbPictureRing::acquire(int width, int height, size_t bytes, RgbLayout layout, int maxSlots) {
+int RgbPictureRing::acquire(int width, int height, RgbLayout layout, int maxSlots) {
+    const size_t bytes = RgbConverter::bufferSize(width, height, layout);
     std::lock_guard lock(m_lock);
     m_retired = false;
     const int limit = std::min(maxSlots, kMaxSlots);

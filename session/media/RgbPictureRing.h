@@ -33,13 +33,11 @@ public:
     static constexpr int kKeptSlots = 3;
     static constexpr int kMaxSlots = 8;
 
-    // A slot among the first maxSlots ready for a width × height picture of bytes bytes in the
-    // layout, or -1 when every other one is still held. Allocates only when the slot's buffer is
-    // too small. Raw pointers are copied at once, so a receiver that holds them all is behind:
+    // A slot among the first maxSlots ready for a width × height picture in the layout, or -1 when
+    // every other one is still held. Allocates only when the slot's buffer is too small. Raw pointers are copied at once, so a receiver that holds them all is behind:
     // they keep to the kept slots, and a late receiver misses pictures instead of getting a
     // burst of stale ones.
-    int acquire(int width, int height, size_t bytes, RgbLayout layout = RgbLayout::Rgb24,
-                int maxSlots = kKeptSlots);
+    int acquire(int width, int height, RgbLayout layout, int maxSlots);
     uint8_t* data(int slot);
     // Makes the slot the latest picture.
     void publish(int slot);
