@@ -73,8 +73,9 @@ struct EveryRequest {
         client.DeleteDevice(uid);
         return QTest::qWaitFor(
             [&] {
-                return list.count() == 1 && std::all_of(std::begin(results()), std::end(results()),
-                                                        [](QSignalSpy* spy) { return spy->count() == 1; });
+                const auto spies = results();
+                return list.count() == 1 &&
+                       std::all_of(spies.begin(), spies.end(), [](QSignalSpy* spy) { return spy->count() == 1; });
             },
             4 * kWaitMs);
     }
