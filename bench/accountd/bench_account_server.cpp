@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
             server.addCamera(email, "BENCH" + std::to_string(a) + "X" + std::to_string(c), "Camera " + std::to_string(c),
                              "pw-" + std::to_string(c));
     }
-    if (!server.start({"--threads", "256", "--quiet"})) {
+    if (!server.start({"--quiet"})) {
         std::fprintf(stderr, "%s\n", server.error().c_str());
         return 1;
     }

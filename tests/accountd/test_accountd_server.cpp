@@ -3,6 +3,7 @@
 
 #include "AccountClient.h"
 #include "AccountServerProcess.h"
+#include "RawTlsExchange.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +230,51 @@ TEST(AccountServerProgram, RepeatedFailuresLockTheAccountNotOthers) {
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(c.login("nobody" + std::to_string(i) + "@example.com", "whatever").code("loginRetValue"), -1);
     EXPECT_EQ(c.login("bystander@example.com", "right-pw").code("loginRetValue"), -2);
+}
+
+TEST_F(AccountServerTest, RequestsThatCannotBeReadAreAnsweredAndEndTheConnection) {
+    const std::string list = "GET /UserAccount/deviceList.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string answerStart;
+    } cases[] = {
+        {"not HTTP", "HELLO THERE\r\n\r\n", "HTTP/1.1 400 "},
+        {"another method", "PUT /UserAccount/deviceList.php HTTP/1.1\r\nConnection: close\r\n\r\n", "HTTP/1.1 405 "},
+        {"huge header", list + "X-Filler: " + std::string(10000, 'a') + "\r\n\r\n", "HTTP/1.1 431 "},
+        {"huge body", "POST /UserAccount/recover.php HTTP/1.1\r\nContent-Length: 100000\r\n\r\n", "HTTP/1.1 413 "},
+        {"bad length", "POST /UserAccount/recover.php HTTP/1.1\r\nContent-Length: -5\r\n\r\n", "HTTP/1.1 400 "},
+    };
+    for (const auto& test : cases) {
+        const std::string answer = exchangeOverTls(server.port(), server.caFile(), test.bytes);
+        EXPECT_EQ(answer.substr(0, test.answerStart.size()), test.answerStart) << test.name << ": " << answer;
+    }
+    // Kept alive: requests sent back to back are answered in turn until one asks to close.
+    const std::string answers =
+        exchangeOverTls(server.port(), server.caFile(), list + "\r\n" + list + "\r\n" + list + "Connection: close\r\n\r\n");
+    std::size_t statusLines = 0;
+    for (auto at = answers.find("HTTP/1.1 401 "); at != std::string::npos; at = answers.find("HTTP/1.1 401 ", at + 1))
+        ++statusLines;
+    EXPECT_EQ(statusLines, 3u) << answers;
+    EXPECT_EQ(client().registerAccount("after@example.com", "secret-1").code("registerRetValue"), 0);
+}
+
+TEST(AccountServerProgram, WaitingConnectionsHoldNoRequestHandler) {
+    AccountServerProcess server;
+    ASSERT_TRUE(server.start({"--threads", "1"})) << server.error();
+    // Connections that never send a byte, and one stuck in the middle of its request.
+    std::vector<int> idle;
+    for (int i = 0; i < 20; ++i)
+        idle.push_back(connectToLoopback(server.port()));
+    AccountClient c(server.host(), server.port(), server.caFile());
+    EXPECT_EQ(c.registerAccount("busy@example.com", "secret-1").code("registerRetValue"), 0);
+    EXPECT_EQ(c.login("busy@example.com", "secret-1").code("loginRetValue"), 0);
+    EXPECT_EQ(c.list().status, 200);
+    for (int fd : idle) {
+        EXPECT_GE(fd, 0);
+        if (fd >= 0)
+            close(fd);
+    }
 }
 
 TEST_F(AccountServerTest, CameraListStopsAt999) {

@@ -1,112 +1,123 @@
 #include "HttpFrontend.h"
 
-#include "AccountService.h"
-#include "InputRules.h"
+#include "HttpConnection.h"
 #include "Log.h"
 
-#include <httplib.h>
+#include <boost/asio/strand.hpp>
 #include <openssl/ssl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <thread>
 
 namespace accountd {
 
+namespace net = boost::asio;
+using Tcp = net::ip::tcp;
+
 namespace {
 
-// The library compresses a body set with set_content whenever the client accepts br or gzip, and
-// Brotli at its default quality cost about three quarters of the server's time on camera lists
-// of a few hundred bytes. A body handed over through a sized content provider goes out as it is.
-void setUncompressed(httplib::Response& response, std::string body, const std::string& contentType) {
-    if (body.empty()) {
-        response.set_content(body, contentType);
-        return;
+// The event loop wants few threads: it only moves bytes and runs TLS.
+int eventLoopThreads() {
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+}
+
+void accept(HttpFrontend::Server& server) {
+    server.acceptor.async_accept(net::make_strand(server.io), [&server](const boost::system::error_code& error,
+                                                                         Tcp::socket socket) {
+        if (error == net::error::operation_aborted)
+            return;
+        if (error) {
+            // Out of file descriptors, most likely: pause rather than spin on the failing accept.
+            logWarning("cannot accept a connection: %s", error.message().c_str());
+            server.acceptPause.expires_after(std::chrono::milliseconds(100));
+            server.acceptPause.async_wait([&server](const boost::system::error_code& waited) {
+                if (!waited)
+                    accept(server);
+            });
+            return;
+        }
+        std::make_shared<HttpConnection>(server, std::move(socket))->start();
+        accept(server);
+    });
+}
+
+void runEventLoop(net::io_context& io) {
+    for (;;) {
+        try {
+            io.run();
+            return;
+        } catch (const std::exception& exception) {
+            logError("a connection failed with an exception: %s", exception.what());
+        }
     }
-    const std::size_t size = body.size();
-    auto shared = std::make_shared<const std::string>(std::move(body));
-    response.set_content_provider(size, contentType,
-                                  [shared](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                      return sink.write(shared->data() + offset, length);
-                                  });
 }
 
 } // namespace
 
-std::unique_ptr<HttpFrontend> HttpFrontend::create(const TlsFiles& files, int threads, std::string& error) {
-    std::unique_ptr<HttpFrontend> frontend(new HttpFrontend());
-    bool loaded = false;
-    frontend->server_ = std::make_unique<httplib::SSLServer>([&](SSL_CTX& context) {
-        SSL_CTX_set_min_proto_version(&context, TLS1_2_VERSION);
-        SSL_CTX_set_options(&context, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION);
-        loaded = SSL_CTX_use_certificate_chain_file(&context, files.certificate.c_str()) == 1 &&
-                 SSL_CTX_use_PrivateKey_file(&context, files.privateKey.c_str(), SSL_FILETYPE_PEM) == 1 &&
-                 SSL_CTX_check_private_key(&context) == 1;
-        return loaded;
-    });
-    if (!loaded || !frontend->server_->is_valid()) {
-        error = "cannot load the certificate " + files.certificate + " with the key " + files.privateKey;
-        return nullptr;
-    }
-    const auto poolSize = static_cast<std::size_t>(threads);
-    frontend->server_->new_task_queue = [poolSize] { return new httplib::ThreadPool(poolSize); };
-    frontend->server_->set_tcp_nodelay(true);
-    frontend->server_->set_keep_alive_max_count(1000);
-    frontend->server_->set_payload_max_length(kMaxTargetBytes);
-    frontend->server_->set_read_timeout(10);
-    frontend->server_->set_write_timeout(10);
-    return frontend;
-}
+HttpFrontend::HttpFrontend(std::unique_ptr<Server> server) : server_(std::move(server)) {}
 
 HttpFrontend::~HttpFrontend() = default;
 
+std::unique_ptr<HttpFrontend> HttpFrontend::create(const TlsFiles& files, int handlerThreads, std::string& error) {
+    auto server = std::make_unique<Server>(std::max(1, handlerThreads));
+    SSL_CTX* context = server->tls.native_handle();
+    SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
+    SSL_CTX_set_options(context, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION);
+    const bool loaded = SSL_CTX_use_certificate_chain_file(context, files.certificate.c_str()) == 1 &&
+                        SSL_CTX_use_PrivateKey_file(context, files.privateKey.c_str(), SSL_FILETYPE_PEM) == 1 &&
+                        SSL_CTX_check_private_key(context) == 1;
+    if (!loaded) {
+        error = "cannot load the certificate " + files.certificate + " with the key " + files.privateKey;
+        return nullptr;
+    }
+    return std::unique_ptr<HttpFrontend>(new HttpFrontend(std::move(server)));
+}
+
 int HttpFrontend::bind(const std::string& host, uint16_t port) {
-    if (port == 0)
-        return server_->bind_to_any_port(host);
-    return server_->bind_to_port(host, port) ? port : -1;
+    boost::system::error_code error;
+    Tcp::resolver resolver(server_->io);
+    const auto found = resolver.resolve(host, std::to_string(port), Tcp::resolver::passive | Tcp::resolver::numeric_service,
+                                        error);
+    if (error || found.empty()) {
+        logError("cannot find the address %s: %s", host.c_str(), error.message().c_str());
+        return -1;
+    }
+    const Tcp::endpoint endpoint = found.begin()->endpoint();
+    Tcp::acceptor& acceptor = server_->acceptor;
+    acceptor.open(endpoint.protocol(), error);
+    if (!error)
+        acceptor.set_option(net::socket_base::reuse_address(true), error);
+    if (!error)
+        acceptor.bind(endpoint, error);
+    if (!error)
+        acceptor.listen(net::socket_base::max_listen_connections, error);
+    if (error) {
+        logError("cannot listen on %s port %u: %s", host.c_str(), port, error.message().c_str());
+        acceptor.close(error);
+        return -1;
+    }
+    return acceptor.local_endpoint().port();
 }
 
 bool HttpFrontend::serve(AccountService& service) {
-    const auto handler = [this, &service](const httplib::Request& request, httplib::Response& response) {
-        ServiceRequest asked;
-        asked.method = request.method;
-        asked.target = request.target;
-        for (std::size_t i = 0; i < request.get_header_value_count("Cookie"); ++i)
-            asked.cookieHeader += (i ? "; " : "") + request.get_header_value("Cookie", i);
-        asked.clientAddress = request.remote_addr;
-        asked.contentType = request.get_header_value("Content-Type");
-        asked.body = request.body;
-        ServiceReply reply = service.handle(asked);
-        if (reply.silent) {
-            logInfo("%s left unanswered by a test switch, from %s", request.path.c_str(), request.remote_addr.c_str());
-            holdUntilStopped();
-            response.status = 503;
-            return;
-        }
-        response.status = reply.status;
-        for (const auto& [name, value] : reply.headers)
-            response.set_header(name, value);
-        setUncompressed(response, std::move(reply.body), reply.contentType);
-    };
-    // Routes rather than a pre-routing hook: only routes get the request body read first.
-    server_->Get(".*", handler);
-    server_->Post(".*", handler);
-    server_->set_exception_handler([](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
-        logError("request to %s failed with an exception", request.path.c_str());
-        response.status = 500;
-        setUncompressed(response, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", "text/xml; charset=utf-8");
-    });
-    return server_->listen_after_bind();
+    if (!server_->acceptor.is_open())
+        return false;
+    server_->service = &service;
+    accept(*server_);
+    std::vector<std::thread> loops;
+    for (int i = 1; i < eventLoopThreads(); ++i)
+        loops.emplace_back([this] { runEventLoop(server_->io); });
+    runEventLoop(server_->io);
+    for (std::thread& loop : loops)
+        loop.join();
+    // Requests being handled end; those not begun are dropped with their connections.
+    server_->handlers.stop();
+    server_->handlers.join();
+    return true;
 }
 
-void HttpFrontend::holdUntilStopped() {
-    std::unique_lock lock(stopMutex_);
-    stopped_.wait(lock, [this] { return stopping_; });
-}
-
-void HttpFrontend::stop() {
-    {
-        std::lock_guard lock(stopMutex_);
-        stopping_ = true;
-    }
-    stopped_.notify_all();
-    server_->stop();
-}
+void HttpFrontend::stop() { server_->io.stop(); }
 
 } // namespace accountd

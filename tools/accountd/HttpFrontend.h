@@ -1,19 +1,16 @@
 #pragma once
 
-// HTTPS in front of the request handlers (cpp-httplib over OpenSSL): every GET and POST request,
-// whatever its path, goes to AccountService::handle; other methods get 404 from the library.
+// HTTPS in front of the request handlers (Boost.Beast over Asio and OpenSSL). A few event-loop
+// threads read and write every connection, so a kept-alive client holds no thread between its
+// requests; the handlers run on a small pool of their own, because a login hashes its password
+// for tens of milliseconds. GET and POST requests, whatever their path, go to
+// AccountService::handle; other methods get 405.
 
 #include "TlsFiles.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
-
-namespace httplib {
-class SSLServer;
-}
 
 namespace accountd {
 
@@ -22,24 +19,25 @@ class AccountService;
 class HttpFrontend {
 public:
     // nullptr with the reason in error when the certificate or key cannot be loaded.
-    static std::unique_ptr<HttpFrontend> create(const TlsFiles& files, int threads, std::string& error);
+    // handlerThreads: requests handled at once.
+    static std::unique_ptr<HttpFrontend> create(const TlsFiles& files, int handlerThreads, std::string& error);
     ~HttpFrontend();
+    HttpFrontend(const HttpFrontend&) = delete;
+    HttpFrontend& operator=(const HttpFrontend&) = delete;
 
     // The bound port (the chosen one for port 0), or -1.
     int bind(const std::string& host, uint16_t port);
-    // Answers requests until stop(); false when listening failed.
+    // Answers requests until stop(); false when it was not listening.
     bool serve(AccountService& service);
-    // Also releases the requests a test switch keeps unanswered, so that the workers can end.
+    // From any thread, before or during serve(). Requests a test switch keeps unanswered are
+    // closed unanswered.
     void stop();
 
-private:
-    HttpFrontend() = default;
-    void holdUntilStopped();
+    struct Server; // what the connections share
 
-    std::unique_ptr<httplib::SSLServer> server_;
-    std::mutex stopMutex_;
-    std::condition_variable stopped_;
-    bool stopping_ = false; // guarded by stopMutex_
+private:
+    explicit HttpFrontend(std::unique_ptr<Server> server);
+    std::unique_ptr<Server> server_;
 };
 
 } // namespace accountd

@@ -101,7 +101,7 @@ bool parseServerOptions(const std::vector<std::string>& arguments, ServerOptions
                 return false;
             options.maxLoginFailures = static_cast<int>(number);
         } else if (argument == "--threads") {
-            if (!nextNumber(2, 1024, number))
+            if (!nextNumber(1, 256, number))
                 return false;
             options.threads = static_cast<int>(number);
         } else if (argument == "--test-result" || argument == "--test-status" || argument == "--test-silent" ||
@@ -184,8 +184,8 @@ Options:
   --reset-link-lifetime SECONDS   how long a recovery link works (default 3600)
   --max-login-failures N    failed logins per account before it is locked for 15 minutes
                             (default 5; a client address may fail 4 times as often)
-  --threads N               connections served at once (default 256; a kept-alive connection
-                            holds one)
+  --threads N               requests handled at once (default 4; waiting connections hold
+                            no thread)
   --quiet                   log errors and warnings only
   --test-result ENDPOINT=CODE     for tests: answer ENDPOINT with this result code
   --test-status ENDPOINT=STATUS   for tests: answer ENDPOINT with this HTTP status (300 to 599)

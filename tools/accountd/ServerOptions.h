@@ -24,7 +24,7 @@ struct ServerOptions {
     int64_t sessionIdleSeconds = 1800;
     int64_t resetLinkSeconds = 3600;
     int maxLoginFailures = 5;
-    int threads = 256;
+    int threads = 4; // requests handled at once
     bool quiet = false;
     TestAnswers testAnswers; // --test-result, --test-status, --test-silent
 };

@@ -46,6 +46,13 @@ const char* cameraRefusal(int code) {
 }
 
 int serve(const ServerOptions& options, AccountStore& store, Secrets& secrets, ServiceConfig config) {
+    // SIGINT and SIGTERM end the server through one waiting thread; no other thread sees them,
+    // so they are blocked before the front end starts any thread.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     TlsFiles tls{{}, options.certificate, options.privateKey};
     std::string error;
     if (options.certificate.empty() && !ensureTlsFiles(options.stateFolder + "/tls", tls, error)) {
@@ -66,12 +73,6 @@ int serve(const ServerOptions& options, AccountStore& store, Secrets& secrets, S
     config.publicBaseUrl = options.publicUrl.empty() ? url : options.publicUrl;
     AccountService service(store, secrets, std::move(config));
 
-    // SIGINT and SIGTERM end the server through one waiting thread; no other thread sees them.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&signals, &signal);
