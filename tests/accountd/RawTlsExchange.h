@@ -38,10 +38,10 @@ inline std::string exchangeOverTls(int port, const std::string& caFile, const st
     const int fd = connectToLoopback(port);
     if (fd < 0)
         return "no connection";
-    std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* open) {
-        close(*open);
-        delete open;
-    });
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
     const timeval limit{10, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     std::unique_ptr<SSL, decltype(&SSL_free)> tls(SSL_new(context.get()), SSL_free);

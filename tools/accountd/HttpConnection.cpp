@@ -47,13 +47,6 @@ ServiceReply handleSafely(AccountService& service, const ServiceRequest& request
 
 } // namespace
 
-HttpFrontend::Server::~Server() {
-    handlers.stop();
-    handlers.join();
-    std::lock_guard lock(heldLock);
-    held.clear();
-}
-
 void HttpFrontend::Server::hold(std::shared_ptr<HttpConnection> connection) {
     std::lock_guard lock(heldLock);
     held.push_back(std::move(connection));
@@ -160,12 +153,9 @@ void HttpConnection::answer(ServiceReply reply) {
 
 void HttpConnection::refuse(unsigned status) {
     keepAlive_ = false;
-    response_ = {};
-    response_.version(version_);
-    response_.result(status);
-    response_.keep_alive(false);
-    response_.prepare_payload();
-    write();
+    ServiceReply refused;
+    refused.status = static_cast<int>(status);
+    answer(std::move(refused));
 }
 
 void HttpConnection::write() {

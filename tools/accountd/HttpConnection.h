@@ -34,7 +34,6 @@ class HttpConnection;
 
 struct HttpFrontend::Server {
     explicit Server(int handlerThreads) : handlers(static_cast<std::size_t>(handlerThreads)) {}
-    ~Server();
 
     // Keeps a connection that a test switch leaves unanswered open until the server stops.
     void hold(std::shared_ptr<HttpConnection> connection);
