@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <unistd.h>
 
@@ -167,12 +168,14 @@ protected:
 
     // Waits until the recorder has written this much video time into its current file.
     bool recordedFor(RecordThread& recorder, int milliseconds) {
-        std::atomic<int> reached{0};
+        // Shared with the slot: the recorder keeps running and may be inside an emission when
+        // the context goes, so the slot must never write into this function's finished frame.
+        auto reached = std::make_shared<std::atomic<int>>(0);
         QObject context;
         QObject::connect(
             &recorder, &RecordThread::ChangedTimeAndSize, &context,
-            [&](const QString&, int time, int) { reached = time; }, Qt::DirectConnection);
-        return waitUntil([&] { return reached >= milliseconds; });
+            [reached](const QString&, int time, int) { *reached = time; }, Qt::DirectConnection);
+        return waitUntil([&] { return *reached >= milliseconds; });
     }
 
     STimeDay recordingAt(int secondsAgoRank) const {
