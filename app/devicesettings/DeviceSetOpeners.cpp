@@ -26,7 +26,7 @@ void OpenDeviceSet(QWidget* parent, const QString& uid) {
     }
     // The title names the camera as the device list does; the UID when the list does not know it.
     const QString name = CameraName(uid);
-    QPointer<DeviceSetDlg> window = new DeviceSetDlg(linkvane, uid, name.isEmpty() ? uid : name, parent);
+    QPointer<DeviceSetDlg> window = new DeviceSetDlg(linkvane, name.isEmpty() ? uid : name, uid, parent);
     window->InitWindow();
     if (FrameThread* frames = linkvane->GetFrame(uid))
         QObject::connect(frames, &FrameThread::RecvFrame, window.data(), &DeviceSetDlg::RecvFrame);
