@@ -20,8 +20,6 @@
 #include <iterator>
 #include <memory>
 
-#include <signal.h>
-
 namespace {
 
 constexpr int kWaitMs = 10000;
@@ -409,9 +407,9 @@ TEST_F(AccountClient, LogoutAtExitIsBoundedWhenTheServerGoesSilent) {
     QSignalSpy login(client.get(), &AccountThread::LoginResult);
     client->Login(QStringLiteral("bye@example.org"), QStringLiteral("secret1"), false);
     ASSERT_EQ(NextInt(login), 0);
-    ::kill(server.Process().pid(), SIGSTOP);
+    ASSERT_TRUE(server.Process().freeze());
     EXPECT_FALSE(client->LogoutAndWait(300));
-    ::kill(server.Process().pid(), SIGCONT);
+    server.Process().thaw();
 }
 
 TEST_F(AccountClient, ValuesOutsideLatin1AreRefusedWithoutARequest) {
