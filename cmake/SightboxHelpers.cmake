@@ -19,8 +19,10 @@ function(sightbox_add_gtest)
   endif()
   if(NOT TARGET sightbox_test_workdir)
     # Each test program's own working directory, so that programs running in parallel never share
-    # the log, temp or conf folder found from it.
-    add_library(sightbox_test_workdir OBJECT ${PROJECT_SOURCE_DIR}/tests/PrivateWorkingDirectory.cpp)
+    # the log, temp or conf folder found from it; and the end of a program whose sound engine runs.
+    add_library(sightbox_test_workdir OBJECT ${PROJECT_SOURCE_DIR}/tests/PrivateWorkingDirectory.cpp
+                                             ${PROJECT_SOURCE_DIR}/tests/EndOfTestProgram.cpp)
+    target_link_libraries(sightbox_test_workdir PRIVATE GTest::gtest)
     sightbox_warnings(sightbox_test_workdir)
   endif()
   add_executable(${T_NAME} ${T_SOURCES} $<TARGET_OBJECTS:sightbox_test_workdir>)

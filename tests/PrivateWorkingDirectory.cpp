@@ -7,6 +7,8 @@
 // programs could append to one file), and a test that reads the log read every other program's
 // lines as well.
 
+#include "PrivateWorkingDirectory.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,13 +42,16 @@ public:
         }
     }
 
-    ~PrivateWorkingDirectory() {
+    ~PrivateWorkingDirectory() { Remove(); }
+
+    void Remove() {
         // A forked child that ends through exit() must not take its parent's directory along.
         if (m_root.empty() || ::getpid() != m_owner) {
             return;
         }
         std::error_code error;
         std::filesystem::remove_all(m_root, error);
+        m_root.clear();
     }
 
     PrivateWorkingDirectory(const PrivateWorkingDirectory&) = delete;
@@ -57,6 +62,10 @@ private:
     pid_t m_owner = 0;
 };
 
-const PrivateWorkingDirectory workingDirectory;
+PrivateWorkingDirectory workingDirectory;
 
 } // namespace
+
+void testsupport::RemovePrivateWorkingDirectory() {
+    workingDirectory.Remove();
+}
