@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <thread>
 
 using namespace accounttest;
 
@@ -294,8 +295,30 @@ TEST_F(AccountServerTest, CameraListStopsAt999) {
     EXPECT_EQ(list.cameras.back().uid, "CAM998");
 }
 
-// The link in the newest mail of the outbox.
-std::string linkInOutbox(const std::string& outbox, std::string* mailText = nullptr) {
+std::size_t mailsIn(const std::string& outbox) {
+    std::error_code ignored;
+    std::size_t mails = 0;
+    for (auto entry = std::filesystem::directory_iterator(outbox, ignored); entry != std::filesystem::directory_iterator();
+         entry.increment(ignored))
+        mails += entry->path().extension() == ".eml";
+    return mails;
+}
+
+// The server writes recovery mails after it answered: waits until the outbox holds `count`.
+bool waitForMails(const std::string& outbox, std::size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (mailsIn(outbox) < count) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// The link in the newest mail of the outbox, once it holds `count` mails.
+std::string linkInOutbox(const std::string& outbox, std::string* mailText = nullptr, std::size_t count = 1) {
+    if (!waitForMails(outbox, count))
+        return {};
     std::string newest;
     for (const auto& entry : std::filesystem::directory_iterator(outbox))
         if (entry.path().extension() == ".eml" && entry.path().string() > newest)
@@ -310,13 +333,15 @@ std::string linkInOutbox(const std::string& outbox, std::string* mailText = null
 TEST_F(AccountServerTest, RecoveryLinkSetsANewPasswordOnce) {
     AccountClient c = client();
     ASSERT_EQ(c.registerAccount("forgetful@example.com", "old-pass").code("registerRetValue"), 0);
-    EXPECT_EQ(c.get("/UserAccount/resetPasswd.php", query({{"email", "stranger@example.com"}})).code("RetValue"), -1);
+    // An unknown address is answered as a known one, and gets no mail.
+    EXPECT_EQ(c.get("/UserAccount/resetPasswd.php", query({{"email", "stranger@example.com"}})).code("RetValue"), 0);
     EXPECT_EQ(c.get("/UserAccount/resetPasswd.php", query({{"email", "forgetful@example.com"}})).code("RetValue"), 0);
 
     std::string mail;
     const std::string link = linkInOutbox(server.outboxFolder(), &mail);
     ASSERT_FALSE(link.empty()) << mail;
     EXPECT_NE(mail.find("To: <forgetful@example.com>"), std::string::npos);
+    EXPECT_EQ(mailsIn(server.outboxFolder()), 1u);
     ASSERT_EQ(link.rfind(server.baseUrl() + "/UserAccount/recover.php?token=", 0), 0u) << link;
     const std::string target = link.substr(server.baseUrl().size());
     const std::string token = target.substr(target.find("token=") + 6);
@@ -337,6 +362,67 @@ TEST_F(AccountServerTest, RecoveryLinkSetsANewPasswordOnce) {
     EXPECT_EQ(c.get(target).status, 410);
     EXPECT_EQ(c.login("forgetful@example.com", "old-pass").code("loginRetValue"), -1);
     EXPECT_EQ(c.login("forgetful@example.com", "new-pass&#").code("loginRetValue"), 0);
+}
+
+// Registrations and recovery requests cost a hash or a mail each: they are counted per e-mail
+// address and per client address, and a refused one does none of its work.
+TEST(AccountServerProgram, RegistrationAndRecoveryAreLimitedPerEmailAndPerAddress) {
+    AccountServerProcess server;
+    // Per e-mail address 2 registrations and 1 recovery an hour; per client address 8 and 4.
+    ASSERT_TRUE(server.start({"--max-registrations", "2", "--max-recoveries", "1"})) << server.error();
+    AccountClient c(server.host(), server.port(), server.caFile());
+    const auto reg = [&](const std::string& email) {
+        return c.registerAccount(email, "secret-1").code("registerRetValue");
+    };
+    const auto recover = [&](const std::string& email) {
+        return c.get("/UserAccount/resetPasswd.php", query({{"email", email}})).code("RetValue");
+    };
+    const struct {
+        const char* email;
+        int expected;
+    } registrations[] = {
+        {"taken@example.com", 0}, {"TAKEN@example.com", -2}, {"taken@example.com", -4}, // per e-mail
+        {"r1@example.com", 0},    {"r2@example.com", 0},     {"r3@example.com", 0},
+        {"r4@example.com", 0},    {"r5@example.com", 0},     {"r6@example.com", -4}, // per address
+    };
+    for (const auto& test : registrations)
+        EXPECT_EQ(reg(test.email), test.expected) << test.email;
+    EXPECT_EQ(c.login("r6@example.com", "secret-1").code("loginRetValue"), -1) << "a refused registration makes nothing";
+
+    const struct {
+        const char* email;
+        int expected;
+    } recoveries[] = {
+        {"taken@example.com", 0}, {"Taken@example.com", -2}, // per e-mail (the address counts both)
+        {"nobody@example.com", 0}, {"r1@example.com", 0},   {"r2@example.com", -2}, // per address
+    };
+    for (const auto& test : recoveries)
+        EXPECT_EQ(recover(test.email), test.expected) << test.email;
+    std::string mail;
+    ASSERT_FALSE(linkInOutbox(server.outboxFolder(), &mail, 2).empty());
+    server.stop(); // every mail asked for is written before the server ends
+    EXPECT_EQ(mailsIn(server.outboxFolder()), 2u) << "one for taken@, one for r1@";
+}
+
+TEST(AccountServerProgram, ConnectionsPastTheLimitAreRefusedClearly) {
+    AccountServerProcess server;
+    ASSERT_TRUE(server.start({"--max-connections", "3"})) << server.error();
+    std::vector<int> idle;
+    for (int i = 0; i < 3; ++i)
+        idle.push_back(connectToLoopback(server.port()));
+    AccountClient c(server.host(), server.port(), server.caFile());
+    const Reply refused = c.registerAccount("full@example.com", "secret-1");
+    EXPECT_EQ(refused.status, 503);
+    for (int fd : idle)
+        if (fd >= 0)
+            close(fd);
+    // The server notices the closed connections by itself; until then it keeps refusing.
+    Reply served;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((served = c.registerAccount("full@example.com", "secret-1")).status == 503 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(served.code("registerRetValue"), 0);
 }
 
 TEST(AccountServerProgram, ExpiredRecoveryLinkIsRefused) {

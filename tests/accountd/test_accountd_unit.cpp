@@ -157,6 +157,7 @@ protected:
         config.resetLinkSeconds = 3600;
         config.outboxFolder = (folder / "outbox").string();
         config.clock = [this] { return now; };
+        config.maxSessionsPerAccount = 3;
         service = std::make_unique<AccountService>(*store, *secrets, config);
         ASSERT_EQ(service->addUser("clock@example.com", "password-1"), 0);
     }
@@ -194,8 +195,27 @@ TEST_F(AccountdServiceClock, SessionEndsAfterIdleTimeNotWhileUsed) {
     EXPECT_EQ(get("/UserAccount/deviceList.php", "other=1; " + cookie).status, 401);
 }
 
+TEST_F(AccountdServiceClock, ALoginPastTheSessionLimitEndsTheOldestSession) {
+    std::vector<std::string> cookies;
+    for (int i = 0; i < 4; ++i) {
+        now += 1;
+        for (const auto& [name, value] : get("/UserAccount/login.php?account=clock%40example.com&password=password-1").headers)
+            if (name == "Set-Cookie")
+                cookies.push_back(value.substr(0, value.find(';')));
+        // The oldest is the first made, even when it was used last.
+        get("/UserAccount/getSession.php", cookies.front());
+    }
+    ASSERT_EQ(cookies.size(), 4u);
+    const bool expectedAlive[] = {false, true, true, true};
+    for (std::size_t i = 0; i < cookies.size(); ++i)
+        EXPECT_EQ(get("/UserAccount/getSession.php", cookies[i]).body.find("<sessionRet>0<") != std::string::npos,
+                  expectedAlive[i])
+            << i;
+}
+
 TEST_F(AccountdServiceClock, RecoveryLinkExpiresAfterAnHour) {
     ASSERT_NE(get("/UserAccount/resetPasswd.php?email=clock%40example.com").body.find("<RetValue>0<"), std::string::npos);
+    service->drainMail();
     std::string token;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "outbox")) {
         std::ifstream mail(entry.path());

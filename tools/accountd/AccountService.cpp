@@ -83,8 +83,11 @@ std::string cookieValue(const std::string& header, const std::string& name) {
 }
 
 AccountService::AccountService(AccountStore& store, Secrets& secrets, ServiceConfig config)
-    : store_(store), secrets_(secrets), config_(std::move(config)), sessions_(config_.sessionIdleSeconds),
-      throttle_(config_.throttle) {}
+    : store_(store), secrets_(secrets), config_(std::move(config)), attempts_(store_.makeAttemptCounts()),
+      sessionStore_(store_.makeSessionStore({config_.sessionIdleSeconds, config_.maxSessionsPerAccount})),
+      sessions_(*sessionStore_), throttle_(config_.throttle, *attempts_),
+      registrationThrottle_("register", config_.registrations, *attempts_),
+      recoveryThrottle_("recover", config_.recoveries, *attempts_), mail_(config_.maxQueuedMails) {}
 
 int64_t AccountService::now() const {
     if (config_.clock)
@@ -175,8 +178,11 @@ ServiceReply AccountService::login(const Context& context) {
     }
     throttle_.succeeded(*account);
     sessions_.end(context.cookie);
+    const std::string cookie = sessions_.create(found->id, time);
+    if (cookie.empty())
+        return result("loginRetValue", -3);
     ServiceReply reply = result("loginRetValue", 0);
-    reply.headers.emplace_back("Set-Cookie", sessionCookie(sessions_.create(found->id, time)));
+    reply.headers.emplace_back("Set-Cookie", sessionCookie(cookie));
     logInfo("login: %s from %s", found->email.c_str(), address.c_str());
     return reply;
 }
@@ -186,6 +192,11 @@ ServiceReply AccountService::registerAccount(const Context& context) {
     const std::string* password = value(context.values, "password");
     if (!email || !password || !isValidEmail(*email) || !isValidNewPassword(*password))
         return result("registerRetValue", -3);
+    const std::string& address = context.request.clientAddress;
+    if (!context.request.fromCommandLine && !registrationThrottle_.admit(*email, address, now())) {
+        logInfo("registration refused: too many from %s or for %s", address.c_str(), email->c_str());
+        return result("registerRetValue", -4);
+    }
     if (store_.findAccount(*email))
         return result("registerRetValue", -2);
     const std::string hash = secrets_.hashPassword(passwordText(*password));
@@ -204,23 +215,43 @@ ServiceReply AccountService::resetPassword(const Context& context) {
     const std::string* email = value(context.values, "email");
     if (!email || !isValidEmail(*email))
         return result("RetValue", -3);
-    const std::optional<Account> account = store_.findAccount(*email);
-    if (!account)
-        return result("RetValue", -1);
+    const std::string& address = context.request.clientAddress;
     const int64_t time = now();
-    const std::string token = randomToken();
-    if (store_.addResetToken(tokenDigest(token), account->id, time + config_.resetLinkSeconds) != StoreResult::Ok)
+    if (!recoveryThrottle_.admit(*email, address, time)) {
+        logInfo("recovery refused: too many from %s or for %s", address.c_str(), email->c_str());
+        return result("RetValue", -2);
+    }
+    // Checked before the look-up, so a full queue answers known and unknown addresses alike.
+    if (mail_.full()) {
+        logWarning("recovery refused: %zu mails are waiting to be written", config_.maxQueuedMails);
         return result("RetValue", -3);
+    }
+    // An unknown address gets the answer a known one gets: the answer must not tell whether an
+    // account exists. The mail is written after the answer, so the time taken does not tell either.
+    if (const std::optional<Account> account = store_.findAccount(*email)) {
+        if (!mail_.post([this, account = *account, time] { sendRecoveryMail(account, time); }))
+            logWarning("recovery mail for account %lld dropped: the queue is full", static_cast<long long>(account->id));
+    } else {
+        logInfo("recovery asked for %s, which has no account, from %s", email->c_str(), address.c_str());
+    }
+    return result("RetValue", 0);
+}
+
+void AccountService::sendRecoveryMail(const Account& account, int64_t time) {
+    const std::string token = randomToken();
+    if (store_.addResetToken(tokenDigest(token), account.id, time + config_.resetLinkSeconds) != StoreResult::Ok) {
+        logError("recovery link for account %lld not kept: the database refused it", static_cast<long long>(account.id));
+        return;
+    }
     std::string error;
     const std::string link = config_.publicBaseUrl + kRecoveryPath + "?token=" + token;
     const std::string file =
-        writeRecoveryMail(config_.outboxFolder, account->email, link, time, config_.resetLinkSeconds, error);
+        writeRecoveryMail(config_.outboxFolder, account.email, link, time, config_.resetLinkSeconds, error);
     if (file.empty()) {
-        logError("recovery mail for %s not written: %s", account->email.c_str(), error.c_str());
-        return result("RetValue", -3);
+        logError("recovery mail for account %lld not written: %s", static_cast<long long>(account.id), error.c_str());
+        return;
     }
-    logInfo("recovery mail for %s written to %s", account->email.c_str(), file.c_str());
-    return result("RetValue", 0);
+    logInfo("recovery mail for %s written to %s", account.email.c_str(), file.c_str());
 }
 
 ServiceReply AccountService::editPassword(const Context& context) {
@@ -415,6 +446,7 @@ int AccountService::addUser(const std::string& email, const std::string& passwor
     ServiceRequest request;
     request.target = "/UserAccount/register.php?email=" + percentEncode(email) + "&password=" + percentEncode(password);
     request.clientAddress = "command line";
+    request.fromCommandLine = true;
     const ServiceReply reply = handle(request);
     const auto start = reply.body.find("<registerRetValue>");
     return start == std::string::npos ? -3 : std::stoi(reply.body.substr(start + 18));

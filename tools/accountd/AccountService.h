@@ -5,9 +5,11 @@
 // end, the fuzz target and the seeding command line all go through this class.
 
 #include "AccountStore.h"
+#include "BackgroundWork.h"
 #include "LoginThrottle.h"
 #include "QueryString.h"
-#include "SessionTable.h"
+#include "RequestThrottle.h"
+#include "SessionStore.h"
 #include "TestSwitches.h"
 
 #include <functional>
@@ -32,6 +34,10 @@ struct ServiceConfig {
     std::string publicBaseUrl = "https://127.0.0.1:8443"; // for the links in recovery mails
     std::string outboxFolder = "outbox";
     ThrottleLimits throttle;
+    RequestLimit registrations{5, 20, 3600};
+    RequestLimit recoveries{3, 12, 3600};
+    std::size_t maxSessionsPerAccount = 20;
+    std::size_t maxQueuedMails = 1000;
     std::size_t maxCameras = 999;
     std::function<int64_t()> clock; // seconds since the epoch; the system clock when empty
     TestAnswers testAnswers; // filled through addTestAnswer, which checks each
@@ -44,6 +50,7 @@ struct ServiceRequest {
     std::string clientAddress;
     std::string contentType;
     std::string body;
+    bool fromCommandLine = false; // seeding by the operator: no request limits
 };
 
 struct ServiceReply {
@@ -66,7 +73,8 @@ public:
     int addCamera(const std::string& email, const std::string& uid, const std::string& name,
                   const std::string& password);
 
-    SessionTable& sessions() { return sessions_; }
+    // Waits until the recovery mails asked for so far are written.
+    void drainMail() { mail_.drain(); }
 
 private:
     using Values = std::map<std::string, std::string>;
@@ -95,8 +103,14 @@ private:
     AccountStore& store_;
     Secrets& secrets_;
     ServiceConfig config_;
-    SessionTable sessions_;
+    void sendRecoveryMail(const Account& account, int64_t time);
+
+    std::unique_ptr<AttemptCounts> attempts_;
+    std::unique_ptr<SessionStore> sessionStore_;
+    SessionStore& sessions_;
     LoginThrottle throttle_;
+    RequestThrottle registrationThrottle_;
+    RequestThrottle recoveryThrottle_;
 
     // Lists are read far more often than changed, by many clients at once: reading them from the
     // database each time held its one connection for most of every list request.
@@ -106,6 +120,8 @@ private:
     };
     std::shared_mutex cameraListsMutex_;
     std::unordered_map<int64_t, CameraList> cameraLists_; // by account
+
+    BackgroundWork mail_; // last: its worker uses the members above until it is joined
 };
 
 // The value of the named cookie in a Cookie header, or empty.

@@ -100,6 +100,23 @@ bool parseServerOptions(const std::vector<std::string>& arguments, ServerOptions
             if (!nextNumber(1, 1000, number))
                 return false;
             options.maxLoginFailures = static_cast<int>(number);
+        } else if (argument == "--max-registrations" || argument == "--max-recoveries") {
+            if (!nextNumber(1, 1000, number))
+                return false;
+            (argument == "--max-registrations" ? options.maxRegistrations : options.maxRecoveries) =
+                static_cast<int>(number);
+        } else if (argument == "--max-sessions-per-account") {
+            if (!nextNumber(1, 1000, number))
+                return false;
+            options.maxSessionsPerAccount = static_cast<int>(number);
+        } else if (argument == "--max-connections") {
+            if (!nextNumber(1, 1000000, number))
+                return false;
+            options.maxConnections = static_cast<int>(number);
+        } else if (argument == "--max-queued-requests") {
+            if (!nextNumber(1, 1000000, number))
+                return false;
+            options.maxQueuedRequests = static_cast<int>(number);
         } else if (argument == "--threads") {
             if (!nextNumber(1, 256, number))
                 return false;
@@ -184,9 +201,20 @@ Options:
   --reset-link-lifetime SECONDS   how long a recovery link works (default 3600)
   --max-login-failures N    failed logins per account before it is locked for 15 minutes
                             (default 5; a client address may fail 4 times as often)
+  --max-registrations N     registrations per e-mail address and hour (default 5; a client
+                            address may register 4 times as often)
+  --max-recoveries N        recovery requests per e-mail address and hour (default 3; a client
+                            address may ask 4 times as often)
+  --max-sessions-per-account N   sessions an account holds at once; a login past it ends the
+                            oldest (default 20)
+  --max-connections N       open connections; past it a new one is answered 503 and closed
+                            (default 1000)
+  --max-queued-requests N   requests waiting for a handler; past it a request is answered 503
+                            (default 256)
   --threads N               requests handled at once (default 4; waiting connections hold
                             no thread)
-  --quiet                   log errors and warnings only
+  --quiet                   log errors and warnings only: no e-mail or client address is
+                            logged then
   --test-result ENDPOINT=CODE     for tests: answer ENDPOINT with this result code
   --test-status ENDPOINT=STATUS   for tests: answer ENDPOINT with this HTTP status (300 to 599)
   --test-silent ENDPOINT          for tests: never answer ENDPOINT

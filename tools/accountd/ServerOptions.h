@@ -25,6 +25,11 @@ struct ServerOptions {
     int64_t resetLinkSeconds = 3600;
     int maxLoginFailures = 5;
     int threads = 4; // requests handled at once
+    int maxRegistrations = 5;  // per e-mail address and hour; 4 times as many per client address
+    int maxRecoveries = 3;     // per e-mail address and hour; 4 times as many per client address
+    int maxSessionsPerAccount = 20;
+    int maxConnections = 1000;
+    int maxQueuedRequests = 256;
     bool quiet = false;
     TestAnswers testAnswers; // --test-result, --test-status, --test-silent
 };

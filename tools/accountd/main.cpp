@@ -59,7 +59,8 @@ int serve(const ServerOptions& options, AccountStore& store, Secrets& secrets, S
         logError("%s", error.c_str());
         return 1;
     }
-    std::unique_ptr<HttpFrontend> frontend = HttpFrontend::create(tls, options.threads, error);
+    std::unique_ptr<HttpFrontend> frontend = HttpFrontend::create(
+        tls, {options.threads, options.maxConnections, options.maxQueuedRequests}, error);
     if (!frontend) {
         logError("%s", error.c_str());
         return 1;
@@ -125,6 +126,9 @@ int main(int argc, char** argv) {
     config.outboxFolder = options.stateFolder + "/outbox";
     config.throttle.perAccount = options.maxLoginFailures;
     config.throttle.perAddress = options.maxLoginFailures * 4;
+    config.registrations = {options.maxRegistrations, options.maxRegistrations * 4, 3600};
+    config.recoveries = {options.maxRecoveries, options.maxRecoveries * 4, 3600};
+    config.maxSessionsPerAccount = static_cast<std::size_t>(options.maxSessionsPerAccount);
     config.testAnswers = options.testAnswers;
     if (!config.testAnswers.empty())
         logWarning("test switches are on, these endpoints give made-up answers and do none of their work: %s",
