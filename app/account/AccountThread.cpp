@@ -104,13 +104,19 @@ bool AccountThread::IsLatin1Text(const QString& text) {
     return AccountRequest::IsLatin1(text);
 }
 
-QNetworkReply* AccountThread::Send(RequestKind kind, const QUrl& url) {
-    QNetworkRequest request(url);
+QNetworkReply* AccountThread::Send(RequestKind kind, const AccountRequest::Request& outgoing) {
+    QNetworkRequest request(outgoing.url);
     request.setTransferTimeout(m_transferTimeoutMs);
     request.setSslConfiguration(m_sslConfiguration);
-    QNetworkReply* reply = m_network->get(request);
+    QNetworkReply* reply = nullptr;
+    if (outgoing.post) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+        reply = m_network->post(request, outgoing.form);
+    } else {
+        reply = m_network->get(request);
+    }
     ++m_requestCount;
-    m_inFlight.insert(reply, Pending{kind, url, QString()});
+    m_inFlight.insert(reply, Pending{kind, outgoing, QString()});
     connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
         if (received > kMaxReplyBytes || total > kMaxReplyBytes) {
             g_appLog.Warn("Account server %s: the answer exceeds %lld bytes; abandoned.",
@@ -150,7 +156,7 @@ void AccountThread::Login(const QString& strUserName, const QString& strPwd, boo
         emit LoginResult(kRefusedInput);
         return;
     }
-    m_waitReply = Send(RequestKind::Login, AccountRequest::LoginUrl(m_serverBase, m_userName, m_password));
+    m_waitReply = Send(RequestKind::Login, AccountRequest::LoginRequest(m_serverBase, m_userName, m_password));
 }
 
 void AccountThread::Logout() {
@@ -209,7 +215,7 @@ void AccountThread::RequestDeviceList() {
         emit QueryDeviceList(m_deviceArray->data(), count);
         return;
     }
-    SendGuarded(Pending{RequestKind::DeviceList, AccountRequest::DeviceListUrl(m_serverBase), QString()});
+    SendGuarded(Pending{RequestKind::DeviceList, {AccountRequest::DeviceListUrl(m_serverBase), {}, false}, QString()});
 }
 
 void AccountThread::InsertDevice(const QString& strName, const QString& strUID, const QString& strPwd) {
@@ -222,7 +228,7 @@ void AccountThread::InsertDevice(const QString& strName, const QString& strUID, 
         return;
     }
     SendGuarded(Pending{RequestKind::DeviceInsert,
-                        AccountRequest::DeviceEditUrl(m_serverBase, "insert", strName, strUID, strPwd), QString()});
+                        AccountRequest::DeviceEditRequest(m_serverBase, "insert", strName, strUID, strPwd), QString()});
 }
 
 void AccountThread::UpdateDevice(const QString& strName, const QString& strUID, const QString& strPwd) {
@@ -235,7 +241,7 @@ void AccountThread::UpdateDevice(const QString& strName, const QString& strUID, 
         return;
     }
     SendGuarded(Pending{RequestKind::DeviceUpdate,
-                        AccountRequest::DeviceEditUrl(m_serverBase, "update", strName, strUID, strPwd), QString()});
+                        AccountRequest::DeviceEditRequest(m_serverBase, "update", strName, strUID, strPwd), QString()});
 }
 
 void AccountThread::DeleteDevice(const QString& strUID) {
@@ -247,7 +253,8 @@ void AccountThread::DeleteDevice(const QString& strUID) {
         emit DeviceDeleteResult(kRefusedInput);
         return;
     }
-    SendGuarded(Pending{RequestKind::DeviceDelete, AccountRequest::DeviceDeleteUrl(m_serverBase, strUID), QString()});
+    SendGuarded(
+        Pending{RequestKind::DeviceDelete, {AccountRequest::DeviceDeleteUrl(m_serverBase, strUID), {}, false}, QString()});
 }
 
 void AccountThread::UpdatePassword(const QString& strOldPwd, const QString& strNewPwd) {
@@ -260,7 +267,7 @@ void AccountThread::UpdatePassword(const QString& strOldPwd, const QString& strN
         return;
     }
     SendGuarded(Pending{RequestKind::UpdatePassword,
-                        AccountRequest::EditPasswordUrl(m_serverBase, m_userName, strOldPwd, strNewPwd), strNewPwd});
+                        AccountRequest::EditPasswordRequest(m_serverBase, m_userName, strOldPwd, strNewPwd), strNewPwd});
 }
 
 void AccountThread::OnRegisterAccount(QString strEmail, QString strPwd) {
@@ -268,7 +275,7 @@ void AccountThread::OnRegisterAccount(QString strEmail, QString strPwd) {
         emit RegisterResult(kRefusedInput);
         return;
     }
-    Send(RequestKind::Register, AccountRequest::RegisterUrl(m_serverBase, strEmail, strPwd));
+    Send(RequestKind::Register, AccountRequest::RegisterRequest(m_serverBase, strEmail, strPwd));
 }
 
 void AccountThread::OnResetPassword(QString strEmail) {
@@ -296,7 +303,7 @@ void AccountThread::FlushGuarded() {
     m_guardRunning = false;
     const QList<Pending> queued = std::exchange(m_guarded, {});
     for (const Pending& request : queued) {
-        QNetworkReply* reply = Send(request.kind, request.url);
+        QNetworkReply* reply = Send(request.kind, request.request);
         m_inFlight[reply].newPassword = request.newPassword;
     }
 }
@@ -317,10 +324,10 @@ void AccountThread::OnReplyFinished(QNetworkReply* pReply) {
         // errorString() holds the whole URL, passwords included: log the code and the path only.
         const char* code = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(pReply->error());
         g_appLog.Warn("Account server %s (%s) failed: %s, HTTP status %d.", KindName(request.kind),
-                      qPrintable(AccountRequest::ForLog(request.url)), code ? code : "unknown error", status);
+                      qPrintable(AccountRequest::ForLog(request.request.url)), code ? code : "unknown error", status);
     } else if (status < 200 || status > 299) {
         g_appLog.Warn("Account server %s (%s) answered HTTP status %d.", KindName(request.kind),
-                      qPrintable(AccountRequest::ForLog(request.url)), status);
+                      qPrintable(AccountRequest::ForLog(request.request.url)), status);
         usable = false;
     }
     QByteArray body;
@@ -396,7 +403,7 @@ void AccountThread::Finish(const Pending& request, const QByteArray& body, bool 
             FlushGuarded();
         } else {
             g_appLog.Info("The account server session is not valid (%d); logging in again.", code);
-            m_waitReply = Send(RequestKind::GuardLogin, AccountRequest::LoginUrl(m_serverBase, m_userName, m_password));
+            m_waitReply = Send(RequestKind::GuardLogin, AccountRequest::LoginRequest(m_serverBase, m_userName, m_password));
         }
         break;
     case RequestKind::Register:

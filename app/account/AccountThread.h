@@ -34,6 +34,8 @@
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QString>
+#include "AccountRequest.h"
+
 #include <QUrl>
 
 #include <array>
@@ -152,11 +154,12 @@ public:
 private:
     struct Pending {
         RequestKind kind;
-        QUrl url;
+        AccountRequest::Request request;
         QString newPassword; // UpdatePassword only: stored when the change succeeds
     };
 
-    QNetworkReply* Send(RequestKind kind, const QUrl& url);
+    QNetworkReply* Send(RequestKind kind, const AccountRequest::Request& request);
+    QNetworkReply* Send(RequestKind kind, const QUrl& url) { return Send(kind, AccountRequest::Request{url, {}, false}); }
     void SendGuarded(Pending request);
     void StartGuard();
     void FlushGuarded();

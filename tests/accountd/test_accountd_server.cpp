@@ -188,6 +188,35 @@ TEST_F(AccountServerTest, MalformedRequestsAreRefusedWithoutSideEffects) {
     EXPECT_EQ(c.registerAccount("short@example.com", "12345").code("registerRetValue"), -3);
 }
 
+// The program sends passwords in a form body; older programs send them in the address. Both are
+// read, but a key may come only once across the two.
+TEST_F(AccountServerTest, ValuesArriveInAFormBodyOrInTheAddress) {
+    AccountClient c = client();
+    const std::string account = query({{"email", "form@example.com"}, {"password", "form-pass"}});
+    EXPECT_EQ(c.post("/UserAccount/register.php", account).code("registerRetValue"), 0);
+    EXPECT_EQ(c.post("/UserAccount/login.php", query({{"account", "form@example.com"}, {"password", "form-pass"}}))
+                  .code("loginRetValue"),
+              0);
+    const std::string camera = query({{"deviceName", "Door & hall"}, {"deviceUID", "FORMCAM1"}, {"devicePwd", "p&w=1"}});
+    EXPECT_EQ(c.post("/UserAccount/deviceEdit.php?cmd=insert", camera).code("insertRetValue"), 0);
+    EXPECT_EQ(c.list().cameras, (std::vector<Camera>{{"Door & hall", "FORMCAM1", "p&w=1"}}));
+    const struct {
+        std::string target;
+        std::string form;
+    } ambiguous[] = {
+        {"/UserAccount/login.php?password=x", query({{"account", "form@example.com"}, {"password", "form-pass"}})},
+        {"/UserAccount/deviceEdit.php?cmd=update", "cmd=delete&deviceUID=FORMCAM1"},
+    };
+    for (const auto& test : ambiguous)
+        EXPECT_EQ(c.post(test.target, test.form).status, 400) << test.target;
+    EXPECT_EQ(c.list().cameras.size(), 1u);
+    EXPECT_EQ(c.post("/UserAccount/editPasswd.php",
+                     query({{"userName", "form@example.com"}, {"oldPasswd", "form-pass"}, {"newPasswd", "form-pass-2"}}))
+                  .code("editPwdRetValue"),
+              0);
+    EXPECT_EQ(c.login("form@example.com", "form-pass-2").code("loginRetValue"), 0) << "and through the address";
+}
+
 TEST_F(AccountServerTest, SessionOfOneAccountNeverReachesAnother) {
     AccountClient alice = loggedIn("alice@example.com", "alice-pw");
     AccountClient bob = loggedIn("bob@example.com", "bob-pw1");

@@ -6,6 +6,7 @@
 #include "Secrets.h"
 #include "XmlReply.h"
 
+#include <algorithm>
 #include <chrono>
 #include <strings.h>
 
@@ -104,13 +105,19 @@ ServiceReply AccountService::handle(const ServiceRequest& request) {
         reply = xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", 400);
     } else {
         Values values = std::move(target->values);
-        // A form sent by the recovery page carries its values in the body.
+        // The program sends the values of requests that carry a password in a form body, and so
+        // does the recovery page; older programs send all of them in the address.
         bool unreadableForm = false;
         if (request.method == "POST") {
             auto form = request.contentType.rfind("application/x-www-form-urlencoded", 0) == 0 &&
                                 request.body.size() <= kMaxTargetBytes
                             ? parseQuery(request.body)
                             : std::nullopt;
+            // A key in both the address and the form is as ambiguous as a repeated key.
+            const bool repeated =
+                form && std::any_of(form->begin(), form->end(), [&](const auto& entry) { return values.count(entry.first) > 0; });
+            if (repeated)
+                return xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", 400);
             if (form)
                 values.merge(*form);
             else
@@ -135,7 +142,7 @@ ServiceReply AccountService::handle(const ServiceRequest& request) {
             reply = xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", 404);
         else if (unreadableForm)
             reply = htmlReply(recoveryMessagePage("The form could not be read."), 400);
-        else if (request.method != "GET" && !(request.method == "POST" && target->path == kRecoveryPath))
+        else if (request.method != "GET" && request.method != "POST")
             reply = xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", 405);
         else if (const auto switched = testAnswers.empty()
                                            ? testAnswers.end()

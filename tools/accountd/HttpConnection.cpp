@@ -124,7 +124,7 @@ void HttpConnection::handle() {
         answer(std::move(refused));
         return;
     }
-    if (refusing_ || server_.queuedRequests.load() >= server_.limits.maxQueuedRequests) {
+    if (refusing_ || server_.queuedRequests.load() >= server_.settings.maxQueuedRequests) {
         warnRefused(server_, refusing_ ? "too many open connections" : "too many requests waiting for a handler");
         ServiceReply busy;
         busy.status = 503;
@@ -135,6 +135,8 @@ void HttpConnection::handle() {
         answer(std::move(busy));
         return;
     }
+    if (server_.settings.logRequestLines)
+        logInfo("request line: %s %s", std::string(request.method_string()).c_str(), std::string(request.target()).c_str());
     ServiceRequest asked;
     asked.method = std::string(request.method_string());
     asked.target = std::string(request.target());

@@ -35,15 +35,15 @@ struct ServiceReply;
 class HttpConnection;
 
 struct HttpFrontend::Server {
-    explicit Server(FrontendLimits limits)
-        : limits(limits), handlers(static_cast<std::size_t>(std::max(1, limits.handlerThreads))) {}
+    explicit Server(FrontendSettings settings)
+        : settings(settings), handlers(static_cast<std::size_t>(std::max(1, settings.handlerThreads))) {}
 
     // Keeps a connection that a test switch leaves unanswered open until the server stops.
     void hold(std::shared_ptr<HttpConnection> connection);
 
     // Destroyed last to first: the handler pool is joined and the held connections are gone
     // before the event loop that their sockets belong to.
-    const FrontendLimits limits;
+    const FrontendSettings settings;
     std::atomic<int> connections{0};    // open, counted by HttpConnection itself
     std::atomic<int> queuedRequests{0}; // posted to the handlers and not yet begun
     std::atomic<int64_t> lastRefusalLog{0};

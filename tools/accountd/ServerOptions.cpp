@@ -129,6 +129,8 @@ bool parseServerOptions(const std::vector<std::string>& arguments, ServerOptions
                                                                         : TestAnswer::Kind::Malformed;
             if (!next(text) || !addTestAnswer(kind, text, options.testAnswers, error))
                 return false;
+        } else if (argument == "--test-log-request-lines") {
+            options.testLogRequestLines = true;
         } else if (argument == "--quiet") {
             options.quiet = true;
         } else if (argument.rfind("--", 0) == 0) {
@@ -142,12 +144,13 @@ bool parseServerOptions(const std::vector<std::string>& arguments, ServerOptions
         error = "--cert and --key go together";
         return false;
     }
-    if (!options.testAnswers.empty() && !isLoopbackHost(options.host)) {
+    const bool testSwitches = !options.testAnswers.empty() || options.testLogRequestLines;
+    if (testSwitches && !isLoopbackHost(options.host)) {
         // Made-up answers must never reach anyone but the tests on this machine.
         error = "test switches need a loopback address to listen on, not " + options.host;
         return false;
     }
-    if (!options.testAnswers.empty() && !words.empty() && words[0] != "serve") {
+    if (testSwitches && !words.empty() && words[0] != "serve") {
         error = "test switches apply to serve only";
         return false;
     }
@@ -224,6 +227,8 @@ Options:
                             editPasswd.php, deviceList.php, deviceEdit.php?cmd=insert (or update,
                             delete), getSession.php, logout.php; a switched endpoint does none of
                             its work. Only with a loopback --listen address; may be repeated.
+  --test-log-request-lines  for tests: log every request line whole, query included (only with
+                            a loopback --listen address)
   --help                    this text
 
 At start the server prints the certificate file clients must trust and, last, the line

@@ -32,6 +32,7 @@ struct ServerOptions {
     int maxQueuedRequests = 256;
     bool quiet = false;
     TestAnswers testAnswers; // --test-result, --test-status, --test-silent
+    bool testLogRequestLines = false; // --test-log-request-lines
 };
 
 // False with the reason in error for a command line that makes no sense.

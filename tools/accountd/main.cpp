@@ -60,7 +60,7 @@ int serve(const ServerOptions& options, AccountStore& store, Secrets& secrets, S
         return 1;
     }
     std::unique_ptr<HttpFrontend> frontend = HttpFrontend::create(
-        tls, {options.threads, options.maxConnections, options.maxQueuedRequests}, error);
+        tls, {options.threads, options.maxConnections, options.maxQueuedRequests, options.testLogRequestLines}, error);
     if (!frontend) {
         logError("%s", error.c_str());
         return 1;
@@ -130,6 +130,9 @@ int main(int argc, char** argv) {
     config.recoveries = {options.maxRecoveries, options.maxRecoveries * 4, 3600};
     config.maxSessionsPerAccount = static_cast<std::size_t>(options.maxSessionsPerAccount);
     config.testAnswers = options.testAnswers;
+    if (options.testLogRequestLines)
+        logWarning("test switch --test-log-request-lines is on: request lines are logged whole, with whatever "
+                   "passwords older clients put in them");
     if (!config.testAnswers.empty())
         logWarning("test switches are on, these endpoints give made-up answers and do none of their work: %s",
                    describeTestAnswers(config.testAnswers).c_str());
