@@ -1,8 +1,10 @@
 // The account server program over HTTPS on a loopback port: the request set the program uses,
-// values with reserved characters, sessions, throttling, the camera limit and password recovery.
+// values with reserved characters, sessions, throttling, the camera limit and password recovery,
+// each with the SQLite store and with the PostgreSQL one (a private cluster per test program).
 
 #include "AccountClient.h"
 #include "AccountServerProcess.h"
+#include "PostgresCluster.h"
 #include "RawTlsExchange.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +26,34 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class AccountServerTest : public ::testing::Test {
+enum class Store { Sqlite, Postgres };
+
+std::string storeName(const ::testing::TestParamInfo<Store>& info) {
+    return info.param == Store::Sqlite ? "SQLite" : "PostgreSQL";
+}
+
+// One cluster for the whole test program, each server in a database of its own.
+PostgresCluster& cluster() {
+    static PostgresCluster instance;
+    return instance;
+}
+
+// Points the server at a fresh database of the store under test (SQLite: its state folder).
+void useStore(Store store, AccountServerProcess& server) {
+    if (store != Store::Postgres)
+        return;
+    ASSERT_TRUE(cluster().start()) << cluster().error();
+    const std::string url = cluster().createDatabase();
+    ASSERT_FALSE(url.empty()) << cluster().error();
+    server.setDatabase(url);
+}
+
+class AccountServerTest : public ::testing::TestWithParam<Store> {
 protected:
-    void SetUp() override { ASSERT_TRUE(server.start()) << server.error(); }
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(useStore(GetParam(), server));
+        ASSERT_TRUE(server.start()) << server.error();
+    }
 
     AccountClient client() { return AccountClient(server.host(), server.port(), server.caFile()); }
 
@@ -41,7 +68,7 @@ protected:
     AccountServerProcess server;
 };
 
-TEST_F(AccountServerTest, AccountAndCameraLifecycle) {
+TEST_P(AccountServerTest, AccountAndCameraLifecycle) {
     AccountClient c = client();
     EXPECT_EQ(c.registerAccount("owner@example.com", "first-pass").code("registerRetValue"), 0);
     EXPECT_EQ(c.registerAccount("Owner@Example.com", "other-pass").code("registerRetValue"), -2);
@@ -100,7 +127,7 @@ TEST_F(AccountServerTest, AccountAndCameraLifecycle) {
 
 // The server keeps lists it has read; a change by another writer of its database must show in
 // the very next list, as a change through the server does.
-TEST_F(AccountServerTest, ACameraSeededWhileTheServerRunsIsListedAtOnce) {
+TEST_P(AccountServerTest, ACameraSeededWhileTheServerRunsIsListedAtOnce) {
     AccountClient c = loggedIn("seeded@example.com", "seed-pass");
     const Camera door{"Door", "AAAABBBBCCCCDDDDEEEE", "pw1"};
     ASSERT_EQ(c.edit("insert", door).code("insertRetValue"), 0);
@@ -115,7 +142,7 @@ TEST_F(AccountServerTest, ACameraSeededWhileTheServerRunsIsListedAtOnce) {
     EXPECT_EQ(c.list().cameras, std::vector<Camera>{yard});
 }
 
-TEST_F(AccountServerTest, ReservedAndNonAsciiCharactersArriveIntact) {
+TEST_P(AccountServerTest, ReservedAndNonAsciiCharactersArriveIntact) {
     struct Case {
         std::string password; // account password (as the program sends it: Latin-1 bytes)
         std::string name;     // camera name, UTF-8
@@ -153,7 +180,7 @@ TEST_F(AccountServerTest, ReservedAndNonAsciiCharactersArriveIntact) {
     EXPECT_EQ(log.find("SBSESSION"), std::string::npos);
 }
 
-TEST_F(AccountServerTest, MalformedRequestsAreRefusedWithoutSideEffects) {
+TEST_P(AccountServerTest, MalformedRequestsAreRefusedWithoutSideEffects) {
     AccountClient c = loggedIn("strict@example.com", "secret-1");
     // Values the program failed to encode: a "#" cuts the target, a second "password" key
     // could override the first, a bad escape cannot be decoded.
@@ -190,7 +217,7 @@ TEST_F(AccountServerTest, MalformedRequestsAreRefusedWithoutSideEffects) {
 
 // The program sends passwords in a form body; older programs send them in the address. Both are
 // read, but a key may come only once across the two.
-TEST_F(AccountServerTest, ValuesArriveInAFormBodyOrInTheAddress) {
+TEST_P(AccountServerTest, ValuesArriveInAFormBodyOrInTheAddress) {
     AccountClient c = client();
     const std::string account = query({{"email", "form@example.com"}, {"password", "form-pass"}});
     EXPECT_EQ(c.post("/UserAccount/register.php", account).code("registerRetValue"), 0);
@@ -217,7 +244,7 @@ TEST_F(AccountServerTest, ValuesArriveInAFormBodyOrInTheAddress) {
     EXPECT_EQ(c.login("form@example.com", "form-pass-2").code("loginRetValue"), 0) << "and through the address";
 }
 
-TEST_F(AccountServerTest, SessionOfOneAccountNeverReachesAnother) {
+TEST_P(AccountServerTest, SessionOfOneAccountNeverReachesAnother) {
     AccountClient alice = loggedIn("alice@example.com", "alice-pw");
     AccountClient bob = loggedIn("bob@example.com", "bob-pw1");
     const Camera aliceCamera{"Alice cam", "ALICE0000000000000001", "a-secret"};
@@ -244,8 +271,13 @@ TEST_F(AccountServerTest, SessionOfOneAccountNeverReachesAnother) {
     EXPECT_EQ(alice.list().status, 200);
 }
 
-TEST(AccountServerProgram, RepeatedFailuresLockTheAccountNotOthers) {
+// Tests that start their servers with options of their own.
+class AccountServerProgram : public ::testing::TestWithParam<Store> {};
+class AccountdTestSwitches : public ::testing::TestWithParam<Store> {};
+
+TEST_P(AccountServerProgram, RepeatedFailuresLockTheAccountNotOthers) {
     AccountServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(useStore(GetParam(), server));
     // Two failures per account, eight per address.
     ASSERT_TRUE(server.start({"--max-login-failures", "2"})) << server.error();
     AccountClient c(server.host(), server.port(), server.caFile());
@@ -262,7 +294,7 @@ TEST(AccountServerProgram, RepeatedFailuresLockTheAccountNotOthers) {
     EXPECT_EQ(c.login("bystander@example.com", "right-pw").code("loginRetValue"), -2);
 }
 
-TEST_F(AccountServerTest, RequestsThatCannotBeReadAreAnsweredAndEndTheConnection) {
+TEST_P(AccountServerTest, RequestsThatCannotBeReadAreAnsweredAndEndTheConnection) {
     const std::string list = "GET /UserAccount/deviceList.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     const struct {
         const char* name;
@@ -289,8 +321,9 @@ TEST_F(AccountServerTest, RequestsThatCannotBeReadAreAnsweredAndEndTheConnection
     EXPECT_EQ(client().registerAccount("after@example.com", "secret-1").code("registerRetValue"), 0);
 }
 
-TEST(AccountServerProgram, WaitingConnectionsHoldNoRequestHandler) {
+TEST_P(AccountServerProgram, WaitingConnectionsHoldNoRequestHandler) {
     AccountServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(useStore(GetParam(), server));
     ASSERT_TRUE(server.start({"--threads", "1"})) << server.error();
     // Connections that never send a byte, and one stuck in the middle of its request.
     std::vector<int> idle;
@@ -307,7 +340,7 @@ TEST(AccountServerProgram, WaitingConnectionsHoldNoRequestHandler) {
     }
 }
 
-TEST_F(AccountServerTest, CameraListStopsAt999) {
+TEST_P(AccountServerTest, CameraListStopsAt999) {
     AccountClient c = loggedIn("many@example.com", "many-pw");
     int added = 0, refused = 0;
     for (int i = 0; i < 1200; ++i) {
@@ -359,7 +392,7 @@ std::string linkInOutbox(const std::string& outbox, std::string* mailText = null
     return std::regex_search(mail, match, std::regex("https://[^\\s]+token=[0-9a-f]{64}")) ? match.str() : std::string();
 }
 
-TEST_F(AccountServerTest, RecoveryLinkSetsANewPasswordOnce) {
+TEST_P(AccountServerTest, RecoveryLinkSetsANewPasswordOnce) {
     AccountClient c = client();
     ASSERT_EQ(c.registerAccount("forgetful@example.com", "old-pass").code("registerRetValue"), 0);
     // An unknown address is answered as a known one, and gets no mail.
@@ -395,8 +428,9 @@ TEST_F(AccountServerTest, RecoveryLinkSetsANewPasswordOnce) {
 
 // Registrations and recovery requests cost a hash or a mail each: they are counted per e-mail
 // address and per client address, and a refused one does none of its work.
-TEST(AccountServerProgram, RegistrationAndRecoveryAreLimitedPerEmailAndPerAddress) {
+TEST_P(AccountServerProgram, RegistrationAndRecoveryAreLimitedPerEmailAndPerAddress) {
     AccountServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(useStore(GetParam(), server));
     // Per e-mail address 2 registrations and 1 recovery an hour; per client address 8 and 4.
     ASSERT_TRUE(server.start({"--max-registrations", "2", "--max-recoveries", "1"})) << server.error();
     AccountClient c(server.host(), server.port(), server.caFile());
@@ -433,8 +467,9 @@ TEST(AccountServerProgram, RegistrationAndRecoveryAreLimitedPerEmailAndPerAddres
     EXPECT_EQ(mailsIn(server.outboxFolder()), 2u) << "one for taken@, one for r1@";
 }
 
-TEST(AccountServerProgram, ConnectionsPastTheLimitAreRefusedClearly) {
+TEST_P(AccountServerProgram, ConnectionsPastTheLimitAreRefusedClearly) {
     AccountServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(useStore(GetParam(), server));
     ASSERT_TRUE(server.start({"--max-connections", "3"})) << server.error();
     std::vector<int> idle;
     for (int i = 0; i < 3; ++i)
@@ -454,8 +489,9 @@ TEST(AccountServerProgram, ConnectionsPastTheLimitAreRefusedClearly) {
     EXPECT_EQ(served.code("registerRetValue"), 0);
 }
 
-TEST(AccountServerProgram, ExpiredRecoveryLinkIsRefused) {
+TEST_P(AccountServerProgram, ExpiredRecoveryLinkIsRefused) {
     AccountServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(useStore(GetParam(), server));
     ASSERT_TRUE(server.start({"--reset-link-lifetime", "0"})) << server.error();
     ASSERT_TRUE(server.addUser("late@example.com", "old-pass"));
     AccountClient c(server.host(), server.port(), server.caFile());
@@ -470,8 +506,9 @@ TEST(AccountServerProgram, ExpiredRecoveryLinkIsRefused) {
     EXPECT_EQ(c.login("late@example.com", "old-pass").code("loginRetValue"), 0);
 }
 
-TEST(AccountServerProgram, SeedsAndKeepsSecretsOutOfItsFiles) {
+TEST_P(AccountServerProgram, SeedsAndKeepsSecretsOutOfItsFiles) {
     AccountServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(useStore(GetParam(), server));
     ASSERT_TRUE(server.addUser("seed@example.com", "seed-password-1"));
     EXPECT_FALSE(server.addUser("seed@example.com", "seed-password-2"));
     EXPECT_FALSE(server.addUser("seed@example.com", "short"));
@@ -482,13 +519,14 @@ TEST(AccountServerProgram, SeedsAndKeepsSecretsOutOfItsFiles) {
     AccountClient c(server.host(), server.port(), server.caFile());
     ASSERT_EQ(c.login("seed@example.com", "seed-password-1").code("loginRetValue"), 0);
     EXPECT_EQ(c.list().cameras, (std::vector<Camera>{{"Seeded", "SEEDCAM0000000000001", "camera-secret-42"}}));
-    // Restarted with the same state on the same port: same certificate, same accounts, sessions gone.
+    // Restarted with the same state on the same port: same certificate, same accounts. Sessions
+    // in memory end; sessions in a shared database outlive any one server.
     const int port = server.port();
     ASSERT_TRUE(server.restart()) << server.error();
     EXPECT_EQ(server.port(), port);
     AccountClient again(server.host(), server.port(), server.caFile());
     again.setCookie(c.cookie());
-    EXPECT_EQ(again.list().status, 401);
+    EXPECT_EQ(again.list().status, GetParam() == Store::Sqlite ? 401 : 200);
     EXPECT_EQ(again.login("seed@example.com", "seed-password-1").code("loginRetValue"), 0);
     server.stop();
 
@@ -502,14 +540,17 @@ TEST(AccountServerProgram, SeedsAndKeepsSecretsOutOfItsFiles) {
         EXPECT_EQ(bytes.find("seed-password-1"), std::string::npos) << entry.path();
         EXPECT_EQ(bytes.find("camera-secret-42"), std::string::npos) << entry.path();
     }
-    EXPECT_NE(readFile(server.stateFolder() + "/accounts.sqlite3").find("$argon2id$"), std::string::npos);
+    if (GetParam() == Store::Sqlite) {
+        EXPECT_NE(readFile(server.stateFolder() + "/accounts.sqlite3").find("$argon2id$"), std::string::npos);
+    }
 }
 
 
 // Test switches: each switched endpoint answers as told and does none of its work, the others work
 // as ever, and a request that is never answered holds neither other connections nor the stop.
-TEST(AccountdTestSwitches, SwitchedEndpointsAnswerAsToldAndDoNoWork) {
+TEST_P(AccountdTestSwitches, SwitchedEndpointsAnswerAsToldAndDoNoWork) {
     AccountServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(useStore(GetParam(), server));
     ASSERT_TRUE(server.addUser("switch@example.com", "secret-1"));
     ASSERT_TRUE(server.addCamera("switch@example.com", "KEPT-CAMERA", "Kept", "pw"));
     ASSERT_TRUE(server.start({"--test-result", "register.php=-1", "--test-result", "deviceEdit.php?cmd=insert=-2",
@@ -577,5 +618,9 @@ TEST(AccountdTestSwitches, SwitchedEndpointsAnswerAsToldAndDoNoWork) {
     EXPECT_NE(log.find("warning: test switches are on"), std::string::npos) << log;
     EXPECT_NE(log.find("editPasswd.php: no answer"), std::string::npos) << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, AccountServerTest, ::testing::Values(Store::Sqlite, Store::Postgres), storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, AccountServerProgram, ::testing::Values(Store::Sqlite, Store::Postgres), storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, AccountdTestSwitches, ::testing::Values(Store::Sqlite, Store::Postgres), storeName);
 
 } // namespace

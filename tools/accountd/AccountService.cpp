@@ -123,8 +123,7 @@ ServiceReply AccountService::handle(const ServiceRequest& request) {
             else
                 unreadableForm = true;
         }
-        const Context context{request, values, cookieValue(request.cookieHeader, kSessionCookie)};
-        using Handler = ServiceReply (AccountService::*)(const Context&);
+        const Context context{request, values, cookieValue(request.cookieHeader, kSessionCookie), target->path};
         static const std::map<std::string, Handler, std::less<>> routes = {
             {"/UserAccount/login.php", &AccountService::login},
             {"/UserAccount/register.php", &AccountService::registerAccount},
@@ -150,10 +149,23 @@ ServiceReply AccountService::handle(const ServiceRequest& request) {
                  switched != testAnswers.end())
             reply = testReply(switched->first, switched->second);
         else
-            reply = (this->*route->second)(context);
+            reply = answerOrUnavailable(route->second, context);
     }
     reply.headers.emplace_back("Cache-Control", "no-store");
     return reply;
+}
+
+ServiceReply AccountService::answerOrUnavailable(Handler handler, const Context& context) {
+    try {
+        return (this->*handler)(context);
+    } catch (const StoreUnavailable& unavailable) {
+        // Nothing read or written can be trusted to have happened: the client is told to come
+        // back rather than given an answer made without the database.
+        logError("%s answered 503: %s", context.path.c_str(), unavailable.what());
+        ServiceReply reply = xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", 503);
+        reply.headers.emplace_back("Retry-After", "5");
+        return reply;
+    }
 }
 
 ServiceReply AccountService::login(const Context& context) {

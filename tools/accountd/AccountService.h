@@ -82,7 +82,10 @@ private:
         const ServiceRequest& request;
         const Values& values;
         std::string cookie; // this request's session cookie value, if any
+        std::string path;
     };
+    using Handler = ServiceReply (AccountService::*)(const Context&);
+    ServiceReply answerOrUnavailable(Handler handler, const Context& context);
 
     int64_t now() const;
     ServiceReply login(const Context& context);

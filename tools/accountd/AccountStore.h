@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,13 @@ struct StoredCamera {
     std::string uid;
     std::string name;           // UTF-8
     std::string sealedPassword; // nonce + ciphertext, opened only to answer the owner
+};
+
+// The database cannot be reached (a lost connection, a server restarting): the request in
+// flight is answered "try again later" rather than with anything read or guessed.
+class StoreUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 enum class StoreResult { Ok, Exists, NotFound, LimitReached, Failed };

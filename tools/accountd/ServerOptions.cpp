@@ -74,6 +74,13 @@ bool parseServerOptions(const std::vector<std::string>& arguments, ServerOptions
         } else if (argument == "--state") {
             if (!next(options.stateFolder))
                 return false;
+        } else if (argument == "--database") {
+            if (!next(options.database))
+                return false;
+            if (options.database.rfind("postgresql://", 0) != 0 && options.database.rfind("postgres://", 0) != 0) {
+                error = "--database needs a postgresql:// URL (without it the server uses SQLite in the state folder)";
+                return false;
+            }
         } else if (argument == "--listen") {
             if (!next(text))
                 return false;
@@ -197,6 +204,8 @@ Options:
   --state DIR               state folder: database, keys, certificate, outbox of mails
                             (default $XDG_STATE_HOME/sightbox-accountd or
                             ~/.local/state/sightbox-accountd)
+  --database URL            keep everything in this PostgreSQL database (postgresql://...)
+                            instead of SQLite in the state folder; several servers may share it
   --listen HOST:PORT        address to listen on (default 127.0.0.1:8443; port 0 picks a free port)
   --public-url URL          base address written into recovery links (default https://HOST:PORT)
   --cert FILE --key FILE    serve this certificate instead of the one made in STATE/tls

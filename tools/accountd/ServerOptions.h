@@ -16,6 +16,7 @@ struct ServerOptions {
     std::vector<std::string> arguments; // of add-user / add-camera
 
     std::string stateFolder;
+    std::string database; // empty: SQLite in the state folder; else a postgresql:// URL
     std::string host = "127.0.0.1";
     uint16_t port = 8443;
     std::string publicUrl;      // empty: https://host:port as bound

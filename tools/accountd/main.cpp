@@ -5,6 +5,7 @@
 #include "Log.h"
 #include "Secrets.h"
 #include "ServerOptions.h"
+#include "PostgresStore.h"
 #include "SqliteStore.h"
 #include "StateFiles.h"
 #include "TlsFiles.h"
@@ -114,8 +115,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::unique_ptr<Secrets> secrets = Secrets::fromKeyFile(options.stateFolder + "/camera-passwords.key", error);
-    std::unique_ptr<SqliteStore> store = secrets ? SqliteStore::open(options.stateFolder + "/accounts.sqlite3", error)
-                                                 : nullptr;
+    std::unique_ptr<AccountStore> store;
+    if (secrets && options.database.empty())
+        store = SqliteStore::open(options.stateFolder + "/accounts.sqlite3", error);
+    else if (secrets)
+        // One connection per handler thread, one for the recovery mails, one to spare.
+        store = PostgresStore::open(options.database, static_cast<std::size_t>(options.threads) + 2, error);
     if (!store) {
         logError("%s", error.c_str());
         return 1;
