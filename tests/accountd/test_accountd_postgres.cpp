@@ -136,7 +136,7 @@ TEST_F(PostgresDeployment, ALostDatabaseIsAnErrorUntilItIsBack) {
 
 TEST_F(PostgresDeployment, TheServerMakesAndVersionsItsSchema) {
     ASSERT_TRUE(first.addUser("schema@example.com", "schema-pass")) << first.error();
-    EXPECT_EQ(queryValue(database, "SELECT version FROM schema_version"), "1");
+    EXPECT_EQ(queryValue(database, "SELECT version FROM schema_version"), "2");
     EXPECT_EQ(queryValue(database, "SELECT count(*) FROM schema_version"), "1");
     ASSERT_TRUE(first.start()) << first.error() << "a second start finds the schema made";
     first.stop();

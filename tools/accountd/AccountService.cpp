@@ -155,6 +155,39 @@ ServiceReply AccountService::handle(const ServiceRequest& request) {
     return reply;
 }
 
+std::optional<ServiceReply> AccountService::refuseAtOnce(const ServiceRequest& request) {
+    if (!config_.testAnswers.empty() || request.fromCommandLine || request.target.size() > kMaxTargetBytes)
+        return std::nullopt;
+    const auto target = parseTarget(request.target);
+    const bool registration = target && target->path == "/UserAccount/register.php";
+    const bool recovery = target && target->path == "/UserAccount/resetPasswd.php";
+    if (!registration && !recovery)
+        return std::nullopt;
+    Values values = target->values;
+    if (request.method == "POST") {
+        auto form = request.contentType.rfind("application/x-www-form-urlencoded", 0) == 0 &&
+                            request.body.size() <= kMaxTargetBytes
+                        ? parseQuery(request.body)
+                        : std::nullopt;
+        if (!form || std::any_of(form->begin(), form->end(), [&](const auto& entry) { return values.count(entry.first); }))
+            return std::nullopt;
+        values.merge(*form);
+    }
+    // Only a request the handler would count gets its refusal here, so both give the same answer.
+    const std::string* email = value(values, "email");
+    const std::string* password = value(values, "password");
+    if (!email || !isValidEmail(*email) || (registration && (!password || !isValidNewPassword(*password))))
+        return std::nullopt;
+    RequestThrottle& throttle = registration ? registrationThrottle_ : recoveryThrottle_;
+    if (!throttle.refusedAtOnce(*email, request.clientAddress, now()))
+        return std::nullopt;
+    logInfo("%s refused: too many from %s or for %s", registration ? "registration" : "recovery",
+            request.clientAddress.c_str(), email->c_str());
+    ServiceReply reply = registration ? result("registerRetValue", -4) : result("RetValue", -2);
+    reply.headers.emplace_back("Cache-Control", "no-store");
+    return reply;
+}
+
 ServiceReply AccountService::answerOrUnavailable(Handler handler, const Context& context) {
     try {
         return (this->*handler)(context);
@@ -303,10 +336,10 @@ ServiceReply AccountService::editPassword(const Context& context) {
 }
 
 ServiceReply AccountService::deviceList(const Context& context) {
-    const std::optional<int64_t> accountId = sessions_.touch(context.cookie, now());
-    if (!accountId)
+    const std::optional<SessionStore::Touched> session = sessions_.touchForList(context.cookie, now());
+    if (!session)
         return xmlReply(resultXml("sessionRet", -1), 401);
-    const auto stored = storedCameras(*accountId);
+    const auto stored = storedCameras(session->accountId, session->camerasStamp);
     if (!stored)
         return xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", 500);
     std::vector<CameraEntry> cameras;
@@ -320,9 +353,10 @@ ServiceReply AccountService::deviceList(const Context& context) {
     return xmlReply(cameraListXml(cameras));
 }
 
-std::shared_ptr<const std::vector<StoredCamera>> AccountService::storedCameras(int64_t accountId) {
+std::shared_ptr<const std::vector<StoredCamera>> AccountService::storedCameras(int64_t accountId,
+                                                                                std::optional<uint64_t> knownStamp) {
     // Taken before the read: a change that lands meanwhile moves the stamp past the one kept.
-    const uint64_t stamp = store_.changeStamp();
+    const uint64_t stamp = knownStamp ? *knownStamp : store_.changeStamp();
     {
         std::shared_lock lock(cameraListsMutex_);
         const auto found = cameraLists_.find(accountId);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
@@ -66,6 +67,10 @@ public:
     AccountService(AccountStore& store, Secrets& secrets, ServiceConfig config);
 
     ServiceReply handle(const ServiceRequest& request);
+    // The answer to a registration or recovery request that its limit refuses, when that is known
+    // without waiting (the counts are in memory): the front end gives it on the connection's own
+    // thread, so that a flood costs no hand-over to a handler thread. Nothing otherwise.
+    std::optional<ServiceReply> refuseAtOnce(const ServiceRequest& request);
 
     // Seeding from the command line; the same rules as registration and camera insertion.
     // Result codes as in the replies: 0 done, negative refused.
@@ -101,7 +106,8 @@ private:
     int insertOrUpdate(int64_t accountId, const Values& values, bool insert);
     // The account's cameras as stored (passwords still sealed), from the store or, while it has
     // not changed since, from the last read.
-    std::shared_ptr<const std::vector<StoredCamera>> storedCameras(int64_t accountId);
+    // `stamp`: the camera list's version where the session look-up told it, else the store's.
+    std::shared_ptr<const std::vector<StoredCamera>> storedCameras(int64_t accountId, std::optional<uint64_t> stamp);
 
     AccountStore& store_;
     Secrets& secrets_;

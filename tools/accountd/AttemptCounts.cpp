@@ -49,6 +49,11 @@ bool MemoryAttemptCounts::admit(const std::string& key, int limit, int64_t now, 
     return true;
 }
 
+std::optional<int> MemoryAttemptCounts::peek(const std::string& key, int64_t now) {
+    std::lock_guard lock(mutex_);
+    return current(key, now);
+}
+
 void MemoryAttemptCounts::clear(const std::string& key) {
     std::lock_guard lock(mutex_);
     counts_.erase(key);

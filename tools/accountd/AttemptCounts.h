@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -24,6 +25,8 @@ public:
     // not counted, so the limit ends `period` after the last admitted one.
     virtual bool admit(const std::string& key, int limit, int64_t now, int64_t period) = 0;
     virtual void clear(const std::string& key) = 0;
+    // The count when it is known without waiting for anything (kept in memory), else nothing.
+    virtual std::optional<int> peek(const std::string&, int64_t) { return std::nullopt; }
 };
 
 class MemoryAttemptCounts final : public AttemptCounts {
@@ -32,6 +35,7 @@ public:
     void add(const std::string& key, int64_t now, int64_t period) override;
     bool admit(const std::string& key, int limit, int64_t now, int64_t period) override;
     void clear(const std::string& key) override;
+    std::optional<int> peek(const std::string& key, int64_t now) override;
 
 private:
     struct Count {

@@ -149,6 +149,10 @@ void HttpConnection::handle() {
     asked.clientAddress = clientAddress_;
     asked.contentType = std::string(request[http::field::content_type]);
     asked.body = std::move(request.body());
+    if (std::optional<ServiceReply> refused = server_.service->refuseAtOnce(asked)) {
+        answer(std::move(*refused));
+        return;
+    }
     ++server_.queuedRequests;
     net::post(server_.handlers, [self = shared_from_this(), asked = std::move(asked)] {
         --self->server_.queuedRequests;

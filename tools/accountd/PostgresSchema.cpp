@@ -48,6 +48,19 @@ CREATE TABLE attempts (
   period bigint NOT NULL
 );
 )sql",
+    // 2: a per-account version of the camera list, moved by every change to it, so that a server
+    // learns with the session look-up whether the list it read before is still the list.
+    R"sql(
+ALTER TABLE accounts ADD COLUMN cameras_version bigint NOT NULL DEFAULT 0;
+CREATE FUNCTION cameras_changed() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  UPDATE accounts SET cameras_version = cameras_version + 1
+   WHERE id = CASE WHEN TG_OP = 'DELETE' THEN OLD.account_id ELSE NEW.account_id END;
+  RETURN NULL;
+END $$;
+CREATE TRIGGER cameras_changed AFTER INSERT OR UPDATE OR DELETE ON cameras
+  FOR EACH ROW EXECUTE FUNCTION cameras_changed();
+)sql",
 };
 
 // Any number, the same in every server: it makes starting servers migrate one after the other.
@@ -118,7 +131,8 @@ const std::vector<PgStatement>& postgresStatements() {
         {"peek_token", "SELECT account_id FROM reset_tokens WHERE digest = $1 AND NOT used AND expires_at > $2"},
         {"use_token",
          "UPDATE reset_tokens SET used = true WHERE digest = $1 AND NOT used AND expires_at > $2 RETURNING account_id"},
-        {"session_find", "SELECT account_id, last_used FROM sessions WHERE digest = $1"},
+        {"session_find", "SELECT s.account_id, s.last_used, a.cameras_version FROM sessions s "
+                         "JOIN accounts a ON a.id = s.account_id WHERE s.digest = $1"},
         {"session_touch", "UPDATE sessions SET last_used = $2 WHERE digest = $1"},
         {"session_end", "DELETE FROM sessions WHERE digest = $1"},
         {"session_end_all", "DELETE FROM sessions WHERE account_id = $1 AND digest <> $2"},

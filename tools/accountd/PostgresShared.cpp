@@ -39,6 +39,11 @@ std::string PostgresSessions::create(int64_t accountId, int64_t now) {
 }
 
 std::optional<int64_t> PostgresSessions::touch(const std::string& cookieValue, int64_t now) {
+    const std::optional<Touched> touched = touchForList(cookieValue, now);
+    return touched ? std::optional<int64_t>(touched->accountId) : std::nullopt;
+}
+
+std::optional<SessionStore::Touched> PostgresSessions::touchForList(const std::string& cookieValue, int64_t now) {
     if (cookieValue.empty())
         return std::nullopt;
     const PgValue digest = PgValue::blob(tokenDigest(cookieValue));
@@ -55,7 +60,7 @@ std::optional<int64_t> PostgresSessions::touch(const std::string& cookieValue, i
     }
     if (now - lastUsed >= std::max<int64_t>(1, touchGranularity_))
         connection->run("session_touch", {digest, PgValue::number(now)});
-    return found.number(0, 0);
+    return Touched{found.number(0, 0), static_cast<uint64_t>(found.number(0, 2))};
 }
 
 void PostgresSessions::end(const std::string& cookieValue) {

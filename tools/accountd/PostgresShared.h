@@ -17,6 +17,7 @@ public:
 
     std::string create(int64_t accountId, int64_t now) override;
     std::optional<int64_t> touch(const std::string& cookieValue, int64_t now) override;
+    std::optional<Touched> touchForList(const std::string& cookieValue, int64_t now) override;
     void end(const std::string& cookieValue) override;
     void endAllOf(int64_t accountId, const std::string& keepCookieValue = {}) override;
 

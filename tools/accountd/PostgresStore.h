@@ -33,7 +33,8 @@ public:
     StoreResult redeemResetToken(const std::string& tokenDigest, int64_t now, const std::string& newPasswordHash,
                                  int64_t* accountId) override;
     // Another server may change the data at any time without this one hearing of it: no answer
-    // built from the data is kept.
+    // built from the data is kept on this stamp. (A camera list is kept on its own version, which
+    // the session look-up reads; see PostgresSessions::touchForList.)
     uint64_t changeStamp() override { return ++stamp_; }
     std::unique_ptr<SessionStore> makeSessionStore(SessionLimits limits) override;
     std::unique_ptr<AttemptCounts> makeAttemptCounts() override;

@@ -26,8 +26,14 @@ public:
 
     // True when the request may go ahead; it is counted then.
     bool admit(const std::string& email, const std::string& address, int64_t now);
+    // True when the counts, known without waiting, already refuse the request; it is counted as
+    // admit() would count it.
+    bool refusedAtOnce(const std::string& email, const std::string& address, int64_t now);
 
 private:
+    std::string addressKey(const std::string& address) const;
+    std::string emailKey(const std::string& email) const;
+
     std::string kind_;
     RequestLimit limit_;
     AttemptCounts& counts_;

@@ -24,6 +24,17 @@ public:
     virtual std::string create(int64_t accountId, int64_t now) = 0;
     // The account of a live session, and marks it used now.
     virtual std::optional<int64_t> touch(const std::string& cookieValue, int64_t now) = 0;
+
+    // touch(), and where the store can tell in the same look-up, a value that changes whenever
+    // the account's camera list may have changed, through any server.
+    struct Touched {
+        int64_t accountId;
+        std::optional<uint64_t> camerasStamp;
+    };
+    virtual std::optional<Touched> touchForList(const std::string& cookieValue, int64_t now) {
+        const std::optional<int64_t> accountId = touch(cookieValue, now);
+        return accountId ? std::optional<Touched>(Touched{*accountId, std::nullopt}) : std::nullopt;
+    }
     virtual void end(const std::string& cookieValue) = 0;
     // Ends every session of the account except the one with the given cookie value.
     virtual void endAllOf(int64_t accountId, const std::string& keepCookieValue = {}) = 0;
