@@ -174,11 +174,13 @@ private:
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        const std::string log = logFile();
         if (output)
             posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        else // a seeding command's report goes to the log, not into a test's or benchmark's output
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         if (input >= 0)
             posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
-        const std::string log = logFile();
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         pid_t pid = -1;
         const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
