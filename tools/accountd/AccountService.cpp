@@ -97,6 +97,24 @@ int64_t AccountService::now() const {
         .count();
 }
 
+// The program sends the values of requests that carry a password in a form body, and so does the
+// recovery page; older programs send all of them in the address.
+AccountService::FormValues AccountService::addFormValues(const ServiceRequest& request, Values& values) {
+    if (request.method != "POST")
+        return FormValues::Read;
+    auto form = request.contentType.rfind("application/x-www-form-urlencoded", 0) == 0 &&
+                        request.body.size() <= kMaxTargetBytes
+                    ? parseQuery(request.body)
+                    : std::nullopt;
+    if (!form)
+        return FormValues::Unreadable;
+    // A key in both the address and the form is as ambiguous as a repeated key.
+    if (std::any_of(form->begin(), form->end(), [&](const auto& entry) { return values.count(entry.first) > 0; }))
+        return FormValues::Repeated;
+    values.merge(*form);
+    return FormValues::Read;
+}
+
 ServiceReply AccountService::handle(const ServiceRequest& request) {
     ServiceReply reply;
     if (request.target.size() > kMaxTargetBytes) {
@@ -105,24 +123,8 @@ ServiceReply AccountService::handle(const ServiceRequest& request) {
         reply = xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", 400);
     } else {
         Values values = std::move(target->values);
-        // The program sends the values of requests that carry a password in a form body, and so
-        // does the recovery page; older programs send all of them in the address.
-        bool unreadableForm = false;
-        if (request.method == "POST") {
-            auto form = request.contentType.rfind("application/x-www-form-urlencoded", 0) == 0 &&
-                                request.body.size() <= kMaxTargetBytes
-                            ? parseQuery(request.body)
-                            : std::nullopt;
-            // A key in both the address and the form is as ambiguous as a repeated key.
-            const bool repeated =
-                form && std::any_of(form->begin(), form->end(), [&](const auto& entry) { return values.count(entry.first) > 0; });
-            if (repeated)
-                return xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", 400);
-            if (form)
-                values.merge(*form);
-            else
-                unreadableForm = true;
-        }
+        const FormValues form = addFormValues(request, values);
+        const bool unreadableForm = form == FormValues::Unreadable;
         const Context context{request, values, cookieValue(request.cookieHeader, kSessionCookie), target->path};
         static const std::map<std::string, Handler, std::less<>> routes = {
             {"/UserAccount/login.php", &AccountService::login},
@@ -137,8 +139,8 @@ ServiceReply AccountService::handle(const ServiceRequest& request) {
         };
         const auto route = routes.find(target->path);
         const TestAnswers& testAnswers = config_.testAnswers;
-        if (route == routes.end())
-            reply = xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", 404);
+        if (route == routes.end() || form == FormValues::Repeated)
+            reply = xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", route == routes.end() ? 404 : 400);
         else if (unreadableForm)
             reply = htmlReply(recoveryMessagePage("The form could not be read."), 400);
         else if (request.method != "GET" && request.method != "POST")
@@ -164,15 +166,8 @@ std::optional<ServiceReply> AccountService::refuseAtOnce(const ServiceRequest& r
     if (!registration && !recovery)
         return std::nullopt;
     Values values = target->values;
-    if (request.method == "POST") {
-        auto form = request.contentType.rfind("application/x-www-form-urlencoded", 0) == 0 &&
-                            request.body.size() <= kMaxTargetBytes
-                        ? parseQuery(request.body)
-                        : std::nullopt;
-        if (!form || std::any_of(form->begin(), form->end(), [&](const auto& entry) { return values.count(entry.first); }))
-            return std::nullopt;
-        values.merge(*form);
-    }
+    if (addFormValues(request, values) != FormValues::Read)
+        return std::nullopt;
     // Only a request the handler would count gets its refusal here, so both give the same answer.
     const std::string* email = value(values, "email");
     const std::string* password = value(values, "password");

@@ -92,6 +92,8 @@ private:
     using Handler = ServiceReply (AccountService::*)(const Context&);
     ServiceReply answerOrUnavailable(Handler handler, const Context& context);
 
+    enum class FormValues { Read, Unreadable, Repeated };
+    static FormValues addFormValues(const ServiceRequest& request, Values& values);
     int64_t now() const;
     ServiceReply login(const Context& context);
     ServiceReply registerAccount(const Context& context);
