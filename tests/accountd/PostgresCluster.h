@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <libpq-fe.h>
 #include <pwd.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,10 +64,12 @@ public:
                  "pg_ctl start"))
             return false;
         running_ = true;
+        startWatchdog();
         return true;
     }
 
     void stop() {
+        stopWatchdog();
         if (running_)
             run({binaries() + "/pg_ctl", "-D", folder_ + "/data", "-m", "fast", "-w", "-t", "60", "stop"}, "pg_ctl stop");
         running_ = false;
@@ -157,9 +160,44 @@ private:
         return true;
     }
 
+    // A PostgreSQL server outlives the process that started it. Should this process die without
+    // its destructor (a crash, a test's time-out), a small shell that gets a signal at its death
+    // stops the cluster and removes its folder.
+    void startWatchdog() {
+        const std::string asOwner = asRoot() ? "/usr/bin/setpriv --reuid=nobody --regid=nogroup --clear-groups -- " : "";
+        const std::string cleanUp = asOwner + binaries() + "/pg_ctl -D " + folder_ + "/data -m immediate stop; rm -rf " +
+                                    folder_;
+        std::vector<std::string> arguments = {
+            "/usr/bin/setpriv", "--pdeathsig", "TERM", "--", "/bin/sh", "-c",
+            "trap 'kill $! 2>/dev/null; " + cleanUp + " >/dev/null 2>&1; exit 0' TERM; "
+            "trap 'kill $! 2>/dev/null; exit 0' USR1; "
+            "while :; do sleep 3600 & wait $!; done"};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&watchdog_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            watchdog_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    // The orderly end: the watchdog leaves without touching the cluster.
+    void stopWatchdog() {
+        if (watchdog_ <= 0)
+            return;
+        ::kill(watchdog_, SIGUSR1);
+        int status = 0;
+        waitpid(watchdog_, &status, 0);
+        watchdog_ = -1;
+    }
+
     std::string folder_;
     std::string error_;
     bool running_ = false;
+    pid_t watchdog_ = -1;
 };
 
 } // namespace accounttest
