@@ -17,8 +17,8 @@ class AttemptCounts {
 public:
     virtual ~AttemptCounts() = default;
 
-    // The key's count at `now`; 0 when it was forgotten. -1 when the count cannot be read:
-    // the caller refuses rather than lets an attempt through unlimited.
+    // The key's count at `now`; 0 when it was forgotten. A store that cannot read it throws
+    // StoreUnavailable: the request is neither let through unlimited nor refused as limited.
     virtual int count(const std::string& key, int64_t now, int64_t period) = 0;
     virtual void add(const std::string& key, int64_t now, int64_t period) = 0;
     // Counts the attempt and says yes when the key is still below `limit`; a refused attempt is

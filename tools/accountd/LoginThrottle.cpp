@@ -19,8 +19,7 @@ std::string caseFoldedKey(const std::string& text) {
 bool LoginThrottle::allowed(const std::string& account, const std::string& address, int64_t now) {
     const int accountFailures = counts_.count(accountKey(account), now, limits_.lockSeconds);
     const int addressFailures = counts_.count(addressKey(address), now, limits_.lockSeconds);
-    return accountFailures >= 0 && addressFailures >= 0 && accountFailures < limits_.perAccount &&
-           addressFailures < limits_.perAddress;
+    return accountFailures < limits_.perAccount && addressFailures < limits_.perAddress;
 }
 
 void LoginThrottle::failed(const std::string& account, const std::string& address, int64_t now) {

@@ -82,7 +82,7 @@ void PostgresAttemptCounts::purgeNowAndThen(int64_t now) {
 int PostgresAttemptCounts::count(const std::string& key, int64_t now, int64_t) {
     const PgRows rows = store_.lease()->run("attempt_count", {PgValue::text(key), PgValue::number(now)});
     if (!rows.ok())
-        return -1;
+        throw StoreUnavailable("cannot read an attempt count");
     return rows.count() == 0 ? 0 : static_cast<int>(rows.number(0, 0));
 }
 
@@ -95,7 +95,9 @@ bool PostgresAttemptCounts::admit(const std::string& key, int limit, int64_t now
     purgeNowAndThen(now);
     const PgRows rows = store_.lease()->run(
         "attempt_admit", {PgValue::text(key), PgValue::number(now), PgValue::number(period), PgValue::number(limit)});
-    return rows.ok() && rows.count() == 1;
+    if (!rows.ok())
+        throw StoreUnavailable("cannot count an attempt");
+    return rows.count() == 1;
 }
 
 void PostgresAttemptCounts::clear(const std::string& key) { store_.lease()->run("attempt_clear", {PgValue::text(key)}); }
