@@ -103,6 +103,27 @@ TEST_F(PostgresDeployment, TwoServersOnOneDatabaseAnswerForEachOther) {
     EXPECT_EQ(b.post("/UserAccount/recover.php", form).status, 410);
 }
 
+// The session limit holds across servers: a login through either ends the account's oldest
+// session, wherever it was made.
+TEST_F(PostgresDeployment, TheSessionLimitCountsTheSessionsOfEveryServer) {
+    ASSERT_TRUE(first.addUser("many@example.com", "many-pass")) << first.error();
+    ASSERT_TRUE(first.start({"--max-sessions-per-account", "2"})) << first.error();
+    AccountServerProcess second;
+    second.shareDeploymentOf(first);
+    ASSERT_TRUE(second.start({"--max-sessions-per-account", "2"})) << second.error();
+    std::vector<AccountClient> clients;
+    for (AccountServerProcess* server : {&first, &second, &first}) {
+        clients.push_back(clientOf(*server));
+        ASSERT_EQ(clients.back().login("many@example.com", "many-pass").code("loginRetValue"), 0);
+    }
+    const int expected[] = {401, 200, 200};
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        AccountClient atSecond = clientOf(second);
+        atSecond.setCookie(clients[i].cookie());
+        EXPECT_EQ(atSecond.list().status, expected[i]) << "session " << i;
+    }
+}
+
 // A lost database is a clear error for the requests in flight, never a made-up answer (a login
 // is not "wrong password" because the account could not be read), and the server reconnects by
 // itself once the database is back.
