@@ -321,6 +321,31 @@ TEST_P(AccountServerTest, RequestsThatCannotBeReadAreAnsweredAndEndTheConnection
     EXPECT_EQ(client().registerAccount("after@example.com", "secret-1").code("registerRetValue"), 0);
 }
 
+// Behind a load balancer that ends TLS every request comes from the balancer's address: with it
+// trusted, the address it forwards is counted, so one client's failures lock out no other.
+TEST_P(AccountServerProgram, AddressLimitsCountTheAddressATrustedProxyForwards) {
+    const struct {
+        std::vector<std::string> options;
+        int otherClientGets; // after one forwarded address failed 4 times
+    } cases[] = {
+        {{"--max-login-failures", "1", "--trusted-proxy", "127.0.0.1"}, -1},
+        {{"--max-login-failures", "1"}, -2}, // the header is not believed: one address for all
+    };
+    for (const auto& test : cases) {
+        AccountServerProcess server;
+        ASSERT_NO_FATAL_FAILURE(useStore(GetParam(), server));
+        ASSERT_TRUE(server.start(test.options)) << server.error();
+        AccountClient attacker(server.host(), server.port(), server.caFile());
+        attacker.setHeader("X-Forwarded-For", "198.51.100.7");
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(attacker.login("nobody" + std::to_string(i) + "@example.com", "whatever").code("loginRetValue"), -1);
+        EXPECT_EQ(attacker.login("nobody9@example.com", "whatever").code("loginRetValue"), -2);
+        AccountClient other(server.host(), server.port(), server.caFile());
+        other.setHeader("X-Forwarded-For", "8.8.8.8, 198.51.100.8");
+        EXPECT_EQ(other.login("someone@example.com", "whatever").code("loginRetValue"), test.otherClientGets);
+    }
+}
+
 TEST_P(AccountServerProgram, WaitingConnectionsHoldNoRequestHandler) {
     AccountServerProcess server;
     ASSERT_NO_FATAL_FAILURE(useStore(GetParam(), server));

@@ -2,6 +2,7 @@
 // escaping, and the handlers with a clock the test moves (session idle time, link lifetime).
 
 #include "AccountService.h"
+#include "ForwardedFor.h"
 #include "InputRules.h"
 #include "QueryString.h"
 #include "Secrets.h"
@@ -77,6 +78,28 @@ TEST(AccountdInput, Rules) {
     EXPECT_TRUE(isValidNewPassword("123456"));
     EXPECT_FALSE(isValidNewPassword(std::string("abc\0def", 7)));
     EXPECT_FALSE(isPlausiblePassword(std::string(kMaxPasswordBytes + 1, 'p')));
+}
+
+// Only a trusted proxy's own entry in X-Forwarded-For counts: the entries before it are the
+// client's to write.
+TEST(AccountdForwardedFor, TakesTheTrustedProxysEntryOnly) {
+    const std::vector<std::string> proxies = {"10.0.0.5", "fd00::5"};
+    const struct {
+        const char* peer;
+        const char* header;
+        const char* expected;
+    } cases[] = {
+        {"10.0.0.5", "203.0.113.7", "203.0.113.7"},
+        {"10.0.0.5", "1.2.3.4, 198.51.100.7", "198.51.100.7"},
+        {"10.0.0.5", "198.51.100.7 ,", "10.0.0.5"},
+        {"fd00::5", "2001:db8::1", "2001:db8::1"},
+        {"10.0.0.5", "not-an-address", "10.0.0.5"},
+        {"10.0.0.5", "203.0.113.7:4711", "10.0.0.5"},
+        {"10.0.0.5", "", "10.0.0.5"},
+        {"192.0.2.9", "203.0.113.7", "192.0.2.9"}, // not a proxy: its header is the client's word
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(clientAddressOf(test.peer, test.header, proxies), test.expected) << test.peer << " " << test.header;
 }
 
 TEST(AccountdXml, EscapesEveryValue) {

@@ -1,6 +1,7 @@
 #include "HttpConnection.h"
 
 #include "AccountService.h"
+#include "ForwardedFor.h"
 #include "InputRules.h"
 #include "Log.h"
 
@@ -146,7 +147,11 @@ void HttpConnection::handle() {
             asked.cookieHeader += "; ";
         asked.cookieHeader += std::string(field->value());
     }
-    asked.clientAddress = clientAddress_;
+    std::string forwardedFor;
+    const auto forwarded = request.equal_range("X-Forwarded-For");
+    for (auto field = forwarded.first; field != forwarded.second; ++field)
+        forwardedFor += (forwardedFor.empty() ? "" : ",") + std::string(field->value());
+    asked.clientAddress = clientAddressOf(clientAddress_, forwardedFor, server_.settings.trustedProxies);
     asked.contentType = std::string(request[http::field::content_type]);
     asked.body = std::move(request.body());
     if (std::optional<ServiceReply> refused = server_.service->refuseAtOnce(asked)) {

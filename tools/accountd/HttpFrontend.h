@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace accountd {
 
@@ -23,6 +24,8 @@ struct FrontendSettings {
     int maxConnections = 1000;
     // Requests waiting for a handler thread; past it a request is answered 503 at once.
     int maxQueuedRequests = 256;
+    // Peers whose X-Forwarded-For names the client (load balancers that end TLS).
+    std::vector<std::string> trustedProxies;
     // For tests only: log each request line whole, query included, to show what clients send.
     bool logRequestLines = false;
 };

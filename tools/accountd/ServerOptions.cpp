@@ -1,5 +1,7 @@
 #include "ServerOptions.h"
 
+#include "ForwardedFor.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -124,6 +126,14 @@ bool parseServerOptions(const std::vector<std::string>& arguments, ServerOptions
             if (!nextNumber(1, 1000000, number))
                 return false;
             options.maxQueuedRequests = static_cast<int>(number);
+        } else if (argument == "--trusted-proxy") {
+            if (!next(text))
+                return false;
+            if (!isIpAddress(text)) {
+                error = "--trusted-proxy needs the proxy's numeric address, for example 10.0.0.5";
+                return false;
+            }
+            options.trustedProxies.push_back(text);
         } else if (argument == "--threads") {
             if (!nextNumber(1, 256, number))
                 return false;
@@ -223,6 +233,9 @@ Options:
                             (default 1000)
   --max-queued-requests N   requests waiting for a handler; past it a request is answered 503
                             (default 256)
+  --trusted-proxy ADDRESS   a load balancer that ends TLS: from this peer, the last address in
+                            X-Forwarded-For is the client's (for the per-address limits);
+                            may be repeated
   --threads N               requests handled at once (default 4; waiting connections hold
                             no thread)
   --quiet                   log errors and warnings only: no e-mail or client address is

@@ -31,6 +31,7 @@ struct ServerOptions {
     int maxSessionsPerAccount = 20;
     int maxConnections = 1000;
     int maxQueuedRequests = 256;
+    std::vector<std::string> trustedProxies; // --trusted-proxy, repeatable
     bool quiet = false;
     TestAnswers testAnswers; // --test-result, --test-status, --test-silent
     bool testLogRequestLines = false; // --test-log-request-lines

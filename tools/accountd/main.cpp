@@ -61,7 +61,8 @@ int serve(const ServerOptions& options, AccountStore& store, Secrets& secrets, S
         return 1;
     }
     std::unique_ptr<HttpFrontend> frontend = HttpFrontend::create(
-        tls, {options.threads, options.maxConnections, options.maxQueuedRequests, options.testLogRequestLines}, error);
+        tls, {options.threads, options.maxConnections, options.maxQueuedRequests, options.trustedProxies,
+              options.testLogRequestLines}, error);
     if (!frontend) {
         logError("%s", error.c_str());
         return 1;
