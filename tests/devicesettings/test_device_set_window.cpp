@@ -155,41 +155,49 @@ TEST(DeviceSetWindow, ApplyWithoutChangeSendsOnlyDisplayAndDateFormat) {
     rig.Close(window);
 }
 
-// One change on one page; what Apply must send after the two that always go, and what the camera
-// and a reopened window must show.
+// One change on one page; what Apply must send after the two that always go, what the camera
+// must keep, and what a reopened window must show.
 struct PageChange {
     const char* name;
     std::function<void(DeviceSetDlg*)> change;
     std::vector<uint32_t> sent; // after 0x40005 and 0x40074
-    std::function<void(const camsim::SettingsState&)> stored;
+    // Turns the camera's state before the Apply into the one expected after it; every setting it
+    // leaves alone must stay as it was. `stored` is what the camera kept, for records the camera
+    // rebuilds as a whole.
+    std::function<void(camsim::SettingsState& expected, const camsim::SettingsState& stored)> expect;
     std::function<void(DeviceSetDlg*)> reopened;
 };
 
 TEST(DeviceSetWindow, OneChangePerPageReachesTheCameraAndComesBack) {
+    using camsim::SettingsState;
     const std::vector<PageChange> changes = {
         {"infrared", [](DeviceSetDlg* w) { Child<QCheckBox>(w, "close_infrared")->setChecked(true); }, {},
-         [](const camsim::SettingsState& s) { EXPECT_EQ(s.display.closeInfrared, 1); },
+         [](SettingsState& e, const SettingsState&) { e.display.closeInfrared = 1; },
          [](DeviceSetDlg* w) { EXPECT_TRUE(Child<QCheckBox>(w, "close_infrared")->isChecked()); }},
         {"date format", [](DeviceSetDlg* w) { Child<QComboBox>(w, "osd_show_mode")->setCurrentIndex(2); }, {},
-         [](const camsim::SettingsState& s) { EXPECT_EQ(s.timeMode.date_format, 2u); },
+         [](SettingsState& e, const SettingsState&) { e.timeMode.date_format = 2; },
          [](DeviceSetDlg* w) { EXPECT_EQ(Child<QComboBox>(w, "osd_show_mode")->currentIndex(), 2); }},
         {"video mode", [](DeviceSetDlg* w) { Child<QComboBox>(w, "video_mode")->setCurrentIndex(3); }, {0x370},
-         [](const camsim::SettingsState& s) { EXPECT_EQ(s.videoMode.value, 3); },
+         [](SettingsState& e, const SettingsState&) { e.videoMode.value = 3; },
          [](DeviceSetDlg* w) { EXPECT_EQ(Child<QComboBox>(w, "video_mode")->currentIndex(), 3); }},
         {"environment", [](DeviceSetDlg* w) { Child<QComboBox>(w, "environment_mode")->setCurrentIndex(1); }, {0x360},
-         [](const camsim::SettingsState& s) { EXPECT_EQ(s.environment.value, 1); },
+         [](SettingsState& e, const SettingsState&) { e.environment.value = 1; },
          [](DeviceSetDlg* w) { EXPECT_EQ(Child<QComboBox>(w, "environment_mode")->currentIndex(), 1); }},
-        {"alarm", [](DeviceSetDlg* w) { Child<QRadioButton>(w, "snap_sd_on")->setChecked(true); }, {0x40009},
-         [](const camsim::SettingsState& s) { EXPECT_EQ(s.alarm.alarm_snapshot, 1); },
-         [](DeviceSetDlg* w) { EXPECT_TRUE(Child<QRadioButton>(w, "snap_sd_on")->isChecked()); }},
+        // The card choices side by side: each one moves alone.
+        {"alarm snapshot to card", [](DeviceSetDlg* w) { Child<QRadioButton>(w, "snap_sd_on")->setChecked(true); },
+         {0x40009}, [](SettingsState& e, const SettingsState&) { e.alarm.alarm_snapshot = 1; },
+         [](DeviceSetDlg* w) {
+             EXPECT_TRUE(Child<QRadioButton>(w, "snap_sd_on")->isChecked());
+             EXPECT_FALSE(Child<QRadioButton>(w, "record_sd_on")->isChecked());
+         }},
+        {"alarm recording to card", [](DeviceSetDlg* w) { Child<QRadioButton>(w, "record_sd_on")->setChecked(true); },
+         {0x40009}, [](SettingsState& e, const SettingsState&) { e.alarm.alarm_record = 1; },
+         [](DeviceSetDlg* w) {
+             EXPECT_TRUE(Child<QRadioButton>(w, "record_sd_on")->isChecked());
+             EXPECT_TRUE(Child<QRadioButton>(w, "snap_sd_on")->isChecked());
+         }},
         {"motion area", [](DeviceSetDlg* w) { w->DetectPage()->Area(2)->SetArea(QRect(QPoint(10, 20), QPoint(30, 40))); },
-         {0x4007A},
-         [](const camsim::SettingsState& s) {
-             EXPECT_EQ(s.motion.area[2].left, 10);
-             EXPECT_EQ(s.motion.area[2].top, 20);
-             EXPECT_EQ(s.motion.area[2].right, 30);
-             EXPECT_EQ(s.motion.area[2].bottom, 40);
-         },
+         {0x4007A}, [](SettingsState& e, const SettingsState&) { e.motion.area[2] = {10, 20, 30, 40}; },
          [](DeviceSetDlg* w) { EXPECT_EQ(w->DetectPage()->Area(2)->Area(), QRect(QPoint(10, 20), QPoint(30, 40))); }},
         {"wifi",
          [](DeviceSetDlg* w) {
@@ -199,9 +207,12 @@ TEST(DeviceSetWindow, OneChangePerPageReachesTheCameraAndComesBack) {
              Child<QLineEdit>(w, "wifi_password")->setText("s3cret-key");
          },
          {0x342},
-         [](const camsim::SettingsState& s) {
+         [](SettingsState& e, const SettingsState& s) {
              EXPECT_EQ(records::TextString(s.wifi.ssid), "CamSimNet");
+             EXPECT_EQ(records::TextString(s.wifi.password), "s3cret-key");
              EXPECT_EQ(s.wifi.enctype, 6);
+             // The camera rebuilds the record with the link state it reached.
+             e.wifi = s.wifi;
          },
          [](DeviceSetDlg* w) {
              EXPECT_EQ(Child<QLineEdit>(w, "wifi_ssid")->text(), "CamSimNet");
@@ -214,10 +225,9 @@ TEST(DeviceSetWindow, OneChangePerPageReachesTheCameraAndComesBack) {
              w->NetPage()->findChildren<IPAddressEdit*>().at(0)->setText("192.0.2.77");
          },
          {0x40039},
-         [](const camsim::SettingsState& s) {
-             EXPECT_EQ(s.net.dhcp, 0);
-             EXPECT_EQ(records::TextString(s.net.ipaddr), "192.0.2.77");
-             EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.net.unread0), 4), "eth0");
+         [](SettingsState& e, const SettingsState&) {
+             e.net.dhcp = 0;
+             records::SetText(e.net.ipaddr, "192.0.2.77");
          },
          [](DeviceSetDlg* w) {
              EXPECT_TRUE(Child<QRadioButton>(w, "net_manual")->isChecked());
@@ -230,14 +240,17 @@ TEST(DeviceSetWindow, OneChangePerPageReachesTheCameraAndComesBack) {
         SCOPED_TRACE(change.name);
         DeviceSetDlg* window = rig.Open();
         ASSERT_TRUE(rig.WaitFilled(window));
+        SettingsState expected = rig.StoredState();
         change.change(window);
         rig.Mark();
         EXPECT_TRUE(window->OnApply());
-        std::vector<uint32_t> expected = {0x40005, 0x40074};
-        expected.insert(expected.end(), change.sent.begin(), change.sent.end());
-        EXPECT_EQ(rig.CommandsUntilFlushed(), expected);
+        std::vector<uint32_t> sent = {0x40005, 0x40074};
+        sent.insert(sent.end(), change.sent.begin(), change.sent.end());
+        EXPECT_EQ(rig.CommandsUntilFlushed(), sent);
         rig.Close(window);
-        change.stored(rig.StoredState());
+        const SettingsState stored = rig.StoredState();
+        change.expect(expected, stored);
+        EXPECT_EQ(devsettest::StateDifferences(expected, stored), std::vector<std::string>{});
         window = rig.Open();
         ASSERT_TRUE(rig.WaitFilled(window));
         change.reopened(window);
