@@ -14,6 +14,7 @@
 #include "IPAddressEdit.h"
 #include "Linkvane.h"
 #include "NetSetWidget.h"
+#include "ScheduleRules.h"
 #include "ScheduleSetWidget.h"
 #include "ScheduleWidget.h"
 #include "RecordModeDlg.h"
@@ -43,6 +44,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -430,33 +433,105 @@ TEST(DeviceSetWindow, MotionAreaDrawnOverTheLivePictureReachesTheCameraAsShown) 
     rig.Close(window);
 }
 
+uint32_t Hours(int first, int last) {
+    uint32_t mask = 0;
+    for (int h = first; h <= last; ++h)
+        mask |= 1u << h;
+    return mask;
+}
+
+SMsgAVIoctrlRecordSchedule ScheduleOf(int weekday, uint32_t weekHours, const char* date, uint32_t dateHours) {
+    SMsgAVIoctrlRecordSchedule record{};
+    record.week[weekday] = weekHours;
+    records::SetText(record.days[0].date, date);
+    record.days[0].hours = dateHours;
+    return record;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+SMsgAVIoctrlRecordSchedule ScheduleFromBytes(const QByteArray& bytes) {
+    SMsgAVIoctrlRecordSchedule record{};
+    EXPECT_EQ(bytes.size(), static_cast<qsizetype>(sizeof(record)));
+    std::memcpy(&record, bytes.constData(), std::min<std::size_t>(sizeof(record), static_cast<std::size_t>(bytes.size())));
+    return record;
+}
+
+// The local schedule (this program's file) and the camera's own differ; each tab shows and
+// sends its own, and an edit of one leaves the other where it was.
 TEST(DeviceSetWindow, EditedSchedulesAreWrittenAndSentOnlyThen) {
     Rig rig;
     ASSERT_TRUE(rig.Connect());
+    const QString uid = rig.Uid();
+    const SMsgAVIoctrlRecordSchedule onCamera = ScheduleOf(2, Hours(9, 17), "2025-03-01", Hours(8, 11));
+    const SMsgAVIoctrlRecordSchedule onDisk = ScheduleOf(5, Hours(0, 5), "2025-06-01", Hours(20, 23));
+    rig.Session().PostIOCtrl(uid, IoSetRecordScheduleReq, reinterpret_cast<const char*>(&onCamera), sizeof(onCamera));
+    rig.CommandsUntilFlushed();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            SMsgAVIoctrlRecordSchedule cached{};
+            return rig.Session().CopyCache(uid, rig.Session().GetRemoteSchedule(uid), &cached) &&
+                   devset::SameSchedule(cached, onCamera);
+        },
+        10000));
+    // As the device list does once the camera is online: the file, then the cache from it.
+    const QString file = rig.ProgramPath(QStringLiteral("conf/") + uid + QStringLiteral(".dat"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(reinterpret_cast<const char*>(&onDisk), sizeof(onDisk)), static_cast<qint64>(sizeof(onDisk)));
+    }
+    ASSERT_TRUE(rig.Session().SetLocalSchedule(uid, &onDisk));
+    const auto cachedSchedule = [&](const SMsgAVIoctrlSetRecordScheduleReq* cache) {
+        SMsgAVIoctrlRecordSchedule cached{};
+        EXPECT_TRUE(rig.Session().CopyCache(uid, cache, &cached));
+        return cached;
+    };
+
     DeviceSetDlg* window = rig.Open();
     ASSERT_TRUE(rig.WaitFilled(window));
-    const QString file = rig.ProgramPath(QStringLiteral("conf/") + rig.Uid() + QStringLiteral(".dat"));
     ScheduleSetWidget* local = window->Schedules()->LocalTab();
     ScheduleSetWidget* remote = window->Schedules()->RemoteTab();
+    EXPECT_TRUE(devset::SameSchedule(local->GetSchedule(), onDisk));
+    EXPECT_TRUE(devset::SameSchedule(remote->GetSchedule(), onCamera));
+    EXPECT_FALSE(local->IsEdited());
+    EXPECT_FALSE(remote->IsEdited());
+
+    // The local tab alone: its file and cache change, the camera keeps everything.
+    camsim::SettingsState expected = rig.StoredState();
     local->WeekTable()->item(1, 8)->setSelected(true);
+    rig.Mark();
+    EXPECT_TRUE(window->OnApply());
+    EXPECT_EQ(rig.CommandsUntilFlushed(), Types({0x40005, 0x40074}));
+    SMsgAVIoctrlRecordSchedule localEdited = onDisk;
+    localEdited.week[1] = 1u << 8;
+    const QByteArray written = FileBytes(file);
+    EXPECT_TRUE(devset::SameSchedule(ScheduleFromBytes(written), localEdited));
+    EXPECT_TRUE(devset::SameSchedule(cachedSchedule(rig.Session().GetLocalSchedule(uid)), localEdited));
+    EXPECT_TRUE(devset::SameSchedule(cachedSchedule(rig.Session().GetRemoteSchedule(uid)), onCamera));
+    EXPECT_EQ(devsettest::StateDifferences(expected, rig.StoredState()), std::vector<std::string>{});
+
+    // The camera tab alone: the camera gets its edit, the file and the local cache stay.
     remote->DateEdit()->setDate(QDate(2024, 12, 25));
     remote->OnClickedAdd();
     rig.Mark();
     EXPECT_TRUE(window->OnApply());
     EXPECT_EQ(rig.CommandsUntilFlushed(), Types({0x40005, 0x40074, 0x4007E}));
-    QFile written(file);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const QByteArray bytes = written.readAll();
-    ASSERT_EQ(bytes.size(), 992);
-    SMsgAVIoctrlRecordSchedule stored{};
-    std::memcpy(&stored, bytes.constData(), sizeof(stored));
-    EXPECT_EQ(stored.week[1], 1u << 8);
-    SMsgAVIoctrlRecordSchedule cached{};
-    ASSERT_TRUE(rig.Session().CopyCache(rig.Uid(), rig.Session().GetLocalSchedule(rig.Uid()), &cached));
-    EXPECT_EQ(cached.week[1], 1u << 8);
+    EXPECT_EQ(FileBytes(file), written);
+    EXPECT_TRUE(devset::SameSchedule(cachedSchedule(rig.Session().GetLocalSchedule(uid)), localEdited));
+    // A new date goes first; no hour chosen is the whole day.
+    SMsgAVIoctrlRecordSchedule cameraEdited = onCamera;
+    records::SetText(cameraEdited.days[0].date, "2024-12-25");
+    cameraEdited.days[0].hours = 0x00FFFFFFu;
+    cameraEdited.days[1] = onCamera.days[0];
     const camsim::SettingsState state = rig.StoredState();
-    EXPECT_EQ(records::TextString(state.schedule.days[0].date), "2024-12-25");
-    EXPECT_EQ(state.schedule.days[0].hours, 0x00FFFFFFu);
+    EXPECT_TRUE(devset::SameSchedule(state.schedule, cameraEdited));
+    expected.schedule = state.schedule;
+    EXPECT_EQ(devsettest::StateDifferences(expected, state), std::vector<std::string>{});
+
     // Nothing edited since: the next Apply leaves both alone.
     ASSERT_TRUE(QFile::remove(file));
     rig.Mark();
