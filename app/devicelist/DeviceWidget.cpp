@@ -25,8 +25,10 @@ namespace {
 
 const char kThumbnailDir[] = "../temp/thumbnail/";
 
-// RecvFrameResult: the receive loop started, and again with the first picture.
+// RecvFrameResult: the receive loop started, and again with the first picture; it ended (after
+// any other reason it gives).
 constexpr int kVideoStarted = 1;
+constexpr int kVideoEnded = 5;
 
 // Writes the picture next to its final name and renames it over the old file.
 bool WriteThumbnail(const QImage& picture, const QString& path) {
@@ -70,6 +72,7 @@ void DeviceWidget::AttachFrame() {
     if (m_frame)
         disconnect(m_frame, nullptr, this, nullptr);
     m_frame = frame;
+    m_thumbnailTaken = false;
     connect(frame, &FrameThread::RecvFrameResult, this, &DeviceWidget::OnRecvFrameResult);
 }
 
@@ -129,7 +132,13 @@ bool DeviceWidget::HasThumbnail() const {
 }
 
 void DeviceWidget::OnRecvFrameResult(int result) {
-    if (result != kVideoStarted || !m_pLinkvane)
+    if (result == kVideoEnded) {
+        m_thumbnailTaken = false;
+        return;
+    }
+    // Handled late, both start reports find a picture; two writes of one file race, and the
+    // second removes what the first renamed into place. One thumbnail per start.
+    if (result != kVideoStarted || !m_pLinkvane || m_thumbnailTaken)
         return;
     const QString path = ThumbnailPath(m_strUID);
     // The receive loop reports its start before the first picture: then there is nothing to
@@ -143,6 +152,7 @@ void DeviceWidget::OnRecvFrameResult(int result) {
         g_appLog.Warn("Save the picture failed(%s).", path.toLocal8Bit().constData());
         return;
     }
+    m_thumbnailTaken = true;
     QImage picture = snapshot->copy();
     QPointer<DeviceWidget> self(this);
     QThreadPool::globalInstance()->start([self, picture = std::move(picture), path]() mutable {
