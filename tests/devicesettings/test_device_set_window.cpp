@@ -270,6 +270,7 @@ TEST(DeviceSetWindow, DialogsSendAtOnceAndTheCameraKeepsIt) {
 
     // Time: zone 20 (8 hours east) and NTP; the editors are greyed out but still written.
     TimeSetDlg* time = window->StatusPage()->TimeDialog();
+    camsim::SettingsState expected = rig.StoredState();
     rig.Mark();
     AcceptWhenShown(time, [time] {
         time->findChild<QComboBox*>()->setCurrentIndex(20);
@@ -279,8 +280,15 @@ TEST(DeviceSetWindow, DialogsSendAtOnceAndTheCameraKeepsIt) {
     });
     window->StatusPage()->OnClickedTimeSet();
     EXPECT_EQ(rig.CommandsUntilFlushed(), Types({0x40050}));
-    EXPECT_EQ(rig.StoredState().ntp.timezone, 20u);
-    EXPECT_EQ(rig.StoredState().ntp.mode, 1u);
+    {
+        const camsim::SettingsState state = rig.StoredState();
+        EXPECT_EQ(state.ntp.timezone, 20u);
+        EXPECT_EQ(state.ntp.mode, 1u);
+        // The camera keeps the clock record and its offset as a whole; nothing else moves.
+        expected.ntp = state.ntp;
+        expected.clockOffsetSeconds = state.clockOffsetSeconds;
+        EXPECT_EQ(devsettest::StateDifferences(expected, state), std::vector<std::string>{});
+    }
 
     // E-mail: validation off zeroes the account even though the fields hold text.
     EmailSetDlg* mail = window->AlarmPage()->EmailDialog();
@@ -300,9 +308,13 @@ TEST(DeviceSetWindow, DialogsSendAtOnceAndTheCameraKeepsIt) {
     EXPECT_EQ(rig.CommandsUntilFlushed(), Types({0x40013}));
     const camsim::SettingsState state = rig.StoredState();
     EXPECT_EQ(records::TextString(state.email.sender), "cam@example.com");
+    EXPECT_EQ(records::TextString(state.email.receiver), "me@example.com");
+    EXPECT_EQ(records::TextString(state.email.smtp_svr), "smtp.example.com");
     EXPECT_EQ(state.email.smtp_port, 0u);
     EXPECT_EQ(state.email.smtp_user[0], 0);
     EXPECT_EQ(state.email.smtp_pwd[0], 0);
+    expected.email = state.email;
+    EXPECT_EQ(devsettest::StateDifferences(expected, state), std::vector<std::string>{});
 
     // The same settings again: the cache holds them, nothing is sent.
     rig.Mark();
@@ -422,6 +434,7 @@ TEST(DeviceSetWindow, MotionAreaDrawnOverTheLivePictureReachesTheCameraAsShown) 
     EXPECT_EQ(picture->AreaPixels(1), *devset::PercentToPixels(shown, picture->size()));
     guitest::SaveScreenshot(window, "device_set_detect_drawn_en");
 
+    camsim::SettingsState expected = rig.StoredState();
     rig.Mark();
     EXPECT_TRUE(window->OnApply());
     EXPECT_EQ(rig.CommandsUntilFlushed(), Types({0x40005, 0x40074, 0x4007A}));
@@ -429,6 +442,9 @@ TEST(DeviceSetWindow, MotionAreaDrawnOverTheLivePictureReachesTheCameraAsShown) 
     EXPECT_EQ(QRect(QPoint(state.motion.area[1].left, state.motion.area[1].top),
                     QPoint(state.motion.area[1].right, state.motion.area[1].bottom)),
               shown);
+    // The other areas and every other setting stay.
+    expected.motion.area[1] = state.motion.area[1];
+    EXPECT_EQ(devsettest::StateDifferences(expected, state), std::vector<std::string>{});
     rig.Session().StopRecvFrame(rig.Uid());
     rig.Close(window);
 }
@@ -556,12 +572,17 @@ TEST(DeviceSetWindow, WifiSetupFromTheDeviceListReachesTheCamera) {
         dialog->findChild<QLineEdit*>("wifi_password")->setText("passphrase");
         dialog->accept();
     });
+    camsim::SettingsState expected = rig.StoredState();
     rig.Mark();
     EXPECT_TRUE(RunWifiSetup(nullptr, rig.Uid()));
     EXPECT_EQ(rig.CommandsUntilFlushed(), Types({0x344, 0x342}));
     const camsim::SettingsState state = rig.StoredState();
     EXPECT_EQ(records::TextString(state.wifi.ssid), "CamSimNet");
+    EXPECT_EQ(records::TextString(state.wifi.password), "passphrase");
     EXPECT_EQ(state.wifi.enctype, 3);
+    // The camera rebuilds the Wi-Fi record with the link state it reached; nothing else moves.
+    expected.wifi = state.wifi;
+    EXPECT_EQ(devsettest::StateDifferences(expected, state), std::vector<std::string>{});
     GetOpeners().runWifiSetup = nullptr;
 }
 
