@@ -103,7 +103,7 @@ TEST_F(DeviceListFixture, ListedCamerasConnectAndTheirRowsFollowTheSessionState)
 // the camera was listed (in the first batch or registered later) or added; a camera that cannot
 // be reached, by a UID nobody answers for or because it left the network, never reads Online.
 TEST_F(DeviceListFixture, RowsReadConnectingUntilTheSessionReportsAndUnreachableCamerasNeverOnline) {
-    StartCameras({Plain(), Plain(), Plain(), Plain()});
+    StartCameras({Plain(), Plain(), Plain(), Plain(), Plain()});
     const auto unknownUid = [] { return QString::fromStdString(p2p::DeviceIdentity::generate()->uid()); };
     for (std::size_t gone = 1; gone < 4; ++gone)
         m_cameras->Camera(gone).goAway();
@@ -153,13 +153,28 @@ TEST_F(DeviceListFixture, RowsReadConnectingUntilTheSessionReportsAndUnreachable
                 return false;
         return true;
     };
+    const auto neverOnline = [&] {
+        for (const ListedCamera& camera : listed) {
+            SCOPED_TRACE(camera.name.toStdString() + ": " + texts(camera));
+            EXPECT_EQ(seen[camera.uid].front().toStdString(), connecting.toStdString());
+            if (camera.uid != reachable.uid)
+                EXPECT_FALSE(seen[camera.uid].contains(online));
+        }
+    };
     EXPECT_TRUE(QTest::qWaitFor(reported, 30000));
-    for (const ListedCamera& camera : listed) {
-        SCOPED_TRACE(camera.name.toStdString() + ": " + texts(camera));
-        EXPECT_EQ(seen[camera.uid].front(), connecting);
-        if (camera.uid != reachable.uid)
-            EXPECT_FALSE(seen[camera.uid].contains(online));
-    }
+    neverOnline();
+
+    // A camera added while its emulator is stopped: nothing answers on the network at all.
+    const ListedCamera stopped = Listed(4);
+    m_cameras->Stop();
+    DeviceAttribute device;
+    FillDeviceAttribute(device, stopped.name, stopped.uid, stopped.password);
+    window->OnAddDevice(device, false);
+    listed.push_back(stopped);
+    look();
+    EXPECT_EQ(texts(stopped), connecting.toStdString()) << "before any status";
+    EXPECT_TRUE(QTest::qWaitFor(reported, 30000));
+    neverOnline();
 }
 
 TEST_F(DeviceListFixture, AddModifyAndDeleteKeepTheListAndTheLocalFileInStep) {
