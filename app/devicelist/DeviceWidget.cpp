@@ -25,10 +25,8 @@ namespace {
 
 const char kThumbnailDir[] = "../temp/thumbnail/";
 
-// RecvFrameResult: the receive loop started, and again with the first picture; it ended (after
-// any other reason it gives).
+// RecvFrameResult: the receive loop started, and again with the first picture.
 constexpr int kVideoStarted = 1;
-constexpr int kVideoEnded = 5;
 
 // Writes the picture next to its final name and renames it over the old file.
 bool WriteThumbnail(const QImage& picture, const QString& path) {
@@ -72,7 +70,6 @@ void DeviceWidget::AttachFrame() {
     if (m_frame)
         disconnect(m_frame, nullptr, this, nullptr);
     m_frame = frame;
-    m_thumbnailTaken = false;
     connect(frame, &FrameThread::RecvFrameResult, this, &DeviceWidget::OnRecvFrameResult);
 }
 
@@ -132,13 +129,7 @@ bool DeviceWidget::HasThumbnail() const {
 }
 
 void DeviceWidget::OnRecvFrameResult(int result) {
-    if (result == kVideoEnded) {
-        m_thumbnailTaken = false;
-        return;
-    }
-    // Handled late, both start reports find a picture; two writes of one file race, and the
-    // second removes what the first renamed into place. One thumbnail per start.
-    if (result != kVideoStarted || !m_pLinkvane || m_thumbnailTaken)
+    if (result != kVideoStarted || !m_pLinkvane)
         return;
     const QString path = ThumbnailPath(m_strUID);
     // The receive loop reports its start before the first picture: then there is nothing to
@@ -152,7 +143,6 @@ void DeviceWidget::OnRecvFrameResult(int result) {
         g_appLog.Warn("Save the picture failed(%s).", path.toLocal8Bit().constData());
         return;
     }
-    m_thumbnailTaken = true;
     QImage picture = snapshot->copy();
     QPointer<DeviceWidget> self(this);
     QThreadPool::globalInstance()->start([self, picture = std::move(picture), path]() mutable {

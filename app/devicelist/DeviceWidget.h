@@ -1,7 +1,7 @@
 #pragma once
 
 // One row of the camera list: thumbnail, name and connection state. The item keeps the camera's
-// UID and password for the main window, saves a thumbnail each time the camera's video starts and
+// UID and password for the main window, saves a thumbnail whenever the camera's video starts and
 // lets the user drag the camera onto the live view.
 //
 // The thumbnail is encoded on a pool thread (a PNG of a full picture takes long enough to stall
@@ -71,6 +71,5 @@ private:
     QLabel* m_pStatusLabel = nullptr;
     Linkvane* m_pLinkvane = nullptr; // not owned
     QPixmap m_thumbnail;             // as loaded, before scaling to the label
-    bool m_thumbnailTaken = false;   // for the video start now running
     QPoint m_pressPosition;
 };

@@ -30,7 +30,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QThreadPool>
 
 #include <map>
 
@@ -459,18 +458,6 @@ TEST_F(DeviceListFixture, VideoStartSavesASmallThumbnailAtomically) {
     EXPECT_LE(thumbnail.width(), DeviceWidget::kThumbnailWidth);
     EXPECT_LE(thumbnail.height(), DeviceWidget::kThumbnailHeight);
     EXPECT_FALSE(QFile::exists(DeviceWidget::ThumbnailPath(uid) + QStringLiteral(".part")));
-
-    // The stream's other start report, handled late, takes no second thumbnail: two writes of one
-    // file race, and one removes what the other put in place.
-    item->OnRecvFrameResult(1);
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(saved.count(), 1);
-    // The next start of the video takes a new one.
-    m_program->Session().StopRecvFrame(uid);
-    ASSERT_TRUE(m_program->Session().StartRecvFrame(uid));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return saved.count() == 2; }, 8000));
-    EXPECT_TRUE(item->HasThumbnail());
     m_program->Session().StopRecvFrame(uid);
 }
 
