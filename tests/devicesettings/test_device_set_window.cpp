@@ -80,6 +80,33 @@ void AcceptWhenShown(QDialog* dialog, std::function<void()> fill) {
     });
 }
 
+uint32_t Hours(int first, int last) {
+    uint32_t mask = 0;
+    for (int h = first; h <= last; ++h)
+        mask |= 1u << h;
+    return mask;
+}
+
+SMsgAVIoctrlRecordSchedule ScheduleOf(int weekday, uint32_t weekHours, const char* date, uint32_t dateHours) {
+    SMsgAVIoctrlRecordSchedule record{};
+    record.week[weekday] = weekHours;
+    records::SetText(record.days[0].date, date);
+    record.days[0].hours = dateHours;
+    return record;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+SMsgAVIoctrlRecordSchedule ScheduleFromBytes(const QByteArray& bytes) {
+    SMsgAVIoctrlRecordSchedule record{};
+    EXPECT_EQ(bytes.size(), static_cast<qsizetype>(sizeof(record)));
+    std::memcpy(&record, bytes.constData(), std::min<std::size_t>(sizeof(record), static_cast<std::size_t>(bytes.size())));
+    return record;
+}
+
 TEST(DeviceSetWindow, OpensWithEveryPageFilledFromTheCamera) {
     Rig rig;
     ASSERT_TRUE(rig.Connect());
@@ -449,36 +476,9 @@ TEST(DeviceSetWindow, MotionAreaDrawnOverTheLivePictureReachesTheCameraAsShown) 
     rig.Close(window);
 }
 
-uint32_t Hours(int first, int last) {
-    uint32_t mask = 0;
-    for (int h = first; h <= last; ++h)
-        mask |= 1u << h;
-    return mask;
-}
-
-SMsgAVIoctrlRecordSchedule ScheduleOf(int weekday, uint32_t weekHours, const char* date, uint32_t dateHours) {
-    SMsgAVIoctrlRecordSchedule record{};
-    record.week[weekday] = weekHours;
-    records::SetText(record.days[0].date, date);
-    record.days[0].hours = dateHours;
-    return record;
-}
-
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-SMsgAVIoctrlRecordSchedule ScheduleFromBytes(const QByteArray& bytes) {
-    SMsgAVIoctrlRecordSchedule record{};
-    EXPECT_EQ(bytes.size(), static_cast<qsizetype>(sizeof(record)));
-    std::memcpy(&record, bytes.constData(), std::min<std::size_t>(sizeof(record), static_cast<std::size_t>(bytes.size())));
-    return record;
-}
-
-// The local schedule (this program's file) and the camera's own differ; each tab shows and
-// sends its own, and an edit of one leaves the other where it was.
 TEST(DeviceSetWindow, EditedSchedulesAreWrittenAndSentOnlyThen) {
+    // The local schedule (this program's file) and the camera's own differ; each tab shows and
+    // sends its own, and an edit of one leaves the other where it was.
     Rig rig;
     ASSERT_TRUE(rig.Connect());
     const QString uid = rig.Uid();
