@@ -164,6 +164,10 @@ void VideoSessionDlg::OnRecording(bool bChecked) {
     video->SetLocalRecording(bChecked);
 }
 
+void VideoSessionDlg::OnRecordFinished(QString strUID) {
+    g_appLog.Info("The recording of %s is complete on the disk.", qPrintable(strUID));
+}
+
 void VideoSessionDlg::OnChangedRecordStatus(QString strUID, int status) {
     VideoWidget* video = m_tabs->FindVideo(strUID);
     if (!video) {

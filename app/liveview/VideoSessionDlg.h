@@ -72,6 +72,8 @@ public slots:
     bool OnPtzCtrlCmd(QString strUID, ENUM_PTZCMD type);
     void OnUpdatePresetPoint(int index, bool bSet);
     void OnChangedRecordStatus(QString strUID, int status);
+    // A stop returns at once; the recorder's thread finishes the file and says so here.
+    void OnRecordFinished(QString strUID);
     void OnUpdateAttribute(QString strUID, const SMsgAVIoctrlGetAttributeResp* pAttribute);
     void OnUpdateModelConfig(QString strUID, const SMsgAVIoctrlGetDevModelConfigResp* pModelCfg);
     void OnUpdateVideoDisplay(QString strUID, const SMsgAVIoctrlGetVideoDisplayResp* pDisplay);

@@ -248,9 +248,22 @@ QString RecordThroughTheLibrary(Linkvane& session, const QString& uid, int milli
     return recorded ? QStringLiteral("ok") : QString();
 }
 
+// Stops the recording as the live view does; the file is finished on the recorder's thread,
+// which says when it is complete.
+bool StopRecordingAndWait(Linkvane& session, const QString& uid) {
+    RecordThread* recorder = session.GetRecord(uid);
+    if (!recorder) {
+        return false;
+    }
+    bool finished = false;
+    QObject context;
+    QObject::connect(recorder, &RecordThread::RecordFinished, &context, [&] { finished = true; });
+    return session.StopRecord(uid) && QTest::qWaitFor([&] { return finished; }, 10000);
+}
+
 TEST_F(FileBrowse, LocalRecordingIsListedUnderItsDayAndPlaysPausesSeeksAndOpensItsFolder) {
     ASSERT_FALSE(RecordThroughTheLibrary(session(), uid, 2500).isEmpty());
-    ASSERT_TRUE(session().StopRecord(uid));
+    ASSERT_TRUE(StopRecordingAndWait(session(), uid));
     ASSERT_TRUE(session().StopRecvFrame(uid));
 
     Query(1);
@@ -329,7 +342,7 @@ QStringList OpenFiles() {
 TEST_F(FileBrowse, PausingOneRecordingThenPlayingAnotherPlaysTheOther) {
     for (int i = 0; i < 2; ++i) {
         ASSERT_FALSE(RecordThroughTheLibrary(session(), uid, 1500).isEmpty());
-        ASSERT_TRUE(session().StopRecord(uid));
+        ASSERT_TRUE(StopRecordingAndWait(session(), uid));
     }
     ASSERT_TRUE(session().StopRecvFrame(uid));
     Query(1);
@@ -455,7 +468,7 @@ TEST_F(FileBrowse, InterruptedRecordingIsRepairedInTheBackgroundWhileTheOneBeing
     child<QSlider>("play_progress")->setValue(600);
     browser->OnSliderReleased();
     ASSERT_TRUE(QTest::qWaitFor([&] { return child<QSlider>("play_progress")->value() >= 600; }, 5000));
-    ASSERT_TRUE(session().StopRecord(uid));
+    ASSERT_TRUE(StopRecordingAndWait(session(), uid));
 }
 
 // Holds a repair after its first packet until released; releases it and removes itself however
