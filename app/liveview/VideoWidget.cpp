@@ -317,13 +317,11 @@ void VideoWidget::OnSendAudioResult(int result) {
     g_appLog.Debug("Debug info, file:%s, line:%d, info:%s", __FILE__, __LINE__, "Exception");
 }
 
-void VideoWidget::OnUpdateEventReport(QString strUID, const SMsgAVIoctrlEvent* pEvent) {
+// The report by value: the session thread rewrites its cached copy with the next packet while
+// this slot waits in the queue.
+void VideoWidget::OnUpdateEventReport(QString strUID, SMsgAVIoctrlEvent event) {
     Q_UNUSED(strUID);
-    if (pEvent == nullptr) {
-        APP_ASSERTED();
-        return;
-    }
-    SetStatusText(EventText(pEvent->event), kEventTextMs);
+    SetStatusText(EventText(event.event), kEventTextMs);
 }
 
 void VideoWidget::OnChangedTimeAndSize(QString strUID, int nTime, int nSize) {

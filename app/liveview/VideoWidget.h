@@ -96,7 +96,7 @@ public slots:
     // The frame thread's shared picture: kept as it is, without a copy.
     void OnRecvPicture(const QImage& picture);
     void OnClickedStretch(bool bChecked);
-    void OnUpdateEventReport(QString strUID, const SMsgAVIoctrlEvent* pEvent);
+    void OnUpdateEventReport(QString strUID, SMsgAVIoctrlEvent event);
     void OnPressedPtzUp();
     void OnPressedPtzLeft();
     void OnPressedPtzRight();
