@@ -29,6 +29,7 @@
 
 class AccountThread;
 class AddDeviceDlg;
+class AlarmCenter;
 class AlarmMsgDlg;
 class DeviceListWidget;
 class DeviceWidget;
@@ -116,6 +117,7 @@ private:
     void Teardown();
     void Inform(const QString& text);
     void CreateAlarmWindow();
+    AlarmCenter* Alarms() const;
     bool IsCameraOpen(const QString& strUID) const;
     QString UserName() const;
     bool IsLocalMode() const;

@@ -5,6 +5,8 @@
 #include "GuiTestSupport.h"
 
 #include "AccountThread.h"
+#include "AlarmCenter.h"
+#include "AlarmMsgDlg.h"
 #include "DayTimeline.h"
 #include "EventListModel.h"
 #include "FileBrowseDlg.h"
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -597,6 +600,51 @@ TEST_F(FileBrowse, DayStripShowsTheCamerasAlarmsOfTheChosenDay) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return strip->Alarms() == QList<QDateTime>{dayBeforeNoon, lastSecondBefore}; }, 10000))
         << "the strip shows " << strip->Alarms().size() << " alarms";
+}
+
+// The alarm window and the day strip ask the same camera at the same time; answers name no
+// query, yet each gets its own: the strip's day does not replace the alarm window's events, and
+// the window's days do not reach the strip.
+TEST_F(FileBrowse, TheAlarmWindowAndTheDayStripEachGetTheirOwnAnswer) {
+    const QDate today = QDate::currentDate();
+    const QDateTime morning(today, QTime(9, 30));
+    const QDateTime evening(today, QTime(21, 0));
+    const QDateTime dayBeforeNoon(today.addDays(-1), QTime(12, 0));
+    const QDateTime twoDaysBefore(today.addDays(-2), QTime(8, 0));
+    for (const QDateTime& time : {morning, evening, dayBeforeNoon, twoDaysBefore}) {
+        cameras.Camera(0).addPastEvent(3, static_cast<uint32_t>(time.toSecsSinceEpoch()));
+    }
+    AlarmCenter* center = program.Init().GetAlarmCenter();
+    ASSERT_NE(center, nullptr);
+    center->SetCamera(uid, cameraName);
+    auto alarms = std::make_unique<AlarmMsgDlg>(center);
+    alarms->setAttribute(Qt::WA_DeleteOnClose, false);
+    alarms->InitWindow();
+    alarms->show();
+    alarms->StartDate()->setDate(today.addDays(-2));
+    alarms->EndDate()->setDate(today);
+
+    Query(1, today.addDays(-1), today);
+    DayTimeline* strip = browser->Timeline();
+    auto* filter = browser->findChildren<QComboBox*>().last();
+    ASSERT_EQ(filter->count(), 3);
+    // Both ask while the other's answer is still coming.
+    filter->setCurrentIndex(1); // the day before
+    alarms->QueryButton()->click();
+    filter->setCurrentIndex(2); // today
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alarms->QueryButton()->isEnabled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip->Alarms() == QList<QDateTime>{morning, evening}; }, 10000))
+        << "the strip shows " << strip->Alarms().size() << " alarms";
+    EXPECT_EQ(center->Store().Count(uid), 4u) << "the window's three days, not the strip's one";
+    const AlarmPage page = center->Store().Page(uid, 1);
+    ASSERT_EQ(page.events.size(), 4);
+    EXPECT_EQ(page.events.last().time, static_cast<uint32_t>(twoDaysBefore.toSecsSinceEpoch()));
+    EXPECT_EQ(alarms->EventList()->count(), 4);
+
+    // Asked again: the strip's later answers leave the window's events alone.
+    filter->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip->Alarms() == QList<QDateTime>{dayBeforeNoon}; }, 10000));
+    EXPECT_EQ(center->Store().Count(uid), 4u);
 }
 
 TEST_F(FileBrowse, ScreenshotInGerman) {
