@@ -412,6 +412,7 @@ void VideoSessionDlg::OnUpdatePresetPoint(int index, bool bSet) {
         return;
     }
     if (OnPtzCtrlCmd(uid, PTZ_CLEAR_POINT)) {
+        m_presetPictures.Invalidate(uid, index);
         liveview::PresetStore store(VideoSessionPath());
         if (!store.Clear(uid, index)) {
             g_appLog.Error("Clear preset point failed.");
@@ -421,6 +422,7 @@ void VideoSessionDlg::OnUpdatePresetPoint(int index, bool bSet) {
 }
 
 void VideoSessionDlg::FinishPresetPicture(const QString& strUID, int index, const QString& path, bool saved) {
+    m_presetPictures.Invalidate(strUID, index);
     liveview::PresetStore store(VideoSessionPath());
     if (!saved || !store.Store(strUID, index, path)) {
         g_appLog.Error("Create preset point failed.");
@@ -444,12 +446,9 @@ void VideoSessionDlg::OnPreviewPresetPoint(int index) {
         video->SetThumbnail(QString());
         return;
     }
-    QString path = liveview::PresetStore(VideoSessionPath()).Picture(uid, index);
-    if (path.isEmpty()) {
-        path = (g_initManagement ? g_initManagement->GetStyleDir() : QString()) +
-               QStringLiteral("/images/session_dlg_default_pic.png");
-    }
-    video->SetThumbnail(path);
+    const QString defaultPath = (g_initManagement ? g_initManagement->GetStyleDir() : QString()) +
+                                QStringLiteral("/images/session_dlg_default_pic.png");
+    video->SetThumbnail(m_presetPictures.Picture(VideoSessionPath(), uid, index, defaultPath));
 }
 
 // ---- Picture adjustment, quality, reset ----

@@ -12,6 +12,7 @@
 // question is open at a time. Snapshots and preset pictures are encoded on a worker thread, so
 // painting never waits for a PNG encoder.
 
+#include "PresetPictures.h"
 #include "WindowBase.h"
 #include "records/Records.h"
 
@@ -145,6 +146,7 @@ private:
     QButtonGroup* m_splitGroup = nullptr;
 
     int m_nPresetIndex = -1;
+    liveview::PresetPictures m_presetPictures;
     // Cameras whose camera-side card recording the model configuration offers.
     QSet<QString> m_cardCapable;
     // Cameras whose display values arrived; before that an adjustment would send zeros for the

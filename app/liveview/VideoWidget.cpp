@@ -199,6 +199,11 @@ void VideoWidget::SetThumbnail(const QString& path) {
     update();
 }
 
+void VideoWidget::SetThumbnail(const QImage& picture) {
+    m_thumbnail = picture;
+    update();
+}
+
 bool VideoWidget::IsStretchChecked() const {
     return m_stretch->isChecked();
 }
