@@ -161,6 +161,7 @@ void RecordThread::StopRecord(bool wait) {
     {
         std::lock_guard lock(m_queueMutex);
         m_running = false;
+        ++m_stops;
     }
     m_queueWake.notify_all();
     if (wait) {
@@ -265,7 +266,8 @@ void RecordThread::run() {
 void RecordThread::WriteWhileRunning() {
     m_lastProgress = std::chrono::steady_clock::now();
     record::FrameItem item;
-    while (m_running) {
+    const unsigned stops = m_stops.load();
+    while (m_running && m_stops.load() == stops) {
         if (m_reopen.exchange(false)) {
             CloseFile();
         }

@@ -93,6 +93,9 @@ private:
 
     const QString m_uid;
     std::atomic<bool> m_running{false};
+    // Counts the stops: a start right after a stop sets the running flag again before the loop
+    // may have seen it clear, and the loop must still end that file.
+    std::atomic<unsigned> m_stops{0};
     // Under the queue lock: the write loop is running or finishing a file. A start while it is
     // set only sets the running flag; the loop then goes on with a new file.
     bool m_loopActive = false;

@@ -426,4 +426,25 @@ TEST_F(RecordThreadTest, AStartWhileTheLastFileIsFinishingRecordsIntoANewFile) {
     EXPECT_EQ(packets[1], static_cast<int64_t>(first.size()));
 }
 
+// A start at once after the stop, before the writer has even seen the stop, still ends the first
+// file and opens another (whose free space is checked again).
+TEST_F(RecordThreadTest, AStartRightAfterAStopStillEndsTheFile) {
+    auto recorder = startRecorder(QStringLiteral("cam"), 2, 25, false);
+    const auto finished = CountFinished(*recorder);
+    for (int round = 0; round < 3; ++round) {
+        feed(*recorder, videoFrames(79, 320, 240, 25, 0.2, round * 1000), {});
+        ASSERT_TRUE(waitDrained(*recorder));
+        ASSERT_TRUE(WaitFor([&] { return !aviFiles(tree.videoFolder(QStringLiteral("cam"))).isEmpty(); }));
+        recorder->StopRecord(false);
+        recorder->StartRecord();
+        ASSERT_TRUE(WaitFor([&] { return finished->load() == round + 1; })) << round;
+    }
+    recorder->StopRecord(true);
+    const QStringList files = aviFiles(tree.videoFolder(QStringLiteral("cam")));
+    EXPECT_EQ(files.size(), 3);
+    for (const QString& file : files) {
+        EXPECT_TRUE(record::IsCompleteAvi(file)) << qPrintable(file);
+    }
+}
+
 } // namespace
