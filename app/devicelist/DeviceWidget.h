@@ -4,7 +4,7 @@
 // UID and password for the main window, saves a thumbnail whenever the camera's video starts and
 // lets the user drag the camera onto the live view.
 //
-// The thumbnail is encoded on a pool thread (a PNG of a full picture takes long enough to stall
+// The thumbnail is encoded, and read back, on a pool thread (a PNG of a full picture takes long enough to stall
 // the list), at a bounded size, written under a temporary name and renamed, so a reader never sees
 // half a file and a failed save keeps the old one.
 
@@ -39,7 +39,8 @@ public:
     void SetName(const QString& strName);
     void SetPassword(const QString& strPassword) { m_strPassword = strPassword; }
     void SetStatus(int status);
-    // Shows the picture file scaled to the picture label; a missing file changes nothing.
+    // Shows the picture file scaled to the picture label once a pool thread has decoded it
+    // (ThumbnailShown); a missing or unreadable file changes nothing.
     void SetThumbnail(const QString& strPath);
     bool HasThumbnail() const;
     QString StatusText() const;
@@ -52,6 +53,8 @@ public:
 signals:
     // A thumbnail was written (true) or could not be (false); for tests and the log.
     void ThumbnailSaved(bool bSaved);
+    // A thumbnail asked for with SetThumbnail is shown.
+    void ThumbnailShown();
 
 public slots:
     void OnRecvFrameResult(int result);
@@ -61,7 +64,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
-    void OnThumbnailWritten(const QString& strPath, bool bSaved);
+    void OnThumbnailWritten(const QString& strPath, bool bSaved, const QImage& picture, const QImage& shown);
+    void ShowThumbnail(const QImage& picture, const QImage& shown);
 
     const QString m_strUID;
     QString m_strPassword;
@@ -71,5 +75,7 @@ private:
     QLabel* m_pStatusLabel = nullptr;
     Linkvane* m_pLinkvane = nullptr; // not owned
     QPixmap m_thumbnail;             // as loaded, before scaling to the label
+    quint64 m_thumbnailRequest = 0;  // the latest SetThumbnail; only its picture is shown
+    bool m_saveInFlight = false;
     QPoint m_pressPosition;
 };

@@ -436,6 +436,13 @@ TEST_F(DeviceListFixture, VideoStartSavesASmallThumbnailAtomically) {
     EXPECT_LE(thumbnail.height(), DeviceWidget::kThumbnailHeight);
     EXPECT_FALSE(QFile::exists(DeviceWidget::ThumbnailPath(uid) + QStringLiteral(".part")));
     m_program->Session().StopRecvFrame(uid);
+
+    // A row reads its thumbnail file on a pool thread: the call returns before the picture is
+    // decoded, which the event loop then brings to the row.
+    QSignalSpy shown(item, &DeviceWidget::ThumbnailShown);
+    item->SetThumbnail(DeviceWidget::ThumbnailPath(uid));
+    EXPECT_EQ(shown.count(), 0);
+    ASSERT_TRUE(shown.wait(5000));
 }
 
 TEST_F(DeviceListFixture, LongListShowsEveryRowAtOnceAndEachRowGetsItsThumbnail) {
