@@ -92,6 +92,8 @@ private:
     void RestoreDropboxState();
     DropboxLink::Config DropboxConfig() const;
     void ApplyNet(QStringList& failed, QStringList& invalid);
+    // The image of OnUpgradeFirmware, read on a pool thread.
+    void OnFirmwareRead(quint64 read, const QString& path, FirmwareImage image);
 
     Linkvane* m_linkvane;
     QString m_uid;
@@ -109,6 +111,8 @@ private:
     NetSetWidget* m_netSetWidget = nullptr;
     MaintenanceWidget* m_maintenanceWidget = nullptr;
     QPointer<FirmwareUpload> m_upload;
+    bool m_firmwareReading = false; // an image is being read for an upload
+    quint64 m_firmwareRead = 0;     // the latest read; an older one's image is dropped
     QPointer<DropboxLink> m_dropboxLink; // a child: closing the window aborts the link
     int m_dropboxTimeoutMs = 0;
 };
