@@ -197,6 +197,7 @@ void DeviceSetDlg::ConnectPages() {
     connect(m_alarmSetWidget, &AlarmSetWidget::TestEmailArg, this, &DeviceSetDlg::OnTestEmailArg);
     connect(m_alarmSetWidget, &AlarmSetWidget::SetEmailArg, this, &DeviceSetDlg::OnSetEmailArg);
     connect(this, &DeviceSetDlg::RecvFrame, m_detectSetWidget, &DetectSetWidget::RecvFrame);
+    connect(this, &DeviceSetDlg::RecvPicture, m_detectSetWidget, &DetectSetWidget::RecvPicture);
     if (m_wifiSetWidget)
         connect(m_wifiSetWidget, &WifiSetWidget::SearchWifiList, this, &DeviceSetDlg::OnSearchWifiList);
     connect(m_maintenanceWidget, &MaintenanceWidget::UpgradeFirmware, this, &DeviceSetDlg::OnUpgradeFirmware);

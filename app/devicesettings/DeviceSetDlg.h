@@ -10,6 +10,7 @@
 #include "WindowBase.h"
 #include "records/Records.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QStringList>
 
@@ -56,6 +57,9 @@ public:
 
 signals:
     void RecvFrame(const uint8_t* data, int width, int height);
+    // The picture the camera's frame thread already makes for the live view's tiles (32-bit,
+    // shared, no copy): the opener feeds this one, so that the preview adds no conversion.
+    void RecvPicture(const QImage& picture);
 
 public slots:
     void OnTestEmailArg();
