@@ -42,7 +42,8 @@ void AlarmCenter::Reset() {
     const QList<QPair<QString, QString>> cameras = m_cameras;
     for (const auto& camera : cameras)
         FailAll(camera.first);
-    m_queries.clear();
+    while (!m_queries.empty())
+        FailAll(m_queries.begin()->first);
     m_cameras.clear();
     m_store = AlarmStore();
     emit CamerasChanged();
@@ -109,7 +110,8 @@ void AlarmCenter::SendNext(const QString& strUID) {
     while (!camera.queue.empty() && camera.queue.front().cancelled)
         camera.queue.pop_front();
     if (camera.queue.empty()) {
-        camera.timeout.reset();
+        if (camera.timeout)
+            camera.timeout->stop();
         return;
     }
     const Pending& next = camera.queue.front();
@@ -124,7 +126,7 @@ void AlarmCenter::SendNext(const QString& strUID) {
     camera.asked = true;
     camera.answer.emplace(next.start, next.end);
     if (!camera.timeout) {
-        camera.timeout = std::make_unique<QTimer>();
+        camera.timeout = std::make_unique<QTimer>(this);
         camera.timeout->setSingleShot(true);
         connect(camera.timeout.get(), &QTimer::timeout, this, [this, strUID] {
             g_appLog.Warn("Camera %s did not finish its alarm list in time.", qPrintable(strUID));
@@ -176,6 +178,9 @@ void AlarmCenter::FailAll(const QString& strUID) {
     std::deque<Pending> queue = std::move(found->second.queue);
     const QList<AlarmEvent> gathered =
         found->second.answer ? found->second.answer->Alarms() : QList<AlarmEvent>{};
+    // This may run inside the time-out's own signal: the timer goes once that has returned.
+    if (found->second.timeout)
+        found->second.timeout.release()->deleteLater();
     m_queries.erase(found);
     bool first = true;
     for (const Pending& pending : queue) {
