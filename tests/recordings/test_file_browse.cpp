@@ -647,6 +647,41 @@ TEST_F(FileBrowse, TheAlarmWindowAndTheDayStripEachGetTheirOwnAnswer) {
     EXPECT_EQ(center->Store().Count(uid), 4u);
 }
 
+// A camera is asked one alarm query at a time; one that stops answering and goes away ends every
+// query waiting for it, and once it is back it is asked again.
+TEST_F(FileBrowse, ACameraThatGoesAwayEndsEveryAlarmQueryWaitingForIt) {
+    AlarmCenter* center = program.Init().GetAlarmCenter();
+    ASSERT_NE(center, nullptr);
+    const QDate today = QDate::currentDate();
+    const QDateTime noon(today, QTime(12, 0));
+    cameras.Camera(0).addPastEvent(1, static_cast<uint32_t>(noon.toSecsSinceEpoch()));
+    const AlarmQueryRange range = MakeAlarmQueryRange(today, today);
+    QSignalSpy answers(center, &AlarmCenter::AlarmListAnswered);
+
+    cameras.Camera(0).misbehaviour().silent = true;
+    const quint64 first = center->Query(uid, range.start, range.end, AlarmCenter::Use::AnswerOnly);
+    const quint64 second = center->Query(uid, range.start, range.end, AlarmCenter::Use::AnswerOnly);
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    EXPECT_TRUE(center->IsPending(first));
+    EXPECT_TRUE(center->IsPending(second));
+    cameras.Camera(0).dropSessions();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.count() == 2; }, 15000));
+    EXPECT_EQ(answers.at(0).at(0).toULongLong(), first);
+    EXPECT_EQ(answers.at(1).at(0).toULongLong(), second);
+    EXPECT_FALSE(answers.at(0).at(3).toBool()) << "no complete answer came";
+    EXPECT_FALSE(center->IsPending(first));
+    EXPECT_EQ(center->Query(QStringLiteral("NOSUCHCAMERA"), range.start, range.end, AlarmCenter::Use::AnswerOnly), 0u);
+
+    cameras.Camera(0).misbehaviour().silent = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session().IsConnected(uid); }, 30000));
+    const quint64 third = center->Query(uid, range.start, range.end, AlarmCenter::Use::AnswerOnly);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.count() == 3; }, 10000));
+    EXPECT_EQ(answers.at(2).at(0).toULongLong(), third);
+    EXPECT_TRUE(answers.at(2).at(3).toBool());
+    EXPECT_EQ(answers.at(2).at(2).value<QList<AlarmEvent>>().size(), 1);
+}
+
 TEST_F(FileBrowse, ScreenshotInGerman) {
     delete browser.data();
     guitest::LanguageScope german(QStringLiteral("de"));
