@@ -13,9 +13,9 @@ AlarmCenter::~AlarmCenter() = default;
 
 // ---- Cameras ----
 
-void AlarmCenter::SetCamera(const QString& strUID, const QString& strName) {
+void AlarmCenter::SetCamera(const CameraUid& uid, const QString& strName) {
     for (auto& camera : m_cameras) {
-        if (camera.first == strUID) {
+        if (camera.first == uid) {
             if (camera.second == strName)
                 return;
             camera.second = strName;
@@ -23,25 +23,25 @@ void AlarmCenter::SetCamera(const QString& strUID, const QString& strName) {
             return;
         }
     }
-    m_cameras.append({strUID, strName});
+    m_cameras.append({uid, strName});
     emit CamerasChanged();
 }
 
-void AlarmCenter::RemoveCamera(const QString& strUID) {
+void AlarmCenter::RemoveCamera(const CameraUid& uid) {
     const auto gone = std::remove_if(m_cameras.begin(), m_cameras.end(),
-                                     [&](const auto& camera) { return camera.first == strUID; });
+                                     [&](const auto& camera) { return camera.first == uid; });
     if (gone == m_cameras.end())
         return;
     m_cameras.erase(gone, m_cameras.end());
-    FailAll(strUID);
-    m_store.Clear(strUID);
+    FailAll(uid.text());
+    m_store.Clear(uid.text());
     emit CamerasChanged();
 }
 
 void AlarmCenter::Reset() {
-    const QList<QPair<QString, QString>> cameras = m_cameras;
+    const CameraList cameras = m_cameras;
     for (const auto& camera : cameras)
-        FailAll(camera.first);
+        FailAll(camera.first.text());
     while (!m_queries.empty())
         FailAll(m_queries.begin()->first);
     m_cameras.clear();
@@ -51,9 +51,9 @@ void AlarmCenter::Reset() {
 
 // ---- Events ----
 
-void AlarmCenter::AddEvent(const QString& strUID, AlarmEvent event) {
-    m_store.Add(strUID, event);
-    emit EventsChanged(strUID);
+void AlarmCenter::AddEvent(const CameraUid& uid, AlarmEvent event) {
+    m_store.Add(uid.text(), event);
+    emit EventsChanged(uid.text());
 }
 
 // ---- Queries ----
@@ -68,7 +68,8 @@ void AlarmCenter::ConnectSession(const QString& strUID) {
     connect(session, &SessionThread::StatusChanged, this, &AlarmCenter::OnStatusChanged, Qt::UniqueConnection);
 }
 
-quint64 AlarmCenter::Query(const QString& strUID, uint32_t start, uint32_t end, Use use) {
+quint64 AlarmCenter::Query(const CameraUid& uid, uint32_t start, uint32_t end, Use use) {
+    const QString& strUID = uid.text();
     if (strUID.isEmpty() || !m_session || !m_session->IsConnected(strUID))
         return 0;
     ConnectSession(strUID);

@@ -9,6 +9,7 @@
 // of cameras the alarm window shows, which the device list keeps up to date.
 
 #include "AlarmStore.h"
+#include "CameraUid.h"
 
 #include "records/Lists.h"
 
@@ -42,21 +43,21 @@ public:
     ~AlarmCenter() override;
 
     // ---- Cameras, in the device list's order ----
-    void SetCamera(const QString& strUID, const QString& strName);
-    void RemoveCamera(const QString& strUID);
-    QList<QPair<QString, QString>> Cameras() const { return m_cameras; }
+    void SetCamera(const CameraUid& uid, const QString& strName);
+    void RemoveCamera(const CameraUid& uid);
+    CameraList Cameras() const { return m_cameras; }
     // Forgets cameras, events and queries (the device list of this login ends).
     void Reset();
 
     // ---- Events ----
-    void AddEvent(const QString& strUID, AlarmEvent event);
+    void AddEvent(const CameraUid& uid, AlarmEvent event);
     const AlarmStore& Store() const { return m_store; }
 
     // ---- Queries ----
     // Asks the camera for its alarms in [start, end) (seconds since 1970). 0 when it cannot be
     // asked (no such camera or not connected); otherwise the query's number, which
     // AlarmListAnswered carries once the whole answer is in (or the camera went away).
-    quint64 Query(const QString& strUID, uint32_t start, uint32_t end, Use use);
+    quint64 Query(const CameraUid& uid, uint32_t start, uint32_t end, Use use);
     // The answer, if it still comes, goes to nobody.
     void Cancel(quint64 queryId);
     bool IsPending(quint64 queryId) const;
@@ -95,7 +96,7 @@ private:
     void FailAll(const QString& strUID);
 
     Linkvane* m_session; // not owned
-    QList<QPair<QString, QString>> m_cameras;
+    CameraList m_cameras;
     AlarmStore m_store;
     std::map<QString, Camera> m_queries;
     quint64 m_nextId = 1;

@@ -145,14 +145,14 @@ void AlarmMsgDlg::InitData() {
 }
 
 void AlarmMsgDlg::RefreshCameras() {
-    const QList<QPair<QString, QString>> cameras = m_pAlarms ? m_pAlarms->Cameras() : QList<QPair<QString, QString>>{};
+    const CameraList cameras = m_pAlarms ? m_pAlarms->Cameras() : CameraList{};
     const QString current = m_rowUIDs.value(CurrentRow());
     {
         const QSignalBlocker blocker(m_pDeviceList);
         m_pDeviceList->clear();
         m_rowUIDs.clear();
         for (const auto& camera : cameras) {
-            m_rowUIDs.append(camera.first);
+            m_rowUIDs.append(camera.first.text());
             // A camera's name is the user's text: shown as it is.
             m_pDeviceList->addItem(camera.second);
         }
@@ -231,7 +231,7 @@ void AlarmMsgDlg::OnQueryAlarmList() {
     if (!m_pAlarms)
         return;
     for (const QString& uid : std::as_const(m_rowUIDs)) {
-        const quint64 id = m_pAlarms->Query(uid, range.start, range.end, AlarmCenter::Use::ReplaceStored);
+        const quint64 id = m_pAlarms->Query(CameraUid(uid), range.start, range.end, AlarmCenter::Use::ReplaceStored);
         if (id != 0)
             m_queries.insert(id);
     }

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRunnable>
+#include <QSaveFile>
 #include <QThreadPool>
 
 namespace {
@@ -28,21 +29,20 @@ const char kThumbnailDir[] = "../temp/thumbnail/";
 // RecvFrameResult: the receive loop started, and again with the first picture.
 constexpr int kVideoStarted = 1;
 
-// Writes the picture next to its final name and renames it over the old file.
+// Writes the picture under a temporary name of its own and renames it over the old file in one
+// step, so a reader sees the old picture or the new one, and a failed save keeps the old one.
 bool WriteThumbnail(const QImage& picture, const QString& path) {
-    const QString temporary = path + QStringLiteral(".part");
-    if (!picture.save(temporary, "PNG")) {
-        QFile::remove(temporary);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
-    }
-    QFile::remove(path);
-    return QFile::rename(temporary, path);
+    // Not committed, the temporary file goes with `file` and the old thumbnail stays.
+    return picture.save(&file, "PNG") && file.commit();
 }
 
 } // namespace
 
-DeviceWidget::DeviceWidget(QString strUID, Linkvane* pLinkvane, QWidget* parent)
-    : QWidget(parent), m_strUID(std::move(strUID)), m_pLinkvane(pLinkvane) {
+DeviceWidget::DeviceWidget(CameraUid uid, Linkvane* pLinkvane, QWidget* parent)
+    : QWidget(parent), m_uid(std::move(uid)), m_pLinkvane(pLinkvane) {
     m_pNameLabel = new QLabel(QStringLiteral("admin"), this);
     m_pNameLabel->setObjectName(QStringLiteral("device_name"));
     m_pNameLabel->setTextFormat(Qt::PlainText);
@@ -64,7 +64,7 @@ DeviceWidget::DeviceWidget(QString strUID, Linkvane* pLinkvane, QWidget* parent)
 void DeviceWidget::AttachFrame() {
     if (!m_pLinkvane)
         return;
-    FrameThread* frame = m_pLinkvane->GetFrame(m_strUID);
+    FrameThread* frame = m_pLinkvane->GetFrame(m_uid.text());
     if (!frame || frame == m_frame)
         return;
     if (m_frame)
@@ -110,8 +110,8 @@ QString DeviceWidget::StatusText() const {
     return m_pStatusLabel->text();
 }
 
-QString DeviceWidget::ThumbnailPath(const QString& strUID) {
-    return QString::fromLatin1(kThumbnailDir) + SafePathComponent(strUID) + QStringLiteral(".png");
+QString DeviceWidget::ThumbnailPath(const CameraUid& uid) {
+    return QString::fromLatin1(kThumbnailDir) + SafePathComponent(uid.text()) + QStringLiteral(".png");
 }
 
 void DeviceWidget::SetThumbnail(const QString& strPath) {
@@ -149,26 +149,34 @@ bool DeviceWidget::HasThumbnail() const {
 void DeviceWidget::OnRecvFrameResult(int result) {
     if (result != kVideoStarted || !m_pLinkvane)
         return;
-    const QString path = ThumbnailPath(m_strUID);
+    // The start is reported twice (the loop, then its first picture). One write per camera at a
+    // time: a report during a write asks for one more with the picture of that moment.
+    if (m_thumbnailWriting) {
+        m_thumbnailWanted = true;
+        return;
+    }
+    SaveThumbnail();
+}
+
+bool DeviceWidget::IsSavingThumbnail() const {
+    return m_thumbnailWriting || m_thumbnailWanted;
+}
+
+void DeviceWidget::SaveThumbnail() {
+    const QString path = ThumbnailPath(m_uid);
     // The receive loop reports its start before the first picture: then there is nothing to
     // save yet, and the old thumbnail stays.
-    const QImage* snapshot = m_pLinkvane->Snapshot(m_strUID);
+    const QImage* snapshot = m_pLinkvane->Snapshot(m_uid.text());
     if (!snapshot || snapshot->isNull()) {
-        g_appLog.Debug("No picture yet for the thumbnail of %s.", m_strUID.toLatin1().constData());
+        g_appLog.Debug("No picture yet for the thumbnail of %s.", m_uid.text().toLatin1().constData());
         return;
     }
     if (!QDir().mkpath(QString::fromLatin1(kThumbnailDir))) {
         g_appLog.Warn("Save the picture failed(%s).", path.toLocal8Bit().constData());
         return;
     }
-    if (m_saveInFlight) {
-        // Two saves of one file at once would trip over each other's temporary file; the picture
-        // being saved is as recent.
-        g_appLog.Debug("The thumbnail of %s is being saved already.", m_strUID.toLatin1().constData());
-        return;
-    }
-    m_saveInFlight = true;
     QImage picture = snapshot->copy();
+    m_thumbnailWriting = true;
     const QSize labelSize = m_pPictureLabel ? m_pPictureLabel->size() : QSize();
     QPointer<DeviceWidget> self(this);
     QThreadPool::globalInstance()->start([self, picture = std::move(picture), path, labelSize]() mutable {
@@ -186,7 +194,7 @@ void DeviceWidget::OnRecvFrameResult(int result) {
 }
 
 void DeviceWidget::OnThumbnailWritten(const QString& strPath, bool bSaved, const QImage& picture, const QImage& shown) {
-    m_saveInFlight = false;
+    m_thumbnailWriting = false;
     if (bSaved) {
         // Newer than any file decode still under way.
         ++m_thumbnailRequest;
@@ -195,6 +203,10 @@ void DeviceWidget::OnThumbnailWritten(const QString& strPath, bool bSaved, const
         g_appLog.Warn("Save the picture failed(%s).", strPath.toLocal8Bit().constData());
     }
     emit ThumbnailSaved(bSaved);
+    if (m_thumbnailWanted && m_pLinkvane) {
+        m_thumbnailWanted = false;
+        SaveThumbnail();
+    }
 }
 
 void DeviceWidget::mousePressEvent(QMouseEvent* e) {
@@ -218,7 +230,7 @@ void DeviceWidget::mouseMoveEvent(QMouseEvent* e) {
     translucent.setAlphaChannel(alpha);
 
     auto* mime = new QMimeData;
-    mime->setData(QString::fromLatin1(devicedrag::kMimeType), devicedrag::Encode(m_strUID, GetName()));
+    mime->setData(QString::fromLatin1(devicedrag::kMimeType), devicedrag::Encode(m_uid, GetName()));
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     drag->setPixmap(QPixmap::fromImage(translucent));

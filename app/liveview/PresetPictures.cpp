@@ -5,13 +5,13 @@
 
 namespace liveview {
 
-QImage PresetPictures::Picture(const QString& iniPath, const QString& uid, int index, const QString& defaultPath) {
+QImage PresetPictures::Picture(const QString& iniPath, const CameraUid& uid, int index, const QString& defaultPath) {
     if (iniPath != m_iniPath) {
         // Another user's file: nothing kept belongs to it.
         m_pictures.clear();
         m_iniPath = iniPath;
     }
-    const QPair<QString, int> key(uid, index);
+    const QPair<QString, int> key(uid.text(), index);
     if (const auto kept = m_pictures.constFind(key); kept != m_pictures.cend()) {
         return kept->isNull() ? DefaultPicture(defaultPath) : *kept;
     }
@@ -28,8 +28,8 @@ QImage PresetPictures::Picture(const QString& iniPath, const QString& uid, int i
     return picture.isNull() ? DefaultPicture(defaultPath) : picture;
 }
 
-void PresetPictures::Invalidate(const QString& uid, int index) {
-    m_pictures.remove(qMakePair(uid, index));
+void PresetPictures::Invalidate(const CameraUid& uid, int index) {
+    m_pictures.remove(qMakePair(uid.text(), index));
 }
 
 QImage PresetPictures::DefaultPicture(const QString& defaultPath) {

@@ -4,6 +4,8 @@
 // each read from video_session.ini and decoded once, then kept until that preset's picture is
 // saved or cleared. A hover must not parse the settings file and decode a PNG every time.
 
+#include "CameraUid.h"
+
 #include <QHash>
 #include <QImage>
 #include <QPair>
@@ -15,9 +17,9 @@ class PresetPictures {
 public:
     // The picture for the preset, or the default picture when none is stored or the stored one
     // cannot be read (null when neither can). iniPath is the user's video_session.ini.
-    QImage Picture(const QString& iniPath, const QString& uid, int index, const QString& defaultPath);
+    QImage Picture(const QString& iniPath, const CameraUid& uid, int index, const QString& defaultPath);
     // The preset's picture was saved or cleared: the next Picture reads it again.
-    void Invalidate(const QString& uid, int index);
+    void Invalidate(const CameraUid& uid, int index);
 
 private:
     QImage DefaultPicture(const QString& defaultPath);

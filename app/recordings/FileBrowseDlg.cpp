@@ -242,8 +242,9 @@ void FileBrowseDlg::InitData() {
     connect(player, &PlayFileThread::RecvFrame, m_playback.data(), &PlaybackWidget::OnRecvFrame);
 }
 
-void FileBrowseDlg::AddDevice(const QString& strUID, const QString& strName) {
-    m_cameras.append({strUID, strName});
+void FileBrowseDlg::AddDevice(const CameraUid& uid, const QString& strName) {
+    const QString& strUID = uid.text();
+    m_cameras.append({uid, strName});
     m_deviceList->addItem(strName);
     m_deviceList->setCurrentRow(0);
     if (!m_session) {
@@ -260,7 +261,7 @@ void FileBrowseDlg::AddDevice(const QString& strUID, const QString& strName) {
     connect(session, &SessionThread::StatusChanged, this, &FileBrowseDlg::OnStatusChanged);
 }
 
-void FileBrowseDlg::SetDevices(const QList<QPair<QString, QString>>& cameras) {
+void FileBrowseDlg::SetDevices(const CameraList& cameras) {
     for (const auto& camera : cameras) {
         const bool known = std::any_of(m_cameras.begin(), m_cameras.end(),
                                        [&](const auto& have) { return have.first == camera.first; });
@@ -270,7 +271,7 @@ void FileBrowseDlg::SetDevices(const QList<QPair<QString, QString>>& cameras) {
     }
 }
 
-FileBrowseDlg* FileBrowseDlg::Open(QWidget* parent, const QList<QPair<QString, QString>>& cameras) {
+FileBrowseDlg* FileBrowseDlg::Open(QWidget* parent, const CameraList& cameras) {
     static QPointer<FileBrowseDlg> window;
     if (!window) {
         window = new FileBrowseDlg(parent);
@@ -289,12 +290,12 @@ PlaybackWidget* FileBrowseDlg::Playback() const {
 
 QString FileBrowseDlg::SelectedUID() const {
     const int row = m_deviceList ? m_deviceList->currentRow() : -1;
-    return row >= 0 && row < m_cameras.size() ? m_cameras[row].first : QString();
+    return row >= 0 && row < m_cameras.size() ? m_cameras[row].first.text() : QString();
 }
 
 QString FileBrowseDlg::NameOf(const QString& strUID) const {
     for (const auto& camera : m_cameras) {
-        if (camera.first == strUID) {
+        if (camera.first.text() == strUID) {
             return camera.second;
         }
     }
@@ -511,7 +512,7 @@ void FileBrowseDlg::OnLocalListed(const QString& strUID, Listing& listing) {
     }
     // A file the repair could not mend stays marked; it is not tried again until the next query.
     if (listing.interrupted && !listing.afterRepair) {
-        StartRepair(strUID, FolderOf(strUID));
+        StartRepair(CameraUid(strUID), FolderOf(strUID));
     }
     emit LocalListed(strUID);
     if (listing.afterRepair) {
@@ -551,7 +552,8 @@ void FileBrowseDlg::AppendLocal(const QString& strUID, const QList<record::Recor
 
 // The repair runs on a thread of its own that holds nothing of the window; the window only
 // hears when it ends. Files being written are left alone by the repair itself.
-void FileBrowseDlg::StartRepair(const QString& strUID, const QString& folder) {
+void FileBrowseDlg::StartRepair(const CameraUid& uid, const QString& folder) {
+    const QString& strUID = uid.text();
     m_repairs.insert(folder, strUID);
     if (FoldersInRepair().contains(folder)) {
         return;
@@ -655,7 +657,7 @@ void FileBrowseDlg::QueryAlarms(const QString& strUID, const QDate& day) {
     // The center asks the camera once its earlier answers have ended, so that an answer for the
     // day before, or for the alarm window, is never taken for this day's.
     const AlarmQueryRange range = MakeAlarmQueryRange(day, day);
-    m_alarmQuery = m_alarms->Query(strUID, range.start, range.end, AlarmCenter::Use::AnswerOnly);
+    m_alarmQuery = m_alarms->Query(CameraUid(strUID), range.start, range.end, AlarmCenter::Use::AnswerOnly);
     if (m_alarmQuery == 0) {
         m_alarmDay = {}; // not connected: asked again when the strip next shows the camera
     }

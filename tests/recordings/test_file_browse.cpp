@@ -69,7 +69,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return session().IsConnected(uid); }, 10000));
         browser = new FileBrowseDlg;
         browser->InitWindow();
-        browser->AddDevice(uid, cameraName);
+        browser->AddDevice(CameraUid(uid), cameraName);
         browser->show();
     }
     void TearDown() override {
@@ -419,7 +419,7 @@ TEST_F(FileBrowse, InterruptedRecordingIsRepairedInTheBackgroundWhileTheOneBeing
     delete browser.data();
     browser = new FileBrowseDlg;
     browser->InitWindow();
-    browser->AddDevice(uid, QStringLiteral("killed"));
+    browser->AddDevice(CameraUid(uid), QStringLiteral("killed"));
     browser->show();
     ASSERT_TRUE(session().UpdateSession(uid, QStringLiteral("killed"), cameras.Password(0)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return session().IsConnected(uid); }, 10000));
@@ -521,7 +521,7 @@ TEST_F(FileBrowse, ClosingTheWindowStopsItsRepairAndLeavesNoFileHalfReplaced) {
     const auto open = [&] {
         browser = new FileBrowseDlg;
         browser->InitWindow();
-        browser->AddDevice(uid, QStringLiteral("killed"));
+        browser->AddDevice(CameraUid(uid), QStringLiteral("killed"));
         browser->show();
     };
     open();
@@ -616,7 +616,7 @@ TEST_F(FileBrowse, TheAlarmWindowAndTheDayStripEachGetTheirOwnAnswer) {
     }
     AlarmCenter* center = program.Init().GetAlarmCenter();
     ASSERT_NE(center, nullptr);
-    center->SetCamera(uid, cameraName);
+    center->SetCamera(CameraUid(uid), cameraName);
     auto alarms = std::make_unique<AlarmMsgDlg>(center);
     alarms->setAttribute(Qt::WA_DeleteOnClose, false);
     alarms->InitWindow();
@@ -659,8 +659,8 @@ TEST_F(FileBrowse, ACameraThatGoesAwayEndsEveryAlarmQueryWaitingForIt) {
     QSignalSpy answers(center, &AlarmCenter::AlarmListAnswered);
 
     cameras.Camera(0).misbehaviour().silent = true;
-    const quint64 first = center->Query(uid, range.start, range.end, AlarmCenter::Use::AnswerOnly);
-    const quint64 second = center->Query(uid, range.start, range.end, AlarmCenter::Use::AnswerOnly);
+    const quint64 first = center->Query(CameraUid(uid), range.start, range.end, AlarmCenter::Use::AnswerOnly);
+    const quint64 second = center->Query(CameraUid(uid), range.start, range.end, AlarmCenter::Use::AnswerOnly);
     ASSERT_NE(first, 0u);
     ASSERT_NE(second, 0u);
     EXPECT_TRUE(center->IsPending(first));
@@ -671,11 +671,11 @@ TEST_F(FileBrowse, ACameraThatGoesAwayEndsEveryAlarmQueryWaitingForIt) {
     EXPECT_EQ(answers.at(1).at(0).toULongLong(), second);
     EXPECT_FALSE(answers.at(0).at(3).toBool()) << "no complete answer came";
     EXPECT_FALSE(center->IsPending(first));
-    EXPECT_EQ(center->Query(QStringLiteral("NOSUCHCAMERA"), range.start, range.end, AlarmCenter::Use::AnswerOnly), 0u);
+    EXPECT_EQ(center->Query(CameraUid(QStringLiteral("NOSUCHCAMERA")), range.start, range.end, AlarmCenter::Use::AnswerOnly), 0u);
 
     cameras.Camera(0).misbehaviour().silent = false;
     ASSERT_TRUE(QTest::qWaitFor([&] { return session().IsConnected(uid); }, 30000));
-    const quint64 third = center->Query(uid, range.start, range.end, AlarmCenter::Use::AnswerOnly);
+    const quint64 third = center->Query(CameraUid(uid), range.start, range.end, AlarmCenter::Use::AnswerOnly);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers.count() == 3; }, 10000));
     EXPECT_EQ(answers.at(2).at(0).toULongLong(), third);
     EXPECT_TRUE(answers.at(2).at(3).toBool());
@@ -687,7 +687,7 @@ TEST_F(FileBrowse, ScreenshotInGerman) {
     guitest::LanguageScope german(QStringLiteral("de"));
     browser = new FileBrowseDlg;
     browser->InitWindow();
-    browser->AddDevice(uid, cameraName);
+    browser->AddDevice(CameraUid(uid), cameraName);
     browser->show();
     const QDateTime alarm(QDate::currentDate(), QTime(10, 0));
     cameras.Camera(0).addPastEvent(1, static_cast<uint32_t>(alarm.toSecsSinceEpoch()));
