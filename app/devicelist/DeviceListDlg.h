@@ -31,6 +31,7 @@
 
 class AccountThread;
 class AddDeviceDlg;
+class AlarmCenter;
 class AlarmMsgDlg;
 class DeviceListWidget;
 class DeviceWidget;
@@ -118,6 +119,7 @@ private:
     void Teardown();
     void Inform(const QString& text);
     void CreateAlarmWindow();
+    AlarmCenter* Alarms() const;
     bool IsCameraOpen(const CameraUid& uid) const;
     QString UserName() const;
     bool IsLocalMode() const;

@@ -30,7 +30,7 @@ void OpenDeviceSet(QWidget* parent, const CameraUid& camera) {
     QPointer<DeviceSetDlg> window = new DeviceSetDlg(linkvane, name.isEmpty() ? uid : name, camera, parent);
     window->InitWindow();
     if (FrameThread* frames = linkvane->GetFrame(uid))
-        QObject::connect(frames, &FrameThread::RecvFrame, window.data(), &DeviceSetDlg::RecvFrame);
+        QObject::connect(frames, &FrameThread::RecvPicture, window.data(), &DeviceSetDlg::RecvPicture);
     window->exec();
     if (window && !window->isVisible())
         window->deleteLater();

@@ -379,11 +379,70 @@ TEST_F(DeviceListFixture, AlarmsFlashTheCountAndAQueryListsEveryEntryOnce) {
     EXPECT_EQ(boxes.LastText(), AlarmMsgDlg::tr("The query range: 1~7 days."));
     EXPECT_EQ(m_cameras->Camera(0).counters().ioctrlReceived.load(), asked);
 
-    // Closing the alarm window deletes it; the next event makes a new one.
+    // Closing the alarm window deletes it; the events that come meanwhile are there when it opens
+    // again.
     alarms->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->AlarmWindow() == nullptr; }, 2000));
     m_cameras->Camera(0).raiseEvent(2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->AlarmWindow() != nullptr; }, 5000));
+    m_cameras->Camera(0).raiseEvent(18);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->AlarmCountButton()->text() == QStringLiteral("2"); }, 5000));
+    window->AlarmButton()->click();
+    alarms = window->AlarmWindow();
+    ASSERT_NE(alarms, nullptr);
+    EXPECT_EQ(alarms->Store().Count(uid), 304u);
+    // The newest two, on the first page.
+    alarms->OnClickedFirstPage();
+    ASSERT_GE(alarms->EventList()->count(), 2);
+    const QStringList newest{alarms->EventList()->item(0)->text(), alarms->EventList()->item(1)->text()};
+    EXPECT_EQ(newest.filter(AlarmMsgDlg::tr("Video lost alarm.")).size(), 1) << newest.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(newest.filter(AlarmMsgDlg::tr("Trigger audio alarm.")).size(), 1);
+}
+
+// A camera added while the alarm window exists is in its camera list, and its alarms are shown;
+// one deleted leaves it; a new name is followed.
+TEST_F(DeviceListFixture, TheAlarmWindowListsEveryCameraOfTheList) {
+    StartCameras({Plain(), Plain()});
+    SeedLocalList({Listed(0)});
+    DeviceListDlg* window = OpenWindow();
+    guitest::MessageBoxResponder boxes(QMessageBox::Yes);
+    ASSERT_TRUE(WaitForStatus(Listed(0).uid, Status::Status_Online));
+    window->AlarmButton()->click();
+    AlarmMsgDlg* alarms = window->AlarmWindow();
+    ASSERT_NE(alarms, nullptr);
+    ASSERT_EQ(alarms->DeviceList()->count(), 1);
+
+    DeviceAttribute added;
+    FillDeviceAttribute(added, Listed(1).name, CameraUid(Listed(1).uid), CameraPassword(Listed(1).password));
+    window->OnAddDevice(added, false);
+    ASSERT_EQ(alarms->DeviceList()->count(), 2);
+    EXPECT_EQ(alarms->DeviceList()->item(1)->text(), Listed(1).name);
+    EXPECT_EQ(alarms->DeviceList()->currentRow(), 0) << "the camera shown stays shown";
+    ASSERT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
+
+    m_cameras->Camera(1).raiseEvent(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alarms->Store().Count(Listed(1).uid) == 1; }, 5000));
+    alarms->DeviceList()->setCurrentRow(1);
+    ASSERT_EQ(alarms->EventList()->count(), 1);
+    EXPECT_TRUE(alarms->EventList()->item(0)->text().endsWith(AlarmMsgDlg::tr("Trigger I/O alarm.")));
+
+    // Its alarm history is asked for with the others.
+    const uint32_t today = static_cast<uint32_t>(QDate::currentDate().startOfDay().toSecsSinceEpoch());
+    m_cameras->Camera(1).addPastEvent(5, today + 60);
+    alarms->StartDate()->setDate(QDate::currentDate());
+    alarms->EndDate()->setDate(QDate::currentDate());
+    alarms->QueryButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alarms->QueryButton()->isEnabled(); }, 5000));
+    EXPECT_EQ(alarms->Store().Count(Listed(1).uid), 2u);
+    EXPECT_EQ(alarms->EventList()->count(), 2) << "the camera shown follows its answer";
+
+    DeviceAttribute renamed;
+    FillDeviceAttribute(renamed, QStringLiteral("Garage"), CameraUid(Listed(1).uid), CameraPassword(Listed(1).password));
+    window->OnModifyDevice(renamed, false);
+    EXPECT_EQ(alarms->DeviceList()->item(1)->text(), QStringLiteral("Garage"));
+
+    window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(CameraUid(Listed(1).uid)), 0));
+    ASSERT_EQ(alarms->DeviceList()->count(), 1);
+    EXPECT_EQ(alarms->DeviceList()->item(0)->text(), Listed(0).name);
 }
 
 // Files below the program tree whose name ends in `suffix`.
@@ -472,6 +531,13 @@ TEST_F(DeviceListFixture, VideoStartSavesASmallThumbnailAtomically) {
     EXPECT_EQ(written.dir().entryList(QDir::Files | QDir::Hidden), QStringList{written.fileName()})
         << "no temporary file is left";
     m_program->Session().StopRecvFrame(uid);
+
+    // A row reads its thumbnail file on a pool thread: the call returns before the picture is
+    // decoded, which the event loop then brings to the row.
+    QSignalSpy shown(item, &DeviceWidget::ThumbnailShown);
+    item->SetThumbnail(DeviceWidget::ThumbnailPath(CameraUid(uid)));
+    EXPECT_EQ(shown.count(), 0);
+    ASSERT_TRUE(shown.wait(5000));
 }
 
 TEST_F(DeviceListFixture, LongListShowsEveryRowAtOnceAndEachRowGetsItsThumbnail) {

@@ -3,6 +3,7 @@
 // shows it; unloaded pages send nothing; a lost camera leaves the window open with a message.
 
 #include "DeviceSetRig.h"
+#include "WhenShown.h"
 
 #include "AlarmSetWidget.h"
 #include "AreaMath.h"
@@ -441,7 +442,7 @@ TEST(DeviceSetWindow, MotionAreaDrawnOverTheLivePictureReachesTheCameraAsShown) 
     DeviceSetDlg* window = rig.Open();
     ASSERT_TRUE(rig.WaitFilled(window));
     ASSERT_TRUE(rig.Session().StartRecvFrame(rig.Uid()));
-    QObject::connect(rig.Session().GetFrame(rig.Uid()), &FrameThread::RecvFrame, window, &DeviceSetDlg::RecvFrame);
+    QObject::connect(rig.Session().GetFrame(rig.Uid()), &FrameThread::RecvPicture, window, &DeviceSetDlg::RecvPicture);
     window->PageList()->setCurrentRow(3);
     DetectWidget* picture = window->DetectPage()->Picture();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !picture->Picture().isNull(); }, 10000));
@@ -474,6 +475,38 @@ TEST(DeviceSetWindow, MotionAreaDrawnOverTheLivePictureReachesTheCameraAsShown) 
     EXPECT_EQ(devsettest::StateDifferences(expected, state), std::vector<std::string>{});
     rig.Session().StopRecvFrame(rig.Uid());
     rig.Close(window);
+}
+
+// Opened as the device list opens it, the window's motion page shows the picture the live view's
+// tiles already get (32-bit, shared): the preview costs the frame thread no conversion of its own,
+// and the page keeps nothing while it is not shown.
+TEST(DeviceSetWindow, TheMotionPreviewTakesTheLiveViewsPicture) {
+    Rig rig;
+    ASSERT_TRUE(rig.Connect());
+    ASSERT_TRUE(rig.Session().StartRecvFrame(rig.Uid()));
+    QObject tile;
+    QImage tilePicture;
+    QObject::connect(rig.Session().GetFrame(rig.Uid()), &FrameThread::RecvPicture, &tile,
+                     [&](const QImage& picture) { tilePicture = picture; });
+    bool hiddenKeptNothing = false;
+    bool shownOnThePage = false;
+    QImage preview;
+    guitest::WhenShown<DeviceSetDlg> opened([&](DeviceSetDlg* window) {
+        DetectWidget* picture = window->DetectPage()->Picture();
+        // Frames come while another page is shown.
+        hiddenKeptNothing = QTest::qWaitFor([&] { return !tilePicture.isNull(); }, 10000) && picture->Picture().isNull();
+        window->PageList()->setCurrentRow(3);
+        shownOnThePage = QTest::qWaitFor([&] { return !picture->Picture().isNull(); }, 10000);
+        preview = picture->Picture();
+        window->reject();
+    });
+    devset::OpenDeviceSet(nullptr, CameraUid(rig.Uid()));
+    ASSERT_TRUE(opened.Acted());
+    EXPECT_TRUE(hiddenKeptNothing);
+    ASSERT_TRUE(shownOnThePage);
+    EXPECT_EQ(preview.format(), QImage::Format_RGB32);
+    EXPECT_EQ(preview.size(), tilePicture.size()) << "the camera's picture as it is, scaled only when painted";
+    rig.Session().StopRecvFrame(rig.Uid());
 }
 
 TEST(DeviceSetWindow, EditedSchedulesAreWrittenAndSentOnlyThen) {

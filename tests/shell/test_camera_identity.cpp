@@ -4,6 +4,7 @@
 
 #include "AccountThread.h"
 #include "AddDeviceDlg.h"
+#include "AlarmCenter.h"
 #include "AlarmMsgDlg.h"
 #include "CameraPassword.h"
 #include "CameraUid.h"
@@ -82,7 +83,7 @@ static_assert(!std::is_invocable_v<decltype(&LocalDeviceList::Save), QSettings&,
 static_assert(!std::is_invocable_v<decltype(&LocalDeviceList::Save), QSettings&, QString, QString, QString>);
 
 // Windows that take a camera with its name.
-static_assert(!std::is_invocable_v<decltype(&AlarmMsgDlg::AddDevice), AlarmMsgDlg&, QString, QString>);
+static_assert(!std::is_invocable_v<decltype(&AlarmCenter::SetCamera), AlarmCenter&, QString, QString>);
 static_assert(!std::is_invocable_v<decltype(&FileBrowseDlg::AddDevice), FileBrowseDlg&, QString, QString>);
 static_assert(!std::is_invocable_v<decltype(&VideoSessionDlg::OpenVideo), VideoSessionDlg&, QString, QString, VideoWidget*>);
 static_assert(!std::is_invocable_v<decltype(&TabVideoWidget::OpenVideo), TabVideoWidget&, QString, QString, VideoWidget*>);
