@@ -1,6 +1,8 @@
 #include "SettingsJourney.h"
 
+#include "DeviceListDlg.h"
 #include "DeviceSetDlg.h"
+#include "DeviceWidget.h"
 #include "Linkvane.h"
 #include "SessionThread.h"
 #include "TabVideoWidget.h"
@@ -164,12 +166,49 @@ std::vector<uint32_t> CommandLog::UntilFlushed(Linkvane& session, const QString&
     return since;
 }
 
+StatusTrail::StatusTrail(guitest::ProgramJourney& journey, QString uid) : m_journey(journey), m_uid(std::move(uid)) {
+    Look();
+    // Queued after the device list's own connection, so the row has taken the status already.
+    SessionThread* session = journey.Session().GetSession(m_uid);
+    EXPECT_NE(session, nullptr);
+    if (session) {
+        QObject::connect(session, &SessionThread::StatusChanged, &m_receiver, [this] { Look(); }, Qt::QueuedConnection);
+    }
+}
+
+void StatusTrail::Look() {
+    DeviceListDlg* list = m_journey.DeviceList();
+    const DeviceWidget* row = list ? list->ItemOf(m_uid) : nullptr;
+    const QString text = row ? row->StatusText() : QStringLiteral("(no row)");
+    if (m_texts.isEmpty() || m_texts.last() != text) {
+        m_texts << text;
+    }
+}
+
+bool StatusTrail::WentAwayAndCameBack() const {
+    const QString online = DeviceWidget::StatusLabel(SessionThread::Status_Online);
+    const QStringList away = {DeviceWidget::StatusLabel(SessionThread::Status_Offline),
+                              DeviceWidget::StatusLabel(SessionThread::Status_Connecting)};
+    bool wasAway = false;
+    for (const QString& text : m_texts) {
+        wasAway = wasAway || away.contains(text);
+        if (wasAway && text == online) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool StatusTrail::WaitWentAwayAndCameBack(int timeoutMs) const {
+    return QTest::qWaitFor([this] { return WentAwayAndCameBack(); }, timeoutMs);
+}
+
 SettingsJourney::SettingsJourney()
     : cameras(SeededCameras(cameraState.path())), journey(cameras, &server) {}
 
 void SettingsJourney::SetUp() {
     ASSERT_TRUE(cameras.Ok()) << cameras.Error().toStdString();
-    ASSERT_TRUE(journey.LogIn());
+    ASSERT_TRUE(UseLocalMode() ? journey.LogInLocally() : journey.LogIn());
     for (std::size_t i = 0; i < cameras.Count(); ++i) {
         ASSERT_TRUE(journey.WaitForStatus(cameras.Uid(i), SessionThread::Status_Online));
     }

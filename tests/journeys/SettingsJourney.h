@@ -60,11 +60,33 @@ private:
     std::uint64_t m_mark;
 };
 
+// The texts the camera's row in the device list showed, in order, from construction on: the row's
+// text each time the session told the list of a new status (a quick reconnect passes through
+// several within one turn of the event loop, between two paints).
+class StatusTrail {
+public:
+    StatusTrail(guitest::ProgramJourney& journey, QString uid);
+    QStringList Texts() const { return m_texts; }
+    // The row showed Offline or Connecting and then Online.
+    bool WentAwayAndCameBack() const;
+    bool WaitWentAwayAndCameBack(int timeoutMs = kWaitMs) const;
+
+private:
+    void Look();
+
+    guitest::ProgramJourney& m_journey;
+    QString m_uid;
+    QStringList m_texts;
+    QObject m_receiver;
+};
+
 class SettingsJourney : public testing::Test {
 protected:
     SettingsJourney();
     void SetUp() override;
     void TearDown() override;
+    // Logs in in local mode instead of with the account server.
+    virtual bool UseLocalMode() const { return false; }
 
     // Clicks "Device properties" in the live view's side panel until the settings window opens
     // (the camera's capabilities may still be on their way: the program says so and the person
