@@ -9,6 +9,7 @@
 #include "DeviceListDlg.h"
 #include "DeviceSetDlg.h"
 #include "DeviceWidget.h"
+#include "Linkvane.h"
 #include "LocalDeviceList.h"
 #include "MaintenanceWidget.h"
 #include "SessionThread.h"
@@ -22,6 +23,10 @@
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -87,6 +92,42 @@ TEST_P(PasswordChange, TheCameraTakesItTheNextLoginUsesItAndTheListKeepsIt) {
     EXPECT_TRUE(trail.WaitWentAwayAndCameBack()) << trail.Texts().join(" > ").toStdString();
     EXPECT_FALSE(trail.Texts().contains(DeviceWidget::StatusLabel(SessionThread::Status_InvalidPassword)));
     EXPECT_TRUE(journey.WaitForStatus(cameras.Uid(1), SessionThread::Status_Online));
+}
+
+// Some cameras restart their service as soon as they have a new password. The program's session
+// may then log in again (with the password it has) before the program has taken the camera's
+// answer; the camera refuses it and the session stops. The program takes the new password a
+// moment later and must then reach the camera with it, without the person doing anything.
+TEST_P(PasswordChange, ACameraThatRestartsAtOnceIsReachedWithTheNewPassword) {
+    const QString newPassword = QStringLiteral("n3w-door-pass");
+    SessionThread* session = journey.Session().GetSession(Uid());
+    ASSERT_NE(session, nullptr);
+    std::atomic<bool> answered{false};
+    QObject::connect(session, &SessionThread::SetPwdResult, session, [&](const QString&, int) { answered = true; },
+                     Qt::DirectConnection);
+    journeytest::StatusTrail trail(journey, Uid());
+    ASSERT_TRUE(OnMaintenancePage([&](DeviceSetDlg* window, guitest::WindowDriver& page) {
+        page.Type("old_password", cameras.Password(0));
+        page.Type("new_password", newPassword);
+        ClickButton(window, DeviceSetDlg::tr("OK"));
+        // Without returning to the event loop (a busy program): the answer arrives on the
+        // session's thread, the camera restarts, the session logs in again with the old
+        // password and stops on the refusal.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (!answered && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+        }
+        ASSERT_TRUE(answered) << "the camera never answered the password change";
+        Camera().dropSessions();
+        while (!session->isFinished() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+        }
+        ASSERT_TRUE(session->isFinished()) << "the session did not stop on the refused login";
+    }));
+    EXPECT_EQ(Camera().password(), newPassword.toStdString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return trail.Texts().contains(DeviceWidget::StatusLabel(SessionThread::Status_InvalidPassword)); },
+                                kWaitMs)) << trail.Texts().join(" > ").toStdString();
+    EXPECT_TRUE(journey.WaitForStatus(Uid(), SessionThread::Status_Online)) << trail.Texts().join(" > ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, PasswordChange, testing::Values(false, true),
