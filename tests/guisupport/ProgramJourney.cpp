@@ -8,6 +8,7 @@
 #include "LiveViewOpener.h"
 #include "LocalDeviceList.h"
 #include "LoginDlg.h"
+#include "Screenshots.h"
 #include "SettingsPaths.h"
 #include "VideoSessionDlg.h"
 #include "WhenShown.h"
@@ -139,6 +140,9 @@ bool ProgramJourney::LogInLocally() {
 bool ProgramJourney::RunLogin(bool local) {
     WhenShown<LoginDlg> login([&](LoginDlg* dialog) {
         WindowDriver driver(dialog);
+        if (!m_loginPicture.isEmpty()) {
+            EXPECT_FALSE(SaveScreenshot(dialog, m_loginPicture).isEmpty());
+        }
         if (local) {
             driver.ClickText(LoginDlg::tr("Local mode"));
         } else {

@@ -82,6 +82,8 @@ public:
     Linkvane& Session() { return m_program->Session(); }
     MessageBoxResponder& Boxes() { return m_boxes; }
     QString User() const { return m_user; }
+    // The login dialog is pictured under this name (Screenshots.h) before it is filled in.
+    void PictureLoginAs(const QString& name) { m_loginPicture = name; }
     QString Password() const { return m_password; }
 
     // Closes the live view, stops the program and fails the running test for every asserted log
@@ -99,6 +101,7 @@ private:
     std::unique_ptr<ProgramUnderTest> m_program;
     // Every box a journey does not expect is answered Yes (the program's questions go on).
     MessageBoxResponder m_boxes{QMessageBox::Yes};
+    QString m_loginPicture;
     bool m_finished = false;
 };
 

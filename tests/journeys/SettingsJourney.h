@@ -80,6 +80,21 @@ private:
     QObject m_receiver;
 };
 
+// Runs `act` in the modal dialog of type T that the next click opens (the click's own call
+// returns once the dialog has ended).
+template <class T> bool InDialog(const std::function<void()>& click, const std::function<void(T*)>& act) {
+    guitest::WhenShown<T> shown([&](T* dialog) {
+        act(dialog);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the journey left the " << dialog->metaObject()->className() << " open";
+            dialog->reject();
+        }
+    });
+    click();
+    EXPECT_TRUE(shown.Acted()) << "no " << T::staticMetaObject.className() << " opened";
+    return shown.Acted();
+}
+
 class SettingsJourney : public testing::Test {
 protected:
     SettingsJourney();

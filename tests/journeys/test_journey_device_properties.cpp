@@ -40,6 +40,7 @@
 
 namespace {
 
+using journeytest::InDialog;
 using journeytest::kWaitMs;
 using journeytest::SettingsJourney;
 
@@ -69,21 +70,6 @@ void ClickTab(QWidget* page, int index) {
     ASSERT_NE(bar, nullptr);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     ASSERT_EQ(bar->currentIndex(), index);
-}
-
-// Runs `act` in the modal dialog of type T that the next click opens (the click's own call
-// returns once the dialog has ended).
-template <class T> bool InDialog(const std::function<void()>& click, const std::function<void(T*)>& act) {
-    guitest::WhenShown<T> shown([&](T* dialog) {
-        act(dialog);
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << "the journey left the " << dialog->metaObject()->className() << " open";
-            dialog->reject();
-        }
-    });
-    click();
-    EXPECT_TRUE(shown.Acted()) << "no " << T::staticMetaObject.className() << " opened";
-    return shown.Acted();
 }
 
 // Drags from one point to another over the widget with the left button held.
