@@ -234,6 +234,9 @@ void ProgramJourney::Finish() {
     for (const QString& line : AssertedLogLines(log)) {
         ADD_FAILURE() << "asserted in the log: " << line.toStdString();
     }
+    for (const QString& text : m_boxes.Clipped()) {
+        ADD_FAILURE() << "a message box showed its text cut: " << text.toStdString();
+    }
     for (const QString& warning : m_warnings.Messages()) {
         ADD_FAILURE() << "Qt warned: " << warning.toStdString();
     }

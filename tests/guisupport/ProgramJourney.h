@@ -5,10 +5,10 @@
 // list it then shows, and the live view a double-click opens. Nothing here constructs a window:
 // the program makes every window itself.
 //
-// A journey also fails on what a person does not see: a precondition warning ("Asserted, file:")
-// in any log file of its run, or a Qt warning about a broken connection ("QObject::connect",
-// "No such signal/slot") while it lives. Finish() checks both, after the program has stopped, so
-// that its teardown counts as well. Each test case runs in a process of its own under ctest: the
+// A journey also fails on faults no step looks for: a precondition warning ("Asserted, file:") in
+// any log file of its run, a Qt warning about a broken connection ("QObject::connect", "No such
+// signal/slot") while it lives, and a message box that showed its text cut. Finish() checks them
+// after the program has stopped, so that its teardown counts as well. Each test case runs in a process of its own under ctest: the
 // log writers keep their first file, so a second case in the same process would not see its lines.
 //
 //   guitest::EmulatedCameras cameras({...});        // first: the P2P settings are read at start
