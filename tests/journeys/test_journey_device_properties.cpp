@@ -19,8 +19,10 @@
 #include "ScheduleSetWidget.h"
 #include "ScheduleWidget.h"
 #include "StatusWidget.h"
+#include "TabVideoWidget.h"
 #include "TimeSetDlg.h"
 #include "VideoSessionDlg.h"
+#include "VideoWidget.h"
 #include "records/IoTypes.h"
 #include "records/Text.h"
 
@@ -183,6 +185,30 @@ TEST_F(DeviceProperties, OpenForTheCameraOfTheTileWithEveryPageShowingTheCameraV
     // Reading changed nothing on either camera.
     EXPECT_EQ(journeytest::WaitStored(Camera(), stored, 0), "");
     EXPECT_TRUE(journey.Boxes().Texts().filter("could not").isEmpty()) << journey.Boxes().Texts().join(" | ").toStdString();
+}
+
+// With both cameras in the live view, the window is for the camera of the tile in front, and what
+// is changed there reaches that camera alone.
+TEST_F(DeviceProperties, OpenForTheCameraInFrontWhenTwoAreShown) {
+    ASSERT_EQ(journey.OpenInLiveView(cameras.Uid(1)), live.data());
+    VideoWidget* garden = live->Tabs()->FindVideo(cameras.Uid(1));
+    ASSERT_NE(garden, nullptr);
+    ASSERT_EQ(live->Tabs()->GetCurrentVideo(), garden) << "the camera opened last is not in front";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return garden->PaintedFrames() > 0; }, kWaitMs));
+    const camsim::SettingsState door = journeytest::Stored(Camera());
+    camsim::SettingsState expected = journeytest::Stored(cameras.Camera(1));
+    expected.alarm.alarm_snapshot = 1;
+    ASSERT_TRUE(RunProperties([&](DeviceSetDlg* window) {
+        EXPECT_EQ(Child<QLabel>(window, "title")->text(),
+                  DeviceSetDlg::tr("Device property") + "(" + cameras.Name(1) + ")");
+        EXPECT_EQ(Child<QLabel>(window->StatusPage(), "status_uid")->text(), cameras.Uid(1));
+        ASSERT_TRUE(OpenPage(window, PageRow(window, "Alarm setup")));
+        guitest::WindowDriver(window).Click("snap_sd_on");
+        ClickButton(window, DeviceSetDlg::tr("OK"));
+    }));
+    EXPECT_EQ(journeytest::WaitStored(cameras.Camera(1), expected), "");
+    EXPECT_EQ(journeytest::Differences(door, journeytest::Stored(Camera())).join(", ").toStdString(), "")
+        << "the camera behind was changed";
 }
 
 // One change a person makes on one page, and what the camera must keep afterwards: the seeded
