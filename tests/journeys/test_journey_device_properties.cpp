@@ -11,6 +11,7 @@
 #include "DetectSetWidget.h"
 #include "DetectWidget.h"
 #include "DeviceListDlg.h"
+#include "DeviceListWidget.h"
 #include "DeviceSetDlg.h"
 #include "EmailSetDlg.h"
 #include "IPAddressEdit.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -187,12 +189,44 @@ TEST_F(DeviceProperties, OpenForTheCameraOfTheTileWithEveryPageShowingTheCameraV
     EXPECT_TRUE(journey.Boxes().Texts().filter("could not").isEmpty()) << journey.Boxes().Texts().join(" | ").toStdString();
 }
 
-// With both cameras in the live view, the window is for the camera of the tile in front, and what
-// is changed there reaches that camera alone.
-TEST_F(DeviceProperties, OpenForTheCameraInFrontWhenTwoAreShown) {
-    ASSERT_EQ(journey.OpenInLiveView(cameras.Uid(1)), live.data());
-    VideoWidget* garden = live->Tabs()->FindVideo(cameras.Uid(1));
-    ASSERT_NE(garden, nullptr);
+// Right-clicks the row (on whatever widget shows it) and clicks the menu's entry.
+bool ChooseFromRowMenu(QAbstractItemView* view, int row, const QString& entry) {
+    const QPoint middle = view->visualRect(view->model()->index(row, 0)).center();
+    QWidget* under = view->viewport()->childAt(middle);
+    QWidget* target = under ? under : view->viewport();
+    QTest::mousePress(target, Qt::RightButton, {}, target->mapFrom(view->viewport(), middle));
+    QTest::mouseRelease(target, Qt::RightButton, {}, target->mapFrom(view->viewport(), middle));
+    QMenu* menu = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* shown = qobject_cast<QMenu*>(widget); shown && shown->isVisible()) {
+                menu = shown;
+            }
+        }
+        return menu != nullptr;
+    }, kWaitMs)) << "no menu for the row";
+    if (!menu) {
+        return false;
+    }
+    for (QAction* action : menu->actions()) {
+        if (action->text() == entry) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            return true;
+        }
+    }
+    ADD_FAILURE() << "the row's menu has no " << entry.toStdString();
+    return false;
+}
+
+// The device list's own way to the device properties: its row menu opens the camera in the live
+// view (the list has no entry of its own for them). With both cameras shown there, the window is
+// for the camera in front, and what is changed there reaches that camera alone.
+TEST_F(DeviceProperties, OpenFromTheListMenuForTheCameraInFrontWhenTwoAreShown) {
+    DeviceListDlg* list = journey.DeviceList();
+    ASSERT_TRUE(ChooseFromRowMenu(list->ListView(), list->RowOf(cameras.Uid(1)), DeviceListWidget::tr("Open")));
+    VideoWidget* garden = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (garden = live->Tabs()->FindVideo(cameras.Uid(1))) != nullptr; }, kWaitMs))
+        << "the menu's Open did not show the camera in the live view";
     ASSERT_EQ(live->Tabs()->GetCurrentVideo(), garden) << "the camera opened last is not in front";
     ASSERT_TRUE(QTest::qWaitFor([&] { return garden->PaintedFrames() > 0; }, kWaitMs));
     const camsim::SettingsState door = journeytest::Stored(Camera());
