@@ -29,6 +29,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -362,6 +363,45 @@ TEST_F(DeviceProperties, EachPageChangeReachesTheCameraAndNothingBesideItMoves) 
     }));
     EXPECT_EQ(journeytest::Differences(garden, journeytest::Stored(cameras.Camera(1))).join(", ").toStdString(), "")
         << "the other camera was changed";
+}
+
+// The camera's clock as the status page shows it, running.
+QDateTime ShownClock(DeviceSetDlg* window) {
+    return QLocale::system().toDateTime(Child<QLabel>(window->StatusPage(), "status_time")->text(),
+                                        QLocale::ShortFormat);
+}
+
+// The person reads the status page for a while, then opens the time dialog to look at or change
+// the camera's clock: the dialog shows the clock as it is then, not as it was when the window
+// opened, and submitting it unchanged leaves the camera's clock where it was.
+TEST_F(DeviceProperties, TimeDialogOpenedLaterShowsAndKeepsTheRunningClock) {
+    constexpr int kReadingSeconds = 5;
+    const camsim::SettingsState before = journeytest::Stored(Camera());
+    journeytest::CommandLog commands(Camera());
+    ASSERT_TRUE(RunProperties([&](DeviceSetDlg* window) {
+        const QDateTime opened = ShownClock(window);
+        ASSERT_TRUE(opened.isValid()) << "the status page shows no clock";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ShownClock(window) >= opened.addSecs(kReadingSeconds); }, 3 * kWaitMs));
+        InDialog<TimeSetDlg>([&] { ClickButton(window->StatusPage(), StatusWidget::tr("Setup")); },
+                             [&](TimeSetDlg* time) {
+                                 const QDateTime running = ShownClock(window);
+                                 const QDateTime shown(time->findChild<QDateEdit*>()->date(),
+                                                       time->findChild<QTimeEdit*>()->time());
+                                 EXPECT_LE(std::abs(shown.secsTo(running)), 1)
+                                     << "the dialog shows " << shown.toString(Qt::ISODate).toStdString()
+                                     << " while the page shows " << running.toString(Qt::ISODate).toStdString();
+                                 ClickButton(time, TimeSetDlg::tr("Submit"));
+                             });
+        ClickButton(window, DeviceSetDlg::tr("Cancel"));
+    }));
+    const std::vector<uint32_t> sent = commands.UntilFlushed(journey.Session(), Uid());
+    ASSERT_NE(std::find(sent.begin(), sent.end(), uint32_t(IoSetNtpReq)), sent.end()) << "no time was sent";
+    // What the camera keeps: its clock's offset from this computer's clock, in whole seconds.
+    const camsim::SettingsState after = journeytest::Stored(Camera());
+    EXPECT_EQ(after.ntp.mode, before.ntp.mode);
+    EXPECT_LE(std::abs(after.clockOffsetSeconds - before.clockOffsetSeconds), 2)
+        << "submitting the clock unchanged moved the camera's clock by "
+        << after.clockOffsetSeconds - before.clockOffsetSeconds << " s";
 }
 
 // How the person leaves the window after a change, and whether the change is kept.
