@@ -22,6 +22,7 @@
 #include "StatusWidget.h"
 #include "TabVideoWidget.h"
 #include "TimeSetDlg.h"
+#include "WifiSetWidget.h"
 #include "VideoSessionDlg.h"
 #include "VideoWidget.h"
 #include "records/IoTypes.h"
@@ -324,6 +325,23 @@ TEST_F(DeviceProperties, EachPageChangeReachesTheCameraAndNothingBesideItMoves) 
         {"wi-fi password", "WIFI setup",
          [](DeviceSetDlg* w) { guitest::WindowDriver(w).Type("wifi_password", "wifi-pass-2"); },
          [](camsim::SettingsState& s) { records::SetText(s.wifi.password, "wifi-pass-2"); }},
+        {"wi-fi network found by the search", "WIFI setup",
+         [](DeviceSetDlg* w) {
+             ASSERT_TRUE(guitest::WindowDriver(w->WifiPage()).ClickText(WifiSetWidget::tr("Search")));
+             auto* list = Child<QListWidget>(w, "wifi_list");
+             ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == 3; }, kWaitMs)) << "the search found nothing";
+             // Strongest first: CamSimNet, CamSimGuest, Workshop-WEP.
+             ASSERT_TRUE(guitest::WindowDriver::ClickRow(list, 1));
+             EXPECT_EQ(Child<QLineEdit>(w, "wifi_ssid")->text(), "CamSimGuest");
+         },
+         [](camsim::SettingsState& s) {
+             s.wifi = {};
+             records::SetText(s.wifi.ssid, "CamSimGuest");
+             s.wifi.mode = records::kWifiModeInfrastructure;
+             s.wifi.enctype = records::kWifiSecurityNone;
+             s.wifi.status = records::kWifiStatusConnected;
+             s.wifi.signal = 45;
+         }},
         {"gateway", "Net setup",
          [](DeviceSetDlg* w) {
              guitest::WindowDriver::Type(w->NetPage()->findChildren<IPAddressEdit*>().at(2), "192.0.2.254");
