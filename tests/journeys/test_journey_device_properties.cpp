@@ -383,6 +383,28 @@ TEST_F(DeviceProperties, EachPageChangeReachesTheCameraAndNothingBesideItMoves) 
         << "the other camera was changed";
 }
 
+// The status page's Format empties the camera's card once the person confirms, and says so.
+TEST_F(DeviceProperties, FormatOnTheStatusPageEmptiesTheCardAfterTheQuestion) {
+    ASSERT_GT(Camera().sdCard().count(), 0u);
+    const std::size_t recordings = Camera().sdCard().count();
+    journey.Boxes().Clear();
+    ASSERT_TRUE(RunProperties([&](DeviceSetDlg* window) {
+        journeytest::CommandLog commands(Camera());
+        journey.Boxes().QueueAnswer(QMessageBox::No);
+        ASSERT_TRUE(ClickButton(window->StatusPage(), StatusWidget::tr("Format")));
+        EXPECT_EQ(commands.UntilFlushed(journey.Session(), Uid()), std::vector<uint32_t>()) << "declined, yet sent";
+        EXPECT_EQ(Camera().sdCard().count(), recordings);
+        ASSERT_TRUE(ClickButton(window->StatusPage(), StatusWidget::tr("Format")));
+        EXPECT_TRUE(journey.Boxes().WaitForCount(3)) << journey.Boxes().Texts().join(" | ").toStdString();
+        ClickButton(window, DeviceSetDlg::tr("Cancel"));
+    }));
+    EXPECT_EQ(journey.Boxes().Texts(),
+              (QStringList{StatusWidget::tr("Are you sure you want to format the SD Card?"),
+                           StatusWidget::tr("Are you sure you want to format the SD Card?"),
+                           StatusWidget::tr("SD card successfully formatted.")}));
+    EXPECT_EQ(Camera().sdCard().count(), 0u) << "the card still holds recordings (it held " << recordings << ")";
+}
+
 // The camera's clock as the status page shows it, running.
 QDateTime ShownClock(DeviceSetDlg* window) {
     return QLocale::system().toDateTime(Child<QLabel>(window->StatusPage(), "status_time")->text(),
