@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -282,6 +283,9 @@ TEST_F(DeviceProperties, EachPageChangeReachesTheCameraAndNothingBesideItMoves) 
              QTest::keyClick(slider, Qt::Key_Right);
          },
          [](camsim::SettingsState& s) { s.alarm.md_sensitivity += 1; }},
+        {"motion detection off", "Alarm setup",
+         [](DeviceSetDlg* w) { guitest::WindowDriver(w).ClickText(AlarmSetWidget::tr("Motion")); },
+         [](camsim::SettingsState& s) { s.alarm.md_sensitivity = 0; }},
         {"e-mail receiver", "Alarm setup",
          [](DeviceSetDlg* w) {
              InDialog<EmailSetDlg>([&] { ClickButton(w->AlarmPage(), AlarmSetWidget::tr("Setup")); },
@@ -347,6 +351,9 @@ TEST_F(DeviceProperties, EachPageChangeReachesTheCameraAndNothingBesideItMoves) 
              guitest::WindowDriver::Type(w->NetPage()->findChildren<IPAddressEdit*>().at(2), "192.0.2.254");
          },
          [](camsim::SettingsState& s) { records::SetText(s.net.gateway, "192.0.2.254"); }},
+        {"automatic address", "Net setup",
+         [](DeviceSetDlg* w) { guitest::WindowDriver(w).Click("net_auto"); },
+         [](camsim::SettingsState& s) { s.net.dhcp = 1; }},
     };
     const camsim::SettingsState garden = journeytest::Stored(cameras.Camera(1));
     for (const PageChange& change : changes) {
@@ -442,6 +449,36 @@ TEST_F(DeviceProperties, TimeDialogOpenedLaterShowsAndKeepsTheRunningClock) {
     EXPECT_LE(std::abs(after.clockOffsetSeconds - before.clockOffsetSeconds), 2)
         << "submitting the clock unchanged moved the camera's clock by "
         << after.clockOffsetSeconds - before.clockOffsetSeconds << " s";
+}
+
+// The local schedule (recording on this computer) goes to this computer's disk, not to the camera,
+// and a reopened window shows it again.
+TEST_F(DeviceProperties, LocalScheduleIsKeptOnThisComputerAndNotSentToTheCamera) {
+    const camsim::SettingsState before = journeytest::Stored(Camera());
+    const QString file = journey.Program().Path(QStringLiteral("conf/") + Uid() + QStringLiteral(".dat"));
+    ASSERT_FALSE(QFile::exists(file));
+    journeytest::CommandLog commands(Camera());
+    ASSERT_TRUE(RunProperties([&](DeviceSetDlg* window) {
+        ASSERT_TRUE(OpenPage(window, PageRow(window, "Record schedule")));
+        ClickTab(window->Schedules(), 0);
+        QTableWidget* week = window->Schedules()->LocalTab()->WeekTable();
+        for (const int hour : {7, 8}) {
+            QTest::mouseClick(week->viewport(), Qt::LeftButton, {}, week->visualItemRect(week->item(1, hour)).center());
+        }
+        ClickButton(window, DeviceSetDlg::tr("OK"));
+    }));
+    const std::vector<uint32_t> sent = commands.UntilFlushed(journey.Session(), Uid());
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), uint32_t(IoSetRecordScheduleReq)), 0) << "sent to the camera";
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << file.toStdString();
+    SMsgAVIoctrlRecordSchedule stored{};
+    ASSERT_EQ(written.read(reinterpret_cast<char*>(&stored), sizeof(stored)), qint64(sizeof(stored)));
+    EXPECT_EQ(stored.week[1], (1u << 7) | (1u << 8));
+    EXPECT_EQ(journeytest::Differences(before, journeytest::Stored(Camera())).join(", ").toStdString(), "");
+    ASSERT_TRUE(RunProperties([&](DeviceSetDlg* window) {
+        EXPECT_EQ(SelectedHours(window->Schedules()->LocalTab()->WeekTable(), 1), (1u << 7) | (1u << 8));
+        ClickButton(window, DeviceSetDlg::tr("Cancel"));
+    }));
 }
 
 // How the person leaves the window after a change, and whether the change is kept.
