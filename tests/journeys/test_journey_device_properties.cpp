@@ -226,7 +226,7 @@ bool ChooseFromRowMenu(QAbstractItemView* view, int row, const QString& entry) {
 // for the camera in front, and what is changed there reaches that camera alone.
 TEST_F(DeviceProperties, OpenFromTheListMenuForTheCameraInFrontWhenTwoAreShown) {
     DeviceListDlg* list = journey.DeviceList();
-    ASSERT_TRUE(ChooseFromRowMenu(list->ListView(), list->RowOf(cameras.Uid(1)), DeviceListWidget::tr("Open")));
+    ASSERT_TRUE(ChooseFromRowMenu(list->ListView(), list->RowOf(CameraUid(cameras.Uid(1))), DeviceListWidget::tr("Open")));
     VideoWidget* garden = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (garden = live->Tabs()->FindVideo(cameras.Uid(1))) != nullptr; }, kWaitMs))
         << "the menu's Open did not show the camera in the live view";
