@@ -49,10 +49,10 @@ Request EditPasswordRequest(const QString& base, const QString& userName, const 
                 {{"userName", userName}, {"oldPasswd", oldPassword}, {"newPasswd", newPassword}});
 }
 
-Request DeviceEditRequest(const QString& base, const char* command, const QString& name, const QString& uid,
-                          const QString& password) {
+Request DeviceEditRequest(const QString& base, const char* command, const QString& name, const CameraUid& uid,
+                          const CameraPassword& password) {
     return Form(base, "deviceEdit.php", {{"cmd", QString::fromLatin1(command)}},
-                {{"deviceName", name, Encoding::Utf8}, {"deviceUID", uid}, {"devicePwd", password}});
+                {{"deviceName", name, Encoding::Utf8}, {"deviceUID", uid.text()}, {"devicePwd", password.text()}});
 }
 
 QUrl ResetPasswordUrl(const QString& base, const QString& email) {
@@ -63,8 +63,8 @@ QUrl DeviceListUrl(const QString& base) {
     return Build(base, "deviceList.php");
 }
 
-QUrl DeviceDeleteUrl(const QString& base, const QString& uid) {
-    return Build(base, "deviceEdit.php", {{"cmd", QStringLiteral("delete")}, {"deviceUID", uid}});
+QUrl DeviceDeleteUrl(const QString& base, const CameraUid& uid) {
+    return Build(base, "deviceEdit.php", {{"cmd", QStringLiteral("delete")}, {"deviceUID", uid.text()}});
 }
 
 QUrl SessionUrl(const QString& base) {

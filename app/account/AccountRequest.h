@@ -10,6 +10,9 @@
 // that value. Account name, e-mail, passwords and UID are sent as Latin-1 bytes, the camera name as
 // UTF-8.
 
+#include "CameraPassword.h"
+#include "CameraUid.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -47,13 +50,13 @@ Request RegisterRequest(const QString& base, const QString& email, const QString
 Request EditPasswordRequest(const QString& base, const QString& userName, const QString& oldPassword,
                             const QString& newPassword);
 // `command` is "insert" or "update"; it stays in the address ("deviceEdit.php?cmd=insert").
-Request DeviceEditRequest(const QString& base, const char* command, const QString& name, const QString& uid,
-                          const QString& password);
+Request DeviceEditRequest(const QString& base, const char* command, const QString& name, const CameraUid& uid,
+                          const CameraPassword& password);
 
 // GET.
 QUrl ResetPasswordUrl(const QString& base, const QString& email);
 QUrl DeviceListUrl(const QString& base);
-QUrl DeviceDeleteUrl(const QString& base, const QString& uid);
+QUrl DeviceDeleteUrl(const QString& base, const CameraUid& uid);
 QUrl SessionUrl(const QString& base);
 QUrl LogoutUrl(const QString& base);
 
