@@ -142,6 +142,9 @@ TEST(AccountdTestSwitches, CommandLineTakesOnlyWhatCanBeAnswered) {
         {{"--test-status", "login.php=500", "--listen", "[::]:8443"}, "loopback"},
         {{"--test-status", "login.php=500", "--listen", "localhost.example.org:8443"}, "loopback"},
         {{"--test-silent", "login.php", "add-user", "a@b.c"}, "serve only"},
+        {{"--listen", "0.0.0.0:0", "--test-log-request-lines"}, "loopback"},
+        {{"--database", "mysql://db/accounts"}, "postgresql://"},
+        {{"--trusted-proxy", "proxy.example.com"}, "numeric address"},
     };
     for (const auto& test : cases) {
         std::string joined;
