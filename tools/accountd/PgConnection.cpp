@@ -36,7 +36,14 @@ std::string PgRows::sqlState() const {
     return state ? state : "";
 }
 
-std::string PgRows::message() const { return result_ ? oneLine(PQresultErrorMessage(result_)) : "no result"; }
+std::string PgRows::message() const {
+    if (!result_)
+        return "no result";
+    // The primary message only: the detail lines may quote values of the row, e-mail addresses
+    // among them, which the log keeps to info lines.
+    const char* primary = PQresultErrorField(result_, PG_DIAG_MESSAGE_PRIMARY);
+    return oneLine(primary ? primary : PQresultErrorMessage(result_)) + " (SQLSTATE " + sqlState() + ")";
+}
 
 int PgRows::count() const { return ok() ? PQntuples(result_) : 0; }
 
