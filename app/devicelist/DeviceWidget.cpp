@@ -131,6 +131,11 @@ bool DeviceWidget::HasThumbnail() const {
 void DeviceWidget::OnRecvFrameResult(int result) {
     if (result != kVideoStarted || !m_pLinkvane)
         return;
+    // The start is reported twice (the loop, then its first picture), often within a few
+    // milliseconds: a second writer of the same file would lose the rename race and report a
+    // failure for a thumbnail that was saved. One save at a time; the picture is the same.
+    if (m_savingThumbnail)
+        return;
     const QString path = ThumbnailPath(m_uid);
     // The receive loop reports its start before the first picture: then there is nothing to
     // save yet, and the old thumbnail stays.
@@ -144,6 +149,7 @@ void DeviceWidget::OnRecvFrameResult(int result) {
         return;
     }
     QImage picture = snapshot->copy();
+    m_savingThumbnail = true;
     QPointer<DeviceWidget> self(this);
     QThreadPool::globalInstance()->start([self, picture = std::move(picture), path]() mutable {
         if (picture.width() > kThumbnailWidth || picture.height() > kThumbnailHeight) {
@@ -158,6 +164,7 @@ void DeviceWidget::OnRecvFrameResult(int result) {
 }
 
 void DeviceWidget::OnThumbnailWritten(const QString& strPath, bool bSaved) {
+    m_savingThumbnail = false;
     if (bSaved) {
         SetThumbnail(strPath);
     } else {

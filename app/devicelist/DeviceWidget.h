@@ -75,4 +75,5 @@ private:
     Linkvane* m_pLinkvane = nullptr; // not owned
     QPixmap m_thumbnail;             // as loaded, before scaling to the label
     QPoint m_pressPosition;
+    bool m_savingThumbnail = false; // a pool thread is writing the thumbnail
 };
