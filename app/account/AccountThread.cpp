@@ -212,55 +212,70 @@ void AccountThread::RequestDeviceList() {
     SendGuarded(Pending{RequestKind::DeviceList, AccountRequest::DeviceListUrl(m_serverBase), QString()});
 }
 
-void AccountThread::InsertDevice(const QString& strName, const CameraUid& uid, const CameraPassword& password) {
-    if (m_localMode) {
-        emit DeviceInsertResult(0);
-        return;
-    }
-    if (RefuseNonLatin1(RequestKind::DeviceInsert, {&uid.text(), &password.text()})) {
-        emit DeviceInsertResult(kRefusedInput);
-        return;
-    }
-    SendGuarded(Pending{RequestKind::DeviceInsert,
-                        AccountRequest::DeviceEditUrl(m_serverBase, "insert", strName, uid, password), QString()});
+AccountThread::RequestId AccountThread::NewRequestId() {
+    return static_cast<RequestId>(++m_lastRequestId);
 }
 
-void AccountThread::UpdateDevice(const QString& strName, const CameraUid& uid, const CameraPassword& password) {
-    if (m_localMode) {
-        emit DeviceUpdateResult(0);
-        return;
-    }
-    if (RefuseNonLatin1(RequestKind::DeviceUpdate, {&uid.text(), &password.text()})) {
-        emit DeviceUpdateResult(kRefusedInput);
-        return;
-    }
-    SendGuarded(Pending{RequestKind::DeviceUpdate,
-                        AccountRequest::DeviceEditUrl(m_serverBase, "update", strName, uid, password), QString()});
+void AccountThread::EmitLater(ResultSignal signal, int result, RequestId id) {
+    QMetaObject::invokeMethod(
+        this, [this, signal, result, id] { emit(this->*signal)(result, id); }, Qt::QueuedConnection);
 }
 
-void AccountThread::DeleteDevice(const CameraUid& uid) {
+AccountThread::RequestId AccountThread::InsertDevice(const QString& strName, const CameraUid& uid,
+                                                     const CameraPassword& password) {
+    const RequestId id = NewRequestId();
     if (m_localMode) {
-        emit DeviceDeleteResult(0);
-        return;
+        EmitLater(&AccountThread::DeviceInsertResult, 0, id);
+    } else if (RefuseNonLatin1(RequestKind::DeviceInsert, {&uid.text(), &password.text()})) {
+        EmitLater(&AccountThread::DeviceInsertResult, kRefusedInput, id);
+    } else {
+        SendGuarded(Pending{RequestKind::DeviceInsert,
+                            AccountRequest::DeviceEditUrl(m_serverBase, "insert", strName, uid, password), QString(),
+                            id});
     }
-    if (RefuseNonLatin1(RequestKind::DeviceDelete, {&uid.text()})) {
-        emit DeviceDeleteResult(kRefusedInput);
-        return;
-    }
-    SendGuarded(Pending{RequestKind::DeviceDelete, AccountRequest::DeviceDeleteUrl(m_serverBase, uid), QString()});
+    return id;
 }
 
-void AccountThread::UpdatePassword(const QString& strOldPwd, const QString& strNewPwd) {
+AccountThread::RequestId AccountThread::UpdateDevice(const QString& strName, const CameraUid& uid,
+                                                     const CameraPassword& password) {
+    const RequestId id = NewRequestId();
     if (m_localMode) {
-        emit UpdatePasswordResult(0);
-        return;
+        EmitLater(&AccountThread::DeviceUpdateResult, 0, id);
+    } else if (RefuseNonLatin1(RequestKind::DeviceUpdate, {&uid.text(), &password.text()})) {
+        EmitLater(&AccountThread::DeviceUpdateResult, kRefusedInput, id);
+    } else {
+        SendGuarded(Pending{RequestKind::DeviceUpdate,
+                            AccountRequest::DeviceEditUrl(m_serverBase, "update", strName, uid, password), QString(),
+                            id});
     }
-    if (RefuseNonLatin1(RequestKind::UpdatePassword, {&strOldPwd, &strNewPwd})) {
-        emit UpdatePasswordResult(kRefusedInput);
-        return;
+    return id;
+}
+
+AccountThread::RequestId AccountThread::DeleteDevice(const CameraUid& uid) {
+    const RequestId id = NewRequestId();
+    if (m_localMode) {
+        EmitLater(&AccountThread::DeviceDeleteResult, 0, id);
+    } else if (RefuseNonLatin1(RequestKind::DeviceDelete, {&uid.text()})) {
+        EmitLater(&AccountThread::DeviceDeleteResult, kRefusedInput, id);
+    } else {
+        SendGuarded(
+            Pending{RequestKind::DeviceDelete, AccountRequest::DeviceDeleteUrl(m_serverBase, uid), QString(), id});
     }
-    SendGuarded(Pending{RequestKind::UpdatePassword,
-                        AccountRequest::EditPasswordUrl(m_serverBase, m_userName, strOldPwd, strNewPwd), strNewPwd});
+    return id;
+}
+
+AccountThread::RequestId AccountThread::UpdatePassword(const QString& strOldPwd, const QString& strNewPwd) {
+    const RequestId id = NewRequestId();
+    if (m_localMode) {
+        EmitLater(&AccountThread::UpdatePasswordResult, 0, id);
+    } else if (RefuseNonLatin1(RequestKind::UpdatePassword, {&strOldPwd, &strNewPwd})) {
+        EmitLater(&AccountThread::UpdatePasswordResult, kRefusedInput, id);
+    } else {
+        SendGuarded(Pending{RequestKind::UpdatePassword,
+                            AccountRequest::EditPasswordUrl(m_serverBase, m_userName, strOldPwd, strNewPwd),
+                            strNewPwd, id});
+    }
+    return id;
 }
 
 void AccountThread::OnRegisterAccount(QString strEmail, QString strPwd) {
@@ -297,7 +312,7 @@ void AccountThread::FlushGuarded() {
     const QList<Pending> queued = std::exchange(m_guarded, {});
     for (const Pending& request : queued) {
         QNetworkReply* reply = Send(request.kind, request.url);
-        m_inFlight[reply].newPassword = request.newPassword;
+        m_inFlight[reply] = request;
     }
 }
 
@@ -409,16 +424,16 @@ void AccountThread::Finish(const Pending& request, const QByteArray& body, bool 
         if (code == 0) {
             m_password = request.newPassword;
         }
-        emit UpdatePasswordResult(code);
+        emit UpdatePasswordResult(code, request.id);
         break;
     case RequestKind::DeviceInsert:
-        emit DeviceInsertResult(code);
+        emit DeviceInsertResult(code, request.id);
         break;
     case RequestKind::DeviceUpdate:
-        emit DeviceUpdateResult(code);
+        emit DeviceUpdateResult(code, request.id);
         break;
     case RequestKind::DeviceDelete:
-        emit DeviceDeleteResult(code);
+        emit DeviceDeleteResult(code, request.id);
         break;
     case RequestKind::DeviceList:
     case RequestKind::Logout:

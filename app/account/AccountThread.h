@@ -22,8 +22,14 @@
 // passwords: they are never logged, only the endpoint's path is.
 //
 // Local mode (chosen at login) sends nothing: login succeeds at once, the camera list comes from
-// the user's "device_list.ini", and every change reports 0 at once, each signal emitted before the
-// call returns.
+// the user's "device_list.ini" (emitted before the call returns), and every change reports 0 at
+// once, on the next turn of the event loop.
+//
+// Camera edits and the password change may overlap, and several windows listen to the same
+// result signal. Each such request therefore returns a RequestId that its result carries; a
+// receiver keeps the ids it asked for and ignores the others. The result of such a request is
+// never emitted inside the call that made it (a refused value and local mode included), so the
+// caller always holds the id first.
 
 #include "DeviceAttribute.h"
 
@@ -56,6 +62,9 @@ public:
     static constexpr int kDefaultTransferTimeoutMs = 15000;
     static constexpr int kLogoutWaitMs = 2000;
 
+    // Names one camera edit or password change; its result signal carries it. Never None.
+    enum class RequestId : quint64 { None = 0 };
+
     // `serverBase` is the scheme and host (and port) of the account server; `caFile` an optional
     // PEM file whose certificates are trusted beside the system's.
     explicit AccountThread(const QString& serverBase, const QString& caFile = QString(),
@@ -83,14 +92,14 @@ public:
     // Local mode: reads the local list and emits QueryDeviceList before returning. Otherwise
     // session guard, then the list request.
     void RequestDeviceList();
-    // Local mode: emit their result signal with 0 before returning. Otherwise session guard,
-    // then the request.
-    void InsertDevice(const QString& strName, const CameraUid& uid, const CameraPassword& password);
-    void UpdateDevice(const QString& strName, const CameraUid& uid, const CameraPassword& password);
-    void DeleteDevice(const CameraUid& uid);
+    // Local mode: their result signal with 0 on the next event-loop turn. Otherwise session guard,
+    // then the request. The id returned is the one the result carries.
+    RequestId InsertDevice(const QString& strName, const CameraUid& uid, const CameraPassword& password);
+    RequestId UpdateDevice(const QString& strName, const CameraUid& uid, const CameraPassword& password);
+    RequestId DeleteDevice(const CameraUid& uid);
     // Sends the stored user name with the old and new passwords. On success the stored password
     // becomes the new one, so later re-logins of the session guard use it.
-    void UpdatePassword(const QString& strOldPwd, const QString& strNewPwd);
+    RequestId UpdatePassword(const QString& strOldPwd, const QString& strNewPwd);
 
     // Ends a login or session check in flight at once; it ends as kConnectionFailed (LoginResult)
     // or as an invalid session.
@@ -118,10 +127,10 @@ signals:
     // `pDeviceList` points into the client's array, valid until the next list answer; null with
     // `number` 0 (no cameras) or kConnectionFailed.
     void QueryDeviceList(const DeviceAttribute* pDeviceList, int number);
-    void DeviceInsertResult(int result);
-    void DeviceUpdateResult(int result);
-    void DeviceDeleteResult(int result);
-    void UpdatePasswordResult(int result);
+    void DeviceInsertResult(int result, AccountThread::RequestId request);
+    void DeviceUpdateResult(int result, AccountThread::RequestId request);
+    void DeviceDeleteResult(int result, AccountThread::RequestId request);
+    void UpdatePasswordResult(int result, AccountThread::RequestId request);
     void ResetPasswordResult(int result);
     // The answer of CheckSession().
     void SessionChecked(bool bValid);
@@ -154,7 +163,9 @@ private:
         RequestKind kind;
         QUrl url;
         QString newPassword; // UpdatePassword only: stored when the change succeeds
+        RequestId id = RequestId::None; // camera edits and the password change
     };
+    using ResultSignal = void (AccountThread::*)(int, RequestId);
 
     QNetworkReply* Send(RequestKind kind, const QUrl& url);
     void SendGuarded(Pending request);
@@ -162,6 +173,9 @@ private:
     void FlushGuarded();
     void Finish(const Pending& request, const QByteArray& body, bool usable);
     bool RefuseNonLatin1(RequestKind kind, std::initializer_list<const QString*> values);
+    RequestId NewRequestId();
+    // Emits the result on the next event-loop turn, after the caller has the id.
+    void EmitLater(ResultSignal signal, int result, RequestId id);
 
     bool m_localMode = false;
     QString m_serverBase;
@@ -178,4 +192,5 @@ private:
     QHash<QNetworkReply*, Pending> m_inFlight; // every reply still open, with its request
     bool m_serverLoggedIn = false;           // a server login has succeeded this run
     int m_requestCount = 0;
+    quint64 m_lastRequestId = 0;
 };

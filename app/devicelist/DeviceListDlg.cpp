@@ -76,18 +76,7 @@ DeviceListDlg::DeviceListDlg(AccountThread* pAccount, Linkvane* pLinkvane, QWidg
     if (m_pAccount) {
         connect(m_pAccount, &AccountThread::QueryDeviceList, this, &DeviceListDlg::OnUpdateDeviceList);
         connect(m_pAccount, &AccountThread::DeviceDeleteResult, this, &DeviceListDlg::OnDeviceDeleteResult);
-        connect(m_pAccount, &AccountThread::DeviceUpdateResult, this, [this](int result) {
-            if (m_storingPasswords.isEmpty())
-                return; // a change made in the modify dialog, which reports it itself
-            const CameraUid uid = m_storingPasswords.takeFirst();
-            if (result >= 0)
-                return;
-            g_appLog.Error("The account server did not store the new password of camera %s (result %d).",
-                           Latin1(uid.text()).constData(), result);
-            Inform(tr("The camera accepted its new password, but the account server could not store it. Modify "
-                      "the device and enter the new password, or the camera cannot be reached after the next "
-                      "login."));
-        });
+        connect(m_pAccount, &AccountThread::DeviceUpdateResult, this, &DeviceListDlg::OnPasswordStored);
     }
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_pTrayIcon = new QSystemTrayIcon(QApplication::windowIcon(), this);
@@ -536,8 +525,23 @@ void DeviceListDlg::StoreCameraPassword(const CameraUid& uid, const CameraPasswo
         APP_ASSERTED();
         return;
     }
-    m_storingPasswords.append(uid);
-    m_pAccount->UpdateDevice(item->GetName(), uid, password);
+    m_storingPasswords.insert(m_pAccount->UpdateDevice(item->GetName(), uid, password), uid);
+}
+
+void DeviceListDlg::OnPasswordStored(int result, AccountThread::RequestId request) {
+    // Other requests' results (the modify dialog's, say) are reported by whoever made them.
+    const auto found = m_storingPasswords.constFind(request);
+    if (found == m_storingPasswords.cend())
+        return;
+    const CameraUid uid = found.value();
+    m_storingPasswords.erase(found);
+    if (result >= 0)
+        return;
+    g_appLog.Error("The account server did not store the new password of camera %s (result %d).",
+                   Latin1(uid).constData(), result);
+    Inform(tr("The camera accepted its new password, but the account server could not store it. Modify "
+              "the device and enter the new password, or the camera cannot be reached after the next "
+              "login."));
 }
 
 void DeviceListDlg::Inform(const QString& text) {
@@ -620,24 +624,23 @@ void DeviceListDlg::OnDeleteDevice(QModelIndex index) {
         Inform(tr("Device is already open, cannot be deleted or changed."));
         return;
     }
-    // One delete at a time: results carry no UID, so a second one could remove the wrong camera.
-    if (!m_deletingUID.isEmpty()) {
-        g_appLog.Info("A delete is still running; the delete of %s is refused.", Latin1(uid).constData());
+    if (std::find(m_deleting.cbegin(), m_deleting.cend(), uid) != m_deleting.cend()) {
+        g_appLog.Info("The delete of %s is running already.", Latin1(uid).constData());
         return;
     }
     const auto answer = QMessageBox::question(this, tr("Information"), tr("Are you sure you want to delete the device?"),
                                               QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes || !m_pAccount)
         return;
-    m_deletingUID = uid;
-    m_pAccount->DeleteDevice(uid);
+    m_deleting.insert(m_pAccount->DeleteDevice(uid), uid);
 }
 
-void DeviceListDlg::OnDeviceDeleteResult(int result) {
-    if (m_deletingUID.isEmpty())
+void DeviceListDlg::OnDeviceDeleteResult(int result, AccountThread::RequestId request) {
+    const auto found = m_deleting.constFind(request);
+    if (found == m_deleting.cend())
         return;
-    const CameraUid uid = m_deletingUID;
-    m_deletingUID = CameraUid();
+    const CameraUid uid = found.value();
+    m_deleting.erase(found);
     if (result == -2) {
         Inform(tr("The device dose not exist."));
     } else if (result < 0) {

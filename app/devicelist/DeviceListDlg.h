@@ -10,6 +10,7 @@
 // and are held in QPointers; the program ends only through the confirmed exit, which stops the
 // schedule recordings first.
 
+#include "AccountThread.h"
 #include "CameraPassword.h"
 #include "CameraUid.h"
 #include "DeviceAttribute.h"
@@ -29,7 +30,6 @@
 #include <functional>
 #include <memory>
 
-class AccountThread;
 class AddDeviceDlg;
 class AlarmMsgDlg;
 class DeviceListWidget;
@@ -94,7 +94,7 @@ public slots:
     void OnAddDevice(DeviceAttribute device, bool bCfgWifi);
     void OnModifyDevice(DeviceAttribute device, bool bCfgWifi);
     void OnUpdateDeviceList(const DeviceAttribute* pDeviceList, int number);
-    void OnDeviceDeleteResult(int result);
+    void OnDeviceDeleteResult(int result, AccountThread::RequestId request);
     void OnStatusChanged(QString strUID, int status);
 
     void reject() override;
@@ -117,6 +117,7 @@ private:
     void StopScheduleRecordOf(const CameraUid& uid);
     void Teardown();
     void Inform(const QString& text);
+    void OnPasswordStored(int result, AccountThread::RequestId request);
     void CreateAlarmWindow();
     bool IsCameraOpen(const CameraUid& uid) const;
     QString UserName() const;
@@ -135,9 +136,10 @@ private:
     QPushButton* m_pRefreshBtn = nullptr;
     int m_flashTimerId = -1;
     int m_scheduleTimerId = -1;
-    CameraUid m_deletingUID; // the camera whose delete awaits its result; one at a time
-    // Cameras whose new password the account server is storing, oldest first (results carry no UID).
-    QList<CameraUid> m_storingPasswords;
+    // The cameras whose delete awaits its result, by request.
+    QHash<AccountThread::RequestId, CameraUid> m_deleting;
+    // The cameras whose new password the account server is storing, by request.
+    QHash<AccountThread::RequestId, CameraUid> m_storingPasswords;
     bool m_tornDown = false;
     std::function<QDateTime()> m_clock;
     std::function<void()> m_quit;

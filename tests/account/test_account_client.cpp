@@ -8,6 +8,8 @@
 #include "SettingsPaths.h"
 
 #include <QSettings>
+#include <QHash>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -192,6 +194,52 @@ TEST_F(AccountClient, AccountLifeWithReservedCharactersInEveryValue) {
     EXPECT_NE(NextInt(otherLogin), 0);
     other->Login(email, newPassword, false);
     EXPECT_EQ(NextInt(otherLogin), 0);
+}
+
+// Edits sent back to back are in flight together; each result names the request it answers, so a
+// window that made one of them takes its own answer whatever the order they come back in.
+TEST_F(AccountClient, OverlappingEditsEachCarryTheirOwnResult) {
+    using RequestId = AccountThread::RequestId;
+    const QString email = QStringLiteral("overlap@example.org");
+    ASSERT_TRUE(server.AddUser(email, QStringLiteral("secret1")));
+    ASSERT_TRUE(server.AddCamera(email, QStringLiteral("HELD-000001-AAAAA"), QStringLiteral("Hall"), QStringLiteral("pw")));
+    auto client = Client();
+    QSignalSpy login(client.get(), &AccountThread::LoginResult);
+    client->Login(email, QStringLiteral("secret1"), false);
+    ASSERT_EQ(NextInt(login), 0);
+    QSignalSpy inserted(client.get(), &AccountThread::DeviceInsertResult);
+    QSignalSpy updated(client.get(), &AccountThread::DeviceUpdateResult);
+    QSignalSpy deleted(client.get(), &AccountThread::DeviceDeleteResult);
+
+    const CameraUid held(QStringLiteral("HELD-000001-AAAAA"));
+    const CameraUid unknown(QStringLiteral("NONE-000000-NONEE"));
+    const CameraUid fresh(QStringLiteral("NEWC-000002-BBBBB"));
+    const CameraPassword password(QStringLiteral("pw2"));
+    struct Case {
+        const char* what;
+        RequestId id;
+        QSignalSpy* spy;
+        int expected;
+    };
+    const Case cases[] = {
+        {"update of a held camera", client->UpdateDevice(QStringLiteral("Hall"), held, password), &updated, 0},
+        {"update of an unknown camera", client->UpdateDevice(QStringLiteral("x"), unknown, password), &updated, -2},
+        {"insert of a held camera", client->InsertDevice(QStringLiteral("Again"), held, password), &inserted, -2},
+        {"insert of a new camera", client->InsertDevice(QStringLiteral("Gate"), fresh, password), &inserted, 0},
+        {"delete of an unknown camera", client->DeleteDevice(unknown), &deleted, -2},
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inserted.count() + updated.count() + deleted.count() == 5; }, kWaitMs));
+    QHash<RequestId, int> results;
+    for (QSignalSpy* spy : {&inserted, &updated, &deleted})
+        for (const QList<QVariant>& emission : std::as_const(*spy))
+            results.insert(emission.at(1).value<RequestId>(), emission.at(0).toInt());
+    for (const Case& c : cases) {
+        ASSERT_TRUE(results.contains(c.id)) << c.what;
+        EXPECT_EQ(results.value(c.id), c.expected) << c.what;
+        const auto carried = std::count_if(c.spy->cbegin(), c.spy->cend(),
+                                           [&](const QList<QVariant>& e) { return e.at(1).value<RequestId>() == c.id; });
+        EXPECT_EQ(carried, 1) << c.what << ": by its own signal, once";
+    }
 }
 
 TEST_F(AccountClient, SessionGuardLogsInAgainOnceWhenTheSessionEnded) {
@@ -457,13 +505,23 @@ TEST(AccountClientLocalMode, AnswersAtOnceFromTheLocalListAndSendsNothing) {
     EXPECT_EQ(Cameras(list.last()),
               (QList<Camera>{{QString::fromUtf8("K\xc3\xbc" "che"), QStringLiteral("LOCL-000001-AAAAA"), QStringLiteral("pw1")},
                              {QStringLiteral("Hof"), QStringLiteral("LOCL-000002-BBBBB"), QStringLiteral("pw2")}}));
-    client.InsertDevice(QStringLiteral("n"), CameraUid(QStringLiteral("U")), CameraPassword(QStringLiteral("p")));
-    client.UpdateDevice(QStringLiteral("n"), CameraUid(QStringLiteral("U")), CameraPassword(QStringLiteral("p")));
-    client.DeleteDevice(CameraUid(QStringLiteral("U")));
-    client.UpdatePassword(QStringLiteral("o"), QStringLiteral("n"));
-    for (QSignalSpy* spy : {&inserted, &updated, &deleted, &password}) {
-        ASSERT_EQ(spy->count(), 1);
-        EXPECT_EQ(spy->last().at(0).toInt(), 0);
+    using RequestId = AccountThread::RequestId;
+    const RequestId ids[] = {
+        client.InsertDevice(QStringLiteral("n"), CameraUid(QStringLiteral("U")), CameraPassword(QStringLiteral("p"))),
+        client.UpdateDevice(QStringLiteral("n"), CameraUid(QStringLiteral("U")), CameraPassword(QStringLiteral("p"))),
+        client.DeleteDevice(CameraUid(QStringLiteral("U"))),
+        client.UpdatePassword(QStringLiteral("o"), QStringLiteral("n")),
+    };
+    QSignalSpy* const spies[] = {&inserted, &updated, &deleted, &password};
+    // Never inside the call: the caller holds the id before its result comes.
+    for (QSignalSpy* spy : spies)
+        EXPECT_EQ(spy->count(), 0);
+    EXPECT_EQ(QSet<RequestId>(std::begin(ids), std::end(ids)).size(), 4) << "every request has its own id";
+    for (std::size_t i = 0; i < std::size(spies); ++i) {
+        ASSERT_TRUE(spies[i]->count() == 1 || spies[i]->wait(kWaitMs));
+        EXPECT_EQ(spies[i]->last().at(0).toInt(), 0);
+        EXPECT_EQ(spies[i]->last().at(1).value<RequestId>(), ids[i]);
+        EXPECT_NE(ids[i], RequestId::None);
     }
     client.CheckSession();
     EXPECT_TRUE(client.LogoutAndWait());

@@ -150,7 +150,8 @@ TEST_F(DeviceListFixture, AddModifyAndDeleteKeepTheListAndTheLocalFileInStep) {
     boxes.Clear();
     window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(CameraUid(Listed(0).uid)), 0));
     EXPECT_EQ(boxes.Texts(), QStringList{DeviceListDlg::tr("Are you sure you want to delete the device?")});
-    EXPECT_EQ(window->RowOf(CameraUid(Listed(0).uid)), -1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->RowOf(CameraUid(Listed(0).uid)) == -1; }, 2000))
+        << "local mode confirms on the next turn";
     EXPECT_EQ(m_program->Session().GetSession(Listed(0).uid), nullptr);
     EXPECT_EQ(LocalListUids(), QStringList{Listed(1).uid});
 
