@@ -464,6 +464,7 @@ void DeviceListDlg::CreateAlarmWindow() {
     if (m_pAlarmMsgDlg)
         return;
     m_pAlarmMsgDlg = new AlarmMsgDlg(m_pLinkvane, this);
+    m_pAlarmMsgDlg->setAttribute(Qt::WA_DeleteOnClose);
     m_pAlarmMsgDlg->setWindowFlags(m_pAlarmMsgDlg->windowFlags() | Qt::Window);
     connect(m_pAlarmMsgDlg, &QObject::destroyed, this, &DeviceListDlg::OnDestroyedDlg);
     m_pAlarmMsgDlg->InitWindow();
@@ -567,6 +568,7 @@ QString DeviceListDlg::DuplicateRefusal(const DeviceAttribute& device, bool bMod
 
 void DeviceListDlg::OnClickedAddDevice() {
     QPointer<AddDeviceDlg> dialog = new AddDeviceDlg(m_pAccount, false, QString(), CameraPassword(), CameraUid(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->SetDuplicateCheck([this](const DeviceAttribute& device) { return DuplicateRefusal(device, false); });
     connect(dialog, &AddDeviceDlg::UpdateDevice, this, qOverload<DeviceAttribute, bool>(&DeviceListDlg::OnAddDevice));
     dialog->InitWindow();
@@ -595,6 +597,7 @@ void DeviceListDlg::OnModifyDevice(QModelIndex index) {
         return;
     QPointer<AddDeviceDlg> dialog =
         new AddDeviceDlg(m_pAccount, true, item->GetName(), item->GetPassword(), item->GetUID(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->SetDuplicateCheck([this](const DeviceAttribute& device) { return DuplicateRefusal(device, true); });
     connect(dialog, &AddDeviceDlg::UpdateDevice, this, qOverload<DeviceAttribute, bool>(&DeviceListDlg::OnModifyDevice));
     dialog->InitWindow();
@@ -702,6 +705,7 @@ void DeviceListDlg::OnOpenDevice(QModelIndex index) {
 void DeviceListDlg::OnClickedSearchDev() {
     if (!m_pSearchDlg) {
         m_pSearchDlg = new SearchDeviceDlg(m_pAccount, this);
+        m_pSearchDlg->setAttribute(Qt::WA_DeleteOnClose);
         m_pSearchDlg->setWindowFlags(m_pSearchDlg->windowFlags() | Qt::Window);
         for (int row = 0; row < m_pDeviceList->count(); ++row) {
             const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));

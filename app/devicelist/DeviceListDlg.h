@@ -6,9 +6,9 @@
 // view, recordings browser, system settings and Wi-Fi set-up through the openers of the shell;
 // add, search and alarm windows of this subsystem).
 //
-// Rows are keyed by the exact UID. Child windows on the window base delete themselves when closed
-// and are held in QPointers; the program ends only through the confirmed exit, which stops the
-// schedule recordings first.
+// Rows are keyed by the exact UID. Child windows on the window base are made to delete themselves
+// when closed and are held in QPointers; the program ends only through the confirmed exit, which
+// stops the schedule recordings first.
 
 #include "AccountThread.h"
 #include "CameraPassword.h"

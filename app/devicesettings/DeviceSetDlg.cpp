@@ -51,7 +51,6 @@ constexpr uint32_t kReadRequests[] = {
 DeviceSetDlg::DeviceSetDlg(Linkvane* linkvane, const QString& displayName, const CameraUid& uid, QWidget* parent)
     : WindowBase(parent, Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint),
       m_linkvane(linkvane), m_uid(uid.text()), m_displayName(displayName) {
-    setAttribute(Qt::WA_DeleteOnClose, true);
     if (g_initManagement)
         m_settings = std::make_unique<QSettings>(g_initManagement->GetDeviceSetPath(), QSettings::IniFormat);
 }

@@ -61,7 +61,6 @@ QSet<QString>& FoldersInRepair() {
 } // namespace
 
 FileBrowseDlg::FileBrowseDlg(QWidget* parent) : WindowBase(parent) {
-    setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
     setWindowTitle(tr("Video playback"));
     m_session = g_initManagement ? g_initManagement->GetLinkvane() : nullptr;
@@ -272,6 +271,7 @@ FileBrowseDlg* FileBrowseDlg::Open(QWidget* parent, const CameraList& cameras) {
     static QPointer<FileBrowseDlg> window;
     if (!window) {
         window = new FileBrowseDlg(parent);
+        window->setAttribute(Qt::WA_DeleteOnClose);
         window->InitWindow();
     }
     window->SetDevices(cameras);

@@ -430,10 +430,12 @@ TEST_F(AccountDialogs, Screenshots) {
         MakeLogin();
         EXPECT_FALSE(guitest::SaveScreenshot(dialog, QStringLiteral("login_dlg_") + language).isEmpty());
         auto* registration = new RegisterAccountDlg(dialog);
+        registration->setAttribute(Qt::WA_DeleteOnClose);
         registration->InitWindow();
         registration->show();
         EXPECT_FALSE(guitest::SaveScreenshot(registration, QStringLiteral("register_account_dlg_") + language).isEmpty());
         auto* recovery = new RetrievePasswordDlg(dialog);
+        recovery->setAttribute(Qt::WA_DeleteOnClose);
         recovery->InitWindow();
         recovery->show();
         EXPECT_FALSE(guitest::SaveScreenshot(recovery, QStringLiteral("retrieve_password_dlg_") + language).isEmpty());

@@ -50,6 +50,7 @@ protected:
         EXPECT_TRUE(login.count() > 0 || login.wait(10000));
         EXPECT_EQ(login.value(0).value(0).toInt(), 0);
         m_window = new DeviceListDlg(m_account.get(), &m_program->Session());
+        m_window->setAttribute(Qt::WA_DeleteOnClose);
         m_window->InitWindow();
         m_window->show();
         return m_window;
@@ -88,6 +89,7 @@ protected:
     AddForm OpenAddDialog(DeviceListDlg* window) {
         AddForm form;
         auto* dialog = new AddDeviceDlg(m_account.get(), false, QString(), CameraPassword(QString()), CameraUid(QString()), window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
         form.dialog = dialog;
         dialog->SetDuplicateCheck([window](const DeviceAttribute& d) { return window->DuplicateRefusal(d, false); });
         QObject::connect(dialog, &AddDeviceDlg::UpdateDevice, window,
@@ -156,6 +158,7 @@ TEST_F(ServerModeWindow, CameraPasswordAcceptedByTheCameraIsKeptOnTheServer) {
     guitest::MessageBoxResponder boxes;
     QSignalSpy stored(m_account.get(), &AccountThread::DeviceUpdateResult);
     auto* settings = new DeviceSetDlg(&session, QStringLiteral("Hall"), CameraUid(camera.uid));
+    settings->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<DeviceSetDlg> alive(settings);
     settings->InitWindow();
     settings->show();
@@ -197,6 +200,7 @@ TEST_F(ServerModeWindow, OverlappingUpdatesEachReachTheWindowThatAsked) {
     guitest::MessageBoxResponder boxes;
     QPointer<AddDeviceDlg> dialog = new AddDeviceDlg(m_account.get(), true, QStringLiteral("Porch"),
                                                      CameraPassword(stranger.password), CameraUid(stranger.uid), window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     QSignalSpy accepted(dialog.data(), &AddDeviceDlg::UpdateDevice);
     dialog->InitWindow();
     dialog->show();

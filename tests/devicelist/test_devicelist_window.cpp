@@ -103,6 +103,7 @@ TEST_F(DeviceListFixture, AddModifyAndDeleteKeepTheListAndTheLocalFileInStep) {
     // Add through the dialog, the UID typed in lower case.
     {
         auto* dialog = new AddDeviceDlg(m_account.get(), false, QString(), CameraPassword(QString()), CameraUid(QString()), window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->SetDuplicateCheck([&](const DeviceAttribute& d) { return window->DuplicateRefusal(d, false); });
         QObject::connect(dialog, &AddDeviceDlg::UpdateDevice, window,
                          qOverload<DeviceAttribute, bool>(&DeviceListDlg::OnAddDevice));
@@ -164,6 +165,7 @@ TEST_F(DeviceListFixture, AddModifyAndDeleteKeepTheListAndTheLocalFileInStep) {
 TEST_F(DeviceListFixture, AddDialogCutsLongNamesAtACharacterBoundary) {
     StartCameras({Plain()});
     auto* dialog = new AddDeviceDlg(nullptr, false, QString(), CameraPassword(QString()), CameraUid(QStringLiteral("GIVENUID")), nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->InitWindow();
     const AddForm form = FormOf(dialog);
     EXPECT_TRUE(form.uid->isReadOnly());

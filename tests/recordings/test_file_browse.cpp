@@ -65,6 +65,7 @@ protected:
         ASSERT_TRUE(session().Reconnect(uid));
         ASSERT_TRUE(QTest::qWaitFor([&] { return session().IsConnected(uid); }, 10000));
         browser = new FileBrowseDlg;
+        browser->setAttribute(Qt::WA_DeleteOnClose);
         browser->InitWindow();
         browser->AddDevice(CameraUid(uid), cameraName);
         browser->show();
@@ -402,6 +403,7 @@ TEST_F(FileBrowse, InterruptedRecordingIsRepairedInTheBackgroundWhileTheOneBeing
     // The camera is named like the killed recorder's folder, so both recordings share it.
     delete browser.data();
     browser = new FileBrowseDlg;
+    browser->setAttribute(Qt::WA_DeleteOnClose);
     browser->InitWindow();
     browser->AddDevice(CameraUid(uid), QStringLiteral("killed"));
     browser->show();
@@ -504,6 +506,7 @@ TEST_F(FileBrowse, ClosingTheWindowStopsItsRepairAndLeavesNoFileHalfReplaced) {
     delete browser.data();
     const auto open = [&] {
         browser = new FileBrowseDlg;
+        browser->setAttribute(Qt::WA_DeleteOnClose);
         browser->InitWindow();
         browser->AddDevice(CameraUid(uid), QStringLiteral("killed"));
         browser->show();
@@ -590,6 +593,7 @@ TEST_F(FileBrowse, ScreenshotInGerman) {
     delete browser.data();
     guitest::LanguageScope german(QStringLiteral("de"));
     browser = new FileBrowseDlg;
+    browser->setAttribute(Qt::WA_DeleteOnClose);
     browser->InitWindow();
     browser->AddDevice(CameraUid(uid), cameraName);
     browser->show();

@@ -45,6 +45,7 @@ protected:
 
     void Open(AccountThread* client) {
         dialog = new SystemSetDlg(client);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->InitWindow();
         dialog->show();
     }
@@ -148,6 +149,7 @@ TEST_F(SystemSet, ANewRecordingFolderTakesTheNextRecordingAndTheBrowserListsIt) 
     ASSERT_TRUE(session.StopRecord(uid));
 
     QPointer<FileBrowseDlg> browser = new FileBrowseDlg;
+    browser->setAttribute(Qt::WA_DeleteOnClose);
     browser->InitWindow();
     browser->AddDevice(CameraUid(uid), cameras.Name(0));
     browser->show();
