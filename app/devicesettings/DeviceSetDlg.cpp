@@ -11,6 +11,7 @@
 #include "MaintenanceRules.h"
 #include "MaintenanceWidget.h"
 #include "NetSetWidget.h"
+#include "NoticeBox.h"
 #include "ScheduleRules.h"
 #include "ScheduleSetWidget.h"
 #include "ScheduleWidget.h"
@@ -591,27 +592,26 @@ void DeviceSetDlg::OnBindingDropbox(bool link) {
     connect(m_dropboxLink, &DropboxLink::Failed, this, [this, finish](const QString& reason) {
         g_appLog.Warn("Cloud storage link for camera %s failed: %s", qUtf8Printable(m_uid), qUtf8Printable(reason));
         finish();
-        QPointer<DeviceSetDlg> self(this);
-        QMessageBox::information(this, tr("Information"), tr("Authorization failed."));
-        if (self)
-            RestoreDropboxState();
+        RestoreDropboxState();
+        notice::Inform(this, tr("Information"), tr("Authorization failed."));
     });
     connect(m_dropboxLink, &DropboxLink::NeedsAuthorisation, this, [this, finish](const QUrl& page) {
-        QPointer<DeviceSetDlg> self(this);
         QString text = tr("After successfully connecting, click ok.");
         if (!QDesktopServices::openUrl(page))
             text += QStringLiteral("\n\n") + page.toString();
-        const auto answer =
-            QMessageBox::question(this, tr("Information"), text, QMessageBox::Yes | QMessageBox::Cancel);
-        if (!self || !m_dropboxLink)
-            return;
-        if (answer == QMessageBox::Yes) {
-            m_dropboxLink->ContinueAfterAuthorisation();
-            return;
-        }
-        m_dropboxLink->Abort();
-        finish();
-        RestoreDropboxState();
+        // The link waits for the answer; the box is a child of this window and goes with it.
+        notice::Ask(this, tr("Information"), text, QMessageBox::Yes | QMessageBox::Cancel,
+                    [this, finish](QMessageBox::StandardButton answer) {
+                        if (!m_dropboxLink)
+                            return;
+                        if (answer == QMessageBox::Yes) {
+                            m_dropboxLink->ContinueAfterAuthorisation();
+                            return;
+                        }
+                        m_dropboxLink->Abort();
+                        finish();
+                        RestoreDropboxState();
+                    });
     });
     connect(m_dropboxLink, &DropboxLink::Linked, this, [this, finish](const SMsgAVIoctrlGetDropboxConfigResp& record) {
         finish();
