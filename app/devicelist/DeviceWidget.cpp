@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRunnable>
+#include <QSaveFile>
 #include <QThreadPool>
 
 namespace {
@@ -28,15 +29,14 @@ const char kThumbnailDir[] = "../temp/thumbnail/";
 // RecvFrameResult: the receive loop started, and again with the first picture.
 constexpr int kVideoStarted = 1;
 
-// Writes the picture next to its final name and renames it over the old file.
+// Writes the picture under a temporary name of its own and renames it over the old file in one
+// step, so a reader sees the old picture or the new one, and a failed save keeps the old one.
 bool WriteThumbnail(const QImage& picture, const QString& path) {
-    const QString temporary = path + QStringLiteral(".part");
-    if (!picture.save(temporary, "PNG")) {
-        QFile::remove(temporary);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
-    }
-    QFile::remove(path);
-    return QFile::rename(temporary, path);
+    // Not committed, the temporary file goes with `file` and the old thumbnail stays.
+    return picture.save(&file, "PNG") && file.commit();
 }
 
 } // namespace
@@ -131,11 +131,20 @@ bool DeviceWidget::HasThumbnail() const {
 void DeviceWidget::OnRecvFrameResult(int result) {
     if (result != kVideoStarted || !m_pLinkvane)
         return;
-    // The start is reported twice (the loop, then its first picture), often within a few
-    // milliseconds: a second writer of the same file would lose the rename race and report a
-    // failure for a thumbnail that was saved. One save at a time; the picture is the same.
-    if (m_savingThumbnail)
+    // The start is reported twice (the loop, then its first picture). One write per camera at a
+    // time: a report during a write asks for one more with the picture of that moment.
+    if (m_thumbnailWriting) {
+        m_thumbnailWanted = true;
         return;
+    }
+    SaveThumbnail();
+}
+
+bool DeviceWidget::IsSavingThumbnail() const {
+    return m_thumbnailWriting || m_thumbnailWanted;
+}
+
+void DeviceWidget::SaveThumbnail() {
     const QString path = ThumbnailPath(m_uid);
     // The receive loop reports its start before the first picture: then there is nothing to
     // save yet, and the old thumbnail stays.
@@ -149,7 +158,7 @@ void DeviceWidget::OnRecvFrameResult(int result) {
         return;
     }
     QImage picture = snapshot->copy();
-    m_savingThumbnail = true;
+    m_thumbnailWriting = true;
     QPointer<DeviceWidget> self(this);
     QThreadPool::globalInstance()->start([self, picture = std::move(picture), path]() mutable {
         if (picture.width() > kThumbnailWidth || picture.height() > kThumbnailHeight) {
@@ -164,13 +173,17 @@ void DeviceWidget::OnRecvFrameResult(int result) {
 }
 
 void DeviceWidget::OnThumbnailWritten(const QString& strPath, bool bSaved) {
-    m_savingThumbnail = false;
+    m_thumbnailWriting = false;
     if (bSaved) {
         SetThumbnail(strPath);
     } else {
         g_appLog.Warn("Save the picture failed(%s).", strPath.toLocal8Bit().constData());
     }
     emit ThumbnailSaved(bSaved);
+    if (m_thumbnailWanted && m_pLinkvane) {
+        m_thumbnailWanted = false;
+        SaveThumbnail();
+    }
 }
 
 void DeviceWidget::mousePressEvent(QMouseEvent* e) {

@@ -5,8 +5,8 @@
 // lets the user drag the camera onto the live view.
 //
 // The thumbnail is encoded on a pool thread (a PNG of a full picture takes long enough to stall
-// the list), at a bounded size, written under a temporary name and renamed, so a reader never sees
-// half a file and a failed save keeps the old one.
+// the list), at a bounded size, written under a temporary name of its own and renamed, so a reader
+// never sees half a file and a failed save keeps the old one. A row writes one thumbnail at a time.
 
 #include "CameraPassword.h"
 #include "CameraUid.h"
@@ -45,6 +45,8 @@ public:
     // Shows the picture file scaled to the picture label; a missing file changes nothing.
     void SetThumbnail(const QString& strPath);
     bool HasThumbnail() const;
+    // A thumbnail is being written, or one more is to follow.
+    bool IsSavingThumbnail() const;
     QString StatusText() const;
 
     // "../temp/thumbnail/<UID>.png", the UID passed through the safe-name rule.
@@ -64,6 +66,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
+    void SaveThumbnail();
     void OnThumbnailWritten(const QString& strPath, bool bSaved);
 
     const CameraUid m_uid;
@@ -75,5 +78,6 @@ private:
     Linkvane* m_pLinkvane = nullptr; // not owned
     QPixmap m_thumbnail;             // as loaded, before scaling to the label
     QPoint m_pressPosition;
-    bool m_savingThumbnail = false; // a pool thread is writing the thumbnail
+    bool m_thumbnailWriting = false; // a pool thread writes this camera's thumbnail
+    bool m_thumbnailWanted = false;  // a video start came during that write
 };
