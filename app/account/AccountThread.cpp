@@ -110,7 +110,7 @@ QNetworkReply* AccountThread::Send(RequestKind kind, const QUrl& url) {
     request.setSslConfiguration(m_sslConfiguration);
     QNetworkReply* reply = m_network->get(request);
     ++m_requestCount;
-    m_inFlight.insert(reply, Pending{kind, url, QString()});
+    m_inFlight.insert(reply, Pending{kind, url, AccountPassword()});
     connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
         if (received > kMaxReplyBytes || total > kMaxReplyBytes) {
             g_appLog.Warn("Account server %s: the answer exceeds %lld bytes; abandoned.",
@@ -133,20 +133,20 @@ bool AccountThread::RefuseNonLatin1(RequestKind kind, std::initializer_list<cons
     return false;
 }
 
-void AccountThread::Login(const QString& strUserName, const QString& strPwd, bool bLocalMode) {
+void AccountThread::Login(const QString& strUserName, const AccountPassword& password, bool bLocalMode) {
     if (IsWaiting()) {
         g_appLog.Info("A login or session check is already in progress; this login is ignored.");
         return;
     }
     m_userName = strUserName;
-    m_password = strPwd;
+    m_password = password;
     m_localMode = bLocalMode;
     if (m_localMode) {
         g_appLog.Info("Logged in in local mode.");
         emit LoginResult(0);
         return;
     }
-    if (RefuseNonLatin1(RequestKind::Login, {&strUserName, &strPwd})) {
+    if (RefuseNonLatin1(RequestKind::Login, {&strUserName, &password.text()})) {
         emit LoginResult(kRefusedInput);
         return;
     }
@@ -209,7 +209,7 @@ void AccountThread::RequestDeviceList() {
         emit QueryDeviceList(m_deviceArray->data(), count);
         return;
     }
-    SendGuarded(Pending{RequestKind::DeviceList, AccountRequest::DeviceListUrl(m_serverBase), QString()});
+    SendGuarded(Pending{RequestKind::DeviceList, AccountRequest::DeviceListUrl(m_serverBase), AccountPassword()});
 }
 
 AccountThread::RequestId AccountThread::NewRequestId() {
@@ -230,8 +230,8 @@ AccountThread::RequestId AccountThread::InsertDevice(const QString& strName, con
         EmitLater(&AccountThread::DeviceInsertResult, kRefusedInput, id);
     } else {
         SendGuarded(Pending{RequestKind::DeviceInsert,
-                            AccountRequest::DeviceEditUrl(m_serverBase, "insert", strName, uid, password), QString(),
-                            id});
+                            AccountRequest::DeviceEditUrl(m_serverBase, "insert", strName, uid, password),
+                            AccountPassword(), id});
     }
     return id;
 }
@@ -245,8 +245,8 @@ AccountThread::RequestId AccountThread::UpdateDevice(const QString& strName, con
         EmitLater(&AccountThread::DeviceUpdateResult, kRefusedInput, id);
     } else {
         SendGuarded(Pending{RequestKind::DeviceUpdate,
-                            AccountRequest::DeviceEditUrl(m_serverBase, "update", strName, uid, password), QString(),
-                            id});
+                            AccountRequest::DeviceEditUrl(m_serverBase, "update", strName, uid, password),
+                            AccountPassword(), id});
     }
     return id;
 }
@@ -259,31 +259,32 @@ AccountThread::RequestId AccountThread::DeleteDevice(const CameraUid& uid) {
         EmitLater(&AccountThread::DeviceDeleteResult, kRefusedInput, id);
     } else {
         SendGuarded(
-            Pending{RequestKind::DeviceDelete, AccountRequest::DeviceDeleteUrl(m_serverBase, uid), QString(), id});
+            Pending{RequestKind::DeviceDelete, AccountRequest::DeviceDeleteUrl(m_serverBase, uid), AccountPassword(), id});
     }
     return id;
 }
 
-AccountThread::RequestId AccountThread::UpdatePassword(const QString& strOldPwd, const QString& strNewPwd) {
+AccountThread::RequestId AccountThread::UpdatePassword(const AccountPassword& oldPassword,
+                                                       const AccountPassword& newPassword) {
     const RequestId id = NewRequestId();
     if (m_localMode) {
         EmitLater(&AccountThread::UpdatePasswordResult, 0, id);
-    } else if (RefuseNonLatin1(RequestKind::UpdatePassword, {&strOldPwd, &strNewPwd})) {
+    } else if (RefuseNonLatin1(RequestKind::UpdatePassword, {&oldPassword.text(), &newPassword.text()})) {
         EmitLater(&AccountThread::UpdatePasswordResult, kRefusedInput, id);
     } else {
         SendGuarded(Pending{RequestKind::UpdatePassword,
-                            AccountRequest::EditPasswordUrl(m_serverBase, m_userName, strOldPwd, strNewPwd),
-                            strNewPwd, id});
+                            AccountRequest::EditPasswordUrl(m_serverBase, m_userName, oldPassword, newPassword),
+                            newPassword, id});
     }
     return id;
 }
 
-void AccountThread::OnRegisterAccount(QString strEmail, QString strPwd) {
-    if (RefuseNonLatin1(RequestKind::Register, {&strEmail, &strPwd})) {
+void AccountThread::OnRegisterAccount(QString strEmail, AccountPassword password) {
+    if (RefuseNonLatin1(RequestKind::Register, {&strEmail, &password.text()})) {
         emit RegisterResult(kRefusedInput);
         return;
     }
-    Send(RequestKind::Register, AccountRequest::RegisterUrl(m_serverBase, strEmail, strPwd));
+    Send(RequestKind::Register, AccountRequest::RegisterUrl(m_serverBase, strEmail, password));
 }
 
 void AccountThread::OnResetPassword(QString strEmail) {

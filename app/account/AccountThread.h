@@ -31,6 +31,7 @@
 // never emitted inside the call that made it (a refused value and local mode included), so the
 // caller always holds the id first.
 
+#include "AccountPassword.h"
 #include "DeviceAttribute.h"
 
 #include <QByteArray>
@@ -74,7 +75,7 @@ public:
     // Stores the credentials and the mode. Local mode: emits LoginResult(0) before returning.
     // Otherwise sends the login and emits LoginResult when it is answered. Ignored (no result)
     // while a login or session check is in flight.
-    void Login(const QString& strUserName, const QString& strPwd, bool bLocalMode);
+    void Login(const QString& strUserName, const AccountPassword& password, bool bLocalMode);
 
     // Ends the server session without waiting for the answer.
     void Logout();
@@ -99,7 +100,7 @@ public:
     RequestId DeleteDevice(const CameraUid& uid);
     // Sends the stored user name with the old and new passwords. On success the stored password
     // becomes the new one, so later re-logins of the session guard use it.
-    RequestId UpdatePassword(const QString& strOldPwd, const QString& strNewPwd);
+    RequestId UpdatePassword(const AccountPassword& oldPassword, const AccountPassword& newPassword);
 
     // Ends a login or session check in flight at once; it ends as kConnectionFailed (LoginResult)
     // or as an invalid session.
@@ -138,7 +139,7 @@ signals:
 public slots:
     // Routes a finished reply to its request's parser (by the request it answers, not its URL).
     void OnReplyFinished(QNetworkReply* pReply);
-    void OnRegisterAccount(QString strEmail, QString strPwd);
+    void OnRegisterAccount(QString strEmail, AccountPassword password);
     void OnResetPassword(QString strEmail);
 
 public:
@@ -162,7 +163,7 @@ private:
     struct Pending {
         RequestKind kind;
         QUrl url;
-        QString newPassword; // UpdatePassword only: stored when the change succeeds
+        AccountPassword newPassword; // UpdatePassword only: stored when the change succeeds
         RequestId id = RequestId::None; // camera edits and the password change
     };
     using ResultSignal = void (AccountThread::*)(int, RequestId);
@@ -182,7 +183,7 @@ private:
     QSslConfiguration m_sslConfiguration;
     QNetworkAccessManager* m_network; // child: the replies die with it
     QString m_userName;
-    QString m_password; // held for the session guard's re-login; never logged
+    AccountPassword m_password; // held for the session guard's re-login; never logged
     std::unique_ptr<std::array<DeviceAttribute, kMaxDevices>> m_deviceArray;
 
     int m_transferTimeoutMs = kDefaultTransferTimeoutMs;

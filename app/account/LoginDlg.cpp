@@ -191,7 +191,7 @@ void LoginDlg::OnClickedLogin() {
         return;
     }
     m_loginButton->setEnabled(false);
-    m_accountThread->Login(userName, password, local);
+    m_accountThread->Login(userName, AccountPassword(password), local);
     // A login already in progress (a re-login of the session guard) ignores this one and reports
     // that one's result, which enables the button again.
 }

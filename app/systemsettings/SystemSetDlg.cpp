@@ -171,7 +171,8 @@ void SystemSetDlg::OnClickedSubmit() {
     }
     m_submit->setEnabled(false);
     m_pendingPassword = m_userInfo->GetNewPassword();
-    m_changeRequest = m_account->UpdatePassword(m_userInfo->GetOldPassword(), m_pendingPassword);
+    m_changeRequest = m_account->UpdatePassword(AccountPassword(m_userInfo->GetOldPassword()),
+                                                AccountPassword(m_pendingPassword));
 }
 
 void SystemSetDlg::OnUpdatePasswordResult(int result, AccountThread::RequestId request) {

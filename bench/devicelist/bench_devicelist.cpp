@@ -89,7 +89,7 @@ struct Window {
 Window OpenWindow(Linkvane& linkvane, const QString& user) {
     Window w;
     w.account = std::make_unique<AccountThread>(QStringLiteral("https://127.0.0.1:1"));
-    w.account->Login(user, QString(), true);
+    w.account->Login(user, AccountPassword(QString()), true);
     w.dialog = new DeviceListDlg(w.account.get(), &linkvane);
     w.dialog->setAttribute(Qt::WA_DeleteOnClose);
     w.dialog->InitWindow();

@@ -46,7 +46,7 @@ protected:
         m_account = std::make_unique<AccountThread>(QString::fromStdString(m_server.baseUrl()),
                                                     QString::fromStdString(m_server.caFile()));
         QSignalSpy login(m_account.get(), &AccountThread::LoginResult);
-        m_account->Login(QString::fromStdString(kEmail), QString::fromStdString(kPassword), false);
+        m_account->Login(QString::fromStdString(kEmail), AccountPassword(QString::fromStdString(kPassword)), false);
         EXPECT_TRUE(login.count() > 0 || login.wait(10000));
         EXPECT_EQ(login.value(0).value(0).toInt(), 0);
         m_window = new DeviceListDlg(m_account.get(), &m_program->Session());

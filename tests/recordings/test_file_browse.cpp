@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(cameras.Ok()) << cameras.Error().toStdString();
         ASSERT_TRUE(program.Started());
-        program.Init().GetAccountThread()->Login(kUser, QStringLiteral("pw"), true);
+        program.Init().GetAccountThread()->Login(kUser, AccountPassword(QStringLiteral("pw")), true);
         uid = cameras.Uid(0);
         ASSERT_TRUE(session().AddSession(uid, cameraName, cameras.Password(0)));
         ASSERT_TRUE(session().Reconnect(uid));
