@@ -5,21 +5,7 @@
 // file the user's settings under it). The request builder and the stored credentials take
 // `text()`. Never log it.
 
-#include <QString>
+#include "TaggedText.h"
 
-#include <utility>
-
-class AccountPassword {
-public:
-    AccountPassword() = default;
-    explicit AccountPassword(QString text) : m_text(std::move(text)) {}
-
-    const QString& text() const { return m_text; }
-    bool isEmpty() const { return m_text.isEmpty(); }
-
-    friend bool operator==(const AccountPassword& a, const AccountPassword& b) { return a.m_text == b.m_text; }
-    friend bool operator!=(const AccountPassword& a, const AccountPassword& b) { return a.m_text != b.m_text; }
-
-private:
-    QString m_text;
-};
+struct AccountPasswordTag;
+using AccountPassword = TaggedText<AccountPasswordTag>;

@@ -221,34 +221,31 @@ void AccountThread::EmitLater(ResultSignal signal, int result, RequestId id) {
         this, [this, signal, result, id] { emit(this->*signal)(result, id); }, Qt::QueuedConnection);
 }
 
-AccountThread::RequestId AccountThread::InsertDevice(const QString& strName, const CameraUid& uid,
-                                                     const CameraPassword& password) {
+AccountThread::RequestId AccountThread::SendDeviceEdit(RequestKind kind, const char* command, ResultSignal result,
+                                                       const QString& name, const CameraUid& uid,
+                                                       const CameraPassword& password) {
     const RequestId id = NewRequestId();
     if (m_localMode) {
-        EmitLater(&AccountThread::DeviceInsertResult, 0, id);
-    } else if (RefuseNonLatin1(RequestKind::DeviceInsert, {&uid.text(), &password.text()})) {
-        EmitLater(&AccountThread::DeviceInsertResult, kRefusedInput, id);
+        EmitLater(result, 0, id);
+    } else if (RefuseNonLatin1(kind, {&uid.text(), &password.text()})) {
+        EmitLater(result, kRefusedInput, id);
     } else {
-        SendGuarded(Pending{RequestKind::DeviceInsert,
-                            AccountRequest::DeviceEditUrl(m_serverBase, "insert", strName, uid, password),
+        SendGuarded(Pending{kind, AccountRequest::DeviceEditUrl(m_serverBase, command, name, uid, password),
                             AccountPassword(), id});
     }
     return id;
 }
 
+AccountThread::RequestId AccountThread::InsertDevice(const QString& strName, const CameraUid& uid,
+                                                     const CameraPassword& password) {
+    return SendDeviceEdit(RequestKind::DeviceInsert, "insert", &AccountThread::DeviceInsertResult, strName, uid,
+                          password);
+}
+
 AccountThread::RequestId AccountThread::UpdateDevice(const QString& strName, const CameraUid& uid,
                                                      const CameraPassword& password) {
-    const RequestId id = NewRequestId();
-    if (m_localMode) {
-        EmitLater(&AccountThread::DeviceUpdateResult, 0, id);
-    } else if (RefuseNonLatin1(RequestKind::DeviceUpdate, {&uid.text(), &password.text()})) {
-        EmitLater(&AccountThread::DeviceUpdateResult, kRefusedInput, id);
-    } else {
-        SendGuarded(Pending{RequestKind::DeviceUpdate,
-                            AccountRequest::DeviceEditUrl(m_serverBase, "update", strName, uid, password),
-                            AccountPassword(), id});
-    }
-    return id;
+    return SendDeviceEdit(RequestKind::DeviceUpdate, "update", &AccountThread::DeviceUpdateResult, strName, uid,
+                          password);
 }
 
 AccountThread::RequestId AccountThread::DeleteDevice(const CameraUid& uid) {

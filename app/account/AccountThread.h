@@ -177,6 +177,8 @@ private:
     RequestId NewRequestId();
     // Emits the result on the next event-loop turn, after the caller has the id.
     void EmitLater(ResultSignal signal, int result, RequestId id);
+    RequestId SendDeviceEdit(RequestKind kind, const char* command, ResultSignal result, const QString& name,
+                             const CameraUid& uid, const CameraPassword& password);
 
     bool m_localMode = false;
     QString m_serverBase;

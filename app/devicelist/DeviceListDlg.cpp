@@ -531,11 +531,9 @@ void DeviceListDlg::StoreCameraPassword(const CameraUid& uid, const CameraPasswo
 
 void DeviceListDlg::OnPasswordStored(int result, AccountThread::RequestId request) {
     // Other requests' results (the modify dialog's, say) are reported by whoever made them.
-    const auto found = m_storingPasswords.constFind(request);
-    if (found == m_storingPasswords.cend())
+    if (!m_storingPasswords.contains(request))
         return;
-    const CameraUid uid = found.value();
-    m_storingPasswords.erase(found);
+    const CameraUid uid = m_storingPasswords.take(request);
     if (result >= 0)
         return;
     g_appLog.Error("The account server did not store the new password of camera %s (result %d).",
@@ -639,11 +637,9 @@ void DeviceListDlg::OnDeleteDevice(QModelIndex index) {
 }
 
 void DeviceListDlg::OnDeviceDeleteResult(int result, AccountThread::RequestId request) {
-    const auto found = m_deleting.constFind(request);
-    if (found == m_deleting.cend())
+    if (!m_deleting.contains(request))
         return;
-    const CameraUid uid = found.value();
-    m_deleting.erase(found);
+    const CameraUid uid = m_deleting.take(request);
     if (result == -2) {
         Inform(tr("The device dose not exist."));
     } else if (result < 0) {
