@@ -454,10 +454,12 @@ void DeviceSetDlg::ApplyPassword(QStringList& failed, QStringList& lines) {
     CameraPasswordChange::Expect(m_linkvane->GetSession(m_uid), records::Latin1Text(change.record.newpasswd));
 }
 
+QString DeviceSetDlg::SendFailureText() {
+    return tr("The settings could not be sent to the camera. Please check that it is online and try again.");
+}
+
 void DeviceSetDlg::ShowSendFailure() {
-    QMessageBox::information(this, tr("Information"),
-                             tr("The settings could not be sent to the camera. Please check that it is online "
-                                "and try again."));
+    QMessageBox::information(this, tr("Information"), SendFailureText());
 }
 
 void DeviceSetDlg::OnFactorySettings() {
@@ -619,8 +621,8 @@ void DeviceSetDlg::OnBindingDropbox(bool link) {
             g_appLog.Info("Camera %s linked to cloud storage.", qUtf8Printable(m_uid));
             m_maintenanceWidget->ShowDropboxState(record);
         } else {
-            ShowSendFailure();
             RestoreDropboxState();
+            notice::Inform(this, tr("Information"), SendFailureText());
         }
     });
     m_dropboxLink->Start();
