@@ -2,6 +2,7 @@
 
 #include "AccountThread.h"
 #include "AddDeviceDlg.h"
+#include "AlarmCenter.h"
 #include "AlarmMsgDlg.h"
 #include "AppLog.h"
 #include "DeviceListWidget.h"
@@ -289,6 +290,8 @@ void DeviceListDlg::OnUpdateDevice(DeviceAttribute device) {
     }
     item->SetName(name);
     item->SetPassword(password);
+    if (AlarmCenter* alarms = Alarms())
+        alarms->SetCamera(uid, name);
     // A camera still waiting for its session gets name and password with it.
     if (!m_pendingSessions.contains(uid)) {
         m_pLinkvane->Reconnect(uid.text());
@@ -344,6 +347,8 @@ void DeviceListDlg::StartPendingSessions() {
         if (!m_pLinkvane->AddSession(uid.text(), item->GetName(), item->GetPassword().text())) {
             g_appLog.Error("Adding the session of %s failed.", Latin1(uid).constData());
             m_items.remove(uid);
+            if (AlarmCenter* alarms = Alarms())
+                alarms->RemoveCamera(uid);
             const int row = RowOf(uid);
             if (row >= 0)
                 delete m_pDeviceList->takeItem(row);
@@ -463,21 +468,23 @@ void DeviceListDlg::timerEvent(QTimerEvent* e) {
 void DeviceListDlg::CreateAlarmWindow() {
     if (m_pAlarmMsgDlg)
         return;
-    m_pAlarmMsgDlg = new AlarmMsgDlg(m_pLinkvane, this);
+    // The cameras and their events are the center's: the window shows every camera of the list,
+    // also those added while it is open, and events that came while it was closed.
+    m_pAlarmMsgDlg = new AlarmMsgDlg(Alarms(), this);
     m_pAlarmMsgDlg->setAttribute(Qt::WA_DeleteOnClose);
     m_pAlarmMsgDlg->setWindowFlags(m_pAlarmMsgDlg->windowFlags() | Qt::Window);
     connect(m_pAlarmMsgDlg, &QObject::destroyed, this, &DeviceListDlg::OnDestroyedDlg);
     m_pAlarmMsgDlg->InitWindow();
-    for (int row = 0; row < m_pDeviceList->count(); ++row) {
-        const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
-        if (item)
-            m_pAlarmMsgDlg->AddDevice(item->GetUID(), item->GetName());
-    }
+}
+
+AlarmCenter* DeviceListDlg::Alarms() const {
+    return g_initManagement ? g_initManagement->GetAlarmCenter() : nullptr;
 }
 
 void DeviceListDlg::OnUpdateEventReport(QString strUID, SMsgAVIoctrlEvent event) {
+    if (AlarmCenter* alarms = Alarms())
+        alarms->AddEvent(CameraUid(strUID), {event.time, event.event});
     CreateAlarmWindow();
-    m_pAlarmMsgDlg->AddEvent(CameraUid(strUID), event.time, event.event);
     m_pAlarmNumBtn->show();
     m_pAlarmNumBtn->setText(QString::number(m_pAlarmNumBtn->text().toInt() + 1));
     if (m_flashTimerId != -1)
@@ -660,6 +667,8 @@ void DeviceListDlg::RemoveRow(const CameraUid& uid) {
         return;
     m_items.remove(uid);
     m_pendingSessions.remove(uid);
+    if (AlarmCenter* alarms = Alarms())
+        alarms->RemoveCamera(uid);
     delete m_pDeviceList->takeItem(row);
     if (IsLocalMode())
         LocalDeviceList::Delete(*m_pDeviceSettings, uid);
@@ -796,5 +805,8 @@ void DeviceListDlg::Teardown() {
     }
     if (m_pTrayIcon)
         m_pTrayIcon->hide();
+    // This login's cameras and their events end with its list.
+    if (AlarmCenter* alarms = Alarms())
+        alarms->Reset();
     m_pLinkvane = nullptr;
 }

@@ -31,6 +31,7 @@
 #include <memory>
 
 class AddDeviceDlg;
+class AlarmCenter;
 class AlarmMsgDlg;
 class DeviceListWidget;
 class DeviceWidget;
@@ -119,6 +120,7 @@ private:
     void Inform(const QString& text);
     void OnPasswordStored(int result, AccountThread::RequestId request);
     void CreateAlarmWindow();
+    AlarmCenter* Alarms() const;
     bool IsCameraOpen(const CameraUid& uid) const;
     QString UserName() const;
     bool IsLocalMode() const;

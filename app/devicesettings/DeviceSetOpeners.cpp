@@ -31,7 +31,7 @@ void OpenDeviceSet(QWidget* parent, const CameraUid& camera) {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->InitWindow();
     if (FrameThread* frames = linkvane->GetFrame(uid))
-        QObject::connect(frames, &FrameThread::RecvFrame, window.data(), &DeviceSetDlg::RecvFrame);
+        QObject::connect(frames, &FrameThread::RecvPicture, window.data(), &DeviceSetDlg::RecvPicture);
     window->exec();
     if (window && !window->isVisible())
         window->deleteLater();

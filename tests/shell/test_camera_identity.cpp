@@ -5,6 +5,7 @@
 #include "AccountRequest.h"
 #include "AccountThread.h"
 #include "AddDeviceDlg.h"
+#include "AlarmCenter.h"
 #include "AlarmMsgDlg.h"
 #include "CameraPassword.h"
 #include "CameraUid.h"
@@ -92,7 +93,7 @@ static_assert(!std::is_invocable_v<decltype(&AccountThread::UpdatePassword), Acc
 static_assert(!std::is_invocable_v<decltype(&AccountRequest::LoginUrl), QString, AccountPassword, QString>);
 
 // Windows that take a camera with its name.
-static_assert(!std::is_invocable_v<decltype(&AlarmMsgDlg::AddDevice), AlarmMsgDlg&, QString, QString>);
+static_assert(!std::is_invocable_v<decltype(&AlarmCenter::SetCamera), AlarmCenter&, QString, QString>);
 static_assert(!std::is_invocable_v<decltype(&FileBrowseDlg::AddDevice), FileBrowseDlg&, QString, QString>);
 static_assert(!std::is_invocable_v<decltype(&VideoSessionDlg::OpenVideo), VideoSessionDlg&, QString, QString, VideoWidget*>);
 static_assert(!std::is_invocable_v<decltype(&TabVideoWidget::OpenVideo), TabVideoWidget&, QString, QString, VideoWidget*>);

@@ -146,7 +146,10 @@ TEST_F(SystemSet, ANewRecordingFolderTakesTheNextRecordingAndTheBrowserListsIt) 
     QObject::connect(session.GetRecord(uid), &RecordThread::ChangedTimeAndSize, &context,
                      [&](const QString&, int time, int) { reached = time; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return reached >= 1000; }, 10000));
+    bool finished = false;
+    QObject::connect(session.GetRecord(uid), &RecordThread::RecordFinished, &context, [&] { finished = true; });
     ASSERT_TRUE(session.StopRecord(uid));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 10000)) << "the recording was not finished";
 
     QPointer<FileBrowseDlg> browser = new FileBrowseDlg;
     browser->setAttribute(Qt::WA_DeleteOnClose);
