@@ -444,7 +444,8 @@ TEST_F(DeviceListFixture, TheAlarmWindowListsEveryCameraOfTheList) {
     EXPECT_EQ(alarms->DeviceList()->item(1)->text(), QStringLiteral("Garage"));
 
     window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(CameraUid(Listed(1).uid)), 0));
-    ASSERT_EQ(alarms->DeviceList()->count(), 1);
+    // Local mode confirms the delete on the next turn of the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alarms->DeviceList()->count() == 1; }, 5000));
     EXPECT_EQ(alarms->DeviceList()->item(0)->text(), Listed(0).name);
 }
 
