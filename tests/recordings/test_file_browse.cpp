@@ -62,12 +62,13 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(cameras.Ok()) << cameras.Error().toStdString();
         ASSERT_TRUE(program.Started());
-        program.Init().GetAccountThread()->Login(kUser, QStringLiteral("pw"), true);
+        program.Init().GetAccountThread()->Login(kUser, AccountPassword(QStringLiteral("pw")), true);
         uid = cameras.Uid(0);
         ASSERT_TRUE(session().AddSession(uid, cameraName, cameras.Password(0)));
         ASSERT_TRUE(session().Reconnect(uid));
         ASSERT_TRUE(QTest::qWaitFor([&] { return session().IsConnected(uid); }, 10000));
         browser = new FileBrowseDlg;
+        browser->setAttribute(Qt::WA_DeleteOnClose);
         browser->InitWindow();
         browser->AddDevice(CameraUid(uid), cameraName);
         browser->show();
@@ -418,6 +419,7 @@ TEST_F(FileBrowse, InterruptedRecordingIsRepairedInTheBackgroundWhileTheOneBeing
     // The camera is named like the killed recorder's folder, so both recordings share it.
     delete browser.data();
     browser = new FileBrowseDlg;
+    browser->setAttribute(Qt::WA_DeleteOnClose);
     browser->InitWindow();
     browser->AddDevice(CameraUid(uid), QStringLiteral("killed"));
     browser->show();
@@ -520,6 +522,7 @@ TEST_F(FileBrowse, ClosingTheWindowStopsItsRepairAndLeavesNoFileHalfReplaced) {
     delete browser.data();
     const auto open = [&] {
         browser = new FileBrowseDlg;
+        browser->setAttribute(Qt::WA_DeleteOnClose);
         browser->InitWindow();
         browser->AddDevice(CameraUid(uid), QStringLiteral("killed"));
         browser->show();
@@ -618,7 +621,6 @@ TEST_F(FileBrowse, TheAlarmWindowAndTheDayStripEachGetTheirOwnAnswer) {
     ASSERT_NE(center, nullptr);
     center->SetCamera(CameraUid(uid), cameraName);
     auto alarms = std::make_unique<AlarmMsgDlg>(center);
-    alarms->setAttribute(Qt::WA_DeleteOnClose, false);
     alarms->InitWindow();
     alarms->show();
     alarms->StartDate()->setDate(today.addDays(-2));
@@ -686,6 +688,7 @@ TEST_F(FileBrowse, ScreenshotInGerman) {
     delete browser.data();
     guitest::LanguageScope german(QStringLiteral("de"));
     browser = new FileBrowseDlg;
+    browser->setAttribute(Qt::WA_DeleteOnClose);
     browser->InitWindow();
     browser->AddDevice(CameraUid(uid), cameraName);
     browser->show();
