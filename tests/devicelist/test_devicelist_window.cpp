@@ -15,6 +15,8 @@
 #include "SessionThread.h"
 #include "records/TextQt.h"
 
+#include "p2p/P2PDevice.h"
+
 #include <QApplication>
 #include <QDateEdit>
 #include <QDirIterator>
@@ -28,6 +30,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+
+#include <map>
 
 namespace devicelisttest {
 namespace {
@@ -92,6 +96,84 @@ TEST_F(DeviceListFixture, ListedCamerasConnectAndTheirRowsFollowTheSessionState)
     window->RefreshButton()->click();
     EXPECT_EQ(window->ListView()->count(), 3);
     EXPECT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
+}
+
+// A row reads Connecting from the moment it is shown until its session says otherwise, whether
+// the camera was listed (in the first batch or registered later) or added; a camera that cannot
+// be reached, by a UID nobody answers for or because it left the network, never reads Online.
+TEST_F(DeviceListFixture, RowsReadConnectingUntilTheSessionReportsAndUnreachableCamerasNeverOnline) {
+    StartCameras({Plain(), Plain(), Plain(), Plain(), Plain()});
+    const auto unknownUid = [] { return QString::fromStdString(p2p::DeviceIdentity::generate()->uid()); };
+    for (std::size_t gone = 1; gone < 4; ++gone)
+        m_cameras->Camera(gone).goAway();
+    const ListedCamera reachable = Listed(0);
+    // The first batch registers at once, the rest after the rows are shown.
+    std::vector<ListedCamera> listed = {reachable,
+                                        {unknownUid(), QStringLiteral("Unknown 1"), QStringLiteral("pw")},
+                                        Listed(1),
+                                        {unknownUid(), QStringLiteral("Unknown 2"), QStringLiteral("pw")},
+                                        Listed(2),
+                                        {unknownUid(), QStringLiteral("Unknown 3"), QStringLiteral("pw")}};
+    ASSERT_EQ(listed.size(), static_cast<std::size_t>(DeviceListDlg::kSessionBatch + 2));
+    SeedLocalList(listed);
+
+    std::map<QString, QStringList> seen; // each row's texts in the order they were seen
+    const auto look = [&] {
+        for (const ListedCamera& camera : listed) {
+            QStringList& texts = seen[camera.uid];
+            const QString text = StatusOf(camera.uid);
+            if (texts.isEmpty() || texts.back() != text)
+                texts << text;
+        }
+    };
+    const QString connecting = DeviceWidget::StatusLabel(Status::Status_Connecting);
+    const QString online = DeviceWidget::StatusLabel(Status::Status_Online);
+    const QString offline = DeviceWidget::StatusLabel(Status::Status_Offline);
+
+    DeviceListDlg* window = OpenWindow();
+    ASSERT_EQ(window->ListView()->count(), static_cast<int>(listed.size()));
+    look();
+    const std::vector<ListedCamera> added = {Listed(3), {unknownUid(), QStringLiteral("Unknown 4"), QStringLiteral("pw")}};
+    for (const ListedCamera& camera : added) {
+        DeviceAttribute device;
+        FillDeviceAttribute(device, camera.name, CameraUid(camera.uid), CameraPassword(camera.password));
+        window->OnAddDevice(device, false);
+        listed.push_back(camera);
+        look();
+    }
+    const auto texts = [&](const ListedCamera& camera) { return seen[camera.uid].join(QStringLiteral(", ")).toStdString(); };
+    for (const ListedCamera& camera : listed)
+        EXPECT_EQ(texts(camera), connecting.toStdString()) << camera.name.toStdString() << ": before any status";
+
+    const auto reported = [&] {
+        look();
+        for (const ListedCamera& camera : listed)
+            if (!seen[camera.uid].contains(camera.uid == reachable.uid ? online : offline))
+                return false;
+        return true;
+    };
+    const auto neverOnline = [&] {
+        for (const ListedCamera& camera : listed) {
+            SCOPED_TRACE(camera.name.toStdString() + ": " + texts(camera));
+            EXPECT_EQ(seen[camera.uid].front().toStdString(), connecting.toStdString());
+            if (camera.uid != reachable.uid)
+                EXPECT_FALSE(seen[camera.uid].contains(online));
+        }
+    };
+    EXPECT_TRUE(QTest::qWaitFor(reported, 30000));
+    neverOnline();
+
+    // A camera added while its emulator is stopped: nothing answers on the network at all.
+    const ListedCamera stopped = Listed(4);
+    m_cameras->Stop();
+    DeviceAttribute device;
+    FillDeviceAttribute(device, stopped.name, CameraUid(stopped.uid), CameraPassword(stopped.password));
+    window->OnAddDevice(device, false);
+    listed.push_back(stopped);
+    look();
+    EXPECT_EQ(texts(stopped), connecting.toStdString()) << "before any status";
+    EXPECT_TRUE(QTest::qWaitFor(reported, 30000));
+    neverOnline();
 }
 
 TEST_F(DeviceListFixture, AddModifyAndDeleteKeepTheListAndTheLocalFileInStep) {
