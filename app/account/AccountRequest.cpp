@@ -35,18 +35,18 @@ Request Form(const QString& base, const char* endpoint, const QList<Field>& quer
 }
 } // namespace
 
-Request LoginRequest(const QString& base, const QString& account, const QString& password) {
-    return Form(base, "login.php", {}, {{"account", account}, {"password", password}});
+Request LoginRequest(const QString& base, const QString& account, const AccountPassword& password) {
+    return Form(base, "login.php", {}, {{"account", account}, {"password", password.text()}});
 }
 
-Request RegisterRequest(const QString& base, const QString& email, const QString& password) {
-    return Form(base, "register.php", {}, {{"email", email}, {"password", password}});
+Request RegisterRequest(const QString& base, const QString& email, const AccountPassword& password) {
+    return Form(base, "register.php", {}, {{"email", email}, {"password", password.text()}});
 }
 
-Request EditPasswordRequest(const QString& base, const QString& userName, const QString& oldPassword,
-                            const QString& newPassword) {
+Request EditPasswordRequest(const QString& base, const QString& userName, const AccountPassword& oldPassword,
+                            const AccountPassword& newPassword) {
     return Form(base, "editPasswd.php", {},
-                {{"userName", userName}, {"oldPasswd", oldPassword}, {"newPasswd", newPassword}});
+                {{"userName", userName}, {"oldPasswd", oldPassword.text()}, {"newPasswd", newPassword.text()}});
 }
 
 Request DeviceEditRequest(const QString& base, const char* command, const QString& name, const CameraUid& uid,

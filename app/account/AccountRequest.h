@@ -10,6 +10,7 @@
 // that value. Account name, e-mail, passwords and UID are sent as Latin-1 bytes, the camera name as
 // UTF-8.
 
+#include "AccountPassword.h"
 #include "CameraPassword.h"
 #include "CameraUid.h"
 
@@ -45,10 +46,10 @@ struct Request {
 QUrl Build(const QString& base, const char* endpoint, const QList<Field>& fields = {});
 
 // POST: they carry passwords.
-Request LoginRequest(const QString& base, const QString& account, const QString& password);
-Request RegisterRequest(const QString& base, const QString& email, const QString& password);
-Request EditPasswordRequest(const QString& base, const QString& userName, const QString& oldPassword,
-                            const QString& newPassword);
+Request LoginRequest(const QString& base, const QString& account, const AccountPassword& password);
+Request RegisterRequest(const QString& base, const QString& email, const AccountPassword& password);
+Request EditPasswordRequest(const QString& base, const QString& userName, const AccountPassword& oldPassword,
+                            const AccountPassword& newPassword);
 // `command` is "insert" or "update"; it stays in the address ("deviceEdit.php?cmd=insert").
 Request DeviceEditRequest(const QString& base, const char* command, const QString& name, const CameraUid& uid,
                           const CameraPassword& password);

@@ -35,7 +35,7 @@ TEST(AccountRequest, EveryValueStaysOneValue) {
     };
     for (const auto& c : cases) {
         const QString value = QString::fromUtf8(c.value);
-        const AccountRequest::Request login = AccountRequest::LoginRequest(kBase, value, value);
+        const AccountRequest::Request login = AccountRequest::LoginRequest(kBase, value, AccountPassword(value));
         EXPECT_TRUE(login.post);
         EXPECT_EQ(login.url.toEncoded(), QByteArray("https://127.0.0.1:8443/UserAccount/login.php")) << c.value;
         EXPECT_EQ(login.form, QByteArray("account=") + c.latin1Form + "&password=" + c.latin1Form) << c.value;
@@ -58,11 +58,12 @@ TEST(AccountRequest, CameraNameTravelsAsUtf8AndTheOtherFieldsAsLatin1) {
     EXPECT_EQ(AccountRequest::DeviceDeleteUrl(kBase, CameraUid(QStringLiteral("A&cmd=insert"))).toEncoded(),
               QByteArray("https://127.0.0.1:8443/UserAccount/deviceEdit.php?cmd=delete&deviceUID=A%26cmd%3Dinsert"));
     const AccountRequest::Request change =
-        AccountRequest::EditPasswordRequest(kBase, QStringLiteral("bob"), QStringLiteral("o ld"), QStringLiteral("n=w"));
+        AccountRequest::EditPasswordRequest(kBase, QStringLiteral("bob"), AccountPassword(QStringLiteral("o ld")),
+                                            AccountPassword(QStringLiteral("n=w")));
     EXPECT_EQ(change.url.toEncoded(), QByteArray("https://127.0.0.1:8443/UserAccount/editPasswd.php"));
     EXPECT_EQ(change.form, QByteArray("userName=bob&oldPasswd=o%20ld&newPasswd=n%3Dw"));
     const AccountRequest::Request registration =
-        AccountRequest::RegisterRequest(kBase, QStringLiteral("a@b.c"), QStringLiteral("p&w"));
+        AccountRequest::RegisterRequest(kBase, QStringLiteral("a@b.c"), AccountPassword(QStringLiteral("p&w")));
     EXPECT_EQ(registration.url.toEncoded(), QByteArray("https://127.0.0.1:8443/UserAccount/register.php"));
     EXPECT_EQ(registration.form, QByteArray("email=a%40b.c&password=p%26w"));
     EXPECT_EQ(AccountRequest::ResetPasswordUrl(kBase, QStringLiteral("a@b.c&email=x@y.z")).toEncoded(),
