@@ -26,9 +26,9 @@ QString StyleDir() {
 
 } // namespace
 
-AddDeviceDlg::AddDeviceDlg(AccountThread* pAccount, bool bModify, const QString& strName, const QString& strPwd,
-                           const QString& strUID, QWidget* parent)
-    : WindowBase(parent), m_bModify(bModify), m_initialName(strName), m_initialPwd(strPwd), m_initialUID(strUID),
+AddDeviceDlg::AddDeviceDlg(AccountThread* pAccount, bool bModify, const QString& strName,
+                           const CameraPassword& password, const CameraUid& uid, QWidget* parent)
+    : WindowBase(parent), m_bModify(bModify), m_initialName(strName), m_initialPwd(password), m_initialUID(uid),
       m_pAccount(pAccount) {
     if (m_pAccount) {
         connect(m_pAccount, &AccountThread::DeviceInsertResult, this, &AddDeviceDlg::OnDeviceInsertResult);
@@ -45,7 +45,7 @@ void AddDeviceDlg::InitWidgets() {
 
     m_pNameEdit = new QLineEdit(m_initialName, this);
     connect(m_pNameEdit, &QLineEdit::textChanged, this, &AddDeviceDlg::OnChangedDeviceName);
-    m_pUIDEdit = new QLineEdit(m_initialUID, this);
+    m_pUIDEdit = new QLineEdit(m_initialUID.text(), this);
     m_pUIDEdit->setMaxLength(20);
     if (!m_initialUID.isEmpty()) {
         m_pUIDEdit->setReadOnly(true);
@@ -53,7 +53,7 @@ void AddDeviceDlg::InitWidgets() {
         m_pUIDEdit->setValidator(new QRegularExpressionValidator(
             QRegularExpression(QStringLiteral("[a-zA-Z0-9]+$")), m_pUIDEdit));
     }
-    m_pPwdEdit = new QLineEdit(m_initialPwd, this);
+    m_pPwdEdit = new QLineEdit(m_initialPwd.text(), this);
     m_pPwdEdit->setMaxLength(16);
     m_pPwdEdit->setEchoMode(QLineEdit::Password);
 
@@ -106,7 +106,8 @@ void AddDeviceDlg::Inform(const QString& text) {
 }
 
 void AddDeviceDlg::FillRecord(DeviceAttribute& record) const {
-    FillDeviceAttribute(record, m_pNameEdit->text(), m_pUIDEdit->text().toUpper(), m_pPwdEdit->text());
+    FillDeviceAttribute(record, m_pNameEdit->text(), CameraUid(m_pUIDEdit->text().toUpper()),
+                        CameraPassword(m_pPwdEdit->text()));
 }
 
 void AddDeviceDlg::OnClickedSubmit() {
@@ -144,20 +145,16 @@ void AddDeviceDlg::OnClickedSubmit() {
         APP_ASSERTED();
         return;
     }
-    // In local mode the result arrives inside these calls and closes the dialog.
     m_pSubmitBtn->setEnabled(false);
-    m_bPending = true;
-    if (m_bModify) {
-        m_pAccount->UpdateDevice(m_pNameEdit->text(), uid, password);
-    } else {
-        m_pAccount->InsertDevice(m_pNameEdit->text(), uid, password);
-    }
+    m_pendingRequest = m_bModify ? m_pAccount->UpdateDevice(m_pNameEdit->text(), CameraUid(uid), CameraPassword(password))
+                                 : m_pAccount->InsertDevice(m_pNameEdit->text(), CameraUid(uid), CameraPassword(password));
 }
 
-void AddDeviceDlg::OnResult(int result, const QString& existsText, const QString& failedText, const char* logText) {
-    if (!m_bPending)
+void AddDeviceDlg::OnResult(AccountThread::RequestId request, int result, const QString& existsText,
+                            const QString& failedText, const char* logText) {
+    if (request == AccountThread::RequestId::None || request != m_pendingRequest)
         return; // another window's request
-    m_bPending = false;
+    m_pendingRequest = AccountThread::RequestId::None;
     m_pSubmitBtn->setEnabled(true);
     if (result == -2) {
         Inform(existsText);
@@ -173,16 +170,12 @@ void AddDeviceDlg::OnResult(int result, const QString& existsText, const QString
     }
 }
 
-void AddDeviceDlg::OnDeviceInsertResult(int result) {
-    if (m_bModify)
-        return;
-    OnResult(result, tr("The device has been added."), tr("Adding device failed."),
+void AddDeviceDlg::OnDeviceInsertResult(int result, AccountThread::RequestId request) {
+    OnResult(request, result, tr("The device has been added."), tr("Adding device failed."),
              "Call InsertDevice function failed, return:%d.");
 }
 
-void AddDeviceDlg::OnDeviceUpdateResult(int result) {
-    if (!m_bModify)
-        return;
-    OnResult(result, tr("The device dose not exist."), tr("Modifying the device failed."),
+void AddDeviceDlg::OnDeviceUpdateResult(int result, AccountThread::RequestId request) {
+    OnResult(request, result, tr("The device dose not exist."), tr("Modifying the device failed."),
              "Call UpdateDevice function failed, return:%d.");
 }

@@ -7,12 +7,14 @@
 // The main window hands in a duplicate check that runs before the account client is asked, so a
 // camera the list would refuse is never stored on the server.
 
+#include "AccountThread.h"
+#include "CameraPassword.h"
+#include "CameraUid.h"
 #include "DeviceAttribute.h"
 #include "WindowBase.h"
 
 #include <functional>
 
-class AccountThread;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -26,8 +28,8 @@ public:
     // Returns the refusal text for a record the list cannot take, else an empty text.
     using DuplicateCheck = std::function<QString(const DeviceAttribute& device)>;
 
-    AddDeviceDlg(AccountThread* pAccount, bool bModify, const QString& strName, const QString& strPwd,
-                 const QString& strUID, QWidget* parent = nullptr);
+    AddDeviceDlg(AccountThread* pAccount, bool bModify, const QString& strName, const CameraPassword& password,
+                 const CameraUid& uid, QWidget* parent = nullptr);
 
     void SetDuplicateCheck(DuplicateCheck check) { m_duplicateCheck = std::move(check); }
 
@@ -36,8 +38,9 @@ signals:
 
 public slots:
     void OnClickedSubmit();
-    void OnDeviceInsertResult(int result);
-    void OnDeviceUpdateResult(int result);
+    // Results of requests this dialog did not make are not its business.
+    void OnDeviceInsertResult(int result, AccountThread::RequestId request);
+    void OnDeviceUpdateResult(int result, AccountThread::RequestId request);
     void OnChangedDeviceName(QString text);
 
 protected:
@@ -46,12 +49,13 @@ protected:
 private:
     void FillRecord(DeviceAttribute& record) const;
     void Inform(const QString& text);
-    void OnResult(int result, const QString& existsText, const QString& failedText, const char* logText);
+    void OnResult(AccountThread::RequestId request, int result, const QString& existsText, const QString& failedText,
+                  const char* logText);
 
     const bool m_bModify;
     const QString m_initialName;
-    const QString m_initialPwd;
-    const QString m_initialUID;
+    const CameraPassword m_initialPwd;
+    const CameraUid m_initialUID;
     QLineEdit* m_pNameEdit = nullptr;
     QLineEdit* m_pUIDEdit = nullptr;
     QLineEdit* m_pPwdEdit = nullptr;
@@ -59,5 +63,6 @@ private:
     QCheckBox* m_pWifiBox = nullptr;
     AccountThread* m_pAccount = nullptr; // not owned
     DuplicateCheck m_duplicateCheck;
-    bool m_bPending = false; // a result of our own request is awaited
+    // The request whose result is awaited; None when none is.
+    AccountThread::RequestId m_pendingRequest = AccountThread::RequestId::None;
 };

@@ -1,6 +1,7 @@
 #include "StatusWidget.h"
 
 #include "AppLog.h"
+#include "NoticeBox.h"
 #include "StylePicture.h"
 #include "ReplyCopy.h"
 #include "SettingsRules.h"
@@ -153,6 +154,10 @@ void StatusWidget::timerEvent(QTimerEvent* event) {
 
 void StatusWidget::OnClickedTimeSet() {
     QPointer<StatusWidget> self(this);
+    // The editors hold the clock of the last reply; submitted as they are, they would set the
+    // camera back by as long as this window has been open. They start from the running clock.
+    if (m_sinceSync.isValid())
+        m_timeSetDlg->ShowCameraTime(devset::RunningClock(m_cameraTimeAtSync, m_sinceSync.elapsed()));
     const int answer = m_timeSetDlg->exec();
     if (!self || answer != QDialog::Accepted)
         return;
@@ -174,6 +179,6 @@ void StatusWidget::OnClickedFormatSDCard() {
 }
 
 void StatusWidget::OnFormatExtStorageResp(QString, int result) {
-    QMessageBox::information(this, tr("Information"),
-                             result == 0 ? tr("SD card successfully formatted.") : tr("SD card format failed."));
+    notice::Inform(this, tr("Information"),
+                   result == 0 ? tr("SD card successfully formatted.") : tr("SD card format failed."));
 }

@@ -14,9 +14,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-TimeSetDlg::TimeSetDlg(QWidget* parent) : WindowBase(parent) {
-    setAttribute(Qt::WA_DeleteOnClose, false);
-}
+TimeSetDlg::TimeSetDlg(QWidget* parent) : WindowBase(parent) {}
 
 void TimeSetDlg::InitWidgets() {
     if (g_initManagement)
@@ -92,6 +90,13 @@ void TimeSetDlg::SetNtpConfig(const SMsgAVIoctrlGetNtpConfigResp& record) {
         m_date->setDate(camera.date());
         m_time->setTime(camera.time());
     }
+}
+
+void TimeSetDlg::ShowCameraTime(const QDateTime& camera) {
+    if (!m_date || !camera.isValid())
+        return;
+    m_date->setDate(camera.date());
+    m_time->setTime(camera.time());
 }
 
 SMsgAVIoctrlSetNtpConfigReq TimeSetDlg::GetNtpConfig() const {

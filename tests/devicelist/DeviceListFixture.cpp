@@ -38,20 +38,21 @@ void DeviceListFixture::SeedLocalList(const std::vector<ListedCamera>& cameras) 
     QDir().mkpath(QFileInfo(path).path());
     QSettings settings(path, QSettings::IniFormat);
     for (const ListedCamera& camera : cameras)
-        LocalDeviceList::Save(settings, camera.uid, camera.name, camera.password);
+        LocalDeviceList::Save(settings, CameraUid(camera.uid), camera.name, CameraPassword(camera.password));
 }
 
 DeviceListDlg* DeviceListFixture::OpenWindow() {
     m_account = std::make_unique<AccountThread>(QStringLiteral("https://127.0.0.1:1"));
-    m_account->Login(kUser, QString(), true);
+    m_account->Login(kUser, AccountPassword(QString()), true);
     m_window = new DeviceListDlg(m_account.get(), &m_program->Session());
+    m_window->setAttribute(Qt::WA_DeleteOnClose);
     m_window->InitWindow();
     m_window->show();
     return m_window;
 }
 
 QString DeviceListFixture::StatusOf(const QString& uid) const {
-    const DeviceWidget* item = m_window ? m_window->ItemOf(uid) : nullptr;
+    const DeviceWidget* item = m_window ? m_window->ItemOf(CameraUid(uid)) : nullptr;
     return item ? item->StatusText() : QStringLiteral("<no row>");
 }
 

@@ -2,7 +2,7 @@
 // cameras: the account's cameras are listed and connect; add, delete, a delete the server no
 // longer knows, a second delete while one is pending, and an add the server refuses because the
 // account holds the camera already; a camera password changed in the settings window and accepted
-// by the camera is kept on the server.
+// by the camera is kept on the server; overlapping camera edits each reach the window that asked.
 
 #include "DeviceListFixture.h"
 
@@ -46,10 +46,11 @@ protected:
         m_account = std::make_unique<AccountThread>(QString::fromStdString(m_server.baseUrl()),
                                                     QString::fromStdString(m_server.caFile()));
         QSignalSpy login(m_account.get(), &AccountThread::LoginResult);
-        m_account->Login(QString::fromStdString(kEmail), QString::fromStdString(kPassword), false);
+        m_account->Login(QString::fromStdString(kEmail), AccountPassword(QString::fromStdString(kPassword)), false);
         EXPECT_TRUE(login.count() > 0 || login.wait(10000));
         EXPECT_EQ(login.value(0).value(0).toInt(), 0);
         m_window = new DeviceListDlg(m_account.get(), &m_program->Session());
+        m_window->setAttribute(Qt::WA_DeleteOnClose);
         m_window->InitWindow();
         m_window->show();
         return m_window;
@@ -87,7 +88,8 @@ protected:
     };
     AddForm OpenAddDialog(DeviceListDlg* window) {
         AddForm form;
-        auto* dialog = new AddDeviceDlg(m_account.get(), false, QString(), QString(), QString(), window);
+        auto* dialog = new AddDeviceDlg(m_account.get(), false, QString(), CameraPassword(QString()), CameraUid(QString()), window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
         form.dialog = dialog;
         dialog->SetDuplicateCheck([window](const DeviceAttribute& d) { return window->DuplicateRefusal(d, false); });
         QObject::connect(dialog, &AddDeviceDlg::UpdateDevice, window,
@@ -115,10 +117,10 @@ TEST_F(ServerModeWindow, CameraPasswordAcceptedByTheCameraIsKeptOnTheServer) {
     const ListedCamera camera = Listed(0);
     ASSERT_TRUE(m_server.addCamera(kEmail, camera.uid.toStdString(), "Hall", camera.password.toStdString()));
     DeviceListDlg* window = OpenServerWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RowOf(camera.uid) == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RowOf(CameraUid(camera.uid)) == 0; }, 10000));
     ASSERT_TRUE(WaitForStatus(camera.uid, Status::Status_Online));
     // Wired as the program wires it.
-    GetOpeners().storeCameraPassword = [window](const QString& uid, const QString& password) {
+    GetOpeners().storeCameraPassword = [window](const CameraUid& uid, const CameraPassword& password) {
         window->StoreCameraPassword(uid, password);
     };
     const auto unwire = qScopeGuard([] { GetOpeners().storeCameraPassword = nullptr; });
@@ -155,7 +157,8 @@ TEST_F(ServerModeWindow, CameraPasswordAcceptedByTheCameraIsKeptOnTheServer) {
         10000));
     guitest::MessageBoxResponder boxes;
     QSignalSpy stored(m_account.get(), &AccountThread::DeviceUpdateResult);
-    auto* settings = new DeviceSetDlg(&session, QStringLiteral("Hall"), camera.uid);
+    auto* settings = new DeviceSetDlg(&session, QStringLiteral("Hall"), CameraUid(camera.uid));
+    settings->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<DeviceSetDlg> alive(settings);
     settings->InitWindow();
     settings->show();
@@ -167,7 +170,7 @@ TEST_F(ServerModeWindow, CameraPasswordAcceptedByTheCameraIsKeptOnTheServer) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return stored.count() == 1; }, 15000));
     EXPECT_EQ(stored.at(0).at(0).toInt(), 0);
     EXPECT_EQ(m_cameras->Camera(0).password(), "n3w-Pass");
-    EXPECT_EQ(window->ItemOf(camera.uid)->GetPassword(), QStringLiteral("n3w-Pass"));
+    EXPECT_EQ(window->ItemOf(CameraUid(camera.uid))->GetPassword().text(), QStringLiteral("n3w-Pass"));
     EXPECT_EQ(serverPassword(), QStringLiteral("n3w-Pass"));
     EXPECT_TRUE(LocalListUids().isEmpty()) << "server mode keeps no local list";
 
@@ -182,13 +185,51 @@ TEST_F(ServerModeWindow, CameraPasswordAcceptedByTheCameraIsKeptOnTheServer) {
     delete alive.data();
 }
 
+// The modify dialog and the list's password store both wait for an update result of the account
+// client, sent back to back and so answered in either order: each takes its own. The dialog's
+// camera is unknown to the server (-2), the stored password is accepted (0).
+TEST_F(ServerModeWindow, OverlappingUpdatesEachReachTheWindowThatAsked) {
+    StartCameras({Plain(), Plain()});
+    StartServer();
+    const ListedCamera held = Listed(0);
+    const ListedCamera stranger = Listed(1);
+    ASSERT_TRUE(m_server.addCamera(kEmail, held.uid.toStdString(), "Hall", held.password.toStdString()));
+    DeviceListDlg* window = OpenServerWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RowOf(CameraUid(held.uid)) == 0; }, 10000));
+
+    guitest::MessageBoxResponder boxes;
+    QPointer<AddDeviceDlg> dialog = new AddDeviceDlg(m_account.get(), true, QStringLiteral("Porch"),
+                                                     CameraPassword(stranger.password), CameraUid(stranger.uid), window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QSignalSpy accepted(dialog.data(), &AddDeviceDlg::UpdateDevice);
+    dialog->InitWindow();
+    dialog->show();
+    QPushButton* submit = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == AddDeviceDlg::tr("Submit"))
+            submit = button;
+    ASSERT_NE(submit, nullptr);
+
+    QSignalSpy answers(m_account.get(), &AccountThread::DeviceUpdateResult);
+    window->StoreCameraPassword(CameraUid(held.uid), CameraPassword(QStringLiteral("n3w-Pass")));
+    submit->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.count() == 2; }, 10000));
+    EXPECT_EQ(boxes.Texts(), QStringList{AddDeviceDlg::tr("The device dose not exist.")})
+        << "the dialog reports its own failure, the list has nothing to report";
+    EXPECT_TRUE(submit->isEnabled());
+    EXPECT_EQ(accepted.count(), 0) << "the password store's success did not close the dialog";
+    EXPECT_FALSE(dialog.isNull());
+    EXPECT_EQ(window->ItemOf(CameraUid(held.uid))->GetPassword().text(), QStringLiteral("n3w-Pass"));
+    delete dialog.data();
+}
+
 TEST_F(ServerModeWindow, AccountCamerasAreListedAndChangedOnTheServer) {
     StartCameras({Plain(), Plain(), Plain()});
     StartServer();
     ASSERT_TRUE(m_server.addCamera(kEmail, Listed(0).uid.toStdString(), "Hall", Listed(0).password.toStdString()));
     DeviceListDlg* window = OpenServerWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RowOf(Listed(0).uid) == 0; }, 10000));
-    EXPECT_EQ(window->ItemOf(Listed(0).uid)->GetName(), QStringLiteral("Hall"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RowOf(CameraUid(Listed(0).uid)) == 0; }, 10000));
+    EXPECT_EQ(window->ItemOf(CameraUid(Listed(0).uid))->GetName(), QStringLiteral("Hall"));
     EXPECT_TRUE(WaitForStatus(Listed(0).uid, Status::Status_Online));
     EXPECT_TRUE(window->RefreshButton()->isEnabled());
     EXPECT_TRUE(LocalListUids().isEmpty()) << "server mode keeps no local list";
@@ -206,29 +247,32 @@ TEST_F(ServerModeWindow, AccountCamerasAreListedAndChangedOnTheServer) {
     form.submit->click();
     EXPECT_FALSE(form.submit->isEnabled()) << "until the server answers";
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.dialog.isNull(); }, 10000));
-    ASSERT_GE(window->RowOf(Listed(1).uid), 0);
+    ASSERT_GE(window->RowOf(CameraUid(Listed(1).uid)), 0);
     EXPECT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
     QStringList both{Listed(0).uid, Listed(1).uid};
     both.sort();
     EXPECT_EQ(ServerUids(), both);
 
-    // Two deletes in a row: the second waits for the first to finish and is refused.
+    // Two deletes in a row, the first one twice: each result removes its own camera.
     boxes.Clear();
-    window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(Listed(0).uid), 0));
-    window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(Listed(1).uid), 0));
-    EXPECT_EQ(boxes.Count(), 1) << "only the first delete asked";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RowOf(Listed(0).uid) < 0; }, 10000));
-    EXPECT_GE(window->RowOf(Listed(1).uid), 0);
-    EXPECT_EQ(ServerUids(), QStringList{Listed(1).uid});
+    window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(CameraUid(Listed(0).uid)), 0));
+    window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(CameraUid(Listed(0).uid)), 0));
+    window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(CameraUid(Listed(1).uid)), 0));
+    EXPECT_EQ(boxes.Count(), 2) << "a delete already running is not asked again";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window->RowOf(CameraUid(Listed(0).uid)) < 0 && window->RowOf(CameraUid(Listed(1).uid)) < 0; },
+        10000));
+    EXPECT_EQ(boxes.Count(), 2) << boxes.Texts().join('|').toStdString();
+    EXPECT_TRUE(ServerUids().isEmpty());
 
     // A camera the server does not know (-2): the message, then the row goes.
     DeviceAttribute stranger;
-    FillDeviceAttribute(stranger, QStringLiteral("Stranger"), Listed(2).uid, Listed(2).password);
+    FillDeviceAttribute(stranger, QStringLiteral("Stranger"), CameraUid(Listed(2).uid), CameraPassword(Listed(2).password));
     window->OnUpdateDevice(stranger);
-    ASSERT_GE(window->RowOf(Listed(2).uid), 0);
+    ASSERT_GE(window->RowOf(CameraUid(Listed(2).uid)), 0);
     boxes.Clear();
-    window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(Listed(2).uid), 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RowOf(Listed(2).uid) < 0; }, 10000));
+    window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(CameraUid(Listed(2).uid)), 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RowOf(CameraUid(Listed(2).uid)) < 0; }, 10000));
     EXPECT_EQ(boxes.LastText(), DeviceListDlg::tr("The device dose not exist."));
     EXPECT_EQ(m_program->Session().GetSession(Listed(2).uid), nullptr);
 }
@@ -256,7 +300,7 @@ TEST_F(ServerModeWindow, AddingACameraTheServerAlreadyHoldsIsRefusedWithTheDialo
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.submit->isEnabled(); }, 10000));
     EXPECT_EQ(boxes.Texts(), QStringList{DeviceListDlg::tr("The device has been added.")});
     EXPECT_FALSE(form.dialog.isNull()) << "the dialog stays open";
-    EXPECT_LT(window->RowOf(Listed(0).uid), 0) << "no row for a refused camera";
+    EXPECT_LT(window->RowOf(CameraUid(Listed(0).uid)), 0) << "no row for a refused camera";
     EXPECT_EQ(ServerUids(), QStringList{Listed(0).uid}) << "held once, as before";
 
     // The other account's camera is accepted in the same dialog.
@@ -265,8 +309,8 @@ TEST_F(ServerModeWindow, AddingACameraTheServerAlreadyHoldsIsRefusedWithTheDialo
     form.submit->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.dialog.isNull(); }, 10000));
     EXPECT_TRUE(boxes.Texts().isEmpty());
-    ASSERT_GE(window->RowOf(Listed(1).uid), 0);
-    EXPECT_EQ(window->ItemOf(Listed(1).uid)->GetName(), QStringLiteral("Gate"));
+    ASSERT_GE(window->RowOf(CameraUid(Listed(1).uid)), 0);
+    EXPECT_EQ(window->ItemOf(CameraUid(Listed(1).uid))->GetName(), QStringLiteral("Gate"));
     EXPECT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
     QStringList both{Listed(0).uid, Listed(1).uid};
     both.sort();
