@@ -16,7 +16,6 @@ public:
     explicit TaggedText(QString text) : m_text(std::move(text)) {}
 
     const QString& text() const { return m_text; }
-    QString toString() const { return m_text; }
     bool isEmpty() const { return m_text.isEmpty(); }
 
     friend bool operator==(const TaggedText& a, const TaggedText& b) { return a.m_text == b.m_text; }
