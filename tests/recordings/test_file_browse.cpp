@@ -660,6 +660,11 @@ TEST_F(FileBrowse, ACameraThatGoesAwayEndsEveryAlarmQueryWaitingForIt) {
     const AlarmQueryRange range = MakeAlarmQueryRange(today, today);
     QSignalSpy answers(center, &AlarmCenter::AlarmListAnswered);
 
+    // The statuses as the windows get them, through the event loop.
+    QList<int> statuses;
+    QObject context;
+    QObject::connect(session().GetSession(uid), &SessionThread::StatusChanged, &context,
+                     [&](const QString&, int status) { statuses.append(status); });
     cameras.Camera(0).misbehaviour().silent = true;
     const quint64 first = center->Query(CameraUid(uid), range.start, range.end, AlarmCenter::Use::AnswerOnly);
     const quint64 second = center->Query(CameraUid(uid), range.start, range.end, AlarmCenter::Use::AnswerOnly);
@@ -676,7 +681,11 @@ TEST_F(FileBrowse, ACameraThatGoesAwayEndsEveryAlarmQueryWaitingForIt) {
     EXPECT_EQ(center->Query(CameraUid(QStringLiteral("NOSUCHCAMERA")), range.start, range.end, AlarmCenter::Use::AnswerOnly), 0u);
 
     cameras.Camera(0).misbehaviour().silent = false;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session().IsConnected(uid); }, 30000));
+    const auto backOnline = [&] {
+        const qsizetype gone = statuses.indexOf(SessionThread::Status_Offline);
+        return gone >= 0 && statuses.indexOf(SessionThread::Status_Online, gone) > gone;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(backOnline, 30000));
     const quint64 third = center->Query(CameraUid(uid), range.start, range.end, AlarmCenter::Use::AnswerOnly);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers.count() == 3; }, 10000));
     EXPECT_EQ(answers.at(2).at(0).toULongLong(), third);
