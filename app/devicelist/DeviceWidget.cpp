@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QDrag>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QImage>
@@ -19,6 +18,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRunnable>
+#include <QSaveFile>
 #include <QThreadPool>
 
 namespace {
@@ -28,15 +28,12 @@ const char kThumbnailDir[] = "../temp/thumbnail/";
 // RecvFrameResult: the receive loop started, and again with the first picture.
 constexpr int kVideoStarted = 1;
 
-// Writes the picture next to its final name and renames it over the old file.
+// Writes the picture into a temporary file of its own and renames it over the old file. Each
+// save has its own temporary name: the receive loop reports its start twice (at once and with the
+// first picture), and two saves of one camera that share a temporary file write into each other.
 bool WriteThumbnail(const QImage& picture, const QString& path) {
-    const QString temporary = path + QStringLiteral(".part");
-    if (!picture.save(temporary, "PNG")) {
-        QFile::remove(temporary);
-        return false;
-    }
-    QFile::remove(path);
-    return QFile::rename(temporary, path);
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
 }
 
 } // namespace
