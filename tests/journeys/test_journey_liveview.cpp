@@ -98,9 +98,18 @@ TEST_F(LiveViewJourney, ThreeCamerasInTabsOneFourAndNineTilesFullScreenAndOneTab
         EXPECT_EQ(tabs->tabText(i + 1), cameras.Name(std::size_t(i)));
     }
     EXPECT_EQ(DeviceName(live), "Gate");
-    ClickTab(live, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return DeviceName(live) == "Hall"; }, kWaitMs)) << DeviceName(live).toStdString();
-    EXPECT_EQ(tabs->GetCurrentVideo()->GetUID(), cameras.Uid(0));
+    // Four tiles right away: the camera the panel names is the marked one.
+    ASSERT_TRUE(driver.Click("four_dev"));
+    for (VideoWidget* tile : tabs->SplitPage()->Tiles()) {
+        EXPECT_EQ(tile->IsSelected(), tile == tabs->GetCurrentVideo())
+            << "tile " << tabs->SplitPage()->Tiles().indexOf(tile) << " marked wrongly";
+    }
+    EXPECT_EQ(tabs->GetCurrentVideo()->GetUID().toStdString(), cameras.Uid(2).toStdString());
+    EXPECT_EQ(DeviceName(live), "Gate");
+    ASSERT_TRUE(driver.Click("single_dev"));
+    ClickTab(live, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return DeviceName(live) == "Yard"; }, kWaitMs)) << DeviceName(live).toStdString();
+    EXPECT_EQ(tabs->GetCurrentVideo()->GetUID(), cameras.Uid(1));
 
     // ---- Four and nine tiles show every camera at once, each with its own picture.
     for (const auto& [button, tiles] : {std::pair{"four_dev", 4}, std::pair{"nine_dev", 9}}) {
@@ -109,6 +118,14 @@ TEST_F(LiveViewJourney, ThreeCamerasInTabsOneFourAndNineTilesFullScreenAndOneTab
         ASSERT_EQ(tabs->currentIndex(), 0);
         MultiVideoWidget* grid = tabs->SplitPage();
         ASSERT_EQ(grid->Tiles().size(), tiles);
+        // The camera the panel names is the one whose tile is marked.
+        EXPECT_EQ(DeviceName(live), "Yard");
+        VideoWidget* current = tabs->GetCurrentVideo();
+        EXPECT_EQ(current->GetUID(), cameras.Uid(1));
+        for (VideoWidget* tile : grid->Tiles()) {
+            EXPECT_EQ(tile->IsSelected(), tile == current) << "tile " << grid->Tiles().indexOf(tile) << " of "
+                                                           << tile->GetUID().toStdString();
+        }
         for (std::size_t i = 0; i < cameras.Count(); ++i) {
             EXPECT_EQ(grid->FindVideo(cameras.Uid(i)), tabs->FindVideo(cameras.Uid(i)));
             EXPECT_TRUE(Paints(live, cameras.Uid(i))) << cameras.Name(i).toStdString();
