@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDrag>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QImage>
@@ -28,12 +29,14 @@ const char kThumbnailDir[] = "../temp/thumbnail/";
 // RecvFrameResult: the receive loop started, and again with the first picture.
 constexpr int kVideoStarted = 1;
 
-// Writes the picture into a temporary file of its own and renames it over the old file. Each
-// save has its own temporary name: the receive loop reports its start twice (at once and with the
-// first picture), and two saves of one camera that share a temporary file write into each other.
+// Writes the picture under a temporary name of its own and renames it over the old file in one
+// step, so a reader sees the old picture or the new one, and a failed save keeps the old one.
 bool WriteThumbnail(const QImage& picture, const QString& path) {
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // Not committed, the temporary file goes with `file` and the old thumbnail stays.
+    return picture.save(&file, "PNG") && file.commit();
 }
 
 } // namespace
@@ -128,6 +131,20 @@ bool DeviceWidget::HasThumbnail() const {
 void DeviceWidget::OnRecvFrameResult(int result) {
     if (result != kVideoStarted || !m_pLinkvane)
         return;
+    // The start is reported twice (the loop, then its first picture). One write per camera at a
+    // time: a report during a write asks for one more with the picture of that moment.
+    if (m_thumbnailWriting) {
+        m_thumbnailWanted = true;
+        return;
+    }
+    SaveThumbnail();
+}
+
+bool DeviceWidget::IsSavingThumbnail() const {
+    return m_thumbnailWriting || m_thumbnailWanted;
+}
+
+void DeviceWidget::SaveThumbnail() {
     const QString path = ThumbnailPath(m_strUID);
     // The receive loop reports its start before the first picture: then there is nothing to
     // save yet, and the old thumbnail stays.
@@ -141,6 +158,7 @@ void DeviceWidget::OnRecvFrameResult(int result) {
         return;
     }
     QImage picture = snapshot->copy();
+    m_thumbnailWriting = true;
     QPointer<DeviceWidget> self(this);
     QThreadPool::globalInstance()->start([self, picture = std::move(picture), path]() mutable {
         if (picture.width() > kThumbnailWidth || picture.height() > kThumbnailHeight) {
@@ -155,12 +173,17 @@ void DeviceWidget::OnRecvFrameResult(int result) {
 }
 
 void DeviceWidget::OnThumbnailWritten(const QString& strPath, bool bSaved) {
+    m_thumbnailWriting = false;
     if (bSaved) {
         SetThumbnail(strPath);
     } else {
         g_appLog.Warn("Save the picture failed(%s).", strPath.toLocal8Bit().constData());
     }
     emit ThumbnailSaved(bSaved);
+    if (m_thumbnailWanted && m_pLinkvane) {
+        m_thumbnailWanted = false;
+        SaveThumbnail();
+    }
 }
 
 void DeviceWidget::mousePressEvent(QMouseEvent* e) {

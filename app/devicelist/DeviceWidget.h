@@ -5,8 +5,8 @@
 // lets the user drag the camera onto the live view.
 //
 // The thumbnail is encoded on a pool thread (a PNG of a full picture takes long enough to stall
-// the list), at a bounded size, written under a temporary name and renamed, so a reader never sees
-// half a file and a failed save keeps the old one.
+// the list), at a bounded size, written under a temporary name of its own and renamed, so a reader
+// never sees half a file and a failed save keeps the old one. A row writes one thumbnail at a time.
 
 #include <QPixmap>
 #include <QPoint>
@@ -42,6 +42,8 @@ public:
     // Shows the picture file scaled to the picture label; a missing file changes nothing.
     void SetThumbnail(const QString& strPath);
     bool HasThumbnail() const;
+    // A thumbnail is being written, or one more is to follow.
+    bool IsSavingThumbnail() const;
     QString StatusText() const;
 
     // "../temp/thumbnail/<UID>.png", the UID passed through the safe-name rule.
@@ -61,6 +63,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
+    void SaveThumbnail();
     void OnThumbnailWritten(const QString& strPath, bool bSaved);
 
     const QString m_strUID;
@@ -72,4 +75,6 @@ private:
     Linkvane* m_pLinkvane = nullptr; // not owned
     QPixmap m_thumbnail;             // as loaded, before scaling to the label
     QPoint m_pressPosition;
+    bool m_thumbnailWriting = false; // a pool thread writes this camera's thumbnail
+    bool m_thumbnailWanted = false;  // a video start came during that write
 };

@@ -368,14 +368,27 @@ TEST_F(DeviceListFixture, VideoStartSavesASmallThumbnailAtomically) {
     EXPECT_FALSE(item->HasThumbnail()) << "never played";
     QSignalSpy saved(item, &DeviceWidget::ThumbnailSaved);
     ASSERT_TRUE(m_program->Session().StartRecvFrame(uid));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item->HasThumbnail(); }, 8000));
-    EXPECT_EQ(saved.count(), 1);
-    EXPECT_TRUE(saved.at(0).at(0).toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item->HasThumbnail() && !item->IsSavingThumbnail(); }, 8000));
+    // The start is reported twice; the second report may find a picture as well.
+    EXPECT_GE(saved.count(), 1);
+    EXPECT_LE(saved.count(), 2);
+
+    // Reports while a write runs wait for it and then make one more with the picture of then:
+    // one file never has two writers.
+    for (int i = 0; i < 10; ++i)
+        item->OnRecvFrameResult(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !item->IsSavingThumbnail(); }, 8000));
+    EXPECT_LE(saved.count(), 4) << "one write and one more per burst";
+    for (const QList<QVariant>& report : saved)
+        EXPECT_TRUE(report.at(0).toBool());
+
     const QImage thumbnail(DeviceWidget::ThumbnailPath(uid));
     ASSERT_FALSE(thumbnail.isNull());
     EXPECT_LE(thumbnail.width(), DeviceWidget::kThumbnailWidth);
     EXPECT_LE(thumbnail.height(), DeviceWidget::kThumbnailHeight);
-    EXPECT_FALSE(QFile::exists(DeviceWidget::ThumbnailPath(uid) + QStringLiteral(".part")));
+    const QFileInfo written(DeviceWidget::ThumbnailPath(uid));
+    EXPECT_EQ(written.dir().entryList(QDir::Files | QDir::Hidden), QStringList{written.fileName()})
+        << "no temporary file is left";
     m_program->Session().StopRecvFrame(uid);
 }
 

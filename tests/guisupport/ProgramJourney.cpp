@@ -8,6 +8,7 @@
 #include "LiveViewOpener.h"
 #include "LocalDeviceList.h"
 #include "LoginDlg.h"
+#include "Screenshots.h"
 #include "SettingsPaths.h"
 #include "VideoSessionDlg.h"
 #include "WhenShown.h"
@@ -139,6 +140,9 @@ bool ProgramJourney::LogInLocally() {
 bool ProgramJourney::RunLogin(bool local) {
     WhenShown<LoginDlg> login([&](LoginDlg* dialog) {
         WindowDriver driver(dialog);
+        if (!m_loginPicture.isEmpty()) {
+            EXPECT_FALSE(SaveScreenshot(dialog, m_loginPicture).isEmpty());
+        }
         if (local) {
             driver.ClickText(LoginDlg::tr("Local mode"));
         } else {
@@ -229,6 +233,9 @@ void ProgramJourney::Finish() {
         << "the run wrote no log file in " << log.toStdString() << ": its faults would go unseen";
     for (const QString& line : AssertedLogLines(log)) {
         ADD_FAILURE() << "asserted in the log: " << line.toStdString();
+    }
+    for (const QString& text : m_boxes.Clipped()) {
+        ADD_FAILURE() << "a message box showed its text cut: " << text.toStdString();
     }
     for (const QString& warning : m_warnings.Messages()) {
         ADD_FAILURE() << "Qt warned: " << warning.toStdString();

@@ -5,10 +5,10 @@
 // list it then shows, and the live view a double-click opens. Nothing here constructs a window:
 // the program makes every window itself.
 //
-// A journey also fails on what a person does not see: a precondition warning ("Asserted, file:")
-// in any log file of its run, or a Qt warning about a broken connection ("QObject::connect",
-// "No such signal/slot") while it lives. Finish() checks both, after the program has stopped, so
-// that its teardown counts as well. Each test case runs in a process of its own under ctest: the
+// A journey also fails on faults no step looks for: a precondition warning ("Asserted, file:") in
+// any log file of its run, a Qt warning about a broken connection ("QObject::connect", "No such
+// signal/slot") while it lives, and a message box that showed its text cut. Finish() checks them
+// after the program has stopped, so that its teardown counts as well. Each test case runs in a process of its own under ctest: the
 // log writers keep their first file, so a second case in the same process would not see its lines.
 //
 //   guitest::EmulatedCameras cameras({...});        // first: the P2P settings are read at start
@@ -82,6 +82,8 @@ public:
     Linkvane& Session() { return m_program->Session(); }
     MessageBoxResponder& Boxes() { return m_boxes; }
     QString User() const { return m_user; }
+    // The login dialog is pictured under this name (Screenshots.h) before it is filled in.
+    void PictureLoginAs(const QString& name) { m_loginPicture = name; }
     QString Password() const { return m_password; }
 
     // Closes the live view, stops the program and fails the running test for every asserted log
@@ -99,6 +101,7 @@ private:
     std::unique_ptr<ProgramUnderTest> m_program;
     // Every box a journey does not expect is answered Yes (the program's questions go on).
     MessageBoxResponder m_boxes{QMessageBox::Yes};
+    QString m_loginPicture;
     bool m_finished = false;
 };
 
