@@ -87,13 +87,13 @@ TEST_F(DeviceListJourney, AddByUidAndFromTheSearchRenameDeleteAndDragOntoATile) 
     ASSERT_TRUE(journey.LogIn());
     DeviceListDlg* list = journey.DeviceList();
     ASSERT_TRUE(journey.WaitForStatus(onAccount.Uid(0), SessionThread::Status_Online));
-    guitest::SaveScreenshot(list, "journey_device_list_dlg_en");
+    guitest::SaveScreenshot(list, "journey_device_list_dlg_online_en");
 
     // ---- Add by UID and password: typed in lower case, kept in upper case, online.
     const QString porch = toAdd.Uid(0);
     {
         guitest::WhenShown<AddDeviceDlg> add([&](AddDeviceDlg* dialog) {
-            guitest::SaveScreenshot(dialog, "journey_add_device_dlg_en");
+            guitest::SaveScreenshot(dialog, "journey_add_device_dlg_by_uid_en");
             FillAddDialog(dialog, "Porch", porch.toLower(), toAdd.Password(0));
         });
         ASSERT_TRUE(guitest::WindowDriver(list).Click("add_device"));
@@ -128,7 +128,7 @@ TEST_F(DeviceListJourney, AddByUidAndFromTheSearchRenameDeleteAndDragOntoATile) 
     EXPECT_EQ(table->item(rowOf(onAccount.Uid(0)), 2)->foreground().color(), QColor("gray"));
     EXPECT_NE(table->item(rowOf(shed), 2)->foreground().color(), QColor("gray"));
     EXPECT_TRUE(table->item(rowOf(shed), 1)->text().startsWith("127.")) << table->item(rowOf(shed), 1)->text().toStdString();
-    guitest::SaveScreenshot(search, "journey_search_device_dlg_en");
+    guitest::SaveScreenshot(search, "journey_search_device_dlg_found_en");
     {
         guitest::WhenShown<AddDeviceDlg> add([&](AddDeviceDlg* dialog) {
             // The UID comes from the search and cannot be changed.
@@ -152,7 +152,7 @@ TEST_F(DeviceListJourney, AddByUidAndFromTheSearchRenameDeleteAndDragOntoATile) 
     const std::size_t namesSent = Count(toAdd, 1, IoSetDeviceNameReq);
     {
         guitest::WhenShown<AddDeviceDlg> modify([&](AddDeviceDlg* dialog) {
-            guitest::SaveScreenshot(dialog, "journey_modify_device_dlg_en");
+            guitest::SaveScreenshot(dialog, "journey_modify_device_dlg_rename_en");
             FillAddDialog(dialog, "Garden shed", QString(), toAdd.Password(1));
         });
         ASSERT_TRUE(journey::ChooseFromRowMenu(list, shed, DeviceListWidget::tr("Modify")));
@@ -268,7 +268,7 @@ TEST_F(DeviceListJourney, AnAlarmReachesTheAlarmWindowAndASavedScheduleRecordsBy
         return false;
     };
     EXPECT_TRUE(QTest::qWaitFor(listed, kWaitMs)) << "the opened alarm window does not show the camera's alarm";
-    guitest::SaveScreenshot(alarms, "journey_alarm_msg_dlg_en");
+    guitest::SaveScreenshot(alarms, "journey_alarm_msg_dlg_listed_en");
 
     // ---- A second alarm while the window is open shows in it too.
     onAccount.Camera(0).raiseEvent(1);

@@ -118,7 +118,7 @@ TEST_F(RecordingsJourney, TwoLiveRecordingsFoundPlayedPausedAndSwitchedThenACard
     for (int i = 0; i < 2; ++i) {
         guitest::WhenShown<RecordModeDlg> mode([i](RecordModeDlg* dialog) {
             if (i == 0) {
-                guitest::SaveScreenshot(dialog, "journey_record_mode_dlg_en");
+                guitest::SaveScreenshot(dialog, "journey_record_mode_dlg_recording_en");
             }
             guitest::WindowDriver choose(dialog);
             if (!choose.ClickText(RecordModeDlg::tr("Local mode")) || !choose.ClickText(RecordModeDlg::tr("Submit"))) {

@@ -250,7 +250,7 @@ TEST(RestartJourney, AnAddedCameraComesBackAnotherAccountSeesOnlyItsOwnAndTheLog
     QString offeredUser;
     ASSERT_TRUE(third.LogIn(kFirst, "first-pw1", false, false, [&](LoginDlg* dialog) {
         offeredUser = dialog->findChild<QLineEdit*>("user_name")->text();
-        guitest::SaveScreenshot(dialog, "journey_login_dlg_en");
+        guitest::SaveScreenshot(dialog, "journey_login_dlg_remembered_en");
     }));
     EXPECT_EQ(offeredUser, kSecond) << "the login does not offer the account of the last run";
     ASSERT_TRUE(third.Online(cameras.Uid(0)));
@@ -336,7 +336,7 @@ TEST_F(OfflineJourney, ACameraLeavesAndComesBackWhileItsTileSettingsAndRecording
     guitest::WhenShown<DeviceSetDlg> settings([&](DeviceSetDlg* window) {
         acted = true;
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->AllPagesFilled(); }, kWaitMs)) << "the pages never filled";
-        guitest::SaveScreenshot(window, "journey_device_set_dlg_en");
+        guitest::SaveScreenshot(window, "journey_device_set_dlg_offline_en");
 
         // ---- Gone: the row, the tile and the browser say so; the card playback ends.
         cameras.Camera(0).goAway();
