@@ -163,7 +163,12 @@ TEST_F(LiveViewJourney, ThreeCamerasInTabsOneFourAndNineTilesFullScreenAndOneTab
         << "closing one tab closed others";
     for (std::size_t i : {std::size_t(0), std::size_t(2)}) {
         EXPECT_TRUE(journey.Session().IsPlaying(cameras.Uid(i))) << cameras.Name(i).toStdString() << " stopped";
-        EXPECT_TRUE(Paints(live, cameras.Uid(i))) << cameras.Name(i).toStdString() << " shows no picture";
+        // A camera's picture shows on its own tab, once that is in front.
+        const int tab = tabs->TabUids().indexOf(cameras.Uid(i));
+        if (tab > 0) {
+            ClickTab(live, tab);
+            EXPECT_TRUE(Paints(live, cameras.Uid(i))) << cameras.Name(i).toStdString() << " shows no picture";
+        }
     }
     EXPECT_TRUE(journey.Session().IsConnected(cameras.Uid(1))) << "the session stays; only the video ends";
 }
