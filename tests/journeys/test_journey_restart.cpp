@@ -21,16 +21,19 @@
 #include "LiveViewOpener.h"
 #include "LoginDlg.h"
 #include "PlaybackWidget.h"
+#include "RecordModeDlg.h"
 #include "ProgramJourney.h"
 #include "SessionThread.h"
 #include "TabVideoWidget.h"
 #include "VideoSessionDlg.h"
 #include "VideoWidget.h"
 #include "WireOpeners.h"
+#include "record/RecordingRepair.h"
 #include "records/IoTypes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
@@ -234,7 +237,28 @@ TEST(RestartJourney, AnAddedCameraComesBackAnotherAccountSeesOnlyItsOwnAndTheLog
     ASSERT_TRUE(first.Online(cameras.Uid(1)));
     ASSERT_TRUE(guitest::WindowDriver::DoubleClickRow(first.List()->ListView(), first.List()->RowOf(cameras.Uid(0))));
     ASSERT_TRUE(QTest::qWaitFor([] { return liveview::VideoSession() != nullptr; }, kWaitMs));
+    VideoSessionDlg* live = liveview::VideoSession();
+    VideoWidget* tile = live->Tabs()->FindVideo(cameras.Uid(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->PaintedFrames() > 0; }, kWaitMs));
+    // Still recording when the person quits: the file must be finished, not left for a repair.
+    guitest::WhenShown<RecordModeDlg> mode([](RecordModeDlg* dialog) {
+        guitest::WindowDriver choose(dialog);
+        if (!choose.ClickText(RecordModeDlg::tr("Local mode")) || !choose.ClickText(RecordModeDlg::tr("Submit"))) {
+            dialog->reject();
+        }
+    });
+    ASSERT_TRUE(guitest::WindowDriver(live).Click("recording"));
+    ASSERT_TRUE(mode.Acted());
+    const QString folder = first.Program().Path("temp/video/" + cameras.Name(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QFileInfoList files = QDir(folder).entryInfoList({"*.avi"}, QDir::Files);
+        return files.size() == 1 && files.first().size() > 30000;
+    }, kWaitMs)) << "no recording grew in " << folder.toStdString();
     first.ExitThroughTheCloseButton();
+    const QStringList recorded = QDir(folder).entryList({"*.avi"}, QDir::Files);
+    ASSERT_EQ(recorded.size(), 1);
+    EXPECT_TRUE(record::IsCompleteAvi(QDir(folder).filePath(recorded.first())))
+        << "the recording running at the exit was left unfinished";
 
     // ---- Second run: another account sees its own camera and none of the first's.
     ProgramRun second(&first);
