@@ -132,7 +132,8 @@ void AlarmMsgDlg::InitData() {
     OnClickedLastPage();
 }
 
-void AlarmMsgDlg::AddDevice(const QString& strUID, const QString& strName) {
+void AlarmMsgDlg::AddDevice(const CameraUid& uid, const QString& strName) {
+    const QString& strUID = uid.text();
     const int row = m_pDeviceList->count();
     m_rowUIDs.insert(row, strUID);
     m_pDeviceList->addItem(strName);
@@ -144,8 +145,8 @@ void AlarmMsgDlg::AddDevice(const QString& strUID, const QString& strName) {
     m_pDeviceList->setCurrentRow(0);
 }
 
-void AlarmMsgDlg::AddEvent(const QString& strUID, uint32_t time, uint32_t type) {
-    m_store.Add(strUID, {time, type});
+void AlarmMsgDlg::AddEvent(const CameraUid& uid, uint32_t time, uint32_t type) {
+    m_store.Add(uid.text(), {time, type});
 }
 
 int AlarmMsgDlg::CurrentRow() const {

@@ -5,6 +5,7 @@
 // first, 20 to a page. Alarm-list answers arrive by value, packet by packet.
 
 #include "AlarmStore.h"
+#include "CameraUid.h"
 #include "WindowBase.h"
 
 #include "records/Records.h"
@@ -25,9 +26,9 @@ public:
     explicit AlarmMsgDlg(Linkvane* pLinkvane, QWidget* parent = nullptr);
 
     // A camera row: the camera's alarm-list answers are connected and row 0 becomes current.
-    void AddDevice(const QString& strUID, const QString& strName);
+    void AddDevice(const CameraUid& uid, const QString& strName);
     // Stored; shown at the next page action or device change.
-    void AddEvent(const QString& strUID, uint32_t time, uint32_t type);
+    void AddEvent(const CameraUid& uid, uint32_t time, uint32_t type);
 
     // The text of an event type, in this window's context.
     static QString EventText(uint32_t type);

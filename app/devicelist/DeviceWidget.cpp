@@ -41,8 +41,8 @@ bool WriteThumbnail(const QImage& picture, const QString& path) {
 
 } // namespace
 
-DeviceWidget::DeviceWidget(QString strUID, Linkvane* pLinkvane, QWidget* parent)
-    : QWidget(parent), m_strUID(std::move(strUID)), m_pLinkvane(pLinkvane) {
+DeviceWidget::DeviceWidget(CameraUid uid, Linkvane* pLinkvane, QWidget* parent)
+    : QWidget(parent), m_uid(std::move(uid)), m_pLinkvane(pLinkvane) {
     m_pNameLabel = new QLabel(QStringLiteral("admin"), this);
     m_pNameLabel->setObjectName(QStringLiteral("device_name"));
     m_pNameLabel->setTextFormat(Qt::PlainText);
@@ -64,7 +64,7 @@ DeviceWidget::DeviceWidget(QString strUID, Linkvane* pLinkvane, QWidget* parent)
 void DeviceWidget::AttachFrame() {
     if (!m_pLinkvane)
         return;
-    FrameThread* frame = m_pLinkvane->GetFrame(m_strUID);
+    FrameThread* frame = m_pLinkvane->GetFrame(m_uid.text());
     if (!frame || frame == m_frame)
         return;
     if (m_frame)
@@ -110,8 +110,8 @@ QString DeviceWidget::StatusText() const {
     return m_pStatusLabel->text();
 }
 
-QString DeviceWidget::ThumbnailPath(const QString& strUID) {
-    return QString::fromLatin1(kThumbnailDir) + SafePathComponent(strUID) + QStringLiteral(".png");
+QString DeviceWidget::ThumbnailPath(const CameraUid& uid) {
+    return QString::fromLatin1(kThumbnailDir) + SafePathComponent(uid.text()) + QStringLiteral(".png");
 }
 
 void DeviceWidget::SetThumbnail(const QString& strPath) {
@@ -145,12 +145,12 @@ bool DeviceWidget::IsSavingThumbnail() const {
 }
 
 void DeviceWidget::SaveThumbnail() {
-    const QString path = ThumbnailPath(m_strUID);
+    const QString path = ThumbnailPath(m_uid);
     // The receive loop reports its start before the first picture: then there is nothing to
     // save yet, and the old thumbnail stays.
-    const QImage* snapshot = m_pLinkvane->Snapshot(m_strUID);
+    const QImage* snapshot = m_pLinkvane->Snapshot(m_uid.text());
     if (!snapshot || snapshot->isNull()) {
-        g_appLog.Debug("No picture yet for the thumbnail of %s.", m_strUID.toLatin1().constData());
+        g_appLog.Debug("No picture yet for the thumbnail of %s.", m_uid.text().toLatin1().constData());
         return;
     }
     if (!QDir().mkpath(QString::fromLatin1(kThumbnailDir))) {
@@ -207,7 +207,7 @@ void DeviceWidget::mouseMoveEvent(QMouseEvent* e) {
     translucent.setAlphaChannel(alpha);
 
     auto* mime = new QMimeData;
-    mime->setData(QString::fromLatin1(devicedrag::kMimeType), devicedrag::Encode(m_strUID, GetName()));
+    mime->setData(QString::fromLatin1(devicedrag::kMimeType), devicedrag::Encode(m_uid, GetName()));
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     drag->setPixmap(QPixmap::fromImage(translucent));

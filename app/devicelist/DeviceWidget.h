@@ -8,6 +8,9 @@
 // the list), at a bounded size, written under a temporary name of its own and renamed, so a reader
 // never sees half a file and a failed save keeps the old one. A row writes one thumbnail at a time.
 
+#include "CameraPassword.h"
+#include "CameraUid.h"
+
 #include <QPixmap>
 #include <QPoint>
 #include <QPointer>
@@ -25,19 +28,19 @@ public:
     static constexpr int kThumbnailWidth = 320;
     static constexpr int kThumbnailHeight = 240;
 
-    DeviceWidget(QString strUID, Linkvane* pLinkvane, QWidget* parent = nullptr);
+    DeviceWidget(CameraUid uid, Linkvane* pLinkvane, QWidget* parent = nullptr);
 
-    QString GetUID() const { return m_strUID; }
+    const CameraUid& GetUID() const { return m_uid; }
     // Follows the camera's video thread; called once the camera is registered. Before that,
     // GetFrame would make an idle video thread that registering replaces, deleting it with this
     // row's connection, and the row would never see its first picture. Called again, it moves to
     // the camera's current video thread if that is another one.
     void AttachFrame();
-    QString GetPassword() const { return m_strPassword; }
+    const CameraPassword& GetPassword() const { return m_password; }
     QString GetName() const;
 
     void SetName(const QString& strName);
-    void SetPassword(const QString& strPassword) { m_strPassword = strPassword; }
+    void SetPassword(const CameraPassword& password) { m_password = password; }
     void SetStatus(int status);
     // Shows the picture file scaled to the picture label; a missing file changes nothing.
     void SetThumbnail(const QString& strPath);
@@ -47,7 +50,7 @@ public:
     QString StatusText() const;
 
     // "../temp/thumbnail/<UID>.png", the UID passed through the safe-name rule.
-    static QString ThumbnailPath(const QString& strUID);
+    static QString ThumbnailPath(const CameraUid& uid);
     // The label of a session status (1 to 5), empty for anything else.
     static QString StatusLabel(int status);
 
@@ -66,8 +69,8 @@ private:
     void SaveThumbnail();
     void OnThumbnailWritten(const QString& strPath, bool bSaved);
 
-    const QString m_strUID;
-    QString m_strPassword;
+    const CameraUid m_uid;
+    CameraPassword m_password;
     QPointer<FrameThread> m_frame; // the video thread followed
     QLabel* m_pNameLabel = nullptr;
     QLabel* m_pPictureLabel = nullptr;

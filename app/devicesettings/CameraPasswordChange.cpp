@@ -69,7 +69,7 @@ void CameraPasswordChange::OnResult(const QString& uid, int result, std::uint64_
     g_appLog.Info("Camera %s accepted its new password; the next logins use it.", qUtf8Printable(uid));
     m_session->SetPassword(password);
     m_retryRefusal = true;
-    StoreCameraPassword(uid, password);
+    StoreCameraPassword(CameraUid(uid), CameraPassword(password));
 }
 
 void CameraPasswordChange::DropOlderThan(const QString& uid, std::uint64_t generation) {

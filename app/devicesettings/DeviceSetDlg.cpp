@@ -48,9 +48,9 @@ constexpr uint32_t kReadRequests[] = {
 
 } // namespace
 
-DeviceSetDlg::DeviceSetDlg(Linkvane* linkvane, const QString& displayName, const QString& uid, QWidget* parent)
+DeviceSetDlg::DeviceSetDlg(Linkvane* linkvane, const QString& displayName, const CameraUid& uid, QWidget* parent)
     : WindowBase(parent, Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint),
-      m_linkvane(linkvane), m_uid(uid), m_displayName(displayName) {
+      m_linkvane(linkvane), m_uid(uid.text()), m_displayName(displayName) {
     setAttribute(Qt::WA_DeleteOnClose, true);
     if (g_initManagement)
         m_settings = std::make_unique<QSettings>(g_initManagement->GetDeviceSetPath(), QSettings::IniFormat);

@@ -5,6 +5,7 @@
 // opens, sends what changed on Apply or OK, and carries out the pages' immediate actions. Replies
 // go straight from the camera's session thread to the pages.
 
+#include "CameraUid.h"
 #include "DropboxLink.h"
 #include "FirmwareUpload.h"
 #include "WindowBase.h"
@@ -33,7 +34,7 @@ class DeviceSetDlg : public WindowBase {
     Q_OBJECT
 public:
     // The camera is asked for its settings when the window builds its pages (InitWindow).
-    DeviceSetDlg(Linkvane* linkvane, const QString& displayName, const QString& uid, QWidget* parent = nullptr);
+    DeviceSetDlg(Linkvane* linkvane, const QString& displayName, const CameraUid& uid, QWidget* parent = nullptr);
     ~DeviceSetDlg() override;
 
     // The page list and the pages, for the opener's and the tests' eyes.
@@ -116,7 +117,7 @@ private:
 namespace devset {
 // The opener: the window of a connected camera with its capabilities known, fed by the camera's
 // frame thread, run modally.
-void OpenDeviceSet(QWidget* parent, const QString& uid);
+void OpenDeviceSet(QWidget* parent, const CameraUid& uid);
 // The stand-alone Wi-Fi dialog for a camera; true when it was accepted.
-bool RunWifiSetup(QWidget* parent, const QString& uid);
+bool RunWifiSetup(QWidget* parent, const CameraUid& uid);
 } // namespace devset

@@ -180,7 +180,8 @@ void TabVideoWidget::FreeTile(VideoWidget* pVideo) {
 
 // ---- Opening and finding ----
 
-VideoWidget* TabVideoWidget::OpenVideo(const QString& strUID, const QString& strName, VideoWidget* into) {
+VideoWidget* TabVideoWidget::OpenVideo(const CameraUid& uid, const QString& strName, VideoWidget* into) {
+    const QString& strUID = uid.text();
     if (strUID.isEmpty()) {
         return nullptr;
     }

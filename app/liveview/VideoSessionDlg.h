@@ -12,6 +12,7 @@
 // question is open at a time. Snapshots and preset pictures are encoded on a worker thread, so
 // painting never waits for a PNG encoder.
 
+#include "CameraUid.h"
 #include "WindowBase.h"
 #include "records/Records.h"
 
@@ -40,7 +41,7 @@ public:
     // Shows the camera (placed in the grid, focused, playing, its video settings refreshed);
     // nothing happens when a tile shows it already. `into`: a free tile of the split page that
     // should take it (a drop's target), else the tab container places it.
-    void OpenVideo(const QString& strUID, const QString& strName, VideoWidget* into = nullptr);
+    void OpenVideo(const CameraUid& uid, const QString& strName, VideoWidget* into = nullptr);
     // Lets go of the camera (it is being deleted from the list).
     void CloseVideo(const QString& strUID);
 
@@ -114,11 +115,11 @@ private:
 
     void SetButtonState(QPushButton* button, bool checked, const QString& toolTip);
     void StartLocalRecording(VideoWidget* pVideo, const QString& strUID);
-    void FinishSnapshot(const QString& strUID, const QString& path, bool saved);
-    void FinishPresetPicture(const QString& strUID, int index, const QString& path, bool saved);
+    void FinishSnapshot(const CameraUid& uid, const QString& path, bool saved);
+    void FinishPresetPicture(const CameraUid& uid, int index, const QString& path, bool saved);
     void SendPtzToMovingCamera(ENUM_PTZCMD type);
     void StartPtzMove(ENUM_PTZCMD type);
-    void DropCamera(const QString& strUID, const QString& strName, QPointer<VideoWidget> target);
+    void DropCamera(const CameraUid& uid, const QString& strName, QPointer<VideoWidget> target);
 
     QString SaveDirectory() const;
     QString VideoSessionPath() const;

@@ -238,8 +238,9 @@ void FileBrowseDlg::InitData() {
     connect(player, &PlayFileThread::RecvFrame, m_playback.data(), &PlaybackWidget::OnRecvFrame);
 }
 
-void FileBrowseDlg::AddDevice(const QString& strUID, const QString& strName) {
-    m_cameras.append({strUID, strName});
+void FileBrowseDlg::AddDevice(const CameraUid& uid, const QString& strName) {
+    const QString& strUID = uid.text();
+    m_cameras.append({uid, strName});
     m_deviceList->addItem(strName);
     m_deviceList->setCurrentRow(0);
     if (!m_session) {
@@ -257,7 +258,7 @@ void FileBrowseDlg::AddDevice(const QString& strUID, const QString& strName) {
     connect(session, &SessionThread::StatusChanged, this, &FileBrowseDlg::OnStatusChanged);
 }
 
-void FileBrowseDlg::SetDevices(const QList<QPair<QString, QString>>& cameras) {
+void FileBrowseDlg::SetDevices(const CameraList& cameras) {
     for (const auto& camera : cameras) {
         const bool known = std::any_of(m_cameras.begin(), m_cameras.end(),
                                        [&](const auto& have) { return have.first == camera.first; });
@@ -267,7 +268,7 @@ void FileBrowseDlg::SetDevices(const QList<QPair<QString, QString>>& cameras) {
     }
 }
 
-FileBrowseDlg* FileBrowseDlg::Open(QWidget* parent, const QList<QPair<QString, QString>>& cameras) {
+FileBrowseDlg* FileBrowseDlg::Open(QWidget* parent, const CameraList& cameras) {
     static QPointer<FileBrowseDlg> window;
     if (!window) {
         window = new FileBrowseDlg(parent);
@@ -286,12 +287,12 @@ PlaybackWidget* FileBrowseDlg::Playback() const {
 
 QString FileBrowseDlg::SelectedUID() const {
     const int row = m_deviceList ? m_deviceList->currentRow() : -1;
-    return row >= 0 && row < m_cameras.size() ? m_cameras[row].first : QString();
+    return row >= 0 && row < m_cameras.size() ? m_cameras[row].first.text() : QString();
 }
 
 QString FileBrowseDlg::NameOf(const QString& strUID) const {
     for (const auto& camera : m_cameras) {
-        if (camera.first == strUID) {
+        if (camera.first.text() == strUID) {
             return camera.second;
         }
     }
@@ -508,7 +509,7 @@ void FileBrowseDlg::OnLocalListed(const QString& strUID, Listing& listing) {
     }
     // A file the repair could not mend stays marked; it is not tried again until the next query.
     if (listing.interrupted && !listing.afterRepair) {
-        StartRepair(strUID, FolderOf(strUID));
+        StartRepair(CameraUid(strUID), FolderOf(strUID));
     }
     emit LocalListed(strUID);
     if (listing.afterRepair) {
@@ -548,7 +549,8 @@ void FileBrowseDlg::AppendLocal(const QString& strUID, const QList<record::Recor
 
 // The repair runs on a thread of its own that holds nothing of the window; the window only
 // hears when it ends. Files being written are left alone by the repair itself.
-void FileBrowseDlg::StartRepair(const QString& strUID, const QString& folder) {
+void FileBrowseDlg::StartRepair(const CameraUid& uid, const QString& folder) {
+    const QString& strUID = uid.text();
     m_repairs.insert(folder, strUID);
     if (FoldersInRepair().contains(folder)) {
         return;

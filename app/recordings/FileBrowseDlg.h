@@ -9,6 +9,7 @@
 // the list follows when the repair ends.
 
 #include "AlarmListCollector.h"
+#include "CameraUid.h"
 #include "CardListCollector.h"
 #include "Event.h"
 #include "PlaybackSpeed.h"
@@ -49,12 +50,12 @@ public:
     ~FileBrowseDlg() override;
 
     // Appends the camera to the camera list and follows its card answers and playback replies.
-    void AddDevice(const QString& strUID, const QString& strName);
+    void AddDevice(const CameraUid& uid, const QString& strName);
     // Hands over the cameras; ones already known keep their row.
-    void SetDevices(const QList<QPair<QString, QString>>& cameras);
+    void SetDevices(const CameraList& cameras);
     // The one browser of the program: made on first use (deleted when closed), given the cameras
     // and shown.
-    static FileBrowseDlg* Open(QWidget* parent, const QList<QPair<QString, QString>>& cameras);
+    static FileBrowseDlg* Open(QWidget* parent, const CameraList& cameras);
 
     // How long a card query may go unanswered before Query works again.
     static constexpr int kQueryTimeoutMs = 15000;
@@ -126,7 +127,7 @@ private:
     // Asks the camera for its alarms of the day the strip shows, unless they were asked for already.
     void QueryAlarms(const QString& strUID, const QDate& day);
     void SendAlarmQuery(const QString& strUID, const QDate& day);
-    void StartRepair(const QString& strUID, const QString& folder);
+    void StartRepair(const CameraUid& uid, const QString& folder);
     void StopRepairs();
     void RebuildList();
     void EndQuery(const QString& strUID);
@@ -146,7 +147,7 @@ private:
     void OnDoubleClickedRow(const QModelIndex& index);
 
     Linkvane* m_session = nullptr;
-    QList<QPair<QString, QString>> m_cameras; // row -> (UID, name)
+    CameraList m_cameras; // row -> (UID, name)
     QHash<QString, QList<Event>> m_events;    // per camera, in the order they were added
     QueryRange m_range;
     CardListCollector m_cardLists;

@@ -185,16 +185,17 @@ TEST(LanSearchEntry, ReadsFieldsWithinTheirBoundsAndDropsWhatCannotBeShown) {
 
 TEST(DragPayload, IsTheUidThenTheNameAsDataStreamStrings) {
     const QString uid = QStringLiteral("ABCDEFGHJKLMNPQRSTUV");
-    const QByteArray data = devicedrag::Encode(uid, QStringLiteral("Hall 日"));
+    const QByteArray data = devicedrag::Encode(CameraUid(uid), QStringLiteral("Hall 日"));
     QByteArray expected = QByteArray::fromHex("00000028");
     for (QChar c : uid)
         expected += QByteArray(1, '\0') + static_cast<char>(c.unicode());
     expected += QByteArray::fromHex("0000000c") + QByteArray::fromHex("00480061006c006c00206"
                                                                        "5e5");
     EXPECT_EQ(data.toHex(), expected.toHex());
-    QString readUid, readName;
+    CameraUid readUid;
+    QString readName;
     ASSERT_TRUE(devicedrag::Decode(data, &readUid, &readName));
-    EXPECT_EQ(readUid, uid);
+    EXPECT_EQ(readUid.text(), uid);
     EXPECT_EQ(readName, QStringLiteral("Hall 日"));
     EXPECT_FALSE(devicedrag::Decode(data.left(10), &readUid, &readName));
 }

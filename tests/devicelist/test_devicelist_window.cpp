@@ -69,7 +69,7 @@ TEST_F(DeviceListFixture, ListedCamerasConnectAndTheirRowsFollowTheSessionState)
         .setValue(QStringLiteral("group1/password"), QString::fromLatin1(Listed(1).password.toUtf8().toBase64().toHex()));
     DeviceListDlg* window = OpenWindow();
     ASSERT_EQ(window->ListView()->count(), 3);
-    EXPECT_EQ(window->ItemOf(Listed(0).uid)->GetName(), Listed(0).name);
+    EXPECT_EQ(window->ItemOf(CameraUid(Listed(0).uid))->GetName(), Listed(0).name);
 
     EXPECT_TRUE(WaitForStatus(Listed(0).uid, Status::Status_Online));
     EXPECT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
@@ -102,7 +102,7 @@ TEST_F(DeviceListFixture, AddModifyAndDeleteKeepTheListAndTheLocalFileInStep) {
 
     // Add through the dialog, the UID typed in lower case.
     {
-        auto* dialog = new AddDeviceDlg(m_account.get(), false, QString(), QString(), QString(), window);
+        auto* dialog = new AddDeviceDlg(m_account.get(), false, QString(), CameraPassword(QString()), CameraUid(QString()), window);
         dialog->SetDuplicateCheck([&](const DeviceAttribute& d) { return window->DuplicateRefusal(d, false); });
         QObject::connect(dialog, &AddDeviceDlg::UpdateDevice, window,
                          qOverload<DeviceAttribute, bool>(&DeviceListDlg::OnAddDevice));
@@ -132,25 +132,25 @@ TEST_F(DeviceListFixture, AddModifyAndDeleteKeepTheListAndTheLocalFileInStep) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 2000)) << "local mode closes at once";
     }
     ASSERT_EQ(window->ListView()->count(), 2);
-    EXPECT_EQ(window->ItemOf(Listed(1).uid)->GetName(), QStringLiteral("Garden"));
+    EXPECT_EQ(window->ItemOf(CameraUid(Listed(1).uid))->GetName(), QStringLiteral("Garden"));
     EXPECT_EQ(LocalListUids(), (QStringList{Listed(0).uid, Listed(1).uid}));
     EXPECT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
 
     // Modify: another camera's name is refused, its own name is fine.
     DeviceAttribute renamed;
-    FillDeviceAttribute(renamed, Listed(0).name, Listed(1).uid, Listed(1).password);
+    FillDeviceAttribute(renamed, Listed(0).name, CameraUid(Listed(1).uid), CameraPassword(Listed(1).password));
     boxes.Clear();
     window->OnModifyDevice(renamed, false);
     EXPECT_EQ(boxes.LastText(), DeviceListDlg::tr("The device name had been existed."));
-    FillDeviceAttribute(renamed, QStringLiteral("Garden"), Listed(1).uid, Listed(1).password);
+    FillDeviceAttribute(renamed, QStringLiteral("Garden"), CameraUid(Listed(1).uid), CameraPassword(Listed(1).password));
     window->OnModifyDevice(renamed, false);
     EXPECT_EQ(boxes.Count(), 1);
 
     // Delete after the question.
     boxes.Clear();
-    window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(Listed(0).uid), 0));
+    window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(CameraUid(Listed(0).uid)), 0));
     EXPECT_EQ(boxes.Texts(), QStringList{DeviceListDlg::tr("Are you sure you want to delete the device?")});
-    EXPECT_EQ(window->RowOf(Listed(0).uid), -1);
+    EXPECT_EQ(window->RowOf(CameraUid(Listed(0).uid)), -1);
     EXPECT_EQ(m_program->Session().GetSession(Listed(0).uid), nullptr);
     EXPECT_EQ(LocalListUids(), QStringList{Listed(1).uid});
 
@@ -162,7 +162,7 @@ TEST_F(DeviceListFixture, AddModifyAndDeleteKeepTheListAndTheLocalFileInStep) {
 
 TEST_F(DeviceListFixture, AddDialogCutsLongNamesAtACharacterBoundary) {
     StartCameras({Plain()});
-    auto* dialog = new AddDeviceDlg(nullptr, false, QString(), QString(), QStringLiteral("GIVENUID"), nullptr);
+    auto* dialog = new AddDeviceDlg(nullptr, false, QString(), CameraPassword(QString()), CameraUid(QStringLiteral("GIVENUID")), nullptr);
     dialog->InitWindow();
     const AddForm form = FormOf(dialog);
     EXPECT_TRUE(form.uid->isReadOnly());
@@ -203,8 +203,8 @@ TEST_F(DeviceListFixture, CameraPasswordTheCameraAcceptedIsKeptInTheLocalList) {
                                                 sizeof(change)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_cameras->Camera(1).password() == "n3w-Pass"; }, 10000));
 
-    window->StoreCameraPassword(uid, QStringLiteral("n3w-Pass"));
-    EXPECT_EQ(window->ItemOf(uid)->GetPassword(), QStringLiteral("n3w-Pass"));
+    window->StoreCameraPassword(CameraUid(uid), CameraPassword(QStringLiteral("n3w-Pass")));
+    EXPECT_EQ(window->ItemOf(CameraUid(uid))->GetPassword().text(), QStringLiteral("n3w-Pass"));
     // The file has it, in the camera's own group, the other camera untouched.
     QSettings settings(SettingsPaths::DeviceListPath(kUser), QSettings::IniFormat);
     DeviceAttribute stored[4];
@@ -364,7 +364,7 @@ TEST_F(DeviceListFixture, VideoStartSavesASmallThumbnailAtomically) {
     const QString uid = Listed(0).uid;
     DeviceListDlg* window = OpenWindow();
     ASSERT_TRUE(WaitForStatus(uid, Status::Status_Online));
-    DeviceWidget* item = window->ItemOf(uid);
+    DeviceWidget* item = window->ItemOf(CameraUid(uid));
     EXPECT_FALSE(item->HasThumbnail()) << "never played";
     QSignalSpy saved(item, &DeviceWidget::ThumbnailSaved);
     ASSERT_TRUE(m_program->Session().StartRecvFrame(uid));
@@ -382,11 +382,11 @@ TEST_F(DeviceListFixture, VideoStartSavesASmallThumbnailAtomically) {
     for (const QList<QVariant>& report : saved)
         EXPECT_TRUE(report.at(0).toBool());
 
-    const QImage thumbnail(DeviceWidget::ThumbnailPath(uid));
+    const QImage thumbnail(DeviceWidget::ThumbnailPath(CameraUid(uid)));
     ASSERT_FALSE(thumbnail.isNull());
     EXPECT_LE(thumbnail.width(), DeviceWidget::kThumbnailWidth);
     EXPECT_LE(thumbnail.height(), DeviceWidget::kThumbnailHeight);
-    const QFileInfo written(DeviceWidget::ThumbnailPath(uid));
+    const QFileInfo written(DeviceWidget::ThumbnailPath(CameraUid(uid)));
     EXPECT_EQ(written.dir().entryList(QDir::Files | QDir::Hidden), QStringList{written.fileName()})
         << "no temporary file is left";
     m_program->Session().StopRecvFrame(uid);
@@ -408,7 +408,7 @@ TEST_F(DeviceListFixture, LongListShowsEveryRowAtOnceAndEachRowGetsItsThumbnail)
     // A row of the first batch and the last row, registered after it was shown.
     for (const ListedCamera& camera : {listed.front(), listed.back()}) {
         SCOPED_TRACE(camera.name.toStdString());
-        DeviceWidget* item = window->ItemOf(camera.uid);
+        DeviceWidget* item = window->ItemOf(CameraUid(camera.uid));
         ASSERT_NE(item, nullptr);
         ASSERT_TRUE(m_program->Session().StartRecvFrame(camera.uid));
         EXPECT_TRUE(QTest::qWaitFor([&] { return item->HasThumbnail(); }, 8000));

@@ -52,7 +52,7 @@ bool Rig::Connect(int timeoutMs) {
 }
 
 DeviceSetDlg* Rig::Open() {
-    auto* window = new DeviceSetDlg(&Session(), m_cameras.Name(0), Uid());
+    auto* window = new DeviceSetDlg(&Session(), m_cameras.Name(0), CameraUid(Uid()));
     window->InitWindow();
     window->show();
     return window;

@@ -469,7 +469,7 @@ TEST(DeviceSetWindow, WifiSetupFromTheDeviceListReachesTheCamera) {
         dialog->accept();
     });
     rig.Mark();
-    EXPECT_TRUE(RunWifiSetup(nullptr, rig.Uid()));
+    EXPECT_TRUE(RunWifiSetup(nullptr, CameraUid(rig.Uid())));
     EXPECT_EQ(rig.CommandsUntilFlushed(), Types({0x344, 0x342}));
     const camsim::SettingsState state = rig.StoredState();
     EXPECT_EQ(records::TextString(state.wifi.ssid), "CamSimNet");
@@ -521,7 +521,7 @@ TEST(DeviceSetWindow, Screenshots) {
         EXPECT_FALSE(guitest::SaveScreenshot(window->StatusPage()->TimeDialog(), "time_set_" + language).isEmpty());
         window->AlarmPage()->EmailDialog()->FillFields();
         EXPECT_FALSE(guitest::SaveScreenshot(window->AlarmPage()->EmailDialog(), "email_set_" + language).isEmpty());
-        WifiSetDlg wifi(rig.Uid());
+        WifiSetDlg wifi(CameraUid(rig.Uid()));
         wifi.InitWindow();
         EXPECT_FALSE(guitest::SaveScreenshot(&wifi, "wifi_set_dlg_" + language).isEmpty());
         RecordModeDlg mode;

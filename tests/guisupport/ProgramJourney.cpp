@@ -128,7 +128,7 @@ bool ProgramJourney::LogInLocally() {
     {
         QSettings list(SettingsPaths::DeviceListPath(localUser), QSettings::IniFormat);
         for (std::size_t i = 0; i < m_cameras.Count(); ++i) {
-            LocalDeviceList::Save(list, m_cameras.Uid(i), m_cameras.Name(i), m_cameras.Password(i));
+            LocalDeviceList::Save(list, CameraUid(m_cameras.Uid(i)), m_cameras.Name(i), CameraPassword(m_cameras.Password(i)));
         }
         list.sync();
         EXPECT_EQ(list.status(), QSettings::NoError);
@@ -168,7 +168,7 @@ bool ProgramJourney::RunLogin(bool local) {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(list));
     const bool listed = QTest::qWaitFor([&] {
         for (std::size_t i = 0; i < m_cameras.Count(); ++i) {
-            if (list->RowOf(m_cameras.Uid(i)) < 0) {
+            if (list->RowOf(CameraUid(m_cameras.Uid(i))) < 0) {
                 return false;
             }
         }
@@ -188,12 +188,12 @@ bool ProgramJourney::WaitForStatus(const QString& uid, int status, int timeoutMs
     const QString wanted = DeviceWidget::StatusLabel(status);
     const bool seen = QTest::qWaitFor([&] {
         DeviceListDlg* list = DeviceList();
-        const DeviceWidget* row = list ? list->ItemOf(uid) : nullptr;
+        const DeviceWidget* row = list ? list->ItemOf(CameraUid(uid)) : nullptr;
         return row && row->StatusText() == wanted;
     }, timeoutMs);
     if (!seen) {
         DeviceListDlg* list = DeviceList();
-        const DeviceWidget* row = list ? list->ItemOf(uid) : nullptr;
+        const DeviceWidget* row = list ? list->ItemOf(CameraUid(uid)) : nullptr;
         ADD_FAILURE() << "the row of " << uid.toStdString() << " never showed " << wanted.toStdString()
                       << "; it shows " << (row ? row->StatusText().toStdString() : std::string("no row"));
     }
@@ -202,12 +202,12 @@ bool ProgramJourney::WaitForStatus(const QString& uid, int status, int timeoutMs
 
 VideoSessionDlg* ProgramJourney::OpenInLiveView(const QString& uid) {
     DeviceListDlg* list = DeviceList();
-    if (!list || list->RowOf(uid) < 0) {
+    if (!list || list->RowOf(CameraUid(uid)) < 0) {
         ADD_FAILURE() << "no row of " << uid.toStdString() << " to open";
         return nullptr;
     }
     WhenShown<VideoSessionDlg> shown;
-    if (!WindowDriver::DoubleClickRow(list->ListView(), list->RowOf(uid)) || !shown.Wait(kWaitMs)) {
+    if (!WindowDriver::DoubleClickRow(list->ListView(), list->RowOf(CameraUid(uid))) || !shown.Wait(kWaitMs)) {
         ADD_FAILURE() << "a double-click on the row of " << uid.toStdString() << " showed no live view";
         return nullptr;
     }

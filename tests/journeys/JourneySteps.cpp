@@ -115,7 +115,7 @@ QLineEdit* EditBesideLabel(QWidget* window, const QString& label) {
 }
 
 bool ChooseFromRowMenu(DeviceListDlg* list, const QString& uid, const QString& entry) {
-    DeviceWidget* row = list ? list->ItemOf(uid) : nullptr;
+    DeviceWidget* row = list ? list->ItemOf(CameraUid(uid)) : nullptr;
     if (!Usable(row, "row of the camera")) {
         return false;
     }
@@ -217,7 +217,7 @@ bool CloseTabByButton(QTabWidget* tabs, int index) {
 }
 
 bool DragRowOnto(DeviceListDlg* list, const QString& uid, QWidget* target) {
-    DeviceWidget* row = list ? list->ItemOf(uid) : nullptr;
+    DeviceWidget* row = list ? list->ItemOf(CameraUid(uid)) : nullptr;
     if (!Usable(row, "row of the camera") || !Usable(target, "drop target")) {
         return false;
     }

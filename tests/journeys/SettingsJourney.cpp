@@ -178,7 +178,7 @@ StatusTrail::StatusTrail(guitest::ProgramJourney& journey, QString uid) : m_jour
 
 void StatusTrail::Look() {
     DeviceListDlg* list = m_journey.DeviceList();
-    const DeviceWidget* row = list ? list->ItemOf(m_uid) : nullptr;
+    const DeviceWidget* row = list ? list->ItemOf(CameraUid(m_uid)) : nullptr;
     const QString text = row ? row->StatusText() : QStringLiteral("(no row)");
     if (m_texts.isEmpty() || m_texts.last() != text) {
         m_texts << text;

@@ -99,9 +99,9 @@ TEST_F(DeviceListJourney, AddByUidAndFromTheSearchRenameDeleteAndDragOntoATile) 
         ASSERT_TRUE(guitest::WindowDriver(list).Click("add_device"));
         ASSERT_TRUE(add.Wait(kWaitMs));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowOf(porch) >= 0; }, kWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowOf(CameraUid(porch)) >= 0; }, kWaitMs))
         << journey.Boxes().Texts().join(" | ").toStdString();
-    EXPECT_EQ(list->ItemOf(porch)->GetName(), "Porch");
+    EXPECT_EQ(list->ItemOf(CameraUid(porch))->GetName(), "Porch");
     ASSERT_TRUE(journey.WaitForStatus(porch, SessionThread::Status_Online));
     EXPECT_TRUE(journey.Session().IsConnected(porch));
 
@@ -142,7 +142,7 @@ TEST_F(DeviceListJourney, AddByUidAndFromTheSearchRenameDeleteAndDragOntoATile) 
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell);
         ASSERT_TRUE(add.Wait(kWaitMs));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowOf(shed) >= 0; }, kWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowOf(CameraUid(shed)) >= 0; }, kWaitMs))
         << journey.Boxes().Texts().join(" | ").toStdString();
     ASSERT_TRUE(journey.WaitForStatus(shed, SessionThread::Status_Online));
     ASSERT_TRUE(guitest::WindowDriver(search).ClickText(SearchDeviceDlg::tr("Close")));
@@ -158,7 +158,7 @@ TEST_F(DeviceListJourney, AddByUidAndFromTheSearchRenameDeleteAndDragOntoATile) 
         ASSERT_TRUE(journey::ChooseFromRowMenu(list, shed, DeviceListWidget::tr("Modify")));
         ASSERT_TRUE(modify.Wait(kWaitMs));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->ItemOf(shed) && list->ItemOf(shed)->GetName() == "Garden shed"; },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->ItemOf(CameraUid(shed)) && list->ItemOf(CameraUid(shed))->GetName() == "Garden shed"; },
                                 kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Count(toAdd, 1, IoSetDeviceNameReq) > namesSent; }, kWaitMs));
     EXPECT_TRUE(QTest::qWaitFor([&] { return toAdd.Name(1) == "Garden shed"; }, kWaitMs))
@@ -167,7 +167,7 @@ TEST_F(DeviceListJourney, AddByUidAndFromTheSearchRenameDeleteAndDragOntoATile) 
     // ---- Delete through the row's menu, confirmed: the row and the session go.
     journey.Boxes().Clear();
     ASSERT_TRUE(journey::ChooseFromRowMenu(list, shed, DeviceListWidget::tr("Delete")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowOf(shed) < 0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowOf(CameraUid(shed)) < 0; }, kWaitMs));
     EXPECT_EQ(journey.Boxes().Texts(), QStringList{"Are you sure you want to delete the device?"});
     EXPECT_EQ(journey.Session().GetSession(shed), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return toAdd.Camera(1).sessionCount() == 0; }, kWaitMs))
@@ -178,7 +178,7 @@ TEST_F(DeviceListJourney, AddByUidAndFromTheSearchRenameDeleteAndDragOntoATile) 
     VideoSessionDlg* live = journey.OpenInLiveView(onAccount.Uid(0));
     ASSERT_NE(live, nullptr);
     ASSERT_EQ(journey.OpenInLiveView(porch), live);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->ItemOf(porch)->HasThumbnail(); }, kWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->ItemOf(CameraUid(porch))->HasThumbnail(); }, kWaitMs))
         << "the row never got its picture";
     const int porchTab = live->Tabs()->TabUids().indexOf(porch);
     ASSERT_EQ(porchTab, live->Tabs()->count() - 1);
@@ -203,7 +203,7 @@ TEST_F(DeviceListJourney, AddByUidAndFromTheSearchRenameDeleteAndDragOntoATile) 
     ASSERT_TRUE(journey::ChooseFromRowMenu(list, porch, DeviceListWidget::tr("Delete")));
     ASSERT_TRUE(journey.Boxes().WaitForCount(1));
     EXPECT_EQ(journey.Boxes().LastText(), "Device is already open, cannot be deleted or changed.");
-    EXPECT_GE(list->RowOf(porch), 0);
+    EXPECT_GE(list->RowOf(CameraUid(porch)), 0);
 }
 
 // A whole day of hours, every day of the week.

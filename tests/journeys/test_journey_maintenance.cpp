@@ -63,7 +63,7 @@ TEST_P(PasswordChange, TheCameraTakesItTheNextLoginUsesItAndTheListKeepsIt) {
         << "the camera still has " << Camera().password();
     // The program takes the password once the camera's answer arrived; a camera gone before it
     // answered leaves the program with the old one (and a log line that says so).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return journey.DeviceList()->ItemOf(Uid())->GetPassword() == newPassword; },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return journey.DeviceList()->ItemOf(CameraUid(Uid()))->GetPassword().text() == newPassword; },
                                 kWaitMs))
         << "the device list never took the new password";
 

@@ -132,7 +132,7 @@ public:
     }
     bool Online(const QString& uid) const {
         return QTest::qWaitFor([&] {
-            const DeviceWidget* row = List() ? List()->ItemOf(uid) : nullptr;
+            const DeviceWidget* row = List() ? List()->ItemOf(CameraUid(uid)) : nullptr;
             return row && row->StatusText() == DeviceWidget::StatusLabel(SessionThread::Status_Online);
         }, kWaitMs);
     }
@@ -201,13 +201,13 @@ void AddByUid(DeviceListDlg* list, const QString& name, const QString& uid, cons
     });
     ASSERT_TRUE(guitest::WindowDriver(list).Click("add_device"));
     ASSERT_TRUE(add.Wait(kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowOf(uid) >= 0; }, kWaitMs)) << "the added camera has no row";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowOf(CameraUid(uid)) >= 0; }, kWaitMs)) << "the added camera has no row";
 }
 
 QStringList RowsOf(DeviceListDlg* list, const guitest::EmulatedCameras& cameras) {
     QStringList names;
     for (std::size_t i = 0; i < cameras.Count(); ++i) {
-        if (const DeviceWidget* row = list->ItemOf(cameras.Uid(i))) {
+        if (const DeviceWidget* row = list->ItemOf(CameraUid(cameras.Uid(i)))) {
             names.append(row->GetName());
         }
     }
@@ -235,7 +235,7 @@ TEST(RestartJourney, AnAddedCameraComesBackAnotherAccountSeesOnlyItsOwnAndTheLog
     ASSERT_TRUE(first.Online(cameras.Uid(0)));
     AddByUid(first.List(), "Added", cameras.Uid(1), cameras.Password(1));
     ASSERT_TRUE(first.Online(cameras.Uid(1)));
-    ASSERT_TRUE(guitest::WindowDriver::DoubleClickRow(first.List()->ListView(), first.List()->RowOf(cameras.Uid(0))));
+    ASSERT_TRUE(guitest::WindowDriver::DoubleClickRow(first.List()->ListView(), first.List()->RowOf(CameraUid(cameras.Uid(0)))));
     ASSERT_TRUE(QTest::qWaitFor([] { return liveview::VideoSession() != nullptr; }, kWaitMs));
     VideoSessionDlg* live = liveview::VideoSession();
     VideoWidget* tile = live->Tabs()->FindVideo(cameras.Uid(0));
@@ -279,8 +279,8 @@ TEST(RestartJourney, AnAddedCameraComesBackAnotherAccountSeesOnlyItsOwnAndTheLog
     EXPECT_EQ(offeredUser, kSecond) << "the login does not offer the account of the last run";
     ASSERT_TRUE(third.Online(cameras.Uid(0)));
     ASSERT_TRUE(third.Online(cameras.Uid(1)));
-    EXPECT_EQ(third.List()->ItemOf(cameras.Uid(1))->GetName(), "Added");
-    EXPECT_EQ(third.List()->ItemOf(cameras.Uid(2)), nullptr);
+    EXPECT_EQ(third.List()->ItemOf(CameraUid(cameras.Uid(1)))->GetName(), "Added");
+    EXPECT_EQ(third.List()->ItemOf(CameraUid(cameras.Uid(2))), nullptr);
     third.ExitThroughTheCloseButton();
 
     CheckRuns(warnings, {&first, &second, &third});
@@ -312,7 +312,7 @@ TEST(RestartJourney, LocalModeKeepsItsCamerasWhenTheProgramNextStartsInAnotherLa
         }
     }));
     EXPECT_TRUE(localOffered) << "the login forgot local mode";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return second.List()->RowOf(cameras.Uid(0)) >= 0; }, kWaitMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.List()->RowOf(CameraUid(cameras.Uid(0))) >= 0; }, kWaitMs))
         << "the camera added in local mode is gone after a start in another language";
     second.ExitThroughTheCloseButton();
 

@@ -66,7 +66,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return session().IsConnected(uid); }, 10000));
         browser = new FileBrowseDlg;
         browser->InitWindow();
-        browser->AddDevice(uid, cameraName);
+        browser->AddDevice(CameraUid(uid), cameraName);
         browser->show();
     }
     void TearDown() override {
@@ -403,7 +403,7 @@ TEST_F(FileBrowse, InterruptedRecordingIsRepairedInTheBackgroundWhileTheOneBeing
     delete browser.data();
     browser = new FileBrowseDlg;
     browser->InitWindow();
-    browser->AddDevice(uid, QStringLiteral("killed"));
+    browser->AddDevice(CameraUid(uid), QStringLiteral("killed"));
     browser->show();
     ASSERT_TRUE(session().UpdateSession(uid, QStringLiteral("killed"), cameras.Password(0)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return session().IsConnected(uid); }, 10000));
@@ -505,7 +505,7 @@ TEST_F(FileBrowse, ClosingTheWindowStopsItsRepairAndLeavesNoFileHalfReplaced) {
     const auto open = [&] {
         browser = new FileBrowseDlg;
         browser->InitWindow();
-        browser->AddDevice(uid, QStringLiteral("killed"));
+        browser->AddDevice(CameraUid(uid), QStringLiteral("killed"));
         browser->show();
     };
     open();
@@ -591,7 +591,7 @@ TEST_F(FileBrowse, ScreenshotInGerman) {
     guitest::LanguageScope german(QStringLiteral("de"));
     browser = new FileBrowseDlg;
     browser->InitWindow();
-    browser->AddDevice(uid, cameraName);
+    browser->AddDevice(CameraUid(uid), cameraName);
     browser->show();
     const QDateTime alarm(QDate::currentDate(), QTime(10, 0));
     cameras.Camera(0).addPastEvent(1, static_cast<uint32_t>(alarm.toSecsSinceEpoch()));

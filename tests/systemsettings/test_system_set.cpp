@@ -149,7 +149,7 @@ TEST_F(SystemSet, ANewRecordingFolderTakesTheNextRecordingAndTheBrowserListsIt) 
 
     QPointer<FileBrowseDlg> browser = new FileBrowseDlg;
     browser->InitWindow();
-    browser->AddDevice(uid, cameras.Name(0));
+    browser->AddDevice(CameraUid(uid), cameras.Name(0));
     browser->show();
     browser->findChild<QComboBox*>(QStringLiteral("video_type"))->setCurrentIndex(1);
     QSignalSpy listed(browser.data(), &FileBrowseDlg::LocalListed);

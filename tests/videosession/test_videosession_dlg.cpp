@@ -90,7 +90,7 @@ protected:
 
     // Opens the camera and waits until its tile shows pictures and its replies are in.
     VideoWidget* OpenPlaying(std::size_t i) {
-        window->OpenVideo(Uid(i), cameras.Name(i));
+        window->OpenVideo(CameraUid(Uid(i)), cameras.Name(i));
         VideoWidget* tile = window->Tabs()->FindVideo(Uid(i));
         EXPECT_NE(tile, nullptr);
         if (!tile) {
@@ -140,7 +140,7 @@ TEST_F(VideoSession, OpensACameraPlayingAndASecondOpenChangesNothing) {
     EXPECT_EQ(window->findChild<QLabel*>("device_name")->text(), cameras.Name(0));
     const int tabs = window->Tabs()->count();
     const std::size_t starts = Count(0, IoVideoStart);
-    window->OpenVideo(Uid(0), cameras.Name(0));
+    window->OpenVideo(CameraUid(Uid(0)), cameras.Name(0));
     EXPECT_EQ(window->Tabs()->count(), tabs);
     EXPECT_EQ(Count(0, IoVideoStart), starts);
     EXPECT_EQ(window->Tabs()->FindVideo(Uid(0)), tile);
@@ -164,7 +164,7 @@ TEST_F(VideoSession, AnOpenedCameraIsCurrentAndPlaysWhileAnotherWindowIsActive) 
     list.activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &list; }, 5000));
 
-    window->OpenVideo(Uid(1), cameras.Name(1));
+    window->OpenVideo(CameraUid(Uid(1)), cameras.Name(1));
     VideoWidget* second = window->Tabs()->FindVideo(Uid(1));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(window->Tabs()->GetCurrentVideo(), second);
@@ -392,7 +392,7 @@ TEST_F(VideoSession, NoAdjustmentGoesOutBeforeTheCamerasValuesArrived) {
     MakeWindow();
     // A camera opened while its replies cannot come: the display record is still zeros.
     cameras.Camera(0).misbehaviour().silent = true;
-    window->OpenVideo(Uid(0), cameras.Name(0));
+    window->OpenVideo(CameraUid(Uid(0)), cameras.Name(0));
     const std::size_t sets = Count(0, IoSetVideoDisplayReq);
     window->OnUpdateColors("Brightness", 50);
     cameras.Camera(0).misbehaviour().silent = false;
@@ -481,7 +481,7 @@ TEST_F(VideoSession, DropsFromTheListOpenReplaceOrAreRefused) {
     ASSERT_EQ(grid->Tiles().size(), 4);
     const auto drop = [&](const QString& uid, VideoWidget* onto) {
         QMimeData data;
-        data.setData(liveview::kDeviceListMime, liveview::MakeDropPayload(uid, uid == Uid(1) ? cameras.Name(1) : "x"));
+        data.setData(liveview::kDeviceListMime, liveview::MakeDropPayload(CameraUid(uid), uid == Uid(1) ? cameras.Name(1) : "x"));
         const QPointF at = QPointF(onto->mapTo(window.data(), onto->rect().center()));
         // Straight to the window: the application routes drops only to a running drag's target.
         QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -534,7 +534,7 @@ TEST_F(VideoSession, ADropLandsOnTheTileUnderThePointer) {
         VideoWidget* target = grid->Tiles().at(c.tile);
         ASSERT_TRUE(target->GetUID().isEmpty());
         QMimeData data;
-        data.setData(liveview::kDeviceListMime, liveview::MakeDropPayload(Uid(1), cameras.Name(1)));
+        data.setData(liveview::kDeviceListMime, liveview::MakeDropPayload(CameraUid(Uid(1)), cameras.Name(1)));
         QDropEvent event(QPointF(target->mapTo(window.data(), target->rect().center())), Qt::CopyAction, &data,
                          Qt::LeftButton, Qt::NoModifier);
         static_cast<QObject*>(window.data())->event(&event);
@@ -570,22 +570,22 @@ TEST_F(VideoSession, EscapeAndCloseBothAskAndNoKeepsTheWindow) {
 }
 
 TEST_F(VideoSession, TheListOpensIntoOneWindowAndANewOneAfterItClosed) {
-    liveview::OpenCameraInLiveView(Uid(0));
+    liveview::OpenCameraInLiveView(CameraUid(Uid(0)));
     VideoSessionDlg* first = liveview::VideoSession();
     ASSERT_NE(first, nullptr);
     window = first;
     ASSERT_TRUE(QTest::qWaitFor([&] { return Session().IsPlaying(Uid(0)); }, 5000));
-    liveview::OpenCameraInLiveView(Uid(1));
+    liveview::OpenCameraInLiveView(CameraUid(Uid(1)));
     EXPECT_EQ(liveview::VideoSession(), first);
     EXPECT_NE(first->Tabs()->FindVideo(Uid(1)), nullptr);
-    liveview::CloseCameraInLiveView(Uid(1));
+    liveview::CloseCameraInLiveView(CameraUid(Uid(1)));
     EXPECT_EQ(first->Tabs()->FindVideo(Uid(1)), nullptr);
 
     boxes.QueueAnswer(QMessageBox::Yes);
     first->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
     EXPECT_EQ(liveview::VideoSession(), nullptr);
-    liveview::OpenCameraInLiveView(Uid(0));
+    liveview::OpenCameraInLiveView(CameraUid(Uid(0)));
     window = liveview::VideoSession();
     ASSERT_TRUE(window);
     EXPECT_NE(window->Tabs()->FindVideo(Uid(0)), nullptr);

@@ -76,21 +76,21 @@ TEST_F(SnapshotFiles, UnwritableFolderIsAnErrorNotAName) {
 TEST(PresetStore, StoresAndClearsOneKeyPerPreset) {
     QTemporaryDir dir;
     liveview::PresetStore store(dir.filePath("video_session.ini"));
-    ASSERT_TRUE(store.Store("UID1", 0, "../temp/PresetPoint/UID1_0.png"));
-    ASSERT_TRUE(store.Store("UID1", 4, "../temp/PresetPoint/UID1_4.png"));
-    ASSERT_TRUE(store.Store("UID2", 0, "../temp/PresetPoint/UID2_0.png"));
-    EXPECT_EQ(store.Picture("UID1", 4), "../temp/PresetPoint/UID1_4.png");
-    ASSERT_TRUE(store.Clear("UID1", 4));
-    EXPECT_TRUE(store.Picture("UID1", 4).isEmpty());
-    EXPECT_EQ(store.Picture("UID1", 0), "../temp/PresetPoint/UID1_0.png");
-    EXPECT_EQ(store.Picture("UID2", 0), "../temp/PresetPoint/UID2_0.png");
+    ASSERT_TRUE(store.Store(CameraUid("UID1"), 0, "../temp/PresetPoint/UID1_0.png"));
+    ASSERT_TRUE(store.Store(CameraUid("UID1"), 4, "../temp/PresetPoint/UID1_4.png"));
+    ASSERT_TRUE(store.Store(CameraUid("UID2"), 0, "../temp/PresetPoint/UID2_0.png"));
+    EXPECT_EQ(store.Picture(CameraUid("UID1"), 4), "../temp/PresetPoint/UID1_4.png");
+    ASSERT_TRUE(store.Clear(CameraUid("UID1"), 4));
+    EXPECT_TRUE(store.Picture(CameraUid("UID1"), 4).isEmpty());
+    EXPECT_EQ(store.Picture(CameraUid("UID1"), 0), "../temp/PresetPoint/UID1_0.png");
+    EXPECT_EQ(store.Picture(CameraUid("UID2"), 0), "../temp/PresetPoint/UID2_0.png");
     QSettings raw(dir.filePath("video_session.ini"), QSettings::IniFormat);
     EXPECT_EQ(raw.value("UID1/PresetPoint0").toString(), "../temp/PresetPoint/UID1_0.png");
 }
 
 TEST(DropPayload, OnlySmallCleanPayloadsOfRegisteredCamerasCount) {
     const auto registered = [](const QString& uid) { return uid == "KNOWN"; };
-    QByteArray truncated = liveview::MakeDropPayload("KNOWN", "Front door");
+    QByteArray truncated = liveview::MakeDropPayload(CameraUid("KNOWN"), "Front door");
     truncated.chop(3);
     QByteArray oversized;
     {
@@ -105,9 +105,9 @@ TEST(DropPayload, OnlySmallCleanPayloadsOfRegisteredCamerasCount) {
         bool accepted;
     };
     const Case cases[] = {
-        {"camera of the list", liveview::MakeDropPayload("KNOWN", "Front door"), true},
-        {"unknown camera", liveview::MakeDropPayload("OTHER", "x"), false},
-        {"empty uid", liveview::MakeDropPayload("", "x"), false},
+        {"camera of the list", liveview::MakeDropPayload(CameraUid("KNOWN"), "Front door"), true},
+        {"unknown camera", liveview::MakeDropPayload(CameraUid("OTHER"), "x"), false},
+        {"empty uid", liveview::MakeDropPayload(CameraUid(""), "x"), false},
         {"truncated", truncated, false},
         {"oversized", oversized, false},
         {"lying length", hugeLength, false},
@@ -117,7 +117,7 @@ TEST(DropPayload, OnlySmallCleanPayloadsOfRegisteredCamerasCount) {
         const auto camera = liveview::ParseDropPayload(c.payload, registered);
         EXPECT_EQ(camera.has_value(), c.accepted) << c.what;
         if (camera) {
-            EXPECT_EQ(camera->uid, "KNOWN");
+            EXPECT_EQ(camera->uid.text(), "KNOWN");
             EXPECT_EQ(camera->name, "Front door");
         }
     }
