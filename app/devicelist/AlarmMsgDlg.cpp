@@ -133,16 +133,50 @@ void AlarmMsgDlg::InitData() {
 }
 
 void AlarmMsgDlg::AddDevice(const CameraUid& uid, const QString& strName) {
-    const QString& strUID = uid.text();
-    const int row = m_pDeviceList->count();
-    m_rowUIDs.insert(row, strUID);
-    m_pDeviceList->addItem(strName);
-    if (m_pLinkvane) {
-        if (SessionThread* session = m_pLinkvane->GetSession(strUID)) {
-            connect(session, &SessionThread::AlarmListReceived, this, &AlarmMsgDlg::OnUpdateAlarmList);
-        }
+    const int known = RowOfUid(uid.text());
+    if (known >= 0) {
+        m_pDeviceList->item(known)->setText(strName);
+        FollowSession(uid);
+        return;
     }
+    m_rowUIDs.insert(m_pDeviceList->count(), uid.text());
+    m_pDeviceList->addItem(strName);
+    FollowSession(uid);
     m_pDeviceList->setCurrentRow(0);
+}
+
+void AlarmMsgDlg::FollowSession(const CameraUid& uid) {
+    SessionThread* session = m_pLinkvane && !m_followed.contains(uid.text()) ? m_pLinkvane->GetSession(uid.text())
+                                                                              : nullptr;
+    if (!session)
+        return;
+    m_followed.insert(uid.text());
+    connect(session, &SessionThread::AlarmListReceived, this, &AlarmMsgDlg::OnUpdateAlarmList);
+    // Queued: the session library is still deleting the camera's threads when this is emitted.
+    connect(session, &QObject::destroyed, this, [this, uid] { RemoveDevice(uid); }, Qt::QueuedConnection);
+}
+
+void AlarmMsgDlg::RemoveDevice(const CameraUid& uid) {
+    const int row = RowOfUid(uid.text());
+    if (row < 0)
+        return;
+    QStringList uids = m_rowUIDs.values();
+    uids.removeAt(row);
+    m_rowUIDs.clear();
+    for (int i = 0; i < uids.size(); ++i)
+        m_rowUIDs.insert(i, uids.at(i));
+    m_followed.remove(uid.text());
+    m_store.Clear(uid.text());
+    delete m_pDeviceList->takeItem(row);
+    OnChangedDevice(CurrentRow());
+}
+
+int AlarmMsgDlg::RowOfUid(const QString& strUID) const {
+    for (auto it = m_rowUIDs.cbegin(); it != m_rowUIDs.cend(); ++it) {
+        if (it.value() == strUID)
+            return it.key();
+    }
+    return -1;
 }
 
 void AlarmMsgDlg::AddEvent(const CameraUid& uid, uint32_t time, uint32_t type) {

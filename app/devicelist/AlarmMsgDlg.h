@@ -11,6 +11,7 @@
 #include "records/Records.h"
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 class Linkvane;
@@ -25,8 +26,11 @@ class AlarmMsgDlg : public WindowBase {
 public:
     explicit AlarmMsgDlg(Linkvane* pLinkvane, QWidget* parent = nullptr);
 
-    // A camera row: the camera's alarm-list answers are connected and row 0 becomes current.
+    // A camera row: the camera's alarm-list answers are connected and row 0 becomes current. A
+    // camera listed already keeps its row and takes the new name. The row goes by itself once the
+    // camera's session is gone (the camera was deleted from the list).
     void AddDevice(const CameraUid& uid, const QString& strName);
+    void RemoveDevice(const CameraUid& uid);
     // Stored; shown at the next page action or device change.
     void AddEvent(const CameraUid& uid, uint32_t time, uint32_t type);
 
@@ -58,9 +62,13 @@ protected:
 private:
     void SetPageText(const QString& text);
     int CurrentRow() const;
+    int RowOfUid(const QString& strUID) const;
+    // Connects the camera's session once it exists.
+    void FollowSession(const CameraUid& uid);
 
     Linkvane* m_pLinkvane = nullptr; // not owned
     QMap<int, QString> m_rowUIDs;
+    QSet<QString> m_followed; // cameras whose session is connected
     AlarmStore m_store;
     QDateEdit* m_pStartDate = nullptr;
     QDateEdit* m_pEndDate = nullptr;

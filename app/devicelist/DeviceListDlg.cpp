@@ -300,6 +300,10 @@ void DeviceListDlg::OnUpdateDevice(DeviceAttribute device) {
     }
     item->SetName(name);
     item->SetPassword(password);
+    // An alarm window made earlier lists this camera too, under the name it has now (a camera
+    // still waiting for its session joins it when the session is made).
+    if (m_pAlarmMsgDlg && !m_pendingSessions.contains(uid))
+        m_pAlarmMsgDlg->AddDevice(uid, name);
     // A camera still waiting for its session gets name and password with it.
     if (!m_pendingSessions.contains(uid)) {
         m_pLinkvane->Reconnect(uid.text());
@@ -362,6 +366,8 @@ void DeviceListDlg::StartPendingSessions() {
         }
         ConnectSession(uid);
         item->AttachFrame();
+        if (m_pAlarmMsgDlg)
+            m_pAlarmMsgDlg->AddDevice(uid, item->GetName());
         m_pLinkvane->Reconnect(uid.text());
         SendDeviceName(uid, item->GetName());
     }
