@@ -9,6 +9,7 @@
 #include "DeviceListDlg.h"
 #include "DeviceListWidget.h"
 #include "DeviceWidget.h"
+#include "FileBrowseDlg.h"
 #include "GuiTestSupport.h"
 #include "JourneySteps.h"
 #include "Linkvane.h"
@@ -273,6 +274,71 @@ TEST_F(DeviceListJourney, AnAlarmReachesTheAlarmWindowAndASavedScheduleRecordsBy
     // ---- A second alarm while the window is open shows in it too.
     onAccount.Camera(0).raiseEvent(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return alarms->Store().Page(uid, 1).events.size() == 2; }, kWaitMs));
+}
+
+TEST_F(DeviceListJourney, TheAlarmWindowAndTheRecordingsBrowserFollowTheListsAddsAndDeletes) {
+    ASSERT_TRUE(journey.LogIn());
+    DeviceListDlg* list = journey.DeviceList();
+    ASSERT_TRUE(journey.WaitForStatus(onAccount.Uid(0), SessionThread::Status_Online));
+    guitest::WindowDriver listDriver(list);
+
+    // Both windows open before the camera is added.
+    ASSERT_TRUE(listDriver.Click("alarm_msg"));
+    AlarmMsgDlg* alarms = list->AlarmWindow();
+    ASSERT_NE(alarms, nullptr);
+    guitest::WhenShown<FileBrowseDlg> browserShown;
+    ASSERT_TRUE(listDriver.Click("file_browse"));
+    ASSERT_TRUE(browserShown.Wait(kWaitMs));
+    FileBrowseDlg* browser = browserShown.Window();
+    auto* browserCameras = browser->findChild<QListWidget*>("device_list");
+    auto* alarmCameras = alarms->findChild<QListWidget*>("alarm_device");
+    const auto names = [](QListWidget* rows) {
+        QStringList shown;
+        for (int row = 0; row < rows->count(); ++row) {
+            shown.append(rows->item(row)->text());
+        }
+        return shown.join(", ").toStdString();
+    };
+    ASSERT_EQ(names(alarmCameras), "Front door");
+    ASSERT_EQ(names(browserCameras), "Front door");
+
+    // ---- A camera added now: its alarm shows in the alarm window under its name, and the
+    // browser offers it when it is shown again.
+    const QString porch = toAdd.Uid(0);
+    {
+        guitest::WhenShown<AddDeviceDlg> add(
+            [&](AddDeviceDlg* dialog) { FillAddDialog(dialog, "Porch", porch, toAdd.Password(0)); });
+        ASSERT_TRUE(listDriver.Click("add_device"));
+        ASSERT_TRUE(add.Wait(kWaitMs));
+    }
+    ASSERT_TRUE(journey.WaitForStatus(porch, SessionThread::Status_Online));
+    toAdd.Camera(0).raiseEvent(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alarms->Store().Page(porch, 1).events.size() == 1; }, kWaitMs));
+    EXPECT_EQ(names(alarmCameras), "Front door, Porch") << "the alarm window does not list the added camera";
+    ASSERT_TRUE(listDriver.Click("file_browse"));
+    EXPECT_EQ(names(browserCameras), "Front door, Porch");
+
+    // ---- The camera deleted: neither window offers it any more.
+    ASSERT_TRUE(journey::ChooseFromRowMenu(list, porch, DeviceListWidget::tr("Delete")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowOf(CameraUid(porch)) < 0; }, kWaitMs));
+    ASSERT_TRUE(listDriver.Click("file_browse"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return names(browserCameras) == "Front door"; }, kWaitMs))
+        << "the browser still offers " << names(browserCameras);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return names(alarmCameras) == "Front door"; }, kWaitMs))
+        << "the alarm window still offers " << names(alarmCameras);
+
+    // ---- A camera renamed: both windows call it by its new name.
+    {
+        guitest::WhenShown<AddDeviceDlg> modify(
+            [&](AddDeviceDlg* dialog) { FillAddDialog(dialog, "Front gate", QString(), onAccount.Password(0)); });
+        ASSERT_TRUE(journey::ChooseFromRowMenu(list, onAccount.Uid(0), DeviceListWidget::tr("Modify")));
+        ASSERT_TRUE(modify.Wait(kWaitMs));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->ItemOf(CameraUid(onAccount.Uid(0)))->GetName() == "Front gate"; },
+                                kWaitMs));
+    ASSERT_TRUE(listDriver.Click("file_browse"));
+    EXPECT_EQ(names(browserCameras), "Front gate");
+    EXPECT_EQ(names(alarmCameras), "Front gate");
 }
 
 } // namespace
