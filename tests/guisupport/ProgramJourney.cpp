@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QMutexLocker>
 #include <QSettings>
 #include <QTest>
@@ -128,7 +129,8 @@ bool ProgramJourney::LogInLocally() {
     {
         QSettings list(SettingsPaths::DeviceListPath(localUser), QSettings::IniFormat);
         for (std::size_t i = 0; i < m_cameras.Count(); ++i) {
-            LocalDeviceList::Save(list, CameraUid(m_cameras.Uid(i)), m_cameras.Name(i), CameraPassword(m_cameras.Password(i)));
+            LocalDeviceList::Save(list, CameraUid(m_cameras.Uid(i)), m_cameras.Name(i),
+                                  CameraPassword(m_cameras.Password(i)));
         }
         list.sync();
         EXPECT_EQ(list.status(), QSettings::NoError);

@@ -8,8 +8,10 @@
 // A journey also fails on faults no step looks for: a precondition warning ("Asserted, file:") in
 // any log file of its run, a Qt warning about a broken connection ("QObject::connect", "No such
 // signal/slot") while it lives, and a message box that showed its text cut. Finish() checks them
-// after the program has stopped, so that its teardown counts as well. Each test case runs in a process of its own under ctest: the
-// log writers keep their first file, so a second case in the same process would not see its lines.
+// after the program has stopped, so that its teardown counts as well. Each test case runs in a
+// process of its own under ctest: the log writers keep their first file, so a second case in the
+// same process would not see its lines. Every box the journey does not answer itself is answered
+// Yes (Boxes() changes that and holds what each box said).
 //
 //   guitest::EmulatedCameras cameras({...});        // first: the P2P settings are read at start
 //   guitest::AccountServer server;                  // optional: local mode needs none
@@ -23,7 +25,6 @@
 #include "MessageBoxResponder.h"
 #include "ProgramUnderTest.h"
 
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 

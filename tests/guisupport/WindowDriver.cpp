@@ -104,7 +104,11 @@ bool WindowDriver::ClickRow(QAbstractItemView* view, int row) {
     }
     const QModelIndex index = view->model()->index(row, 0);
     view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    const QPoint middle = view->visualRect(index).center();
+    // As for a double-click: a widget showing the row gets the click first.
+    QWidget* under = view->viewport()->childAt(middle);
+    QWidget* target = under ? under : view->viewport();
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(view->viewport(), middle));
     return true;
 }
 

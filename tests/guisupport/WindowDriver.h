@@ -44,7 +44,8 @@ public:
     // running test when the part is null, hidden or disabled.
     static bool Click(QAbstractButton* button);
     static bool Type(QLineEdit* edit, const QString& text);
-    // Clicks the middle of the list's row once (a page list, a table's first column).
+    // Clicks the middle of the list's row once (a page list, a table's first column), on whatever
+    // widget shows it.
     static bool ClickRow(QAbstractItemView* view, int row);
     // Picks the entry with the keyboard (Home, then Down), as a person does without the pop-up.
     static bool Choose(QComboBox* box, int index);

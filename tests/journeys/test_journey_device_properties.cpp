@@ -11,6 +11,7 @@
 #include "DetectSetWidget.h"
 #include "DetectWidget.h"
 #include "DeviceListDlg.h"
+#include "DeviceListWidget.h"
 #include "DeviceSetDlg.h"
 #include "EmailSetDlg.h"
 #include "IPAddressEdit.h"
@@ -21,6 +22,7 @@
 #include "StatusWidget.h"
 #include "TabVideoWidget.h"
 #include "TimeSetDlg.h"
+#include "WifiSetWidget.h"
 #include "VideoSessionDlg.h"
 #include "VideoWidget.h"
 #include "records/IoTypes.h"
@@ -28,9 +30,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -187,12 +192,44 @@ TEST_F(DeviceProperties, OpenForTheCameraOfTheTileWithEveryPageShowingTheCameraV
     EXPECT_TRUE(journey.Boxes().Texts().filter("could not").isEmpty()) << journey.Boxes().Texts().join(" | ").toStdString();
 }
 
-// With both cameras in the live view, the window is for the camera of the tile in front, and what
-// is changed there reaches that camera alone.
-TEST_F(DeviceProperties, OpenForTheCameraInFrontWhenTwoAreShown) {
-    ASSERT_EQ(journey.OpenInLiveView(cameras.Uid(1)), live.data());
-    VideoWidget* garden = live->Tabs()->FindVideo(cameras.Uid(1));
-    ASSERT_NE(garden, nullptr);
+// Right-clicks the row (on whatever widget shows it) and clicks the menu's entry.
+bool ChooseFromRowMenu(QAbstractItemView* view, int row, const QString& entry) {
+    const QPoint middle = view->visualRect(view->model()->index(row, 0)).center();
+    QWidget* under = view->viewport()->childAt(middle);
+    QWidget* target = under ? under : view->viewport();
+    QTest::mousePress(target, Qt::RightButton, {}, target->mapFrom(view->viewport(), middle));
+    QTest::mouseRelease(target, Qt::RightButton, {}, target->mapFrom(view->viewport(), middle));
+    QMenu* menu = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* shown = qobject_cast<QMenu*>(widget); shown && shown->isVisible()) {
+                menu = shown;
+            }
+        }
+        return menu != nullptr;
+    }, kWaitMs)) << "no menu for the row";
+    if (!menu) {
+        return false;
+    }
+    for (QAction* action : menu->actions()) {
+        if (action->text() == entry) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            return true;
+        }
+    }
+    ADD_FAILURE() << "the row's menu has no " << entry.toStdString();
+    return false;
+}
+
+// The device list's own way to the device properties: its row menu opens the camera in the live
+// view (the list has no entry of its own for them). With both cameras shown there, the window is
+// for the camera in front, and what is changed there reaches that camera alone.
+TEST_F(DeviceProperties, OpenFromTheListMenuForTheCameraInFrontWhenTwoAreShown) {
+    DeviceListDlg* list = journey.DeviceList();
+    ASSERT_TRUE(ChooseFromRowMenu(list->ListView(), list->RowOf(CameraUid(cameras.Uid(1))), DeviceListWidget::tr("Open")));
+    VideoWidget* garden = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (garden = live->Tabs()->FindVideo(cameras.Uid(1))) != nullptr; }, kWaitMs))
+        << "the menu's Open did not show the camera in the live view";
     ASSERT_EQ(live->Tabs()->GetCurrentVideo(), garden) << "the camera opened last is not in front";
     ASSERT_TRUE(QTest::qWaitFor([&] { return garden->PaintedFrames() > 0; }, kWaitMs));
     const camsim::SettingsState door = journeytest::Stored(Camera());
@@ -246,6 +283,9 @@ TEST_F(DeviceProperties, EachPageChangeReachesTheCameraAndNothingBesideItMoves) 
              QTest::keyClick(slider, Qt::Key_Right);
          },
          [](camsim::SettingsState& s) { s.alarm.md_sensitivity += 1; }},
+        {"motion detection off", "Alarm setup",
+         [](DeviceSetDlg* w) { guitest::WindowDriver(w).ClickText(AlarmSetWidget::tr("Motion")); },
+         [](camsim::SettingsState& s) { s.alarm.md_sensitivity = 0; }},
         {"e-mail receiver", "Alarm setup",
          [](DeviceSetDlg* w) {
              InDialog<EmailSetDlg>([&] { ClickButton(w->AlarmPage(), AlarmSetWidget::tr("Setup")); },
@@ -289,11 +329,31 @@ TEST_F(DeviceProperties, EachPageChangeReachesTheCameraAndNothingBesideItMoves) 
         {"wi-fi password", "WIFI setup",
          [](DeviceSetDlg* w) { guitest::WindowDriver(w).Type("wifi_password", "wifi-pass-2"); },
          [](camsim::SettingsState& s) { records::SetText(s.wifi.password, "wifi-pass-2"); }},
+        {"wi-fi network found by the search", "WIFI setup",
+         [](DeviceSetDlg* w) {
+             ASSERT_TRUE(guitest::WindowDriver(w->WifiPage()).ClickText(WifiSetWidget::tr("Search")));
+             auto* list = Child<QListWidget>(w, "wifi_list");
+             ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == 3; }, kWaitMs)) << "the search found nothing";
+             // Strongest first: CamSimNet, CamSimGuest, Workshop-WEP.
+             ASSERT_TRUE(guitest::WindowDriver::ClickRow(list, 1));
+             EXPECT_EQ(Child<QLineEdit>(w, "wifi_ssid")->text(), "CamSimGuest");
+         },
+         [](camsim::SettingsState& s) {
+             s.wifi = {};
+             records::SetText(s.wifi.ssid, "CamSimGuest");
+             s.wifi.mode = records::kWifiModeInfrastructure;
+             s.wifi.enctype = records::kWifiSecurityNone;
+             s.wifi.status = records::kWifiStatusConnected;
+             s.wifi.signal = 45;
+         }},
         {"gateway", "Net setup",
          [](DeviceSetDlg* w) {
              guitest::WindowDriver::Type(w->NetPage()->findChildren<IPAddressEdit*>().at(2), "192.0.2.254");
          },
          [](camsim::SettingsState& s) { records::SetText(s.net.gateway, "192.0.2.254"); }},
+        {"automatic address", "Net setup",
+         [](DeviceSetDlg* w) { guitest::WindowDriver(w).Click("net_auto"); },
+         [](camsim::SettingsState& s) { s.net.dhcp = 1; }},
     };
     const camsim::SettingsState garden = journeytest::Stored(cameras.Camera(1));
     for (const PageChange& change : changes) {
@@ -328,6 +388,97 @@ TEST_F(DeviceProperties, EachPageChangeReachesTheCameraAndNothingBesideItMoves) 
     }));
     EXPECT_EQ(journeytest::Differences(garden, journeytest::Stored(cameras.Camera(1))).join(", ").toStdString(), "")
         << "the other camera was changed";
+}
+
+// The status page's Format empties the camera's card once the person confirms, and says so.
+TEST_F(DeviceProperties, FormatOnTheStatusPageEmptiesTheCardAfterTheQuestion) {
+    ASSERT_GT(Camera().sdCard().count(), 0u);
+    const std::size_t recordings = Camera().sdCard().count();
+    journey.Boxes().Clear();
+    ASSERT_TRUE(RunProperties([&](DeviceSetDlg* window) {
+        journeytest::CommandLog commands(Camera());
+        journey.Boxes().QueueAnswer(QMessageBox::No);
+        ASSERT_TRUE(ClickButton(window->StatusPage(), StatusWidget::tr("Format")));
+        EXPECT_EQ(commands.UntilFlushed(journey.Session(), Uid()), std::vector<uint32_t>()) << "declined, yet sent";
+        EXPECT_EQ(Camera().sdCard().count(), recordings);
+        ASSERT_TRUE(ClickButton(window->StatusPage(), StatusWidget::tr("Format")));
+        EXPECT_TRUE(journey.Boxes().WaitForCount(3)) << journey.Boxes().Texts().join(" | ").toStdString();
+        ClickButton(window, DeviceSetDlg::tr("Cancel"));
+    }));
+    EXPECT_EQ(journey.Boxes().Texts(),
+              (QStringList{StatusWidget::tr("Are you sure you want to format the SD Card?"),
+                           StatusWidget::tr("Are you sure you want to format the SD Card?"),
+                           StatusWidget::tr("SD card successfully formatted.")}));
+    EXPECT_EQ(Camera().sdCard().count(), 0u) << "the card still holds recordings (it held " << recordings << ")";
+}
+
+// The camera's clock as the status page shows it, running.
+QDateTime ShownClock(DeviceSetDlg* window) {
+    return QLocale::system().toDateTime(Child<QLabel>(window->StatusPage(), "status_time")->text(),
+                                        QLocale::ShortFormat);
+}
+
+// The person reads the status page for a while, then opens the time dialog to look at or change
+// the camera's clock: the dialog shows the clock as it is then, not as it was when the window
+// opened, and submitting it unchanged leaves the camera's clock where it was.
+TEST_F(DeviceProperties, TimeDialogOpenedLaterShowsAndKeepsTheRunningClock) {
+    constexpr int kReadingSeconds = 5;
+    const camsim::SettingsState before = journeytest::Stored(Camera());
+    journeytest::CommandLog commands(Camera());
+    ASSERT_TRUE(RunProperties([&](DeviceSetDlg* window) {
+        const QDateTime opened = ShownClock(window);
+        ASSERT_TRUE(opened.isValid()) << "the status page shows no clock";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ShownClock(window) >= opened.addSecs(kReadingSeconds); }, 3 * kWaitMs));
+        InDialog<TimeSetDlg>([&] { ClickButton(window->StatusPage(), StatusWidget::tr("Setup")); },
+                             [&](TimeSetDlg* time) {
+                                 const QDateTime running = ShownClock(window);
+                                 const QDateTime shown(time->findChild<QDateEdit*>()->date(),
+                                                       time->findChild<QTimeEdit*>()->time());
+                                 EXPECT_LE(std::abs(shown.secsTo(running)), 1)
+                                     << "the dialog shows " << shown.toString(Qt::ISODate).toStdString()
+                                     << " while the page shows " << running.toString(Qt::ISODate).toStdString();
+                                 ClickButton(time, TimeSetDlg::tr("Submit"));
+                             });
+        ClickButton(window, DeviceSetDlg::tr("Cancel"));
+    }));
+    const std::vector<uint32_t> sent = commands.UntilFlushed(journey.Session(), Uid());
+    ASSERT_NE(std::find(sent.begin(), sent.end(), uint32_t(IoSetNtpReq)), sent.end()) << "no time was sent";
+    // What the camera keeps: its clock's offset from this computer's clock, in whole seconds.
+    const camsim::SettingsState after = journeytest::Stored(Camera());
+    EXPECT_EQ(after.ntp.mode, before.ntp.mode);
+    EXPECT_LE(std::abs(after.clockOffsetSeconds - before.clockOffsetSeconds), 2)
+        << "submitting the clock unchanged moved the camera's clock by "
+        << after.clockOffsetSeconds - before.clockOffsetSeconds << " s";
+}
+
+// The local schedule (recording on this computer) goes to this computer's disk, not to the camera,
+// and a reopened window shows it again.
+TEST_F(DeviceProperties, LocalScheduleIsKeptOnThisComputerAndNotSentToTheCamera) {
+    const camsim::SettingsState before = journeytest::Stored(Camera());
+    const QString file = journey.Program().Path(QStringLiteral("conf/") + Uid() + QStringLiteral(".dat"));
+    ASSERT_FALSE(QFile::exists(file));
+    journeytest::CommandLog commands(Camera());
+    ASSERT_TRUE(RunProperties([&](DeviceSetDlg* window) {
+        ASSERT_TRUE(OpenPage(window, PageRow(window, "Record schedule")));
+        ClickTab(window->Schedules(), 0);
+        QTableWidget* week = window->Schedules()->LocalTab()->WeekTable();
+        for (const int hour : {7, 8}) {
+            QTest::mouseClick(week->viewport(), Qt::LeftButton, {}, week->visualItemRect(week->item(1, hour)).center());
+        }
+        ClickButton(window, DeviceSetDlg::tr("OK"));
+    }));
+    const std::vector<uint32_t> sent = commands.UntilFlushed(journey.Session(), Uid());
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), uint32_t(IoSetRecordScheduleReq)), 0) << "sent to the camera";
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << file.toStdString();
+    SMsgAVIoctrlRecordSchedule stored{};
+    ASSERT_EQ(written.read(reinterpret_cast<char*>(&stored), sizeof(stored)), qint64(sizeof(stored)));
+    EXPECT_EQ(stored.week[1], (1u << 7) | (1u << 8));
+    EXPECT_EQ(journeytest::Differences(before, journeytest::Stored(Camera())).join(", ").toStdString(), "");
+    ASSERT_TRUE(RunProperties([&](DeviceSetDlg* window) {
+        EXPECT_EQ(SelectedHours(window->Schedules()->LocalTab()->WeekTable(), 1), (1u << 7) | (1u << 8));
+        ClickButton(window, DeviceSetDlg::tr("Cancel"));
+    }));
 }
 
 // How the person leaves the window after a change, and whether the change is kept.

@@ -9,6 +9,7 @@
 #include "DeviceListDlg.h"
 #include "DeviceSetDlg.h"
 #include "EmailSetDlg.h"
+#include "MaintenanceWidget.h"
 #include "StatusWidget.h"
 #include "TimeSetDlg.h"
 #include "VideoSessionDlg.h"
@@ -73,6 +74,18 @@ TEST_P(SettingsTour, EveryWindowAndPageOnTheWay) {
                                   Picture(mail, "email_set");
                                   ClickButton(mail, EmailSetDlg::tr("Cancel"));
                               });
+        // The maintenance questions, declined: their texts must fit their boxes in this
+        // language too (the journey fails on a box whose text was cut).
+        ASSERT_TRUE(OpenPage(window, PageRow(window, "Maintenance")));
+        journey.Boxes().SetAnswer(QMessageBox::No);
+        journey.Boxes().Clear();
+        guitest::WindowDriver page(window->MaintenancePage());
+        page.ClickText(MaintenanceWidget::tr("Reboot"));
+        page.ClickText(MaintenanceWidget::tr("Restore to Factory settings"));
+        page.Type("firmware_path", QStringLiteral("/nonexistent/camera-v9.csf"));
+        page.ClickText(MaintenanceWidget::tr("Update"));
+        EXPECT_EQ(journey.Boxes().Count(), 3) << journey.Boxes().Texts().join(" | ").toStdString();
+        journey.Boxes().SetAnswer(QMessageBox::Yes);
         ClickButton(window, DeviceSetDlg::tr("Cancel"));
     }));
 }
