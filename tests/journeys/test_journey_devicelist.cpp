@@ -22,6 +22,7 @@
 #include "VideoSessionDlg.h"
 #include "VideoWidget.h"
 #include "record/RecordPaths.h"
+#include "record/RecordingRepair.h"
 #include "records/IoTypes.h"
 #include "records/Schedule.h"
 
@@ -274,6 +275,19 @@ TEST_F(DeviceListJourney, AnAlarmReachesTheAlarmWindowAndASavedScheduleRecordsBy
     // ---- A second alarm while the window is open shows in it too.
     onAccount.Camera(0).raiseEvent(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return alarms->Store().Page(uid, 1).events.size() == 2; }, kWaitMs));
+
+    // ---- The confirmed exit ends the schedule recording with a finished file.
+    bool quit = false;
+    list->SetQuit([&quit] { quit = true; });
+    journey.Boxes().Clear();
+    ASSERT_TRUE(guitest::WindowDriver(list).Click("close"));
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(journey.Boxes().Texts(), QStringList{"Are you sure you want to exit?"});
+    EXPECT_FALSE(journey.Session().IsScheduleRecord(uid));
+    const QStringList files = AvisBelow(saveDir);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return record::IsCompleteAvi(files.first()); }, kWaitMs))
+        << files.first().toStdString() << " was left unfinished by the exit";
 }
 
 TEST_F(DeviceListJourney, TheAlarmWindowAndTheRecordingsBrowserFollowTheListsAddsAndDeletes) {
