@@ -91,12 +91,13 @@ TEST_F(DeviceListJourney, AddByUidAndFromTheSearchRenameDeleteAndDragOntoATile) 
     ASSERT_TRUE(journey.WaitForStatus(onAccount.Uid(0), SessionThread::Status_Online));
     guitest::SaveScreenshot(list, "journey_device_list_dlg_online_en");
 
-    // ---- Add by UID and password: typed in lower case, kept in upper case, online.
+    // ---- Add by UID and password: typed in lower case, kept in upper case; a mistyped password
+    // shows on the row, and the row's Modify with the right one brings the camera online.
     const QString porch = toAdd.Uid(0);
     {
         guitest::WhenShown<AddDeviceDlg> add([&](AddDeviceDlg* dialog) {
             guitest::SaveScreenshot(dialog, "journey_add_device_dlg_by_uid_en");
-            FillAddDialog(dialog, "Porch", porch.toLower(), toAdd.Password(0));
+            FillAddDialog(dialog, "Porch", porch.toLower(), "mistyped");
         });
         ASSERT_TRUE(guitest::WindowDriver(list).Click("add_device"));
         ASSERT_TRUE(add.Wait(kWaitMs));
@@ -104,6 +105,13 @@ TEST_F(DeviceListJourney, AddByUidAndFromTheSearchRenameDeleteAndDragOntoATile) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowOf(CameraUid(porch)) >= 0; }, kWaitMs))
         << journey.Boxes().Texts().join(" | ").toStdString();
     EXPECT_EQ(list->ItemOf(CameraUid(porch))->GetName(), "Porch");
+    ASSERT_TRUE(journey.WaitForStatus(porch, SessionThread::Status_InvalidPassword));
+    {
+        guitest::WhenShown<AddDeviceDlg> modify(
+            [&](AddDeviceDlg* dialog) { FillAddDialog(dialog, "Porch", QString(), toAdd.Password(0)); });
+        ASSERT_TRUE(journey::ChooseFromRowMenu(list, porch, DeviceListWidget::tr("Modify")));
+        ASSERT_TRUE(modify.Wait(kWaitMs));
+    }
     ASSERT_TRUE(journey.WaitForStatus(porch, SessionThread::Status_Online));
     EXPECT_TRUE(journey.Session().IsConnected(porch));
 
