@@ -47,7 +47,7 @@ protected:
     // Runs `look` on the modal window of type T that `open` shows, then closes it with Escape.
     template <class T> void Modal(const std::function<void()>& open, const std::function<void(T*)>& look) {
         guitest::WhenShown<T> shown([&](T* window) {
-            QTest::qWaitForWindowExposed(window);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
             look(window);
             QTest::keyClick(window, Qt::Key_Escape);
         });
