@@ -20,8 +20,10 @@
 #include "TabVideoWidget.h"
 #include "VideoSessionDlg.h"
 #include "VideoWidget.h"
+#include "WifiSetDlg.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
@@ -82,6 +84,28 @@ TEST_P(PicturesJourney, EveryWindowFromTheLoginOn) {
     Modal<AddDeviceDlg>(
         [&] { journey::ChooseFromRowMenu(list, cameras.Uid(1), DeviceListWidget::tr("Modify")); },
         [&](AddDeviceDlg* dialog) { Picture(dialog, "modify_device_dlg"); });
+
+    // The row's Modify with "Wifi configuration" ticked leads on to the camera's Wi-Fi dialog.
+    {
+        guitest::WhenShown<WifiSetDlg> wifi([&](WifiSetDlg* dialog) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            Picture(dialog, "wifi_set_dlg");
+            if (QString::fromLatin1(GetParam()) != "en") {
+                for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                    EXPECT_FALSE(label->text().startsWith("Wireless settings")) << "the note is not translated";
+                }
+            }
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        guitest::WhenShown<AddDeviceDlg> modify([&](AddDeviceDlg* dialog) {
+            guitest::WindowDriver driver(dialog);
+            driver.ClickText(AddDeviceDlg::tr("Wifi configuration"));
+            driver.ClickText(AddDeviceDlg::tr("Submit"));
+        });
+        ASSERT_TRUE(journey::ChooseFromRowMenu(list, cameras.Uid(1), DeviceListWidget::tr("Modify")));
+        ASSERT_TRUE(modify.Acted());
+        ASSERT_TRUE(wifi.Wait(kWaitMs)) << "no Wi-Fi dialog after a Modify with Wi-Fi configuration";
+    }
 
     listDriver.Click("search_dev");
     SearchDeviceDlg* search = list->SearchWindow();
