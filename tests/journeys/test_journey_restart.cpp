@@ -383,6 +383,7 @@ TEST_F(OfflineJourney, ACameraLeavesAndComesBackWhileItsTileSettingsAndRecording
     const std::uint64_t painted = tile->PaintedFrames();
     guitest::WindowDriver driver(live);
     journey.Boxes().Clear();
+    EXPECT_FALSE(driver.Find<QPushButton>("play")->isChecked()) << "the play button stays lit for a gone camera";
     if (!driver.Find<QPushButton>("play")->isChecked()) {
         ASSERT_TRUE(driver.Click("play"));
     }
