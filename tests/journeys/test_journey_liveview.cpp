@@ -256,6 +256,15 @@ TEST_F(LiveViewJourney, PadPresetPictureAdjustmentListenAndTalkReachTheCamera) {
     EXPECT_EQ(after.brightness, wanted);
     EXPECT_EQ(after.contrast, before.contrast) << "another value changed too";
 
+    // ---- The quality slider dragged towards fluency reaches the camera on its release.
+    auto* quality = driver.Find<QSlider>("slider_quality");
+    ASSERT_NE(quality, nullptr);
+    const int fluent = std::min(quality->maximum(), quality->value() + 2);
+    const std::size_t qualitySets = Count(0, IoSetStreamCtrlReq);
+    ASSERT_TRUE(journey::DragSlider(quality, fluent));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Count(0, IoSetStreamCtrlReq) == qualitySets + 1; }, kWaitMs))
+        << "the quality slider's release sent nothing";
+
     // ---- Listen and talk: with sound devices the sound goes both ways; without, the buttons
     // stay dark.
     auto* listenButton = driver.Find<QPushButton>("listenning");
