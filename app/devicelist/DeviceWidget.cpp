@@ -115,13 +115,31 @@ QString DeviceWidget::ThumbnailPath(const CameraUid& uid) {
 }
 
 void DeviceWidget::SetThumbnail(const QString& strPath) {
-    // Most rows of a new list have no picture yet; a missing file costs a stat, not a decoder probe.
-    QPixmap picture;
-    if (!m_pPictureLabel || !QFileInfo::exists(strPath) || !picture.load(strPath))
+    if (!m_pPictureLabel)
         return;
-    m_thumbnail = picture;
-    m_pPictureLabel->setPixmap(
-        picture.scaled(m_pPictureLabel->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    // Decoded and scaled on a pool thread: a new list makes many rows at once, and decoding their
+    // pictures here held up the window. The latest request wins; an older one that finishes later
+    // is dropped.
+    const quint64 request = ++m_thumbnailRequest;
+    const QSize labelSize = m_pPictureLabel->size();
+    QPointer<DeviceWidget> self(this);
+    QThreadPool::globalInstance()->start([self, strPath, labelSize, request] {
+        // Most rows of a new list have no picture yet; a missing file costs a stat, not a decoder probe.
+        QImage picture;
+        if (!QFileInfo::exists(strPath) || !picture.load(strPath))
+            return;
+        QImage shown = picture.scaled(labelSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QMetaObject::invokeMethod(qApp, [self, request, picture = std::move(picture), shown = std::move(shown)] {
+            if (self && request == self->m_thumbnailRequest)
+                self->ShowThumbnail(picture, shown);
+        });
+    });
+}
+
+void DeviceWidget::ShowThumbnail(const QImage& picture, const QImage& shown) {
+    m_thumbnail = QPixmap::fromImage(picture);
+    m_pPictureLabel->setPixmap(QPixmap::fromImage(shown));
+    emit ThumbnailShown();
 }
 
 bool DeviceWidget::HasThumbnail() const {
@@ -159,23 +177,28 @@ void DeviceWidget::SaveThumbnail() {
     }
     QImage picture = snapshot->copy();
     m_thumbnailWriting = true;
+    const QSize labelSize = m_pPictureLabel ? m_pPictureLabel->size() : QSize();
     QPointer<DeviceWidget> self(this);
-    QThreadPool::globalInstance()->start([self, picture = std::move(picture), path]() mutable {
+    QThreadPool::globalInstance()->start([self, picture = std::move(picture), path, labelSize]() mutable {
         if (picture.width() > kThumbnailWidth || picture.height() > kThumbnailHeight) {
             picture = picture.scaled(kThumbnailWidth, kThumbnailHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         }
         const bool saved = WriteThumbnail(picture, path);
-        QMetaObject::invokeMethod(qApp, [self, path, saved] {
+        // The row shows what was saved without reading the file back.
+        QImage shown = saved ? picture.scaled(labelSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : QImage();
+        QMetaObject::invokeMethod(qApp, [self, path, saved, picture = std::move(picture), shown = std::move(shown)] {
             if (self)
-                self->OnThumbnailWritten(path, saved);
+                self->OnThumbnailWritten(path, saved, picture, shown);
         });
     });
 }
 
-void DeviceWidget::OnThumbnailWritten(const QString& strPath, bool bSaved) {
+void DeviceWidget::OnThumbnailWritten(const QString& strPath, bool bSaved, const QImage& picture, const QImage& shown) {
     m_thumbnailWriting = false;
     if (bSaved) {
-        SetThumbnail(strPath);
+        // Newer than any file decode still under way.
+        ++m_thumbnailRequest;
+        ShowThumbnail(picture, shown);
     } else {
         g_appLog.Warn("Save the picture failed(%s).", strPath.toLocal8Bit().constData());
     }

@@ -4,7 +4,7 @@
 // UID and password for the main window, saves a thumbnail whenever the camera's video starts and
 // lets the user drag the camera onto the live view.
 //
-// The thumbnail is encoded on a pool thread (a PNG of a full picture takes long enough to stall
+// The thumbnail is encoded, and read back, on a pool thread (a PNG of a full picture takes long enough to stall
 // the list), at a bounded size, written under a temporary name of its own and renamed, so a reader
 // never sees half a file and a failed save keeps the old one. A row writes one thumbnail at a time.
 
@@ -42,7 +42,8 @@ public:
     void SetName(const QString& strName);
     void SetPassword(const CameraPassword& password) { m_password = password; }
     void SetStatus(int status);
-    // Shows the picture file scaled to the picture label; a missing file changes nothing.
+    // Shows the picture file scaled to the picture label once a pool thread has decoded it
+    // (ThumbnailShown); a missing or unreadable file changes nothing.
     void SetThumbnail(const QString& strPath);
     bool HasThumbnail() const;
     // A thumbnail is being written, or one more is to follow.
@@ -57,6 +58,8 @@ public:
 signals:
     // A thumbnail was written (true) or could not be (false); for tests and the log.
     void ThumbnailSaved(bool bSaved);
+    // A thumbnail asked for with SetThumbnail is shown.
+    void ThumbnailShown();
 
 public slots:
     void OnRecvFrameResult(int result);
@@ -67,7 +70,8 @@ protected:
 
 private:
     void SaveThumbnail();
-    void OnThumbnailWritten(const QString& strPath, bool bSaved);
+    void OnThumbnailWritten(const QString& strPath, bool bSaved, const QImage& picture, const QImage& shown);
+    void ShowThumbnail(const QImage& picture, const QImage& shown);
 
     const CameraUid m_uid;
     CameraPassword m_password;
@@ -77,6 +81,7 @@ private:
     QLabel* m_pStatusLabel = nullptr;
     Linkvane* m_pLinkvane = nullptr; // not owned
     QPixmap m_thumbnail;             // as loaded, before scaling to the label
+    quint64 m_thumbnailRequest = 0;  // the latest SetThumbnail; only its picture is shown
     QPoint m_pressPosition;
     bool m_thumbnailWriting = false; // a pool thread writes this camera's thumbnail
     bool m_thumbnailWanted = false;  // a video start came during that write

@@ -11,6 +11,7 @@
 #include "MaintenanceRules.h"
 #include "MaintenanceWidget.h"
 #include "NetSetWidget.h"
+#include "NoticeBox.h"
 #include "ScheduleRules.h"
 #include "ScheduleSetWidget.h"
 #include "ScheduleWidget.h"
@@ -35,6 +36,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QThreadPool>
 
 
 namespace {
@@ -51,7 +53,6 @@ constexpr uint32_t kReadRequests[] = {
 DeviceSetDlg::DeviceSetDlg(Linkvane* linkvane, const QString& displayName, const CameraUid& uid, QWidget* parent)
     : WindowBase(parent, Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint),
       m_linkvane(linkvane), m_uid(uid.text()), m_displayName(displayName) {
-    setAttribute(Qt::WA_DeleteOnClose, true);
     if (g_initManagement)
         m_settings = std::make_unique<QSettings>(g_initManagement->GetDeviceSetPath(), QSettings::IniFormat);
 }
@@ -196,6 +197,7 @@ void DeviceSetDlg::ConnectPages() {
     connect(m_alarmSetWidget, &AlarmSetWidget::TestEmailArg, this, &DeviceSetDlg::OnTestEmailArg);
     connect(m_alarmSetWidget, &AlarmSetWidget::SetEmailArg, this, &DeviceSetDlg::OnSetEmailArg);
     connect(this, &DeviceSetDlg::RecvFrame, m_detectSetWidget, &DetectSetWidget::RecvFrame);
+    connect(this, &DeviceSetDlg::RecvPicture, m_detectSetWidget, &DetectSetWidget::RecvPicture);
     if (m_wifiSetWidget)
         connect(m_wifiSetWidget, &WifiSetWidget::SearchWifiList, this, &DeviceSetDlg::OnSearchWifiList);
     connect(m_maintenanceWidget, &MaintenanceWidget::UpgradeFirmware, this, &DeviceSetDlg::OnUpgradeFirmware);
@@ -454,10 +456,12 @@ void DeviceSetDlg::ApplyPassword(QStringList& failed, QStringList& lines) {
     CameraPasswordChange::Expect(m_linkvane->GetSession(m_uid), records::Latin1Text(change.record.newpasswd));
 }
 
+QString DeviceSetDlg::SendFailureText() {
+    return tr("The settings could not be sent to the camera. Please check that it is online and try again.");
+}
+
 void DeviceSetDlg::ShowSendFailure() {
-    QMessageBox::information(this, tr("Information"),
-                             tr("The settings could not be sent to the camera. Please check that it is online "
-                                "and try again."));
+    QMessageBox::information(this, tr("Information"), SendFailureText());
 }
 
 void DeviceSetDlg::OnFactorySettings() {
@@ -471,7 +475,7 @@ void DeviceSetDlg::OnRebootSystem() {
 }
 
 void DeviceSetDlg::OnUpgradeFirmware(const QString& path) {
-    if (m_upload && m_upload->Running()) {
+    if ((m_upload && m_upload->Running()) || m_firmwareReading) {
         g_appLog.Warn("Firmware upload to camera %s asked for while one runs; ignored.", qUtf8Printable(m_uid));
         return;
     }
@@ -481,9 +485,8 @@ void DeviceSetDlg::OnUpgradeFirmware(const QString& path) {
         QMessageBox::information(this, tr("Information"), tr("Error opening upgrade file, %1.").arg(file.errorString()));
         return;
     }
-    // The whole file is checked and read before the first chunk leaves, so what the camera gets
-    // is one consistent image.
     const qint64 size = file.size();
+    file.close();
     const devset::ImageRefusal refusal = devset::RefuseImageSize(size);
     if (refusal != devset::ImageRefusal::None) {
         g_appLog.Warn("Firmware file %s of %lld bytes refused.", qUtf8Printable(path), static_cast<long long>(size));
@@ -496,21 +499,44 @@ void DeviceSetDlg::OnUpgradeFirmware(const QString& path) {
                                            .arg(records::kMaxUpgradeImageBytes));
         return;
     }
-    QByteArray image = file.readAll();
-    if (image.size() != size) {
-        g_appLog.Warn("Firmware file %s could not be read: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
-        QMessageBox::information(this, tr("Information"), tr("Error opening upgrade file, %1.").arg(file.errorString()));
+    // The whole file is read before the first chunk leaves, so what the camera gets is one
+    // consistent image. Up to 32 MB: read on a pool thread while the progress already shows.
+    m_maintenanceWidget->StartUpgradeProgress(devset::UpgradeSteps(size));
+    m_firmwareReading = true;
+    const quint64 read = ++m_firmwareRead;
+    QPointer<DeviceSetDlg> self(this);
+    QThreadPool::globalInstance()->start([self, path, size, read] {
+        FirmwareImage image = ReadFirmwareImage(path, size);
+        QMetaObject::invokeMethod(qApp, [self, path, read, image = std::move(image)]() mutable {
+            if (self)
+                self->OnFirmwareRead(read, path, std::move(image));
+        });
+    });
+}
+
+void DeviceSetDlg::OnFirmwareRead(quint64 read, const QString& path, FirmwareImage image) {
+    if (read != m_firmwareRead || !m_firmwareReading)
+        return; // cancelled while it was read
+    m_firmwareReading = false;
+    if (!image.error.isEmpty()) {
+        g_appLog.Warn("Firmware file %s could not be read: %s", qUtf8Printable(path), qUtf8Printable(image.error));
+        m_maintenanceWidget->StopUpgradeProgress();
+        QMessageBox::information(this, tr("Information"), tr("Error opening upgrade file, %1.").arg(image.error));
         return;
     }
-    file.close();
     delete m_upload;
-    m_upload = new FirmwareUpload(m_linkvane, m_uid, std::move(image), this);
+    m_upload = new FirmwareUpload(m_linkvane, m_uid, std::move(image.bytes), this);
     connect(m_upload, &FirmwareUpload::Failed, m_maintenanceWidget, &MaintenanceWidget::UpgradeFailed);
-    m_maintenanceWidget->StartUpgradeProgress(devset::UpgradeSteps(size));
     m_upload->Start();
 }
 
 void DeviceSetDlg::OnCancelUpgrade() {
+    if (m_firmwareReading) {
+        // Nothing has left yet: the image being read is dropped when it arrives.
+        m_firmwareReading = false;
+        g_appLog.Info("Firmware upload to camera %s cancelled before it started.", qUtf8Printable(m_uid));
+        return;
+    }
     if (!m_upload)
         return;
     if (m_upload->Cancel()) {
@@ -592,27 +618,26 @@ void DeviceSetDlg::OnBindingDropbox(bool link) {
     connect(m_dropboxLink, &DropboxLink::Failed, this, [this, finish](const QString& reason) {
         g_appLog.Warn("Cloud storage link for camera %s failed: %s", qUtf8Printable(m_uid), qUtf8Printable(reason));
         finish();
-        QPointer<DeviceSetDlg> self(this);
-        QMessageBox::information(this, tr("Information"), tr("Authorization failed."));
-        if (self)
-            RestoreDropboxState();
+        RestoreDropboxState();
+        notice::Inform(this, tr("Information"), tr("Authorization failed."));
     });
     connect(m_dropboxLink, &DropboxLink::NeedsAuthorisation, this, [this, finish](const QUrl& page) {
-        QPointer<DeviceSetDlg> self(this);
         QString text = tr("After successfully connecting, click ok.");
         if (!QDesktopServices::openUrl(page))
             text += QStringLiteral("\n\n") + page.toString();
-        const auto answer =
-            QMessageBox::question(this, tr("Information"), text, QMessageBox::Yes | QMessageBox::Cancel);
-        if (!self || !m_dropboxLink)
-            return;
-        if (answer == QMessageBox::Yes) {
-            m_dropboxLink->ContinueAfterAuthorisation();
-            return;
-        }
-        m_dropboxLink->Abort();
-        finish();
-        RestoreDropboxState();
+        // The link waits for the answer; the box is a child of this window and goes with it.
+        notice::Ask(this, tr("Information"), text, QMessageBox::Yes | QMessageBox::Cancel,
+                    [this, finish](QMessageBox::StandardButton answer) {
+                        if (!m_dropboxLink)
+                            return;
+                        if (answer == QMessageBox::Yes) {
+                            m_dropboxLink->ContinueAfterAuthorisation();
+                            return;
+                        }
+                        m_dropboxLink->Abort();
+                        finish();
+                        RestoreDropboxState();
+                    });
     });
     connect(m_dropboxLink, &DropboxLink::Linked, this, [this, finish](const SMsgAVIoctrlGetDropboxConfigResp& record) {
         finish();
@@ -620,8 +645,8 @@ void DeviceSetDlg::OnBindingDropbox(bool link) {
             g_appLog.Info("Camera %s linked to cloud storage.", qUtf8Printable(m_uid));
             m_maintenanceWidget->ShowDropboxState(record);
         } else {
-            ShowSendFailure();
             RestoreDropboxState();
+            notice::Inform(this, tr("Information"), SendFailureText());
         }
     });
     m_dropboxLink->Start();

@@ -11,6 +11,7 @@
 #include "WindowBase.h"
 #include "records/Records.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QStringList>
 
@@ -57,6 +58,9 @@ public:
 
 signals:
     void RecvFrame(const uint8_t* data, int width, int height);
+    // The picture the camera's frame thread already makes for the live view's tiles (32-bit,
+    // shared, no copy): the opener feeds this one, so that the preview adds no conversion.
+    void RecvPicture(const QImage& picture);
 
 public slots:
     void OnTestEmailArg();
@@ -88,11 +92,15 @@ private:
     void ApplySchedules(QStringList& failed);
     void ApplyPassword(QStringList& failed, QStringList& lines);
     void ApplyWifi(QStringList& failed);
+    // For a slot that acts on the person's request; a reply slot opens its box with notice::Inform.
     void ShowSendFailure();
+    static QString SendFailureText();
     // The page shows the camera's last known link state again.
     void RestoreDropboxState();
     DropboxLink::Config DropboxConfig() const;
     void ApplyNet(QStringList& failed, QStringList& invalid);
+    // The image of OnUpgradeFirmware, read on a pool thread.
+    void OnFirmwareRead(quint64 read, const QString& path, FirmwareImage image);
 
     Linkvane* m_linkvane;
     QString m_uid;
@@ -110,6 +118,8 @@ private:
     NetSetWidget* m_netSetWidget = nullptr;
     MaintenanceWidget* m_maintenanceWidget = nullptr;
     QPointer<FirmwareUpload> m_upload;
+    bool m_firmwareReading = false; // an image is being read for an upload
+    quint64 m_firmwareRead = 0;     // the latest read; an older one's image is dropped
     QPointer<DropboxLink> m_dropboxLink; // a child: closing the window aborts the link
     int m_dropboxTimeoutMs = 0;
 };

@@ -164,6 +164,10 @@ void VideoSessionDlg::OnRecording(bool bChecked) {
     video->SetLocalRecording(bChecked);
 }
 
+void VideoSessionDlg::OnRecordFinished(QString strUID) {
+    g_appLog.Info("The recording of %s is complete on the disk.", qPrintable(strUID));
+}
+
 void VideoSessionDlg::OnChangedRecordStatus(QString strUID, int status) {
     VideoWidget* video = m_tabs->FindVideo(strUID);
     if (!video) {
@@ -408,6 +412,7 @@ void VideoSessionDlg::OnUpdatePresetPoint(int index, bool bSet) {
         return;
     }
     if (OnPtzCtrlCmd(uid, PTZ_CLEAR_POINT)) {
+        m_presetPictures.Invalidate(CameraUid(uid), index);
         liveview::PresetStore store(VideoSessionPath());
         if (!store.Clear(CameraUid(uid), index)) {
             g_appLog.Error("Clear preset point failed.");
@@ -418,6 +423,7 @@ void VideoSessionDlg::OnUpdatePresetPoint(int index, bool bSet) {
 
 void VideoSessionDlg::FinishPresetPicture(const CameraUid& uid, int index, const QString& path, bool saved) {
     const QString& strUID = uid.text();
+    m_presetPictures.Invalidate(uid, index);
     liveview::PresetStore store(VideoSessionPath());
     if (!saved || !store.Store(uid, index, path)) {
         g_appLog.Error("Create preset point failed.");
@@ -441,12 +447,9 @@ void VideoSessionDlg::OnPreviewPresetPoint(int index) {
         video->SetThumbnail(QString());
         return;
     }
-    QString path = liveview::PresetStore(VideoSessionPath()).Picture(CameraUid(uid), index);
-    if (path.isEmpty()) {
-        path = (g_initManagement ? g_initManagement->GetStyleDir() : QString()) +
-               QStringLiteral("/images/session_dlg_default_pic.png");
-    }
-    video->SetThumbnail(path);
+    const QString defaultPath = (g_initManagement ? g_initManagement->GetStyleDir() : QString()) +
+                                QStringLiteral("/images/session_dlg_default_pic.png");
+    video->SetThumbnail(m_presetPictures.Picture(VideoSessionPath(), CameraUid(uid), index, defaultPath));
 }
 
 // ---- Picture adjustment, quality, reset ----

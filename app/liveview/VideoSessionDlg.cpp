@@ -307,6 +307,7 @@ void VideoSessionDlg::ConnectCamera(const QString& strUID) {
     connect(session, &SessionThread::SetPwdResult, this, &VideoSessionDlg::OnSetPwdResult);
     if (RecordThread* recorder = m_session->GetRecord(strUID)) {
         connect(recorder, &RecordThread::ChangedRecordStatus, this, &VideoSessionDlg::OnChangedRecordStatus);
+        connect(recorder, &RecordThread::RecordFinished, this, &VideoSessionDlg::OnRecordFinished);
     }
 }
 

@@ -13,6 +13,7 @@
 // painting never waits for a PNG encoder.
 
 #include "CameraUid.h"
+#include "PresetPictures.h"
 #include "WindowBase.h"
 #include "records/Records.h"
 
@@ -73,6 +74,8 @@ public slots:
     bool OnPtzCtrlCmd(QString strUID, ENUM_PTZCMD type);
     void OnUpdatePresetPoint(int index, bool bSet);
     void OnChangedRecordStatus(QString strUID, int status);
+    // A stop returns at once; the recorder's thread finishes the file and says so here.
+    void OnRecordFinished(QString strUID);
     void OnUpdateAttribute(QString strUID, const SMsgAVIoctrlGetAttributeResp* pAttribute);
     void OnUpdateModelConfig(QString strUID, const SMsgAVIoctrlGetDevModelConfigResp* pModelCfg);
     void OnUpdateVideoDisplay(QString strUID, const SMsgAVIoctrlGetVideoDisplayResp* pDisplay);
@@ -144,6 +147,7 @@ private:
     QButtonGroup* m_splitGroup = nullptr;
 
     int m_nPresetIndex = -1;
+    liveview::PresetPictures m_presetPictures;
     // Cameras whose camera-side card recording the model configuration offers.
     QSet<QString> m_cardCapable;
     // Cameras whose display values arrived; before that an adjustment would send zeros for the

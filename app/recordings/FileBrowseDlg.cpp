@@ -61,10 +61,13 @@ QSet<QString>& FoldersInRepair() {
 } // namespace
 
 FileBrowseDlg::FileBrowseDlg(QWidget* parent) : WindowBase(parent) {
-    setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
     setWindowTitle(tr("Video playback"));
     m_session = g_initManagement ? g_initManagement->GetLinkvane() : nullptr;
+    m_alarms = g_initManagement ? g_initManagement->GetAlarmCenter() : nullptr;
+    if (m_alarms) {
+        connect(m_alarms, &AlarmCenter::AlarmListAnswered, this, &FileBrowseDlg::OnAlarmListAnswered);
+    }
     if (g_initManagement) {
         SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/file_browse_dlg_bg.png"), 250, 100, 50, 50);
     }
@@ -253,7 +256,6 @@ void FileBrowseDlg::AddDevice(const CameraUid& uid, const QString& strName) {
         return;
     }
     connect(session, &SessionThread::EventListReceived, this, &FileBrowseDlg::OnUpdateEventList);
-    connect(session, &SessionThread::AlarmListReceived, this, &FileBrowseDlg::OnUpdateAlarmList);
     connect(session, &SessionThread::PlaybackResp, this, &FileBrowseDlg::OnPlaybackResp);
     connect(session, &SessionThread::StatusChanged, this, &FileBrowseDlg::OnStatusChanged);
     // A camera deleted from the device list goes with its session; a row left behind would send
@@ -301,8 +303,8 @@ void FileBrowseDlg::RemoveDevice(const CameraUid& uid) {
     if (m_cardLists.IsPending(strUID)) {
         EndQuery(strUID);
     }
-    m_alarmLists.Cancel(strUID);
     if (m_alarmDay.first == strUID) {
+        CancelAlarmQuery();
         m_alarmDay = {};
     }
     m_events.remove(strUID);
@@ -316,6 +318,7 @@ FileBrowseDlg* FileBrowseDlg::Open(QWidget* parent, const CameraList& cameras) {
     static QPointer<FileBrowseDlg> window;
     if (!window) {
         window = new FileBrowseDlg(parent);
+        window->setAttribute(Qt::WA_DeleteOnClose);
         window->InitWindow();
     }
     window->SetDevices(cameras);
@@ -594,8 +597,7 @@ void FileBrowseDlg::AppendLocal(const QString& strUID, const QList<record::Recor
 // The repair runs on a thread of its own that holds nothing of the window; the window only
 // hears when it ends. Files being written are left alone by the repair itself.
 void FileBrowseDlg::StartRepair(const CameraUid& uid, const QString& folder) {
-    const QString& strUID = uid.text();
-    m_repairs.insert(folder, strUID);
+    m_repairs.insert(folder, uid);
     if (FoldersInRepair().contains(folder)) {
         return;
     }
@@ -611,9 +613,9 @@ void FileBrowseDlg::StartRepair(const CameraUid& uid, const QString& folder) {
     connect(worker, &QThread::finished, QCoreApplication::instance(), [folder] { FoldersInRepair().remove(folder); });
     connect(worker, &QThread::finished, this, [this, folder] {
         m_repairStops.remove(folder);
-        const QString uid = m_repairs.take(folder);
+        const CameraUid uid = m_repairs.take(folder);
         if (!uid.isEmpty() && m_range.start.isValid()) {
-            ListLocal(uid, true);
+            ListLocal(uid.text(), true);
         }
     });
     worker->start(QThread::LowPriority);
@@ -689,38 +691,45 @@ void FileBrowseDlg::QueryAlarms(const QString& strUID, const QDate& day) {
     if (m_alarmDay == qMakePair(strUID, day)) {
         return;
     }
+    CancelAlarmQuery();
     m_alarmDay = {strUID, day};
     m_timeline->SetAlarms({});
-    // An answer names no query: the day is asked for when the camera's pending answer has ended,
-    // so that an answer for the day before is never taken for this day's.
-    if (!m_alarmLists.IsPending(strUID)) {
-        SendAlarmQuery(strUID, day);
+    if (!m_alarms || strUID.isEmpty()) {
+        return;
+    }
+    // The center asks the camera once its earlier answers have ended, so that an answer for the
+    // day before, or for the alarm window, is never taken for this day's.
+    const AlarmQueryRange range = MakeAlarmQueryRange(day, day);
+    m_alarmQuery = m_alarms->Query(CameraUid(strUID), range.start, range.end, AlarmCenter::Use::AnswerOnly);
+    if (m_alarmQuery == 0) {
+        m_alarmDay = {}; // not connected: asked again when the strip next shows the camera
     }
 }
 
-void FileBrowseDlg::SendAlarmQuery(const QString& strUID, const QDate& day) {
-    if (strUID.isEmpty() || !m_session || !m_session->IsConnected(strUID)) {
-        return;
+void FileBrowseDlg::CancelAlarmQuery() {
+    if (m_alarms && m_alarmQuery != 0) {
+        m_alarms->Cancel(m_alarmQuery);
     }
-    const QueryRange range = QueryRange::FromChosen(day, day);
-    const SMsgAVIoctrlListAlarmReq request = AlarmListCollector::Request(range);
-    if (!m_session->PostIOCtrl(strUID, IoListAlarmReq, reinterpret_cast<const char*>(&request), sizeof request)) {
-        g_appLog.Warn("The alarm query of %s could not be sent.", qPrintable(strUID));
-        return;
-    }
-    m_alarmLists.Begin(strUID, range);
+    m_alarmQuery = 0;
 }
 
-void FileBrowseDlg::OnUpdateAlarmList(QString strUID, SMsgAVIoctrlAlarmListResp alarmList) {
-    const AlarmListCollector::Taken taken = m_alarmLists.Take(strUID, alarmList);
-    if (!taken.finished || strUID != m_alarmDay.first) {
+void FileBrowseDlg::OnAlarmListAnswered(quint64 queryId, QString strUID, QList<AlarmEvent> alarms, bool complete) {
+    if (queryId == 0 || queryId != m_alarmQuery || strUID != m_alarmDay.first) {
         return;
     }
-    if (taken.range.start != m_alarmDay.second) {
-        SendAlarmQuery(strUID, m_alarmDay.second); // the strip moved on meanwhile
-        return;
+    m_alarmQuery = 0;
+    if (!complete) {
+        m_alarmDay = {}; // asked again when the strip next shows the camera
     }
-    m_timeline->SetAlarms(taken.alarms);
+    // The strip marks moments; two alarms of one second are one mark.
+    QList<QDateTime> times;
+    for (const AlarmEvent& alarm : std::as_const(alarms)) {
+        const QDateTime time = QDateTime::fromSecsSinceEpoch(alarm.time);
+        if (times.isEmpty() || times.constLast() != time) {
+            times.append(time);
+        }
+    }
+    m_timeline->SetAlarms(times);
 }
 
 void FileBrowseDlg::SetCurrentRow(int row) {
@@ -946,8 +955,8 @@ void FileBrowseDlg::OnStatusChanged(QString strUID, int status) {
         EndQuery(strUID);
     }
     // No answer will come: the strip asks again when it next shows this camera.
-    m_alarmLists.Cancel(strUID);
     if (m_alarmDay.first == strUID) {
+        CancelAlarmQuery();
         m_alarmDay = {};
     }
     if (m_current && !m_current->local && m_current->UID == strUID) {

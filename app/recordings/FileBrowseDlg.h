@@ -8,7 +8,7 @@
 // value. Local recordings that a crash cut off are listed at once and repaired on a worker, and
 // the list follows when the repair ends.
 
-#include "AlarmListCollector.h"
+#include "AlarmCenter.h"
 #include "CameraUid.h"
 #include "CardListCollector.h"
 #include "Event.h"
@@ -82,8 +82,8 @@ public slots:
     void OnChangedDevice(int curRow);
     // One message of a card answer, copied when the camera's session received it.
     void OnUpdateEventList(QString strUID, SMsgAVIoctrlListEventResp eventList);
-    // One message of an alarm-list answer, for the day strip.
-    void OnUpdateAlarmList(QString strUID, SMsgAVIoctrlAlarmListResp alarmList);
+    // The whole answer to an alarm-list query, for the day strip.
+    void OnAlarmListAnswered(quint64 queryId, QString strUID, QList<AlarmEvent> alarms, bool complete);
     void OnChangedFilterFile(int index);
     void OnOperateCamera(const Event* pEvent, int nType);
     void OnPlaybackResp(QString strUID, int playCmd, int channelID);
@@ -129,7 +129,7 @@ private:
     void RefreshTimeline();
     // Asks the camera for its alarms of the day the strip shows, unless they were asked for already.
     void QueryAlarms(const QString& strUID, const QDate& day);
-    void SendAlarmQuery(const QString& strUID, const QDate& day);
+    void CancelAlarmQuery();
     void StartRepair(const CameraUid& uid, const QString& folder);
     void StopRepairs();
     void RebuildList();
@@ -155,7 +155,8 @@ private:
     QueryRange m_range;
     CardListCollector m_cardLists;
     QString m_queryUID; // the camera whose card answer is awaited
-    AlarmListCollector m_alarmLists;
+    QPointer<AlarmCenter> m_alarms; // the program's; outlives the window
+    quint64 m_alarmQuery = 0;       // the strip's query whose answer is awaited
     QPair<QString, QDate> m_alarmDay; // the camera and day whose alarms the strip shows or awaits
     QTimer m_queryTimer;
 
@@ -165,7 +166,7 @@ private:
     bool m_sliderHeld = false;
     QMetaObject::Connection m_remoteFrames;
 
-    QHash<QString, QString> m_repairs; // folder -> camera, while a repair runs
+    QHash<QString, CameraUid> m_repairs; // folder -> camera, while a repair runs
     QHash<QString, std::stop_source> m_repairStops; // folder -> stop of the repair this window began
     int m_listGeneration = 0;          // a listing older than the last query is dropped
     QList<QPointer<LocalListing>> m_listings; // running; asked to stop when the window goes

@@ -5,6 +5,7 @@
 #include "account/LoginDlg.h"
 #include "devicelist/DeviceListDlg.h"
 #include "Application.h"
+#include "AlarmCenter.h"
 #include "Linkvane.h"
 #include "SettingsPaths.h"
 #include "StyleSheet.h"
@@ -19,7 +20,8 @@ InitManagement* g_initManagement = nullptr;
 
 InitManagement::InitManagement(Application* application, RuntimeTree tree)
     : m_application(application), m_styleDir(QStringLiteral("../styles/default")),
-      m_linkvane(std::make_unique<Linkvane>()), m_qtTranslator(std::make_unique<QTranslator>()),
+      m_linkvane(std::make_unique<Linkvane>()), m_alarmCenter(std::make_unique<AlarmCenter>(m_linkvane.get())),
+      m_qtTranslator(std::make_unique<QTranslator>()),
       m_appTranslator(std::make_unique<QTranslator>()), m_tree(std::move(tree)) {
     g_initManagement = this;
     QStringList deploymentFiles;
@@ -38,6 +40,7 @@ InitManagement::~InitManagement() {
     m_loginDlg.reset();
     m_accountThread.reset();
     m_mainWindow.clear();
+    m_alarmCenter.reset();
     if (m_linkvaneInitialized) {
         m_linkvane->DeInitialize();
     }
@@ -127,6 +130,7 @@ bool InitManagement::ShowMainWindow() {
     // The login dialog is its parent widget (it goes with it at teardown); the window is a
     // top-level window of its own, so it has its own taskbar entry while the login stays hidden.
     auto* window = new DeviceListDlg(m_accountThread.get(), m_linkvane.get(), m_loginDlg.get());
+    window->setAttribute(Qt::WA_DeleteOnClose);
     m_mainWindow = window;
     QObject::connect(m_application, &Application::newLocalSocketConnection, window, &DeviceListDlg::OnActivateWindow);
     window->InitWindow();

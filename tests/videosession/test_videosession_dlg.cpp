@@ -70,6 +70,7 @@ protected:
 
     void MakeWindow() {
         window = new VideoSessionDlg(&Session());
+        window->setAttribute(Qt::WA_DeleteOnClose);
         window->InitWindow();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -279,7 +280,8 @@ TEST_F(VideoSession, SnapshotsAreFiledUnderTheSnappedCameraAndNeverReplaced) {
 
 TEST_F(VideoSession, PadAndPresetsMoveTheCameraThatWasPressed) {
     MakeWindow();
-    ASSERT_NE(OpenPlaying(0), nullptr);
+    VideoWidget* tile = OpenPlaying(0);
+    ASSERT_NE(tile, nullptr);
     auto* pad = window->findChild<VideoPtzWidget*>("ptz_widget");
     ASSERT_NE(pad, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pad->isEnabled(); }, 5000)) << "pan/tilt never offered";
@@ -293,6 +295,12 @@ TEST_F(VideoSession, PadAndPresetsMoveTheCameraThatWasPressed) {
     // Preset 2 stores this position; after a move, going to it comes back here.
     auto* presets = window->findChild<PresetPointComboBox*>("preset_point");
     ASSERT_NE(presets, nullptr);
+    // Hovering a preset without a picture shows the default one; the preview keeps what it read,
+    // yet a picture saved for the preset replaces it at once.
+    const QSize defaultSize = QImage(program.Path("styles/default/images/session_dlg_default_pic.png")).size();
+    ASSERT_FALSE(defaultSize.isEmpty());
+    window->OnPreviewPresetPoint(2);
+    EXPECT_EQ(tile->Thumbnail().size(), defaultSize);
     window->OnUpdatePresetPoint(2, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Count(0, IoPtzCommand) == 3; }, 5000));
     const QString picture = program.Path("temp/PresetPoint/" + Uid(0) + "_2.png");
@@ -301,6 +309,13 @@ TEST_F(VideoSession, PadAndPresetsMoveTheCameraThatWasPressed) {
         return !QSettings(program.Path("conf/video_session.ini"), QSettings::IniFormat)
                     .value(Uid(0) + "/PresetPoint2").toString().isEmpty();
     }, 5000));
+    const QSize savedSize = QImage(picture).size();
+    ASSERT_NE(savedSize, defaultSize);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Thumbnail().size() == savedSize; }, 5000));
+    window->OnPreviewPresetPoint(-1);
+    EXPECT_TRUE(tile->Thumbnail().isNull());
+    window->OnPreviewPresetPoint(2);
+    EXPECT_EQ(tile->Thumbnail().size(), savedSize);
     const auto stored = cameras.Camera(0).ptzPosition();
     QTest::mousePress(pad, Qt::LeftButton, {}, {120, 66});
     ASSERT_TRUE(QTest::qWaitFor([&] { return cameras.Camera(0).ptzPosition().pan != stored.pan; }, 5000));
@@ -314,6 +329,7 @@ TEST_F(VideoSession, PadAndPresetsMoveTheCameraThatWasPressed) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Count(0, IoPtzCommand) == 7; }, 5000));
     EXPECT_TRUE(QSettings(program.Path("conf/video_session.ini"), QSettings::IniFormat)
                     .value(Uid(0) + "/PresetPoint2").toString().isEmpty());
+    EXPECT_EQ(tile->Thumbnail().size(), defaultSize) << "a cleared preset shows the default picture again";
 
     // A move whose camera loses the focus before the release still stops that camera.
     ASSERT_NE(OpenPlaying(1), nullptr);
