@@ -15,6 +15,7 @@
 #include "Linkvane.h"
 #include "LiveViewOpener.h"
 #include "MultiVideoWidget.h"
+#include "PlaybackWidget.h"
 #include "ProgramJourney.h"
 #include "SearchDeviceDlg.h"
 #include "SessionThread.h"
@@ -27,6 +28,8 @@
 #include "records/Schedule.h"
 
 #include <QDirIterator>
+#include <QListView>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -340,7 +343,19 @@ TEST_F(DeviceListJourney, TheAlarmWindowAndTheRecordingsBrowserFollowTheListsAdd
     ASSERT_TRUE(listDriver.Click("file_browse"));
     EXPECT_EQ(names(browserCameras), "Front door, Porch");
 
-    // ---- The camera deleted: neither window offers it any more.
+    // ---- The camera deleted while the browser plays a recording from its card: the playback
+    // ends, and neither window offers the camera any more.
+    browserCameras->setCurrentRow(1);
+    auto* type = browser->findChild<QComboBox*>("video_type");
+    ASSERT_NE(journey::OpenPopup(type), nullptr);
+    ASSERT_TRUE(journey::ClickPopupRow(type, 2));
+    ASSERT_TRUE(guitest::WindowDriver(browser).ClickText(FileBrowseDlg::tr("Query")));
+    auto* events = browser->findChild<QListView*>("event_list");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events->model()->rowCount() > 0; }, kWaitMs)) << "no card recordings";
+    const QPoint firstRow = events->visualRect(events->model()->index(0, 0)).center();
+    QTest::mouseClick(events->viewport(), Qt::LeftButton, {}, firstRow);
+    QTest::mouseDClick(events->viewport(), Qt::LeftButton, {}, firstRow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !browser->Playback()->IsStopped(); }, kWaitMs)) << "the card does not play";
     ASSERT_TRUE(journey::ChooseFromRowMenu(list, porch, DeviceListWidget::tr("Delete")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowOf(CameraUid(porch)) < 0; }, kWaitMs));
     ASSERT_TRUE(listDriver.Click("file_browse"));
@@ -348,6 +363,10 @@ TEST_F(DeviceListJourney, TheAlarmWindowAndTheRecordingsBrowserFollowTheListsAdd
         << "the browser still offers " << names(browserCameras);
     EXPECT_TRUE(QTest::qWaitFor([&] { return names(alarmCameras) == "Front door"; }, kWaitMs))
         << "the alarm window still offers " << names(alarmCameras);
+    EXPECT_FALSE(browser->CurrentEvent().has_value()) << "the deleted camera's recording still plays";
+    EXPECT_TRUE(browser->Playback()->IsStopped());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toAdd.Camera(0).sessionCount() == 0; }, kWaitMs))
+        << "the deleted camera still has " << toAdd.Camera(0).sessionCount() << " sessions";
 
     // ---- A camera renamed: both windows call it by its new name.
     {
