@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,20 @@ TEST_F(DeviceListJourney, AddByUidAndFromTheSearchRenameDeleteAndDragOntoATile) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowOf(CameraUid(shed)) >= 0; }, kWaitMs))
         << journey.Boxes().Texts().join(" | ").toStdString();
     ASSERT_TRUE(journey.WaitForStatus(shed, SessionThread::Status_Online));
+    // A grey row, a camera the list has: the add dialog refuses it and the list stays as it is.
+    {
+        journey.Boxes().Clear();
+        guitest::WhenShown<AddDeviceDlg> again([&](AddDeviceDlg* dialog) {
+            FillAddDialog(dialog, "Front door again", QString(), onAccount.Password(0));
+            QTimer::singleShot(0, dialog, [dialog] { dialog->close(); });
+        });
+        const QPoint cell = table->visualRect(table->model()->index(rowOf(onAccount.Uid(0)), 2)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell);
+        ASSERT_TRUE(again.Wait(kWaitMs));
+        EXPECT_EQ(journey.Boxes().Texts(), QStringList{"The device has been added."});
+        EXPECT_EQ(list->ListView()->count(), 3);
+    }
     ASSERT_TRUE(guitest::WindowDriver(search).ClickText(SearchDeviceDlg::tr("Close")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->SearchWindow() == nullptr || !search->isVisible(); }, kWaitMs));
 
