@@ -319,6 +319,31 @@ TEST(RestartJourney, LocalModeKeepsItsCamerasWhenTheProgramNextStartsInAnotherLa
     CheckRuns(warnings, {&first, &second});
 }
 
+TEST(RestartJourney, LocalModeKeepsWhatWasAddedAndForgetsWhatWasDeleted) {
+    guitest::EmulatedCameras cameras{2};
+    ASSERT_TRUE(cameras.Ok()) << cameras.Error().toStdString();
+    guitest::ConnectionWarnings warnings;
+
+    ProgramRun first;
+    ASSERT_TRUE(first.LogIn(QString(), QString(), true));
+    AddByUid(first.List(), "Kept", cameras.Uid(0), cameras.Password(0));
+    AddByUid(first.List(), "Dropped", cameras.Uid(1), cameras.Password(1));
+    ASSERT_TRUE(first.Online(cameras.Uid(0)));
+    ASSERT_TRUE(first.Online(cameras.Uid(1)));
+    first.Boxes().Clear();
+    ASSERT_TRUE(journey::ChooseFromRowMenu(first.List(), cameras.Uid(1), DeviceListWidget::tr("Delete")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.List()->RowOf(CameraUid(cameras.Uid(1))) < 0; }, kWaitMs));
+    first.ExitThroughTheCloseButton();
+
+    ProgramRun second(&first);
+    ASSERT_TRUE(second.LogIn(QString(), QString(), true));
+    ASSERT_TRUE(second.Online(cameras.Uid(0))) << "the camera kept in local mode did not come back";
+    EXPECT_EQ(RowsOf(second.List(), cameras), QStringList{"Kept"});
+    second.ExitThroughTheCloseButton();
+
+    CheckRuns(warnings, {&first, &second});
+}
+
 // ---- A camera that goes away and comes back.
 
 class OfflineJourney : public testing::Test {
