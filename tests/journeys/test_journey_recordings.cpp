@@ -13,6 +13,8 @@
 #include "ProgramJourney.h"
 #include "RecordModeDlg.h"
 #include "SessionThread.h"
+#include "SystemSetDlg.h"
+#include "SystemSetWidget.h"
 #include "TabVideoWidget.h"
 #include "VideoSessionDlg.h"
 #include "VideoWidget.h"
@@ -25,10 +27,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMediaDevices>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -245,6 +251,68 @@ TEST_F(RecordingsJourney, ARecordingCutByAKilledProcessIsRepairedAndPlaysAfterTh
     EXPECT_EQ(QFileInfo(browser->CurrentEvent()->path).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
     ASSERT_TRUE(PicturesArrive(browser)) << "the repaired recording shows no picture";
     ASSERT_TRUE(guitest::WindowDriver(browser).Click("stop_video"));
+}
+
+TEST_F(RecordingsJourney, ARecordingGoesToTheFolderChosenInTheSystemSettingsAndIsFoundThere) {
+    ASSERT_TRUE(journey.LogIn());
+    const QString uid = cameras.Uid(0);
+    ASSERT_TRUE(journey.WaitForStatus(uid, SessionThread::Status_Online));
+
+    // ---- SW setup, System setup: the folder chosen with Browse, then Submit.
+    QTemporaryDir chosen;
+    ASSERT_TRUE(chosen.isValid());
+    guitest::FileDialogResponder files;
+    files.QueuePath(chosen.path());
+    bool submitted = false;
+    guitest::WhenShown<SystemSetDlg> settings([&](SystemSetDlg* dialog) {
+        auto* tabs = dialog->findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == SystemSetDlg::tr("System setup")) {
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+            }
+        }
+        guitest::WindowDriver driver(dialog);
+        ASSERT_TRUE(driver.ClickText(SystemSetWidget::tr("Browse")));
+        EXPECT_EQ(files.Count(), 1) << "Browse opened no folder dialog";
+        auto* path = tabs->currentWidget()->findChild<QLineEdit*>();
+        ASSERT_NE(path, nullptr);
+        EXPECT_EQ(QFileInfo(path->text()).canonicalFilePath(), QFileInfo(chosen.path()).canonicalFilePath());
+        guitest::SaveScreenshot(dialog, "journey_system_set_dlg_folder_en");
+        submitted = driver.ClickText(SystemSetDlg::tr("Submit"));
+    });
+    ASSERT_TRUE(guitest::WindowDriver(journey.DeviceList()).Click("system_set"));
+    ASSERT_TRUE(settings.Acted());
+    ASSERT_TRUE(submitted);
+
+    // ---- A recording made now lands below the chosen folder.
+    VideoSessionDlg* live = journey.OpenInLiveView(uid);
+    ASSERT_NE(live, nullptr);
+    VideoWidget* tile = live->Tabs()->FindVideo(uid);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->PaintedFrames() > 0; }, kWaitMs));
+    guitest::WhenShown<RecordModeDlg> mode([](RecordModeDlg* dialog) {
+        guitest::WindowDriver choose(dialog);
+        if (!choose.ClickText(RecordModeDlg::tr("Local mode")) || !choose.ClickText(RecordModeDlg::tr("Submit"))) {
+            dialog->reject();
+        }
+    });
+    guitest::WindowDriver driver(live);
+    ASSERT_TRUE(driver.Click("recording"));
+    ASSERT_TRUE(mode.Acted());
+    const QString folder = QDir(chosen.path()).filePath("video/Porch");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QFileInfoList made = QDir(folder).entryInfoList({"*.avi"}, QDir::Files);
+        return made.size() == 1 && made.first().size() > 30000;
+    }, kWaitMs)) << "no recording below the chosen folder " << folder.toStdString();
+    ASSERT_TRUE(driver.Click("recording"));
+
+    // ---- The browser finds it there.
+    FileBrowseDlg* browser = OpenBrowser();
+    ASSERT_NE(browser, nullptr);
+    Query(browser, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows(browser) == 1; }, kWaitMs)) << Rows(browser) << " rows";
+    ASSERT_EQ(browser->Events(uid).size(), 1);
+    EXPECT_EQ(QFileInfo(browser->Events(uid).first().path).canonicalPath(), QFileInfo(folder).canonicalFilePath());
 }
 
 } // namespace
