@@ -118,6 +118,7 @@ bool InitManagement::RunLogin() {
     LoginDlg* login = dialog.get();
     m_loginDlg = std::move(dialog);
     login->InitWindow();
+    g_appLog.Info("Showing the login window.");
     if (login->exec() != QDialog::Accepted) {
         g_appLog.Info("The login was closed; start-up ends.");
         return false;
