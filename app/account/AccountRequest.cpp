@@ -29,22 +29,22 @@ QUrl Build(const QString& base, const char* endpoint, const QList<Field>& fields
     return url;
 }
 
-QUrl LoginUrl(const QString& base, const QString& account, const QString& password) {
-    return Build(base, "login.php", {{"account", account}, {"password", password}});
+QUrl LoginUrl(const QString& base, const QString& account, const AccountPassword& password) {
+    return Build(base, "login.php", {{"account", account}, {"password", password.text()}});
 }
 
-QUrl RegisterUrl(const QString& base, const QString& email, const QString& password) {
-    return Build(base, "register.php", {{"email", email}, {"password", password}});
+QUrl RegisterUrl(const QString& base, const QString& email, const AccountPassword& password) {
+    return Build(base, "register.php", {{"email", email}, {"password", password.text()}});
 }
 
 QUrl ResetPasswordUrl(const QString& base, const QString& email) {
     return Build(base, "resetPasswd.php", {{"email", email}});
 }
 
-QUrl EditPasswordUrl(const QString& base, const QString& userName, const QString& oldPassword,
-                     const QString& newPassword) {
+QUrl EditPasswordUrl(const QString& base, const QString& userName, const AccountPassword& oldPassword,
+                     const AccountPassword& newPassword) {
     return Build(base, "editPasswd.php",
-                 {{"userName", userName}, {"oldPasswd", oldPassword}, {"newPasswd", newPassword}});
+                 {{"userName", userName}, {"oldPasswd", oldPassword.text()}, {"newPasswd", newPassword.text()}});
 }
 
 QUrl DeviceListUrl(const QString& base) {

@@ -7,6 +7,7 @@
 // that value. Account name, e-mail, passwords and UID are sent as Latin-1 bytes, the camera name as
 // UTF-8.
 
+#include "AccountPassword.h"
 #include "CameraPassword.h"
 #include "CameraUid.h"
 
@@ -33,11 +34,11 @@ QByteArray EncodeQuery(const QList<Field>& fields);
 // ignored.
 QUrl Build(const QString& base, const char* endpoint, const QList<Field>& fields = {});
 
-QUrl LoginUrl(const QString& base, const QString& account, const QString& password);
-QUrl RegisterUrl(const QString& base, const QString& email, const QString& password);
+QUrl LoginUrl(const QString& base, const QString& account, const AccountPassword& password);
+QUrl RegisterUrl(const QString& base, const QString& email, const AccountPassword& password);
 QUrl ResetPasswordUrl(const QString& base, const QString& email);
-QUrl EditPasswordUrl(const QString& base, const QString& userName, const QString& oldPassword,
-                     const QString& newPassword);
+QUrl EditPasswordUrl(const QString& base, const QString& userName, const AccountPassword& oldPassword,
+                     const AccountPassword& newPassword);
 QUrl DeviceListUrl(const QString& base);
 // `command` is "insert" or "update".
 QUrl DeviceEditUrl(const QString& base, const char* command, const QString& name, const CameraUid& uid,

@@ -32,8 +32,6 @@ QString StyleDir() {
 LoginDlg::LoginDlg(AccountThread* pAccountThread, QWidget* parent)
     : WindowBase(parent), m_accountThread(pAccountThread),
       m_loginSettings(std::make_unique<QSettings>(SettingsPaths::LoginPath(), QSettings::IniFormat)) {
-    // The start-up manager owns this dialog for the whole run; closing only hides it.
-    setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(tr("NERITH Camera"));
     SetBackground(StyleDir() + QStringLiteral("/images/login_dlg_bg.png"), 200, 200, 50, 50);
     connect(m_accountThread, &AccountThread::RegisterResult, this, &LoginDlg::OnRegisterResult);
@@ -193,7 +191,7 @@ void LoginDlg::OnClickedLogin() {
         return;
     }
     m_loginButton->setEnabled(false);
-    m_accountThread->Login(userName, password, local);
+    m_accountThread->Login(userName, AccountPassword(password), local);
     // A login already in progress (a re-login of the session guard) ignores this one and reports
     // that one's result, which enables the button again.
 }
@@ -210,6 +208,7 @@ void LoginDlg::reject() {
 
 void LoginDlg::OnClickedRegisterAccount() {
     auto* dialog = new RegisterAccountDlg(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_registerDlg = dialog;
     connect(dialog, &RegisterAccountDlg::RegisterAccount, m_accountThread, &AccountThread::OnRegisterAccount);
     dialog->InitWindow();
@@ -218,6 +217,7 @@ void LoginDlg::OnClickedRegisterAccount() {
 
 void LoginDlg::OnClickedRetrievePassword() {
     auto* dialog = new RetrievePasswordDlg(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_retrieveDlg = dialog;
     connect(dialog, &RetrievePasswordDlg::ResetPassword, m_accountThread, &AccountThread::OnResetPassword);
     dialog->InitWindow();

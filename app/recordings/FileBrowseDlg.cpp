@@ -61,7 +61,6 @@ QSet<QString>& FoldersInRepair() {
 } // namespace
 
 FileBrowseDlg::FileBrowseDlg(QWidget* parent) : WindowBase(parent) {
-    setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
     setWindowTitle(tr("Video playback"));
     m_session = g_initManagement ? g_initManagement->GetLinkvane() : nullptr;
@@ -275,6 +274,7 @@ FileBrowseDlg* FileBrowseDlg::Open(QWidget* parent, const CameraList& cameras) {
     static QPointer<FileBrowseDlg> window;
     if (!window) {
         window = new FileBrowseDlg(parent);
+        window->setAttribute(Qt::WA_DeleteOnClose);
         window->InitWindow();
     }
     window->SetDevices(cameras);
@@ -553,8 +553,7 @@ void FileBrowseDlg::AppendLocal(const QString& strUID, const QList<record::Recor
 // The repair runs on a thread of its own that holds nothing of the window; the window only
 // hears when it ends. Files being written are left alone by the repair itself.
 void FileBrowseDlg::StartRepair(const CameraUid& uid, const QString& folder) {
-    const QString& strUID = uid.text();
-    m_repairs.insert(folder, strUID);
+    m_repairs.insert(folder, uid);
     if (FoldersInRepair().contains(folder)) {
         return;
     }
@@ -570,9 +569,9 @@ void FileBrowseDlg::StartRepair(const CameraUid& uid, const QString& folder) {
     connect(worker, &QThread::finished, QCoreApplication::instance(), [folder] { FoldersInRepair().remove(folder); });
     connect(worker, &QThread::finished, this, [this, folder] {
         m_repairStops.remove(folder);
-        const QString uid = m_repairs.take(folder);
+        const CameraUid uid = m_repairs.take(folder);
         if (!uid.isEmpty() && m_range.start.isValid()) {
-            ListLocal(uid, true);
+            ListLocal(uid.text(), true);
         }
     });
     worker->start(QThread::LowPriority);

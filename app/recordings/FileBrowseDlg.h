@@ -163,7 +163,7 @@ private:
     bool m_sliderHeld = false;
     QMetaObject::Connection m_remoteFrames;
 
-    QHash<QString, QString> m_repairs; // folder -> camera, while a repair runs
+    QHash<QString, CameraUid> m_repairs; // folder -> camera, while a repair runs
     QHash<QString, std::stop_source> m_repairStops; // folder -> stop of the repair this window began
     int m_listGeneration = 0;          // a listing older than the last query is dropped
     QList<QPointer<LocalListing>> m_listings; // running; asked to stop when the window goes

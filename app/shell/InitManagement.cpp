@@ -136,6 +136,7 @@ bool InitManagement::ShowMainWindow() {
     // The login dialog is its parent widget (it goes with it at teardown); the window is a
     // top-level window of its own, so it has its own taskbar entry while the login stays hidden.
     auto* window = new DeviceListDlg(m_accountThread.get(), m_linkvane.get(), m_loginDlg.get());
+    window->setAttribute(Qt::WA_DeleteOnClose);
     m_mainWindow = window;
     QObject::connect(m_application, &Application::newLocalSocketConnection, window, &DeviceListDlg::OnActivateWindow);
     window->InitWindow();

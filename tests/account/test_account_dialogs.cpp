@@ -386,9 +386,9 @@ TEST_F(AccountDialogs, FailedReLoginOfTheSessionGuardReachesTheHiddenDialog) {
     AccountThread elsewhere(server.BaseUrl(), server.CaFile());
     QSignalSpy elsewhereLogin(&elsewhere, &AccountThread::LoginResult);
     QSignalSpy changed(&elsewhere, &AccountThread::UpdatePasswordResult);
-    elsewhere.Login(kUser, kPassword, false);
+    elsewhere.Login(kUser, AccountPassword(kPassword), false);
     ASSERT_TRUE(elsewhereLogin.wait(kWaitMs));
-    elsewhere.UpdatePassword(kPassword, QStringLiteral("changed1"));
+    elsewhere.UpdatePassword(AccountPassword(kPassword), AccountPassword(QStringLiteral("changed1")));
     ASSERT_TRUE(changed.wait(kWaitMs));
     ASSERT_EQ(changed.last().at(0).toInt(), 0);
     ASSERT_TRUE(Account()->LogoutAndWait());
@@ -430,10 +430,12 @@ TEST_F(AccountDialogs, Screenshots) {
         MakeLogin();
         EXPECT_FALSE(guitest::SaveScreenshot(dialog, QStringLiteral("login_dlg_") + language).isEmpty());
         auto* registration = new RegisterAccountDlg(dialog);
+        registration->setAttribute(Qt::WA_DeleteOnClose);
         registration->InitWindow();
         registration->show();
         EXPECT_FALSE(guitest::SaveScreenshot(registration, QStringLiteral("register_account_dlg_") + language).isEmpty());
         auto* recovery = new RetrievePasswordDlg(dialog);
+        recovery->setAttribute(Qt::WA_DeleteOnClose);
         recovery->InitWindow();
         recovery->show();
         EXPECT_FALSE(guitest::SaveScreenshot(recovery, QStringLiteral("retrieve_password_dlg_") + language).isEmpty());

@@ -35,7 +35,7 @@ TEST(AccountRequest, EveryValueStaysOneValue) {
     };
     for (const auto& c : cases) {
         const QString value = QString::fromUtf8(c.value);
-        const QUrl url = AccountRequest::LoginUrl(kBase, value, value);
+        const QUrl url = AccountRequest::LoginUrl(kBase, value, AccountPassword(value));
         EXPECT_EQ(url.toEncoded(), QByteArray("https://127.0.0.1:8443/UserAccount/login.php?account=") + c.latin1Form +
                                        "&password=" + c.latin1Form)
             << c.value;
@@ -51,7 +51,7 @@ TEST(AccountRequest, CameraNameTravelsAsUtf8AndTheOtherFieldsAsLatin1) {
                                              "&devicePwd=p%E9%23"));
     EXPECT_EQ(AccountRequest::DeviceDeleteUrl(kBase, CameraUid(QStringLiteral("A&cmd=insert"))).toEncoded(),
               QByteArray("https://127.0.0.1:8443/UserAccount/deviceEdit.php?cmd=delete&deviceUID=A%26cmd%3Dinsert"));
-    EXPECT_EQ(AccountRequest::EditPasswordUrl(kBase, QStringLiteral("bob"), QStringLiteral("o ld"), QStringLiteral("n=w"))
+    EXPECT_EQ(AccountRequest::EditPasswordUrl(kBase, QStringLiteral("bob"), AccountPassword(QStringLiteral("o ld")), AccountPassword(QStringLiteral("n=w")))
                   .toEncoded(),
               QByteArray("https://127.0.0.1:8443/UserAccount/editPasswd.php?userName=bob&oldPasswd=o%20ld&newPasswd=n%3Dw"));
     EXPECT_EQ(AccountRequest::ResetPasswordUrl(kBase, QStringLiteral("a@b.c&email=x@y.z")).toEncoded(),

@@ -123,6 +123,7 @@ TEST_F(DeviceListFixture, WindowsArePicturedInEnglishAndChinese) {
         guitest::SaveScreenshot(window->AlarmWindow(), QStringLiteral("alarm_msg_dlg_") + language);
 
         auto* add = new AddDeviceDlg(m_account.get(), true, Listed(0).name, CameraPassword(Listed(0).password), CameraUid(Listed(0).uid), window);
+        add->setAttribute(Qt::WA_DeleteOnClose);
         add->InitWindow();
         guitest::SaveScreenshot(add, QStringLiteral("modify_device_dlg_") + language);
         delete add;

@@ -70,6 +70,7 @@ protected:
 
     void MakeWindow() {
         window = new VideoSessionDlg(&Session());
+        window->setAttribute(Qt::WA_DeleteOnClose);
         window->InitWindow();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
