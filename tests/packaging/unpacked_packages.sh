@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Unpacks the Debian packages in DIR into a scratch root (dpkg-deb -x; nothing on the machine
 # changes) and starts what they hold from there, as an ordinary user (nobody, when run as root):
-#   - the relay and the account server, far enough to answer on loopback (ports chosen at run time);
+#   - the relay and the account server, far enough to answer on loopback (ports chosen at run time),
+#     the relay by signing in a camera of the unpacked emulator;
 #   - the program, from usr/bin/sightbox, far enough to show its login window, in a per-user tree
 #     with the package's site settings (as root too, which must not write the packaged tree);
-#   - the emulator, far enough to print its usage.
 #   tests/packaging/unpacked_packages.sh DIR
 set -euo pipefail
 debs="$(cd "$1" && pwd)"
@@ -73,9 +73,19 @@ run_as_user "$work" "$relay_out" -- "$root/usr/bin/sightbox-relay" --listen 127.
 relay_pid=${pids[-1]}
 line=$(wait_for_line "$relay_out" "listening on 127\.0\.0\.1:[0-9]+" "$relay_pid") || { cat "$relay_out"; fail "the relay did not listen"; }
 relay_port=${line##*:}
-# The relay accepts the connection and waits for a greeting.
-exec 3<>"/dev/tcp/127.0.0.1/$relay_port" || fail "the relay does not accept on port $relay_port"
-exec 3<&-
+
+echo "== emulator, registering a camera with the relay"
+# The registration is the relay's answer: it signs the camera in after checking the camera's
+# signature of its challenge.
+camsim_state="$work/camsim-state"
+private_dir "$camsim_state"
+camsim_out="$work/camsim.out"
+run_as_user "$work" "$camsim_out" -- env SIGHTBOX_DEPLOYMENT_INI=/nonexistent/deployment.ini SIGHTBOX_P2P_LAN_PORT=0 \
+  SIGHTBOX_P2P_LOG=info "$root/usr/bin/sightbox-camsim" --state "$camsim_state" --audio none --loop-seconds 1 \
+  --relay "127.0.0.1:$relay_port"
+camsim_pid=${pids[-1]}
+wait_for_line "$camsim_out" "registered with relay 127\.0\.0\.1:$relay_port" "$camsim_pid" >/dev/null ||
+  { cat "$camsim_out" "$relay_out"; fail "the unpacked emulator did not register with the unpacked relay"; }
 
 echo "== program"
 # The site settings are the package's own file (its conf/ link points at /etc/sightbox, which in
@@ -125,9 +135,5 @@ trust=$(grep -m1 "trust certificate" "$accountd_out" | sed 's/.*trust certificat
 status=$(curl --silent --show-error --output /dev/null --write-out '%{http_code}' --cacert "$trust" \
            --noproxy '*' "$url/UserAccount/deviceList.php") || fail "no TLS answer from $url"
 [ "$status" = 401 ] || fail "the camera list answered $status without a session (401 expected)"
-
-echo "== emulator"
-"${as[@]}" "$root/usr/bin/sightbox-camsim" --help >"$work/camsim.out" 2>&1 || { cat "$work/camsim.out"; fail "camsim --help failed"; }
-grep -q -- "--state" "$work/camsim.out" || fail "camsim printed no usage"
 
 echo "unpacked packages: all checks passed"
