@@ -104,13 +104,19 @@ bool AccountThread::IsLatin1Text(const QString& text) {
     return AccountRequest::IsLatin1(text);
 }
 
-QNetworkReply* AccountThread::Send(RequestKind kind, const QUrl& url) {
-    QNetworkRequest request(url);
+QNetworkReply* AccountThread::Send(RequestKind kind, const AccountRequest::Request& outgoing) {
+    QNetworkRequest request(outgoing.url);
     request.setTransferTimeout(m_transferTimeoutMs);
     request.setSslConfiguration(m_sslConfiguration);
-    QNetworkReply* reply = m_network->get(request);
+    QNetworkReply* reply = nullptr;
+    if (outgoing.post) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+        reply = m_network->post(request, outgoing.form);
+    } else {
+        reply = m_network->get(request);
+    }
     ++m_requestCount;
-    m_inFlight.insert(reply, Pending{kind, url, AccountPassword()});
+    m_inFlight.insert(reply, Pending{kind, outgoing, AccountPassword()});
     connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
         if (received > kMaxReplyBytes || total > kMaxReplyBytes) {
             g_appLog.Warn("Account server %s: the answer exceeds %lld bytes; abandoned.",
@@ -150,7 +156,7 @@ void AccountThread::Login(const QString& strUserName, const AccountPassword& pas
         emit LoginResult(kRefusedInput);
         return;
     }
-    m_waitReply = Send(RequestKind::Login, AccountRequest::LoginUrl(m_serverBase, m_userName, m_password));
+    m_waitReply = Send(RequestKind::Login, AccountRequest::LoginRequest(m_serverBase, m_userName, m_password));
 }
 
 void AccountThread::Logout() {
@@ -209,7 +215,7 @@ void AccountThread::RequestDeviceList() {
         emit QueryDeviceList(m_deviceArray->data(), count);
         return;
     }
-    SendGuarded(Pending{RequestKind::DeviceList, AccountRequest::DeviceListUrl(m_serverBase), AccountPassword()});
+    SendGuarded(Pending{RequestKind::DeviceList, {AccountRequest::DeviceListUrl(m_serverBase), {}, false}, AccountPassword()});
 }
 
 AccountThread::RequestId AccountThread::NewRequestId() {
@@ -230,7 +236,7 @@ AccountThread::RequestId AccountThread::SendDeviceEdit(RequestKind kind, const c
     } else if (RefuseNonLatin1(kind, {&uid.text(), &password.text()})) {
         EmitLater(result, kRefusedInput, id);
     } else {
-        SendGuarded(Pending{kind, AccountRequest::DeviceEditUrl(m_serverBase, command, name, uid, password),
+        SendGuarded(Pending{kind, AccountRequest::DeviceEditRequest(m_serverBase, command, name, uid, password),
                             AccountPassword(), id});
     }
     return id;
@@ -256,7 +262,7 @@ AccountThread::RequestId AccountThread::DeleteDevice(const CameraUid& uid) {
         EmitLater(&AccountThread::DeviceDeleteResult, kRefusedInput, id);
     } else {
         SendGuarded(
-            Pending{RequestKind::DeviceDelete, AccountRequest::DeviceDeleteUrl(m_serverBase, uid), AccountPassword(), id});
+            Pending{RequestKind::DeviceDelete, {AccountRequest::DeviceDeleteUrl(m_serverBase, uid), {}, false}, AccountPassword(), id});
     }
     return id;
 }
@@ -270,7 +276,7 @@ AccountThread::RequestId AccountThread::UpdatePassword(const AccountPassword& ol
         EmitLater(&AccountThread::UpdatePasswordResult, kRefusedInput, id);
     } else {
         SendGuarded(Pending{RequestKind::UpdatePassword,
-                            AccountRequest::EditPasswordUrl(m_serverBase, m_userName, oldPassword, newPassword),
+                            AccountRequest::EditPasswordRequest(m_serverBase, m_userName, oldPassword, newPassword),
                             newPassword, id});
     }
     return id;
@@ -281,7 +287,7 @@ void AccountThread::OnRegisterAccount(QString strEmail, AccountPassword password
         emit RegisterResult(kRefusedInput);
         return;
     }
-    Send(RequestKind::Register, AccountRequest::RegisterUrl(m_serverBase, strEmail, password));
+    Send(RequestKind::Register, AccountRequest::RegisterRequest(m_serverBase, strEmail, password));
 }
 
 void AccountThread::OnResetPassword(QString strEmail) {
@@ -309,7 +315,7 @@ void AccountThread::FlushGuarded() {
     m_guardRunning = false;
     const QList<Pending> queued = std::exchange(m_guarded, {});
     for (const Pending& request : queued) {
-        QNetworkReply* reply = Send(request.kind, request.url);
+        QNetworkReply* reply = Send(request.kind, request.request);
         m_inFlight[reply] = request;
     }
 }
@@ -330,10 +336,10 @@ void AccountThread::OnReplyFinished(QNetworkReply* pReply) {
         // errorString() holds the whole URL, passwords included: log the code and the path only.
         const char* code = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(pReply->error());
         g_appLog.Warn("Account server %s (%s) failed: %s, HTTP status %d.", KindName(request.kind),
-                      qPrintable(AccountRequest::ForLog(request.url)), code ? code : "unknown error", status);
+                      qPrintable(AccountRequest::ForLog(request.request.url)), code ? code : "unknown error", status);
     } else if (status < 200 || status > 299) {
         g_appLog.Warn("Account server %s (%s) answered HTTP status %d.", KindName(request.kind),
-                      qPrintable(AccountRequest::ForLog(request.url)), status);
+                      qPrintable(AccountRequest::ForLog(request.request.url)), status);
         usable = false;
     }
     QByteArray body;
@@ -409,7 +415,7 @@ void AccountThread::Finish(const Pending& request, const QByteArray& body, bool 
             FlushGuarded();
         } else {
             g_appLog.Info("The account server session is not valid (%d); logging in again.", code);
-            m_waitReply = Send(RequestKind::GuardLogin, AccountRequest::LoginUrl(m_serverBase, m_userName, m_password));
+            m_waitReply = Send(RequestKind::GuardLogin, AccountRequest::LoginRequest(m_serverBase, m_userName, m_password));
         }
         break;
     case RequestKind::Register:

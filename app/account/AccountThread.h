@@ -41,6 +41,8 @@
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QString>
+#include "AccountRequest.h"
+
 #include <QUrl>
 
 #include <array>
@@ -162,13 +164,14 @@ public:
 private:
     struct Pending {
         RequestKind kind;
-        QUrl url;
+        AccountRequest::Request request;
         AccountPassword newPassword; // UpdatePassword only: stored when the change succeeds
         RequestId id = RequestId::None; // camera edits and the password change
     };
     using ResultSignal = void (AccountThread::*)(int, RequestId);
 
-    QNetworkReply* Send(RequestKind kind, const QUrl& url);
+    QNetworkReply* Send(RequestKind kind, const AccountRequest::Request& request);
+    QNetworkReply* Send(RequestKind kind, const QUrl& url) { return Send(kind, AccountRequest::Request{url, {}, false}); }
     void SendGuarded(Pending request);
     void StartGuard();
     void FlushGuarded();

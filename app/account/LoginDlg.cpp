@@ -287,6 +287,7 @@ void LoginDlg::OnRegisterResult(int result) {
     case 0: Warn(tr("Registration successful.")); break;
     case -1: Warn(tr("The account already exists.")); break;
     case -2: Warn(tr("The email already exists.")); break;
+    case -4: Warn(tr("Too many attempts. Please try again later.")); break;
     default: Warn(tr("Registration failed.")); break;
     }
 }
@@ -297,8 +298,10 @@ void LoginDlg::OnResetPwdResult(int result) {
     }
     switch (result) {
     case AccountThread::kConnectionFailed: Warn(tr("Connection to the server failed.")); break;
-    case 0: Warn(tr("Further instructions have been sent to your mailbox.")); break;
-    case -1: Warn(tr("No account with that e-mail address exists.")); break;
+    // The server answers an unknown address as a known one, so the text cannot say more.
+    case 0: Warn(tr("If this address has an account, a mail with further instructions is on its way.")); break;
+    case -1: Warn(tr("No account with that e-mail address exists.")); break; // older servers
+    case -2: Warn(tr("Too many attempts. Please try again later.")); break;
     default: Warn(tr("Failed to find Password.")); break;
     }
 }

@@ -7,6 +7,7 @@
 #include "LocalDeviceList.h"
 #include "SettingsPaths.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QHash>
 #include <QSet>
@@ -21,8 +22,6 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-
-#include <signal.h>
 
 namespace {
 
@@ -268,6 +267,46 @@ TEST_F(AccountClient, SessionGuardLogsInAgainOnceWhenTheSessionEnded) {
     }
 }
 
+// What the client sends, as the server reads it in its test mode that logs request lines whole:
+// every password travels in a form body, so no request line (which proxies and access logs keep)
+// holds one.
+TEST_F(AccountClient, NoPasswordTravelsInARequestLine) {
+    ASSERT_TRUE(server.RestartWith({QStringLiteral("--test-log-request-lines")})) << qPrintable(server.Error());
+    const QString email = QStringLiteral("lines@example.org");
+    const QString password = QStringLiteral("AccountSecret4711");
+    const QString newPassword = QStringLiteral("AccountSecret0815");
+    const QString cameraPassword = QStringLiteral("CameraSecret2342");
+    const QString newCameraPassword = QStringLiteral("CameraSecret9876");
+    auto client = Client();
+    QSignalSpy registered(client.get(), &AccountThread::RegisterResult);
+    QSignalSpy login(client.get(), &AccountThread::LoginResult);
+    QSignalSpy inserted(client.get(), &AccountThread::DeviceInsertResult);
+    QSignalSpy updated(client.get(), &AccountThread::DeviceUpdateResult);
+    QSignalSpy changed(client.get(), &AccountThread::UpdatePasswordResult);
+    client->OnRegisterAccount(email, AccountPassword(password));
+    ASSERT_EQ(NextInt(registered), 0);
+    client->Login(email, AccountPassword(password), false);
+    ASSERT_EQ(NextInt(login), 0);
+    client->InsertDevice(QStringLiteral("Door"), CameraUid(QStringLiteral("LINESCAM1")), CameraPassword(cameraPassword));
+    EXPECT_EQ(NextInt(inserted), 0);
+    client->UpdateDevice(QStringLiteral("Door"), CameraUid(QStringLiteral("LINESCAM1")), CameraPassword(newCameraPassword));
+    EXPECT_EQ(NextInt(updated), 0);
+    client->UpdatePassword(AccountPassword(password), AccountPassword(newPassword));
+    EXPECT_EQ(NextInt(changed), 0);
+
+    QFile log(QString::fromStdString(server.Process().logFile()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray lines = log.readAll();
+    for (const char* sent : {"POST /UserAccount/register.php", "POST /UserAccount/login.php",
+                             "POST /UserAccount/deviceEdit.php?cmd=insert", "POST /UserAccount/deviceEdit.php?cmd=update",
+                             "POST /UserAccount/editPasswd.php"}) {
+        EXPECT_TRUE(lines.contains(QByteArray("request line: ") + sent)) << sent << "\n" << lines.constData();
+    }
+    for (const QString& secret : {password, newPassword, cameraPassword, newCameraPassword}) {
+        EXPECT_FALSE(lines.contains(secret.toLatin1())) << qPrintable(secret);
+    }
+}
+
 TEST_F(AccountClient, OneLoginAtATime) {
     ASSERT_TRUE(server.AddUser(QStringLiteral("one@example.org"), QStringLiteral("secret1")));
     auto client = Client();
@@ -457,9 +496,9 @@ TEST_F(AccountClient, LogoutAtExitIsBoundedWhenTheServerGoesSilent) {
     QSignalSpy login(client.get(), &AccountThread::LoginResult);
     client->Login(QStringLiteral("bye@example.org"), AccountPassword(QStringLiteral("secret1")), false);
     ASSERT_EQ(NextInt(login), 0);
-    ::kill(server.Process().pid(), SIGSTOP);
+    ASSERT_TRUE(server.Process().freeze());
     EXPECT_FALSE(client->LogoutAndWait(300));
-    ::kill(server.Process().pid(), SIGCONT);
+    server.Process().thaw();
 }
 
 TEST_F(AccountClient, ValuesOutsideLatin1AreRefusedWithoutARequest) {

@@ -90,7 +90,7 @@ static_assert(!std::is_invocable_v<decltype(&AccountThread::Login), AccountThrea
 static_assert(!std::is_invocable_v<decltype(&AccountThread::Login), AccountThread&, AccountPassword, QString, bool>);
 static_assert(!std::is_invocable_v<decltype(&AccountThread::OnRegisterAccount), AccountThread&, QString, QString>);
 static_assert(!std::is_invocable_v<decltype(&AccountThread::UpdatePassword), AccountThread&, QString, QString>);
-static_assert(!std::is_invocable_v<decltype(&AccountRequest::LoginUrl), QString, AccountPassword, QString>);
+static_assert(!std::is_invocable_v<decltype(&AccountRequest::LoginRequest), QString, AccountPassword, QString>);
 
 // Windows that take a camera with its name.
 static_assert(!std::is_invocable_v<decltype(&AlarmCenter::SetCamera), AlarmCenter&, QString, QString>);
