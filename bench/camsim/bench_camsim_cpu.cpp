@@ -70,6 +70,9 @@ public:
             path, "--state", state.string(), "--cameras", std::to_string(cameras), "--loop-seconds", "4"};
         // A free probe port of its own (told on standard output), so that nothing else answers.
         setenv("SIGHTBOX_P2P_LAN_PORT", "0", 1);
+        // Port 1 on loopback, where nothing listens: the cameras register with no relay (the
+        // default relay port belongs to whoever runs one there).
+        setenv("SIGHTBOX_P2P_RELAY_HOSTS", "127.0.0.1:1", 1);
         // Tied to this process, so that an interrupted run leaves no emulator behind.
         std::string error;
         m_pid = testsupport::spawnTiedToParent(arguments,

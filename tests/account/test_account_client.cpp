@@ -23,8 +23,6 @@
 #include <iterator>
 #include <memory>
 
-#include <signal.h>
-
 namespace {
 
 constexpr int kWaitMs = 10000;
@@ -498,9 +496,9 @@ TEST_F(AccountClient, LogoutAtExitIsBoundedWhenTheServerGoesSilent) {
     QSignalSpy login(client.get(), &AccountThread::LoginResult);
     client->Login(QStringLiteral("bye@example.org"), AccountPassword(QStringLiteral("secret1")), false);
     ASSERT_EQ(NextInt(login), 0);
-    ::kill(server.Process().pid(), SIGSTOP);
+    ASSERT_TRUE(server.Process().freeze());
     EXPECT_FALSE(client->LogoutAndWait(300));
-    ::kill(server.Process().pid(), SIGCONT);
+    server.Process().thaw();
 }
 
 TEST_F(AccountClient, ValuesOutsideLatin1AreRefusedWithoutARequest) {

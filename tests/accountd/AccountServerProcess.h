@@ -120,6 +120,20 @@ public:
         }
         pid_ = -1;
     }
+    // Freezes the server (SIGSTOP) and returns once every thread of it has stopped: a signal only
+    // takes effect when the process is next scheduled, and on a busy machine its other threads
+    // could still answer a request in between.
+    bool freeze() {
+        if (pid_ <= 0 || ::kill(pid_, SIGSTOP) != 0)
+            return false;
+        int status = 0;
+        return waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
+    }
+    // Lets a frozen server go on.
+    void thaw() {
+        if (pid_ > 0)
+            ::kill(pid_, SIGCONT);
+    }
     // How the last stopped server ended: its exit code, or minus the signal that killed it.
     int exitCode() const { return exitCode_; }
 

@@ -173,6 +173,8 @@ class AccountdServiceClock : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() / ("accountd-unit-" + std::to_string(getpid()));
+        // A database an earlier program of the same process id left behind would hold its users.
+        std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         std::string error;
         store = SqliteStore::open((folder / "db.sqlite3").string(), error);

@@ -81,7 +81,7 @@ TEST_F(DeviceListFixture, ListedCamerasConnectAndTheirRowsFollowTheSessionState)
     EXPECT_TRUE(window->RefreshButton()->isEnabled());
     EXPECT_TRUE(QSettings(listPath, QSettings::IniFormat).value(QStringLiteral("group1/password")).toString().startsWith(QStringLiteral("sealed:")))
         << "the legacy form is sealed once the list is shown";
-    guitest::SaveScreenshot(window, QStringLiteral("device_list_dlg_en"));
+    guitest::SaveScreenshot(window, QStringLiteral("device_list_dlg_states_en"));
 
     // The camera went away and comes back.
     m_cameras->Camera(0).goAway();
@@ -368,7 +368,7 @@ TEST_F(DeviceListFixture, AlarmsFlashTheCountAndAQueryListsEveryEntryOnce) {
     EXPECT_EQ(alarms->PageCountLabel()->text(), QStringLiteral("/16"));
     EXPECT_EQ(alarms->PageEdit()->text(), QStringLiteral("16"));
     EXPECT_EQ(alarms->EventList()->count(), 2);
-    guitest::SaveScreenshot(alarms, QStringLiteral("alarm_msg_dlg_en"));
+    guitest::SaveScreenshot(alarms, QStringLiteral("alarm_msg_dlg_query_en"));
 
     // An end before the start asks nothing.
     const auto asked = m_cameras->Camera(0).counters().ioctrlReceived.load();
