@@ -12,9 +12,9 @@
 //
 // The program is SIGHTBOX_ACCOUNTD_BINARY when the build defines it, else
 // $SIGHTBOX_TREE/bin/sightbox-accountd. It ends with the thread that started it, should that
-// die without the destructor (tests/support/ChildProcess.h).
+// die without the destructor (tests/ChildProcess.h).
 
-#include "../support/ChildProcess.h"
+#include "../ChildProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -2,9 +2,9 @@
 
 // The relay server program run as a child process on a loopback port, for tests and benchmarks.
 // It ends with the thread that started it, should that die without the destructor
-// (tests/support/ChildProcess.h).
+// (tests/ChildProcess.h).
 
-#include "../support/ChildProcess.h"
+#include "../ChildProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
