@@ -51,8 +51,11 @@ public:
 
     // Appends the camera to the camera list and follows its card answers and playback replies.
     void AddDevice(const CameraUid& uid, const QString& strName);
-    // Hands over the cameras; ones already known keep their row.
+    // Hands over the cameras; ones already known keep their row and take the name they have now.
     void SetDevices(const CameraList& cameras);
+    // Lets go of a camera (it left the device list): its row, its items and anything of it that
+    // plays or is awaited. Done by itself once the camera's session is gone.
+    void RemoveDevice(const CameraUid& uid);
     // The one browser of the program: made on first use (deleted when closed), given the cameras
     // and shown.
     static FileBrowseDlg* Open(QWidget* parent, const CameraList& cameras);

@@ -470,6 +470,18 @@ TEST_F(VideoSession, ALostCameraComesBackPlayingRecordingAndListening) {
     Button("recording")->click();
 }
 
+TEST_F(VideoSession, ALostSessionDarkensThePlayButtonAtOnce) {
+    MakeWindow();
+    VideoWidget* tile = OpenPlaying(0);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(Button("play")->isChecked());
+    // The session's news of the loss, before the frame thread's news that its video ended.
+    emit Session().GetSession(Uid(0))->StatusChanged(Uid(0), SessionThread::Status_Offline);
+    EXPECT_FALSE(tile->IsPlaying());
+    EXPECT_FALSE(Button("play")->isChecked()) << "a click on the lit button would stop, not reconnect";
+    EXPECT_EQ(tile->GetStatusText(), "Disconnection");
+}
+
 TEST_F(VideoSession, AGoneCameraRaisesOneReconnectQuestionAtATime) {
     MakeWindow();
     ASSERT_NE(OpenPlaying(0), nullptr);
