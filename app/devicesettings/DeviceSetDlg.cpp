@@ -538,8 +538,6 @@ void DeviceSetDlg::OnCancelUpgrade() {
     if (!m_upload)
         return;
     if (m_upload->Cancel()) {
-        g_appLog.Info("Firmware upload to camera %s cancelled after %d of %d chunks.", qUtf8Printable(m_uid),
-                      m_upload->ChunksPosted(), m_upload->ChunkCount());
         return;
     }
     QMessageBox::information(this, tr("Information"),
