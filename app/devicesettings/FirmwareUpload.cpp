@@ -12,6 +12,8 @@
 namespace {
 // How often the queue is topped up: 32 chunks per tick allow far more than the link carries.
 constexpr int kPumpIntervalMs = 2;
+// How often a stopped upload looks whether the camera has confirmed what was on its way.
+constexpr int kSettleCheckMs = 50;
 } // namespace
 
 FirmwareUpload::FirmwareUpload(Linkvane* linkvane, const QString& uid, QByteArray image, QObject* parent)
@@ -19,6 +21,8 @@ FirmwareUpload::FirmwareUpload(Linkvane* linkvane, const QString& uid, QByteArra
       m_count(devset::UpgradeChunkCount(m_image.size())) {
     m_timer.setInterval(kPumpIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &FirmwareUpload::Pump);
+    m_settleTimer.setInterval(kSettleCheckMs);
+    connect(&m_settleTimer, &QTimer::timeout, this, &FirmwareUpload::CheckSettled);
 }
 
 FirmwareUpload::~FirmwareUpload() {
@@ -84,9 +88,19 @@ void FirmwareUpload::OnStatusChanged(const QString& uid, int status) {
     emit Failed();
 }
 
+void FirmwareUpload::CheckSettled() {
+    if (ChunksUnconfirmed() > 0)
+        return;
+    m_settleTimer.stop();
+    g_appLog.Info("Firmware upload to camera %s ended with %d of %d chunks taken by the camera, %d unconfirmed.",
+                  qUtf8Printable(m_uid), ChunksTaken(), m_count, ChunksUnknown());
+    emit Settled();
+}
+
 bool FirmwareUpload::Stop() {
     m_running = false;
     m_timer.stop();
+    m_settleTimer.start();
     IOSendThread* sender = m_linkvane ? m_linkvane->GetIOSend(m_uid) : nullptr;
     const std::size_t withdrawn = sender ? sender->Withdraw(IoUpgradeReq) : 0;
     if (withdrawn > 0)

@@ -42,6 +42,7 @@ public:
 
     bool Running() const { return m_running; }
     int ChunkCount() const { return m_count; }
+    qint64 ImageSize() const { return m_image.size(); }
     int ChunksPosted() const { return m_next; }
     // Chunks of this upload the camera confirmed it took; chunks sent and not confirmed yet
     // (they still arrive after a Cancel); chunks whose session ended before a confirmation.
@@ -54,18 +55,23 @@ signals:
     void Failed();
     // Every chunk has been handed to the camera's sender.
     void AllPosted();
+    // After a cancel or a failure, once no chunk waits for the camera's confirmation any more:
+    // ChunksTaken() is final then.
+    void Settled();
 
 private:
     void Pump();
     void OnStatusChanged(const QString& uid, int status);
     // Ends the upload; true when chunks were still waiting and were taken back.
     bool Stop();
+    void CheckSettled();
     IOSendThread::Deliveries DeliveriesSoFar() const;
 
     Linkvane* m_linkvane;
     QString m_uid;
     QByteArray m_image;
     QTimer m_timer;
+    QTimer m_settleTimer;
     int m_count = 0;
     int m_next = 0;
     IOSendThread::Deliveries m_before; // the sender's counts when this upload started

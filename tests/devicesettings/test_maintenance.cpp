@@ -317,6 +317,10 @@ TEST(MaintenancePage, OverASlowLinkTheUploadKnowsWhatTheCameraTook) {
         if (end == End::Cancel) {
             EXPECT_EQ(taken, received());
             EXPECT_EQ(upload->ChunksUnknown(), 0);
+            // The window says so.
+            const QString told = QStringLiteral("after the camera had taken %1 of %2 KB").arg(taken * 1000 / 1024).arg(7813);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.Texts().filter(told).size() == 1; }, 5000))
+                << boxes.Texts().join('|').toStdString();
             rig.Mark();
             EXPECT_FALSE(Has(rig.CommandsUntilFlushed(), IoUpgradeReq));
         } else {
