@@ -181,8 +181,14 @@ bool IOSendThread::WaitForRoom() {
 }
 
 bool IOSendThread::Send(const Command& command) {
+    // The hook runs in a frame of its own: a test that terminates a sender stuck in it unwinds
+    // no frame that holds a lock or a local whose address was taken.
     if (g_beforeSendForTest)
         g_beforeSendForTest();
+    return Transmit(command);
+}
+
+bool IOSendThread::Transmit(const Command& command) {
     std::lock_guard sent(m_sentLock);
     const int channel = m_channel.load();
     const int result =

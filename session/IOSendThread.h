@@ -104,6 +104,7 @@ private:
 
     static bool Acceptable(int type, const char* data, int size);
     bool Send(const Command& command);
+    bool Transmit(const Command& command);
     // Waits until the transport has room for one more command on the current channel; false when
     // the loop is to end meanwhile. A channel that has gone gives room (the send then fails).
     bool WaitForRoom();
