@@ -27,10 +27,10 @@ inline AVCodecID codecIdFor(uint32_t cameraCodec) {
 }
 
 // The codec a recording file is written in; AV_CODEC_ID_NONE for a camera codec the recorder
-// does not write (its frames are left out of the file).
+// does not write (its frames are left out of the file). H.265 goes into the same AVI layout as
+// H.264 (FourCC "HEVC"): cameras send no reordered frames, so one time per frame holds it.
 inline AVCodecID recordedCodecFor(uint32_t cameraCodec) {
-    // H.265 is shown live; the recording file and its index do not take it yet.
-    return cameraCodec == records::kCodecHevc ? AV_CODEC_ID_NONE : codecIdFor(cameraCodec);
+    return codecIdFor(cameraCodec);
 }
 
 } // namespace media
