@@ -28,7 +28,9 @@ TabVideoWidget::TabVideoWidget(QWidget* parent, Linkvane* session)
     tabBar()->setObjectName(QStringLiteral("tabbar_video"));
     addTab(NewGrid(1, 1), QString());
     connect(this, &QTabWidget::currentChanged, this, &TabVideoWidget::OnCurrentChanged);
-    connect(this, &QTabWidget::tabCloseRequested, this, &TabVideoWidget::CloseTab);
+    // A close button's tabCloseRequested is the window's to handle (it closes the tab through
+    // CloseTab and then updates its buttons). Handled here as well, one click would close the
+    // tab and then the one that moved into its place.
     auto* overlay = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
     overlay->setContext(Qt::WidgetWithChildrenShortcut);
     connect(overlay, &QShortcut::activated, this, [this] { SetHealthOverlay(!m_healthShown); });
@@ -395,10 +397,46 @@ void TabVideoWidget::CloseTab(int index) {
     removeTab(index);
     UpdateClosable();
     page->deleteLater();
+    if (m_splitCount == 1 && currentIndex() == 0 && !m_closingAll) {
+        KeepSingleView();
+    }
     ScheduleViewerUpdate();
 }
 
+void TabVideoWidget::KeepSingleView() {
+    // Single view shows a camera's own tab. The split page still holds the grid of an earlier
+    // four- or nine-view; shown now, it would turn the picture into a grid under a lit
+    // single-view button.
+    if (count() > 1) {
+        setCurrentIndex(1);
+        return;
+    }
+    MultiVideoWidget* oldSplit = SplitPage();
+    if (oldSplit->Tiles().size() == 1) {
+        return;
+    }
+    MultiVideoWidget* grid = NewGrid(1, 1);
+    {
+        const QSignalBlocker quiet(this);
+        for (VideoWidget* tile : oldSplit->Tiles()) {
+            if (!tile->GetUID().isEmpty()) {
+                FreeTile(tile);
+            }
+            disconnect(tile, nullptr, this, nullptr);
+        }
+        removeTab(0);
+        insertTab(0, grid, QString());
+        setCurrentIndex(0);
+    }
+    oldSplit->hide();
+    oldSplit->deleteLater();
+    UpdateClosable();
+    emit CurrentChanged(grid->GetCurrentVideo());
+}
+
 void TabVideoWidget::CloseAll() {
+    // Everything goes (the window closes, or this container is destroyed): no page is rebuilt.
+    const QScopedValueRollback closing(m_closingAll, true);
     for (int index = count() - 1; index >= 1; --index) {
         CloseTab(index);
     }

@@ -31,6 +31,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTabBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -567,6 +568,60 @@ TEST_F(VideoSession, EscapeAndCloseBothAskAndNoKeepsTheWindow) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
     EXPECT_FALSE(Session().IsPlaying(Uid(0))) << "closing the window stops its cameras";
     EXPECT_TRUE(Session().IsConnected(Uid(0))) << "the session stays for the device list";
+}
+
+// A tab's close button, clicked where a person clicks it.
+void ClickCloseButtonOf(TabVideoWidget* tabs, int index) {
+    QWidget* button = tabs->tabBar()->tabButton(index, QTabBar::RightSide);
+    if (!button) {
+        button = tabs->tabBar()->tabButton(index, QTabBar::LeftSide);
+    }
+    ASSERT_NE(button, nullptr) << "tab " << index << " has no close button";
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+TEST_F(VideoSession, ClosingATabEndsOnlyItsOwnCameraInSingleAndFourView) {
+    MakeWindow();
+    // An earlier four-view leaves its grid on the split page: single view must not show it.
+    Button("four_dev")->click();
+    Button("single_dev")->click();
+    ASSERT_NE(OpenPlaying(0), nullptr);
+    ASSERT_NE(OpenPlaying(1), nullptr);
+    TabVideoWidget* tabs = window->Tabs();
+    ASSERT_EQ(tabs->count(), 3);
+    for (const bool four : {false, true}) {
+        SCOPED_TRACE(four ? "four-view" : "single view");
+        if (four) {
+            ASSERT_NE(OpenPlaying(0), nullptr);
+            Button("four_dev")->click();
+            ASSERT_EQ(tabs->count(), 3);
+        }
+        ClickCloseButtonOf(tabs, tabs->TabUids().indexOf(Uid(0)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tabs->TabUids(), QStringList({QString(), Uid(1)}));
+        EXPECT_FALSE(Session().IsPlaying(Uid(0)));
+        EXPECT_TRUE(Session().IsPlaying(Uid(1))) << "the other camera was closed too";
+        VideoWidget* other = tabs->FindVideo(Uid(1));
+        ASSERT_NE(other, nullptr);
+        EXPECT_TRUE(other->IsPlaying());
+        const auto painted = other->PaintedFrames();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return other->PaintedFrames() > painted + 2; }, 5000));
+        EXPECT_EQ(Button(four ? "four_dev" : "single_dev")->isChecked(), true);
+        if (!four) {
+            EXPECT_EQ(tabs->GetCurrentVideo(), other);
+            EXPECT_TRUE(Button("play")->isChecked());
+            EXPECT_EQ(tabs->currentIndex(), 1) << "single view shows the camera's own tab";
+            EXPECT_EQ(qobject_cast<MultiVideoWidget*>(tabs->currentWidget())->Tiles().size(), 1);
+            guitest::SaveScreenshot(window, QStringLiteral("video_session_dlg_tab_closed_en"));
+        }
+    }
+    // The last camera goes from the list: single view then shows one empty tile, not a grid.
+    Button("single_dev")->click();
+    window->CloseVideo(Uid(1));
+    EXPECT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->SplitPage()->Tiles().size(), 1);
+    EXPECT_TRUE(Button("single_dev")->isChecked());
+    EXPECT_FALSE(Session().IsPlaying(Uid(1)));
 }
 
 TEST_F(VideoSession, TheListOpensIntoOneWindowAndANewOneAfterItClosed) {
