@@ -9,11 +9,13 @@
 #include "DropPayload.h"
 #include "InitManagement.h"
 #include "Linkvane.h"
+#include "ListenThread.h"
 #include "MultiVideoWidget.h"
 #include "PresetPointComboBox.h"
 #include "RecordThread.h"
 #include "SessionThread.h"
 #include "SettingsPaths.h"
+#include "SpeakThread.h"
 #include "TabVideoWidget.h"
 #include "VideoPtzWidget.h"
 #include "VideoWidget.h"
@@ -307,6 +309,13 @@ void VideoSessionDlg::ConnectCamera(const QString& strUID) {
     if (RecordThread* recorder = m_session->GetRecord(strUID)) {
         connect(recorder, &RecordThread::ChangedRecordStatus, this, &VideoSessionDlg::OnChangedRecordStatus);
     }
+    if (ListenThread* listen = m_session->GetListen(strUID)) {
+        connect(listen, &ListenThread::RecvAudioResult, this,
+                [this, strUID](int result) { OnListenResult(strUID, result); });
+    }
+    if (SpeakThread* speak = m_session->GetSpeak(strUID)) {
+        connect(speak, &SpeakThread::SendAudioResult, this, [this, strUID](int result) { OnTalkResult(strUID, result); });
+    }
 }
 
 void VideoSessionDlg::DisconnectCamera(const QString& strUID) {
@@ -315,6 +324,12 @@ void VideoSessionDlg::DisconnectCamera(const QString& strUID) {
     }
     if (RecordThread* recorder = m_session->GetRecord(strUID)) {
         disconnect(recorder, nullptr, this, nullptr);
+    }
+    if (ListenThread* listen = m_session->GetListen(strUID)) {
+        disconnect(listen, nullptr, this, nullptr);
+    }
+    if (SpeakThread* speak = m_session->GetSpeak(strUID)) {
+        disconnect(speak, nullptr, this, nullptr);
     }
 }
 
@@ -346,7 +361,7 @@ void VideoSessionDlg::OnSessionStatus(QString strUID, int status) {
         if (video->IsLocalRecording()) {
             StartLocalRecording(video, strUID);
         }
-        if (video->IsListening() && !m_session->StartListen(strUID)) {
+        if (video->IsListening() && (!m_session->StartListen(strUID) || !m_session->IsListenning(strUID))) {
             video->SetListening(false);
             if (IsCurrent(strUID)) {
                 SetButtonState(m_listen, false, tr("Listen"));

@@ -1557,6 +1557,14 @@
         <source>Are you sure you want to close the video window?</source>
         <translation>Möchten Sie das Videofenster wirklich schließen?</translation>
     </message>
+    <message>
+        <source>No sound output device: listening is not possible.</source>
+        <translation>Kein Tonausgabegerät: Mithören ist nicht möglich.</translation>
+    </message>
+    <message>
+        <source>No sound input device: talking is not possible.</source>
+        <translation>Kein Toneingabegerät: Sprechen ist nicht möglich.</translation>
+    </message>
 </context>
 <context>
     <name>VideoSetWidget</name>

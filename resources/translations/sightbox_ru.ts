@@ -1557,6 +1557,14 @@
         <source>Are you sure you want to close the video window?</source>
         <translation>Закрыть окно видео?</translation>
     </message>
+    <message>
+        <source>No sound output device: listening is not possible.</source>
+        <translation>Нет устройства вывода звука: прослушивание невозможно.</translation>
+    </message>
+    <message>
+        <source>No sound input device: talking is not possible.</source>
+        <translation>Нет устройства ввода звука: разговор невозможен.</translation>
+    </message>
 </context>
 <context>
     <name>VideoSetWidget</name>

@@ -423,6 +423,9 @@ TEST_F(VideoSession, QualityAndResetReachTheCamera) {
 }
 
 TEST_F(VideoSession, ALostCameraComesBackPlayingRecordingAndListening) {
+    if (QMediaDevices::defaultAudioOutput().isNull()) {
+        GTEST_SKIP() << "no sound output device (no sound server): listening cannot run";
+    }
     MakeWindow();
     VideoWidget* tile = OpenPlaying(0);
     ASSERT_NE(tile, nullptr);
