@@ -796,6 +796,9 @@ void FileBrowseDlg::StopCurrent() {
     if (m_playButton) {
         m_playButton->setChecked(false);
     }
+    if (m_progress) {
+        m_progress->setValue(0);
+    }
     if (m_playback) {
         m_playback->SetStopped(true);
     }
@@ -885,6 +888,11 @@ void FileBrowseDlg::OnPlaybackResp(QString strUID, int playCmd, int channelID) {
             m_playback->SetStopped(false);
             m_remoteFrames = connect(frames, &FrameThread::RecvFrame, m_playback.data(), &PlaybackWidget::OnRecvFrame);
             m_session->RecvPlayback(key, channelID);
+            if (m_paused) {
+                // Paused before the camera opened the recording: a camera that had nothing to
+                // pause yet hears it again now.
+                m_session->PausePlayback(strUID, m_current->time);
+            }
         }
         break;
     default:
@@ -916,6 +924,11 @@ void FileBrowseDlg::OnRecvFrameResult(int nResult) {
         return; // the file player's late news about a file that is no longer shown
     }
     if (nResult == 4 || nResult == 5 || nResult == 6) {
+        // The player stops before it reports the end; running again, it plays a newer file and
+        // the end is an earlier one's.
+        if (m_session && m_session->GetPlayFile()->state() != PlayFileThread::Stopped) {
+            return;
+        }
         m_current.reset();
         m_paused = false;
         m_playButton->setChecked(false);
@@ -929,6 +942,10 @@ void FileBrowseDlg::OnRecvFrameResult(int nResult) {
 }
 
 void FileBrowseDlg::OnPlayProgress(int nProgress) {
+    // Reports queued before a stop arrive after it: they must not move the bar again.
+    if (!m_current || !m_current->local) {
+        return;
+    }
     if (!m_sliderHeld) {
         m_progress->setValue(nProgress);
     }

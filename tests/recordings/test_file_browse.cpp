@@ -8,7 +8,9 @@
 #include "DayTimeline.h"
 #include "EventListModel.h"
 #include "FileBrowseDlg.h"
+#include "FrameThread.h"
 #include "Linkvane.h"
+#include "PlayFileThread.h"
 #include "PlaybackWidget.h"
 #include "RecordThread.h"
 #include "SessionThread.h"
@@ -204,6 +206,31 @@ TEST_F(FileBrowse, FreshCardIsListedOnceEachAndPlaysPausesChangesSpeedAndEnds) {
     EXPECT_FALSE(child<QPushButton>("play_video")->isChecked());
 }
 
+TEST_F(FileBrowse, APauseBeforeTheCardRecordingsFirstPictureHoldsItUntilResumed) {
+    Query(2);
+    ASSERT_GT(RowCount(), 0);
+    FrameThread* frames = session().GetFrame(uid + QStringLiteral("_PLAYBACK"));
+    ASSERT_NE(frames, nullptr);
+    int pictures = 0;
+    QObject context;
+    QObject::connect(frames, &FrameThread::RecvFrame, &context, [&] { ++pictures; });
+    const int playbackCommands = CountOf(IoPlaybackReq);
+    // Play and pause at once: the pause reaches the camera before the playback channel is open.
+    DoubleClickRow(0);
+    child<QPushButton>("play_video")->click();
+    ASSERT_TRUE(browser->IsPaused());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CountOf(IoPlaybackReq) >= playbackCommands + 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Received(IoVideoStart); }, 5000)) << "the channel never opened";
+    EXPECT_FALSE(QTest::qWaitFor([&] { return pictures > 2; }, 2000))
+        << pictures << " pictures came while the browser showed the recording paused";
+    EXPECT_FALSE(child<QPushButton>("play_video")->isChecked());
+
+    child<QPushButton>("play_video")->click();
+    EXPECT_FALSE(browser->IsPaused());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return PictureShown() && pictures > 2; }, 10000)) << "no pictures after resuming";
+    EXPECT_TRUE(child<QPushButton>("play_video")->isChecked());
+}
+
 TEST_F(FileBrowse, SilentCameraLetsTheQueryGoAfterTheTimeOutAndADropEndsThePlayback) {
     cameras.Camera(0).misbehaviour().silent = true;
     browser->SetQueryTimeout(1500);
@@ -311,6 +338,62 @@ TEST_F(FileBrowse, LocalRecordingIsListedUnderItsDayAndPlaysPausesSeeksAndOpensI
     child<QPushButton>("stop_video")->click();
     EXPECT_FALSE(browser->CurrentEvent().has_value());
     EXPECT_TRUE(browser->Playback()->IsStopped());
+}
+
+TEST_F(FileBrowse, PauseHoldsTheRecordingWhereItIsAndStopPutsTheBarBack) {
+    ASSERT_FALSE(RecordThroughTheLibrary(session(), uid, 6000).isEmpty());
+    ASSERT_TRUE(session().StopRecord(uid));
+    ASSERT_TRUE(session().StopRecvFrame(uid));
+    Query(1);
+    ASSERT_EQ(RowCount(), 1);
+    auto* slider = child<QSlider>("play_progress");
+    PlayFileThread* player = session().GetPlayFile();
+    QList<int> progress;
+    QObject context;
+    QObject::connect(player, &PlayFileThread::PlayProgress, &context, [&](int value) { progress.append(value); });
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        DoubleClickRow(0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return slider->value() >= 250; }, 10000)) << "it did not play";
+        child<QPushButton>("play_video")->click();
+        ASSERT_TRUE(browser->IsPaused());
+        EXPECT_FALSE(child<QPushButton>("play_video")->isChecked());
+        EXPECT_EQ(player->state(), PlayFileThread::Paused);
+        // At most the packet it was waiting for comes after the pause; then nothing moves.
+        QTest::qWait(0);
+        const int pausedAt = slider->value();
+        EXPECT_FALSE(QTest::qWaitFor([&] { return slider->value() > pausedAt + 40; }, 1500))
+            << "the recording played on from " << pausedAt << " to " << slider->value();
+        progress.clear();
+        child<QPushButton>("play_video")->click();
+        ASSERT_FALSE(browser->IsPaused());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !progress.isEmpty(); }, 5000));
+        EXPECT_LE(progress.first(), pausedAt + 40) << "resuming jumped ahead";
+
+        child<QPushButton>("stop_video")->click();
+        EXPECT_EQ(slider->value(), 0);
+        // Reports the player sent before it stopped must not move the bar again.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(slider->value(), 0);
+        EXPECT_TRUE(browser->Playback()->IsStopped());
+    }
+}
+
+TEST_F(FileBrowse, TheFirstQueryOfAllVideosListsTheLocalRecordingBesideTheCards) {
+    ASSERT_FALSE(RecordThroughTheLibrary(session(), uid, 1500).isEmpty());
+    ASSERT_TRUE(session().StopRecord(uid));
+    ASSERT_TRUE(session().StopRecvFrame(uid));
+    Query(0);
+    const QList<Event> listed = browser->Events(uid);
+    const auto locals = std::count_if(listed.begin(), listed.end(), [](const Event& e) { return e.local; });
+    EXPECT_EQ(locals, 1);
+    EXPECT_GT(listed.size(), 1);
+    int localRows = 0;
+    for (int row = 0; row < RowCount(); ++row) {
+        localRows += List()->model()->index(row, 0).data(EventListModel::LocalRole).toBool() ? 1 : 0;
+    }
+    EXPECT_EQ(localRows, 1);
 }
 
 // The files the process has open: the file player holds the one it plays.
