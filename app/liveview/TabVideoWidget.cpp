@@ -14,6 +14,7 @@
 #include "VideoWidget.h"
 
 #include <QEvent>
+#include <QIcon>
 #include <QScopedValueRollback>
 #include <QSet>
 #include <QShortcut>
@@ -27,6 +28,7 @@ TabVideoWidget::TabVideoWidget(QWidget* parent, Linkvane* session)
     }
     tabBar()->setObjectName(QStringLiteral("tabbar_video"));
     addTab(NewGrid(1, 1), QString());
+    MarkSplitTab();
     connect(this, &QTabWidget::currentChanged, this, &TabVideoWidget::OnCurrentChanged);
     // A close button's tabCloseRequested is the window's to handle (it closes the tab through
     // CloseTab and then updates its buttons). Handled here as well, one click would close the
@@ -345,6 +347,7 @@ void TabVideoWidget::SetSplitCount(int count) {
         }
         removeTab(0);
         insertTab(0, grid, QString());
+        MarkSplitTab();
         m_splitCount = count;
         setCurrentIndex(0);
     }
@@ -426,6 +429,7 @@ void TabVideoWidget::KeepSingleView() {
         }
         removeTab(0);
         insertTab(0, grid, QString());
+        MarkSplitTab();
         setCurrentIndex(0);
     }
     oldSplit->hide();
@@ -451,6 +455,15 @@ void TabVideoWidget::CloseTabsOf(const QString& strUID) {
             CloseTab(index);
         }
     }
+}
+
+void TabVideoWidget::MarkSplitTab() {
+    // Its text stays empty; without a picture the current split page read as an empty tab.
+    const int tiles = static_cast<int>(SplitPage()->Tiles().size());
+    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
+    setTabIcon(0, QIcon(QStringLiteral("%1/images/live_layout%2.png").arg(styleDir).arg(tiles)));
+    setTabToolTip(0, tr("Split view"));
+    tabBar()->setAccessibleTabName(0, tr("Split view"));
 }
 
 void TabVideoWidget::UpdateClosable() {

@@ -84,6 +84,8 @@ private:
     void FreeTile(VideoWidget* pVideo);
     VideoWidget* TabTile(const QString& strUID) const;
     void UpdateClosable();
+    // The split page's tab: a picture of its grid and a tool tip, its text left empty.
+    void MarkSplitTab();
     // After a close in single view: a camera tab stays current, never the split page's old grid.
     void KeepSingleView();
     void ScheduleViewerUpdate();

@@ -1844,4 +1844,11 @@
         <translation>Ad-hoc</translation>
     </message>
 </context>
+<context>
+    <name>TabVideoWidget</name>
+    <message>
+        <source>Split view</source>
+        <translation>Мультиэкран</translation>
+    </message>
+</context>
 </TS>

@@ -1844,4 +1844,11 @@
         <translation>点对点</translation>
     </message>
 </context>
+<context>
+    <name>TabVideoWidget</name>
+    <message>
+        <source>Split view</source>
+        <translation>分屏视图</translation>
+    </message>
+</context>
 </TS>

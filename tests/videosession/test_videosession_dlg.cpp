@@ -668,6 +668,10 @@ TEST_F(VideoSession, PicturesOfTheWindowWithLiveCameras) {
                 ASSERT_TRUE(QTest::qWaitFor([&] { return tile->PaintedFrames() > painted + 2; }, 5000));
             }
         }
+        // The split page's tab keeps an empty text but shows what it is.
+        EXPECT_TRUE(window->Tabs()->tabText(0).isEmpty());
+        EXPECT_FALSE(window->Tabs()->tabIcon(0).pixmap(16, 16).isNull());
+        EXPECT_EQ(window->Tabs()->tabToolTip(0), TabVideoWidget::tr("Split view"));
         EXPECT_FALSE(guitest::SaveScreenshot(window, QString("video_session_dlg_%1").arg(language)).isEmpty());
         delete window.data();
     }
