@@ -43,7 +43,7 @@ QVariant EventListModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
     case Qt::DisplayRole:
-        return QLocale::system().toString(event->StartTime(), QLocale::ShortFormat);
+        return QLocale().toString(event->StartTime(), QLocale::ShortFormat);
     case LocalRole:
         return event->local;
     case MarkRole:

@@ -43,6 +43,7 @@
 namespace {
 
 constexpr int kSpeedStatusMs = 3000;
+constexpr int kDayColumnWidth = 200;
 const QString kPlaybackSuffix = QStringLiteral("_PLAYBACK");
 
 QPushButton* MakeButton(const QString& objectName, const QString& text = {}) {
@@ -154,13 +155,13 @@ void FileBrowseDlg::InitWidgets() {
 
     auto* eventColumn = new QVBoxLayout;
     m_dateFilter = new QComboBox;
-    m_dateFilter->setFixedWidth(200);
+    m_dateFilter->setFixedWidth(kDayColumnWidth);
     m_dateFilter->addItem(tr("All date"));
     connect(m_dateFilter, &QComboBox::currentIndexChanged, this, &FileBrowseDlg::OnChangedFilterFile);
     eventColumn->addWidget(m_dateFilter);
     m_eventList = new QListView;
     m_eventList->setObjectName(QStringLiteral("event_list"));
-    m_eventList->setFixedWidth(200);
+    m_eventList->setFixedWidth(kDayColumnWidth);
     m_eventList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_eventList->setSelectionMode(QAbstractItemView::SingleSelection);
     // Every row has the same height: the view then lays out thousands of rows without asking each.
@@ -331,8 +332,9 @@ void FileBrowseDlg::OnClickedQuery() {
         m_dateFilter->clear();
         m_dateFilter->addItem(tr("All date"));
         for (const QDate& day : range.Days()) {
-            m_dateFilter->addItem(QLocale::system().toString(day, QLocale::LongFormat), day);
+            m_dateFilter->addItem(QLocale().toString(day, QLocale::LongFormat), day);
         }
+        FitDayColumn();
     }
 
     const QString uid = SelectedUID();
@@ -776,7 +778,7 @@ bool FileBrowseDlg::StartItem(const Event& event) {
 }
 
 void FileBrowseDlg::ShowPlayingName(const Event& event) {
-    const QString text = event.local ? event.path : QLocale::system().toString(event.StartTime(), QLocale::ShortFormat);
+    const QString text = event.local ? event.path : QLocale().toString(event.StartTime(), QLocale::ShortFormat);
     m_videoName->setText(m_videoName->fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(0, width() - 500)));
     m_videoName->setToolTip(text);
 }
@@ -1025,6 +1027,16 @@ void FileBrowseDlg::OnFileLocation() {
         g_appLog.Warn("No file manager opened %s.", qPrintable(folder));
         QMessageBox::information(this, tr("Information"), tr("The recording is in the folder %1").arg(folder));
     }
+}
+
+// The day filter and the list below it share one column, as wide as the longest day's name (a
+// long date, with the weekday, in the chosen language) but never narrower than at the start.
+void FileBrowseDlg::FitDayColumn() {
+    m_dateFilter->ensurePolished();
+    m_dateFilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int width = std::max(kDayColumnWidth, m_dateFilter->sizeHint().width());
+    m_dateFilter->setFixedWidth(width);
+    m_eventList->setFixedWidth(width);
 }
 
 void FileBrowseDlg::showEvent(QShowEvent* e) {

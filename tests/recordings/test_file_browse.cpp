@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QCryptographicHash>
 #include <QUrl>
 
@@ -669,9 +671,65 @@ TEST_F(FileBrowse, DayStripShowsTheCamerasAlarmsOfTheChosenDay) {
         << "the strip shows " << strip->Alarms().size() << " alarms";
 }
 
+// What the program does at its start for the language it speaks: its texts and its dates.
+class ChosenLanguage {
+public:
+    explicit ChosenLanguage(const QString& language) : m_before(QLocale()) {
+        if (language != QLatin1String("en")) {
+            m_texts = std::make_unique<guitest::LanguageScope>(language);
+        }
+        QLocale::setDefault(QLocale(language));
+    }
+    ~ChosenLanguage() { QLocale::setDefault(m_before); }
+    bool Loaded() const { return !m_texts || m_texts->Loaded(); }
+
+private:
+    QLocale m_before;
+    std::unique_ptr<guitest::LanguageScope> m_texts;
+};
+
+TEST_F(FileBrowse, DaysReadInTheChosenLanguageAndFitTheirBox) {
+    // A week whose days have long names in every language: the end of September.
+    const QDate start(2026, 9, 24);
+    const QDate end(2026, 9, 30);
+    const struct {
+        const char* language;
+        const char* month;
+    } languages[] = {{"en", "September"}, {"de", "September"}, {"fr", "septembre"}, {"ru", "сентября"}};
+    for (const auto& chosen : languages) {
+        SCOPED_TRACE(chosen.language);
+        delete browser.data();
+        ChosenLanguage language(QString::fromLatin1(chosen.language));
+        ASSERT_TRUE(language.Loaded());
+        browser = new FileBrowseDlg;
+        browser->InitWindow();
+        browser->AddDevice(uid, cameraName);
+        browser->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(browser));
+        Query(1, start, end);
+        auto* filter = browser->findChildren<QComboBox*>().last();
+        ASSERT_EQ(filter->count(), 8);
+        QStyleOptionComboBox option;
+        option.initFrom(filter);
+        option.editable = false;
+        option.frame = true;
+        const int room =
+            filter->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, filter).width();
+        for (int i = 1; i < filter->count(); ++i) {
+            const QString text = filter->itemText(i);
+            EXPECT_EQ(text, QLocale(QString::fromLatin1(chosen.language)).toString(start.addDays(i - 1), QLocale::LongFormat));
+            EXPECT_TRUE(text.contains(QString::fromUtf8(chosen.month))) << text.toStdString();
+            EXPECT_LE(filter->fontMetrics().horizontalAdvance(text), room) << text.toStdString() << " is cut";
+        }
+        EXPECT_EQ(List()->width(), filter->width()) << "the list below keeps the column's width";
+        filter->setCurrentIndex(filter->count() - 1);
+        guitest::SaveScreenshot(browser, QStringLiteral("file_browse_dlg_days_%1").arg(QLatin1String(chosen.language)));
+    }
+}
+
 TEST_F(FileBrowse, ScreenshotInGerman) {
     delete browser.data();
-    guitest::LanguageScope german(QStringLiteral("de"));
+    ChosenLanguage german(QStringLiteral("de"));
     browser = new FileBrowseDlg;
     browser->InitWindow();
     browser->AddDevice(uid, cameraName);
