@@ -522,7 +522,11 @@ void FileBrowseDlg::AppendLocal(const QString& strUID, const QList<record::Recor
     if (files.isEmpty()) {
         return;
     }
+    // The local recordings go before the card's, as they always did when the folder was read
+    // before the camera could answer: which of the two is quicker must not decide where the
+    // local ones land (after a long card list, out of sight).
     QList<Event>& items = m_events[strUID];
+    qsizetype at = std::find_if(items.begin(), items.end(), [](const Event& e) { return !e.local; }) - items.begin();
     const bool shown = strUID == SelectedUID();
     const QDate day = m_dateFilter->currentIndex() > 0 ? m_dateFilter->currentData().toDate() : QDate();
     QList<Event> rows;
@@ -533,7 +537,7 @@ void FileBrowseDlg::AppendLocal(const QString& strUID, const QList<record::Recor
         event.time = TimeDayOf(file.start);
         event.path = file.path;
         event.state = file.state;
-        items.append(event);
+        items.insert(at++, event);
         if (shown && (!day.isValid() || event.StartDay() == day)) {
             rows.append(event);
         }
@@ -541,7 +545,7 @@ void FileBrowseDlg::AppendLocal(const QString& strUID, const QList<record::Recor
     if (!shown) {
         return;
     }
-    m_eventModel->Append(rows);
+    m_eventModel->Insert(m_eventModel->FirstCardRow(), rows);
     if (m_firstRowCurrent && m_eventModel->rowCount() > 0) {
         m_firstRowCurrent = false;
         SetCurrentRow(0);

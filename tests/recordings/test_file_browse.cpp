@@ -396,6 +396,10 @@ TEST_F(FileBrowse, TheFirstQueryOfAllVideosListsTheLocalRecordingBesideTheCards)
         localRows += List()->model()->index(row, 0).data(EventListModel::LocalRole).toBool() ? 1 : 0;
     }
     EXPECT_EQ(localRows, 1);
+    // First, whichever answer came first: after the long card list it would be out of sight.
+    EXPECT_TRUE(listed.first().local);
+    EXPECT_TRUE(List()->model()->index(0, 0).data(EventListModel::LocalRole).toBool());
+    EXPECT_TRUE(List()->viewport()->rect().intersects(List()->visualRect(List()->model()->index(0, 0))));
 }
 
 // The files the process has open: the file player holds the one it plays.
