@@ -233,9 +233,19 @@ QWidget* VideoSessionDlg::CreateRightPanel() {
     auto* properties = NewButton("device_set", panel, false, tr("Device properties"));
     properties->setText(tr("Device properties"));
     properties->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(reset, 5, 0);
-    layout->addWidget(properties, 5, 1);
-    layout->setRowStretch(6, 1);
+    // Side by side when both names fit the panel, else one above the other (long translations).
+    reset->ensurePolished();
+    properties->ensurePolished();
+    const QMargins margins = layout->contentsMargins();
+    const int room = panel->width() - margins.left() - margins.right() - std::max(0, layout->horizontalSpacing());
+    if (reset->sizeHint().width() + properties->sizeHint().width() <= room) {
+        layout->addWidget(reset, 5, 0);
+        layout->addWidget(properties, 5, 1);
+    } else {
+        layout->addWidget(reset, 5, 0, 1, 2);
+        layout->addWidget(properties, 6, 0, 1, 2);
+    }
+    layout->setRowStretch(7, 1);
     connect(reset, &QPushButton::clicked, this, &VideoSessionDlg::OnRestoreDefault);
     connect(properties, &QPushButton::clicked, this, &VideoSessionDlg::OnDeviceSet);
     return panel;

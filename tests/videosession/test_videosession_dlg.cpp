@@ -650,7 +650,7 @@ TEST_F(VideoSession, TheListOpensIntoOneWindowAndANewOneAfterItClosed) {
 }
 
 TEST_F(VideoSession, PicturesOfTheWindowWithLiveCameras) {
-    for (const char* language : {"en", "de"}) {
+    for (const char* language : {"en", "de", "fr"}) {
         std::unique_ptr<guitest::LanguageScope> scope;
         if (QString(language) != "en") {
             scope = std::make_unique<guitest::LanguageScope>(language);
@@ -667,6 +667,9 @@ TEST_F(VideoSession, PicturesOfTheWindowWithLiveCameras) {
                 const auto painted = tile->PaintedFrames();
                 ASSERT_TRUE(QTest::qWaitFor([&] { return tile->PaintedFrames() > painted + 2; }, 5000));
             }
+        }
+        for (const char* name : {"device_reset", "device_set"}) {
+            EXPECT_GE(Button(name)->width(), Button(name)->sizeHint().width()) << name << " cuts its text";
         }
         // The split page's tab keeps an empty text but shows what it is.
         EXPECT_TRUE(window->Tabs()->tabText(0).isEmpty());
