@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTranslator>
 
 namespace LocalModeFolder {
@@ -15,8 +16,19 @@ namespace {
 
 const QString kListFile = QStringLiteral("device_list.ini");
 
+QString ListPath(const QDir& conf, const QString& folder) {
+    return conf.filePath(folder + QLatin1Char('/') + kListFile);
+}
+
 bool HoldsList(const QDir& conf, const QString& folder) {
-    return QFileInfo::exists(conf.filePath(folder + QLatin1Char('/') + kListFile));
+    return QFileInfo::exists(ListPath(conf, folder));
+}
+
+// An earlier folder counts only with cameras in its list: an empty one must not stand in the way
+// of a folder of another language that has them.
+bool HoldsCameras(const QDir& conf, const QString& folder) {
+    return HoldsList(conf, folder) &&
+           QSettings(ListPath(conf, folder), QSettings::IniFormat).value(QStringLiteral("groups")).toInt() > 0;
 }
 
 } // namespace
@@ -45,7 +57,7 @@ bool TakeOverEarlier(const QString& confDir, const QStringList& earlierNames) {
     }
     for (const QString& name : earlierNames) {
         const QString earlier = SafePathComponent(name);
-        if (earlier == fixed || !HoldsList(conf, earlier)) {
+        if (earlier == fixed || !HoldsCameras(conf, earlier)) {
             continue;
         }
         if (!conf.exists(fixed)) {

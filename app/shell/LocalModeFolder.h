@@ -17,8 +17,8 @@ inline constexpr char kUserName[] = "Local mode";
 // catalogue found in resDir (the program's "../res/"), the fixed name excluded.
 QStringList EarlierNames(const QString& resDir);
 
-// Moves the settings of the first earlier folder that holds a camera list into the fixed folder,
-// unless that already holds a camera list. A fixed folder that exists without a list receives
+// Moves the settings of the first earlier folder whose camera list holds cameras into the fixed
+// folder, unless that already has a camera list (even an empty one). A fixed folder that exists without a list receives
 // only the files it lacks. Returns true when a list was taken over.
 bool TakeOverEarlier(const QString& confDir, const QStringList& earlierNames);
 

@@ -194,6 +194,9 @@ TEST_F(AccountDialogs, ALocalListInTheFolderOfATranslatedLabelSurvivesLanguageCh
         QSettings system(SettingsPaths::SystemSetPath(QStringLiteral("Lokaler Modus")), QSettings::IniFormat);
         system.setValue(QLatin1String(SystemSetKeys::kSaveDir), QStringLiteral("/tmp/kept"));
     }
+    // An emptied list in one language's folder does not stand in the way of the one with cameras.
+    QSettings(SettingsPaths::DeviceListPath(QString::fromUtf8("本地模式")), QSettings::IniFormat)
+        .setValue(QStringLiteral("groups"), 0);
     // A list left in another language's folder is not the one taken, and is never overwritten.
     {
         QSettings french(SettingsPaths::DeviceListPath(QStringLiteral("Mode local")), QSettings::IniFormat);
