@@ -42,6 +42,7 @@ Linkvane::~Linkvane() {
     const QStringList keys = m_state->sessions.Keys();
     for (const QString& key : keys)
         m_state->sessions.Find(key)->MuteStatus();
+    m_state->StopAllRecorders();
     for (CameraThreadRegistry* kind : m_state->deletedBeforeSession)
         kind->ReleaseAll();
     m_state->sessions.ReleaseAll();
@@ -136,6 +137,7 @@ bool Linkvane::DelSession(QString uid) {
 }
 
 void Linkvane::DelAllSession() {
+    m_state->StopAllRecorders();
     const QStringList keys = m_state->sessions.Keys();
     for (const QString& uid : keys) {
         DelSession(uid);

@@ -96,6 +96,8 @@ public:
 
     // ---- Recording (the user name picks the "systemset.ini" that names the save directory) ----
     bool StartRecord(QString userName, QString uid);
+    // Both stops return at once: the recorder's own thread finishes the file and then emits
+    // RecordThread::RecordFinished. Deleting the camera (DelSession, DeInitialize) waits for it.
     bool StopRecord(QString uid);
     bool IsLocalRecord(QString uid);
     bool SetHaveAudio(QString uid, bool bHaveAudio);

@@ -78,7 +78,9 @@ bool Linkvane::StopRecord(QString uid) {
         LV_ASSERTED();
         return false;
     }
-    recorder->StopRecord(true);
+    // The recorder's thread finishes the file and announces it (RecordFinished); a network drop
+    // with many cameras recording must not finish their files one after the other here.
+    recorder->StopRecord(false);
     DisconnectRecorder(recorder, uid);
     return true;
 }
@@ -133,7 +135,7 @@ bool Linkvane::StopScheduleRecord(QString uid) {
         LV_ASSERTED();
         return false;
     }
-    recorder->StopRecord(true);
+    recorder->StopRecord(false);
     DisconnectRecorder(recorder, uid);
     if (IsOnlyRecvFrame(uid))
         StopRecvFrame(uid);

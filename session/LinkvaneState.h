@@ -60,6 +60,15 @@ struct LinkvaneState {
         return recorder;
     }
 
+    // Stops every recorder without waiting, so that their files are finished side by side before
+    // the deletions wait for each in turn.
+    void StopAllRecorders() {
+        for (ThreadRegistry<RecordThread>* kind : {&recorders, &scheduleRecorders}) {
+            for (const QString& key : kind->Keys())
+                kind->Find(key)->StopRecord(false);
+        }
+    }
+
     std::vector<CameraThreadRegistry*> createdWithSession;
     std::vector<CameraThreadRegistry*> deletedBeforeSession;
 

@@ -44,6 +44,7 @@ constexpr auto kBatchInterval = std::chrono::milliseconds(250);
 constexpr std::size_t kSpareBuffers = 8;
 
 std::atomic<int64_t> g_splitBytes{RecordThread::kSplitBytes};
+std::function<void()> g_beforeFinishForTest;
 
 struct Header {
     uint16_t codecId;
@@ -61,6 +62,10 @@ Header readHeader(const void* frameInfo) {
 
 void RecordThread::SetSplitBytesForTest(int64_t bytes) {
     g_splitBytes = bytes;
+}
+
+void RecordThread::SetBeforeFinishForTest(std::function<void()> hook) {
+    g_beforeFinishForTest = std::move(hook);
 }
 
 RecordThread::RecordThread(QString strUID, QObject* parent)
@@ -132,11 +137,23 @@ QString RecordThread::CurrentFolder() const {
 }
 
 void RecordThread::StartRecord() {
-    if (isRunning() && !m_running) {
-        // A stop without waiting is still closing the previous file.
+    bool startThread = false;
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_running = true;
+        startThread = !m_loopActive;
+        m_loopActive = true;
+    }
+    if (!startThread) {
+        // The loop is still finishing the previous file and takes the new recording after it.
+        m_queueWake.notify_all();
+        return;
+    }
+    if (isRunning()) {
+        // The previous loop has decided to end and its file is complete; only the thread's own
+        // exit is left, which takes no disk work.
         wait();
     }
-    m_running = true;
     start();
 }
 
@@ -144,6 +161,7 @@ void RecordThread::StopRecord(bool wait) {
     {
         std::lock_guard lock(m_queueMutex);
         m_running = false;
+        ++m_stops;
     }
     m_queueWake.notify_all();
     if (wait) {
@@ -235,9 +253,21 @@ void RecordThread::run() {
         g_sessionLog.Info("Recorder of %s handled %d interrupted recordings.", qUtf8Printable(m_uid),
                           repaired);
     }
+    do {
+        WriteWhileRunning();
+        if (g_beforeFinishForTest) {
+            g_beforeFinishForTest();
+        }
+        CloseFile();
+        emit RecordFinished(m_uid);
+    } while (!EndOrRestart());
+}
+
+void RecordThread::WriteWhileRunning() {
     m_lastProgress = std::chrono::steady_clock::now();
     record::FrameItem item;
-    while (m_running) {
+    const unsigned stops = m_stops.load();
+    while (m_running && m_stops.load() == stops) {
         if (m_reopen.exchange(false)) {
             CloseFile();
         }
@@ -248,8 +278,20 @@ void RecordThread::run() {
             WriteAudioItem(item);
         }
     }
-    CloseFile();
-    m_running = false;
+}
+
+// After a finished file: true when the loop ends; false when a start came while the file was
+// being finished, so that the loop records again.
+bool RecordThread::EndOrRestart() {
+    std::lock_guard lock(m_queueMutex);
+    if (m_running) {
+        return false;
+    }
+    // Frames queued after the file was closed and before the stop are nobody's.
+    m_videoQueue.Clear();
+    m_audioQueue.Clear();
+    m_loopActive = false;
+    return true;
 }
 
 // Chooses the next item by the time each stream has reached in the file, so that sound and

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -40,8 +41,11 @@ public:
     // Without audio the files have a video stream only.
     void SetHaveAudio(bool haveAudio);
 
+    // Returns at once, also while a stop is still finishing the previous file: the thread then
+    // goes on with a new file once that one is complete.
     void StartRecord();
-    // With wait, returns once the current file is closed.
+    // With wait, returns once the current file is closed; without, the recorder's own thread
+    // finishes the file and then emits RecordFinished.
     void StopRecord(bool wait);
     bool IsRecording() const { return m_running.load(); }
     // Frames waiting for the disk, both queues together.
@@ -50,10 +54,14 @@ public:
     // A file is closed once this many bytes went into it; 100 MiB. Tests make it smaller.
     static void SetSplitBytesForTest(int64_t bytes);
     static constexpr int64_t kSplitBytes = 104857600;
+    // Test hook: runs on the recorder's thread after a stop, before the file is finished.
+    static void SetBeforeFinishForTest(std::function<void()> hook);
 
 signals:
     void ChangedRecordStatus(QString strUID, int status);
     void ChangedTimeAndSize(QString strUID, int nTime, int nSize);
+    // A recording has ended (stopped or failed) and its last file is complete on the disk.
+    void RecordFinished(QString strUID);
 
 public slots:
     // Called on the frame thread and the listen thread (direct connections); each copies the
@@ -69,6 +77,8 @@ private:
         bool video = false;
         bool audio = false;
     };
+    void WriteWhileRunning();
+    bool EndOrRestart();
     Taken TakeNext(record::FrameItem* item);
     void WriteVideoItem(record::FrameItem& item);
     void WriteAudioItem(const record::FrameItem& item);
@@ -83,6 +93,12 @@ private:
 
     const QString m_uid;
     std::atomic<bool> m_running{false};
+    // Counts the stops: a start right after a stop sets the running flag again before the loop
+    // may have seen it clear, and the loop must still end that file.
+    std::atomic<unsigned> m_stops{0};
+    // Under the queue lock: the write loop is running or finishing a file. A start while it is
+    // set only sets the running flag; the loop then goes on with a new file.
+    bool m_loopActive = false;
     std::atomic<bool> m_haveAudio{true};
     std::atomic<int> m_width{-1};
     std::atomic<int> m_height{-1};

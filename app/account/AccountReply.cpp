@@ -93,7 +93,7 @@ DeviceListOutcome ParseDeviceList(const QByteArray& body, DeviceAttribute* recor
             ++outcome.skipped;
             continue;
         }
-        FillDeviceAttribute(records[outcome.count], name, uid, password);
+        FillDeviceAttribute(records[outcome.count], name, CameraUid(uid), CameraPassword(password));
         ++outcome.count;
     }
     if (!ReadToEnd(reader)) {

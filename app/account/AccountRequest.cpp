@@ -51,17 +51,17 @@ QUrl DeviceListUrl(const QString& base) {
     return Build(base, "deviceList.php");
 }
 
-QUrl DeviceEditUrl(const QString& base, const char* command, const QString& name, const QString& uid,
-                   const QString& password) {
+QUrl DeviceEditUrl(const QString& base, const char* command, const QString& name, const CameraUid& uid,
+                   const CameraPassword& password) {
     return Build(base, "deviceEdit.php",
                  {{"cmd", QString::fromLatin1(command)},
                   {"deviceName", name, Encoding::Utf8},
-                  {"deviceUID", uid},
-                  {"devicePwd", password}});
+                  {"deviceUID", uid.text()},
+                  {"devicePwd", password.text()}});
 }
 
-QUrl DeviceDeleteUrl(const QString& base, const QString& uid) {
-    return Build(base, "deviceEdit.php", {{"cmd", QStringLiteral("delete")}, {"deviceUID", uid}});
+QUrl DeviceDeleteUrl(const QString& base, const CameraUid& uid) {
+    return Build(base, "deviceEdit.php", {{"cmd", QStringLiteral("delete")}, {"deviceUID", uid.text()}});
 }
 
 QUrl SessionUrl(const QString& base) {

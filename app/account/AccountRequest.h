@@ -7,6 +7,9 @@
 // that value. Account name, e-mail, passwords and UID are sent as Latin-1 bytes, the camera name as
 // UTF-8.
 
+#include "CameraPassword.h"
+#include "CameraUid.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -37,9 +40,9 @@ QUrl EditPasswordUrl(const QString& base, const QString& userName, const QString
                      const QString& newPassword);
 QUrl DeviceListUrl(const QString& base);
 // `command` is "insert" or "update".
-QUrl DeviceEditUrl(const QString& base, const char* command, const QString& name, const QString& uid,
-                   const QString& password);
-QUrl DeviceDeleteUrl(const QString& base, const QString& uid);
+QUrl DeviceEditUrl(const QString& base, const char* command, const QString& name, const CameraUid& uid,
+                   const CameraPassword& password);
+QUrl DeviceDeleteUrl(const QString& base, const CameraUid& uid);
 QUrl SessionUrl(const QString& base);
 QUrl LogoutUrl(const QString& base);
 

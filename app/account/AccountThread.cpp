@@ -212,42 +212,42 @@ void AccountThread::RequestDeviceList() {
     SendGuarded(Pending{RequestKind::DeviceList, AccountRequest::DeviceListUrl(m_serverBase), QString()});
 }
 
-void AccountThread::InsertDevice(const QString& strName, const QString& strUID, const QString& strPwd) {
+void AccountThread::InsertDevice(const QString& strName, const CameraUid& uid, const CameraPassword& password) {
     if (m_localMode) {
         emit DeviceInsertResult(0);
         return;
     }
-    if (RefuseNonLatin1(RequestKind::DeviceInsert, {&strUID, &strPwd})) {
+    if (RefuseNonLatin1(RequestKind::DeviceInsert, {&uid.text(), &password.text()})) {
         emit DeviceInsertResult(kRefusedInput);
         return;
     }
     SendGuarded(Pending{RequestKind::DeviceInsert,
-                        AccountRequest::DeviceEditUrl(m_serverBase, "insert", strName, strUID, strPwd), QString()});
+                        AccountRequest::DeviceEditUrl(m_serverBase, "insert", strName, uid, password), QString()});
 }
 
-void AccountThread::UpdateDevice(const QString& strName, const QString& strUID, const QString& strPwd) {
+void AccountThread::UpdateDevice(const QString& strName, const CameraUid& uid, const CameraPassword& password) {
     if (m_localMode) {
         emit DeviceUpdateResult(0);
         return;
     }
-    if (RefuseNonLatin1(RequestKind::DeviceUpdate, {&strUID, &strPwd})) {
+    if (RefuseNonLatin1(RequestKind::DeviceUpdate, {&uid.text(), &password.text()})) {
         emit DeviceUpdateResult(kRefusedInput);
         return;
     }
     SendGuarded(Pending{RequestKind::DeviceUpdate,
-                        AccountRequest::DeviceEditUrl(m_serverBase, "update", strName, strUID, strPwd), QString()});
+                        AccountRequest::DeviceEditUrl(m_serverBase, "update", strName, uid, password), QString()});
 }
 
-void AccountThread::DeleteDevice(const QString& strUID) {
+void AccountThread::DeleteDevice(const CameraUid& uid) {
     if (m_localMode) {
         emit DeviceDeleteResult(0);
         return;
     }
-    if (RefuseNonLatin1(RequestKind::DeviceDelete, {&strUID})) {
+    if (RefuseNonLatin1(RequestKind::DeviceDelete, {&uid.text()})) {
         emit DeviceDeleteResult(kRefusedInput);
         return;
     }
-    SendGuarded(Pending{RequestKind::DeviceDelete, AccountRequest::DeviceDeleteUrl(m_serverBase, strUID), QString()});
+    SendGuarded(Pending{RequestKind::DeviceDelete, AccountRequest::DeviceDeleteUrl(m_serverBase, uid), QString()});
 }
 
 void AccountThread::UpdatePassword(const QString& strOldPwd, const QString& strNewPwd) {

@@ -85,9 +85,9 @@ public:
     void RequestDeviceList();
     // Local mode: emit their result signal with 0 before returning. Otherwise session guard,
     // then the request.
-    void InsertDevice(const QString& strName, const QString& strUID, const QString& strPwd);
-    void UpdateDevice(const QString& strName, const QString& strUID, const QString& strPwd);
-    void DeleteDevice(const QString& strUID);
+    void InsertDevice(const QString& strName, const CameraUid& uid, const CameraPassword& password);
+    void UpdateDevice(const QString& strName, const CameraUid& uid, const CameraPassword& password);
+    void DeleteDevice(const CameraUid& uid);
     // Sends the stored user name with the old and new passwords. On success the stored password
     // becomes the new one, so later re-logins of the session guard use it.
     void UpdatePassword(const QString& strOldPwd, const QString& strNewPwd);

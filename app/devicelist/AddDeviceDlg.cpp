@@ -26,9 +26,9 @@ QString StyleDir() {
 
 } // namespace
 
-AddDeviceDlg::AddDeviceDlg(AccountThread* pAccount, bool bModify, const QString& strName, const QString& strPwd,
-                           const QString& strUID, QWidget* parent)
-    : WindowBase(parent), m_bModify(bModify), m_initialName(strName), m_initialPwd(strPwd), m_initialUID(strUID),
+AddDeviceDlg::AddDeviceDlg(AccountThread* pAccount, bool bModify, const QString& strName,
+                           const CameraPassword& password, const CameraUid& uid, QWidget* parent)
+    : WindowBase(parent), m_bModify(bModify), m_initialName(strName), m_initialPwd(password), m_initialUID(uid),
       m_pAccount(pAccount) {
     if (m_pAccount) {
         connect(m_pAccount, &AccountThread::DeviceInsertResult, this, &AddDeviceDlg::OnDeviceInsertResult);
@@ -45,7 +45,7 @@ void AddDeviceDlg::InitWidgets() {
 
     m_pNameEdit = new QLineEdit(m_initialName, this);
     connect(m_pNameEdit, &QLineEdit::textChanged, this, &AddDeviceDlg::OnChangedDeviceName);
-    m_pUIDEdit = new QLineEdit(m_initialUID, this);
+    m_pUIDEdit = new QLineEdit(m_initialUID.text(), this);
     m_pUIDEdit->setMaxLength(20);
     if (!m_initialUID.isEmpty()) {
         m_pUIDEdit->setReadOnly(true);
@@ -53,7 +53,7 @@ void AddDeviceDlg::InitWidgets() {
         m_pUIDEdit->setValidator(new QRegularExpressionValidator(
             QRegularExpression(QStringLiteral("[a-zA-Z0-9]+$")), m_pUIDEdit));
     }
-    m_pPwdEdit = new QLineEdit(m_initialPwd, this);
+    m_pPwdEdit = new QLineEdit(m_initialPwd.text(), this);
     m_pPwdEdit->setMaxLength(16);
     m_pPwdEdit->setEchoMode(QLineEdit::Password);
 
@@ -106,7 +106,8 @@ void AddDeviceDlg::Inform(const QString& text) {
 }
 
 void AddDeviceDlg::FillRecord(DeviceAttribute& record) const {
-    FillDeviceAttribute(record, m_pNameEdit->text(), m_pUIDEdit->text().toUpper(), m_pPwdEdit->text());
+    FillDeviceAttribute(record, m_pNameEdit->text(), CameraUid(m_pUIDEdit->text().toUpper()),
+                        CameraPassword(m_pPwdEdit->text()));
 }
 
 void AddDeviceDlg::OnClickedSubmit() {
@@ -148,9 +149,9 @@ void AddDeviceDlg::OnClickedSubmit() {
     m_pSubmitBtn->setEnabled(false);
     m_bPending = true;
     if (m_bModify) {
-        m_pAccount->UpdateDevice(m_pNameEdit->text(), uid, password);
+        m_pAccount->UpdateDevice(m_pNameEdit->text(), CameraUid(uid), CameraPassword(password));
     } else {
-        m_pAccount->InsertDevice(m_pNameEdit->text(), uid, password);
+        m_pAccount->InsertDevice(m_pNameEdit->text(), CameraUid(uid), CameraPassword(password));
     }
 }
 

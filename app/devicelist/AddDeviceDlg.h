@@ -7,6 +7,8 @@
 // The main window hands in a duplicate check that runs before the account client is asked, so a
 // camera the list would refuse is never stored on the server.
 
+#include "CameraPassword.h"
+#include "CameraUid.h"
 #include "DeviceAttribute.h"
 #include "WindowBase.h"
 
@@ -26,8 +28,8 @@ public:
     // Returns the refusal text for a record the list cannot take, else an empty text.
     using DuplicateCheck = std::function<QString(const DeviceAttribute& device)>;
 
-    AddDeviceDlg(AccountThread* pAccount, bool bModify, const QString& strName, const QString& strPwd,
-                 const QString& strUID, QWidget* parent = nullptr);
+    AddDeviceDlg(AccountThread* pAccount, bool bModify, const QString& strName, const CameraPassword& password,
+                 const CameraUid& uid, QWidget* parent = nullptr);
 
     void SetDuplicateCheck(DuplicateCheck check) { m_duplicateCheck = std::move(check); }
 
@@ -50,8 +52,8 @@ private:
 
     const bool m_bModify;
     const QString m_initialName;
-    const QString m_initialPwd;
-    const QString m_initialUID;
+    const CameraPassword m_initialPwd;
+    const CameraUid m_initialUID;
     QLineEdit* m_pNameEdit = nullptr;
     QLineEdit* m_pUIDEdit = nullptr;
     QLineEdit* m_pPwdEdit = nullptr;

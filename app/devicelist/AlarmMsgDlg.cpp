@@ -2,8 +2,6 @@
 
 #include "AppLog.h"
 #include "InitManagement.h"
-#include "Linkvane.h"
-#include "SessionThread.h"
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -20,7 +18,15 @@
 
 #include <utility>
 
-AlarmMsgDlg::AlarmMsgDlg(Linkvane* pLinkvane, QWidget* parent) : WindowBase(parent), m_pLinkvane(pLinkvane) {}
+namespace {
+const AlarmStore g_noEvents;
+}
+
+AlarmMsgDlg::AlarmMsgDlg(AlarmCenter* pAlarms, QWidget* parent) : WindowBase(parent), m_pAlarms(pAlarms) {}
+
+const AlarmStore& AlarmMsgDlg::Store() const {
+    return m_pAlarms ? m_pAlarms->Store() : g_noEvents;
+}
 
 QString AlarmMsgDlg::EventText(uint32_t type) {
     switch (type) {
@@ -129,23 +135,36 @@ void AlarmMsgDlg::InitWidgets() {
 }
 
 void AlarmMsgDlg::InitData() {
+    if (m_pAlarms) {
+        connect(m_pAlarms, &AlarmCenter::CamerasChanged, this, &AlarmMsgDlg::RefreshCameras);
+        connect(m_pAlarms, &AlarmCenter::EventsChanged, this, &AlarmMsgDlg::OnEventsChanged);
+        connect(m_pAlarms, &AlarmCenter::AlarmListAnswered, this, &AlarmMsgDlg::OnAlarmListAnswered);
+    }
+    RefreshCameras();
     OnClickedLastPage();
 }
 
-void AlarmMsgDlg::AddDevice(const QString& strUID, const QString& strName) {
-    const int row = m_pDeviceList->count();
-    m_rowUIDs.insert(row, strUID);
-    m_pDeviceList->addItem(strName);
-    if (m_pLinkvane) {
-        if (SessionThread* session = m_pLinkvane->GetSession(strUID)) {
-            connect(session, &SessionThread::AlarmListReceived, this, &AlarmMsgDlg::OnUpdateAlarmList);
+void AlarmMsgDlg::RefreshCameras() {
+    const CameraList cameras = m_pAlarms ? m_pAlarms->Cameras() : CameraList{};
+    const QString current = m_rowUIDs.value(CurrentRow());
+    {
+        const QSignalBlocker blocker(m_pDeviceList);
+        m_pDeviceList->clear();
+        m_rowUIDs.clear();
+        for (const auto& camera : cameras) {
+            m_rowUIDs.append(camera.first.text());
+            // A camera's name is the user's text: shown as it is.
+            m_pDeviceList->addItem(camera.second);
         }
+        const qsizetype row = m_rowUIDs.indexOf(current);
+        m_pDeviceList->setCurrentRow(row >= 0 ? static_cast<int>(row) : 0);
     }
-    m_pDeviceList->setCurrentRow(0);
+    OnChangedDevice(CurrentRow());
 }
 
-void AlarmMsgDlg::AddEvent(const QString& strUID, uint32_t time, uint32_t type) {
-    m_store.Add(strUID, {time, type});
+void AlarmMsgDlg::OnEventsChanged(const QString& strUID) {
+    if (strUID == m_rowUIDs.value(CurrentRow()))
+        OnChangedDevice(CurrentRow());
 }
 
 int AlarmMsgDlg::CurrentRow() const {
@@ -159,9 +178,9 @@ void AlarmMsgDlg::SetPageText(const QString& text) {
 
 void AlarmMsgDlg::OnChangedDevice(int curRow) {
     m_pEventList->clear();
-    m_pQueryBtn->setEnabled(true);
+    m_pQueryBtn->setEnabled(m_queries.isEmpty());
     const QString uid = m_rowUIDs.value(curRow < 0 ? 0 : curRow);
-    const AlarmPage page = m_store.Page(uid, m_pPageEdit->text().toInt());
+    const AlarmPage page = Store().Page(uid, m_pPageEdit->text().toInt());
     if (page.events.isEmpty()) {
         SetPageText(QStringLiteral("1"));
         m_pPageCount->setText(QStringLiteral("/1"));
@@ -209,23 +228,21 @@ void AlarmMsgDlg::OnQueryAlarmList() {
         QMessageBox::information(this, tr("Information"), tr("The query range: 1~7 days."), QMessageBox::Ok);
         return;
     }
-    m_pQueryBtn->setEnabled(false);
-    SMsgAVIoctrlListAlarmReq request;
-    request.start = range.start;
-    request.end = range.end;
+    if (!m_pAlarms)
+        return;
     for (const QString& uid : std::as_const(m_rowUIDs)) {
-        if (m_pLinkvane)
-            m_pLinkvane->PostIOCtrl(uid, IoListAlarmReq, reinterpret_cast<const char*>(&request), sizeof request);
+        const quint64 id = m_pAlarms->Query(CameraUid(uid), range.start, range.end, AlarmCenter::Use::ReplaceStored);
+        if (id != 0)
+            m_queries.insert(id);
     }
+    m_pQueryBtn->setEnabled(m_queries.isEmpty());
 }
 
-void AlarmMsgDlg::OnUpdateAlarmList(QString strUID, SMsgAVIoctrlAlarmListResp alarmList) {
-    // A new answer replaces what was stored, live events included.
-    if (alarmList.index == 0)
-        m_store.Clear(strUID);
-    const int count = std::min<int>(alarmList.count, static_cast<int>(records::kAlarmListMaxEntries));
-    for (int i = 0; i < count; ++i)
-        m_store.Add(strUID, {alarmList.entries[i].time, alarmList.entries[i].event});
-    if (alarmList.endflag != 0 || count == 0)
-        OnChangedDevice(CurrentRow());
+void AlarmMsgDlg::OnAlarmListAnswered(quint64 queryId, QString strUID, QList<AlarmEvent> alarms, bool complete) {
+    Q_UNUSED(strUID);
+    Q_UNUSED(alarms);
+    Q_UNUSED(complete);
+    // The center has stored the answer already (EventsChanged); the window waits for its last one.
+    if (m_queries.remove(queryId) && m_queries.isEmpty())
+        m_pQueryBtn->setEnabled(true);
 }

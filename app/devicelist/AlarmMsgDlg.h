@@ -1,18 +1,19 @@
 #pragma once
 
-// The alarm events of the user's cameras: those they report live (handed in by the main window)
-// and those the user asks them for by date range. Kept per camera in memory (AlarmStore), newest
-// first, 20 to a page. Alarm-list answers arrive by value, packet by packet.
+// The alarm events of the user's cameras: those they report live and those the user asks them
+// for by date range, newest first, 20 to a page. The events, the cameras and the queries belong
+// to the AlarmCenter, which outlives this window: the window only shows them.
 
-#include "AlarmStore.h"
+#include "AlarmCenter.h"
 #include "WindowBase.h"
 
 #include "records/Records.h"
 
-#include <QMap>
+#include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
-class Linkvane;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -22,17 +23,13 @@ class QPushButton;
 class AlarmMsgDlg : public WindowBase {
     Q_OBJECT
 public:
-    explicit AlarmMsgDlg(Linkvane* pLinkvane, QWidget* parent = nullptr);
-
-    // A camera row: the camera's alarm-list answers are connected and row 0 becomes current.
-    void AddDevice(const QString& strUID, const QString& strName);
-    // Stored; shown at the next page action or device change.
-    void AddEvent(const QString& strUID, uint32_t time, uint32_t type);
+    explicit AlarmMsgDlg(AlarmCenter* pAlarms, QWidget* parent = nullptr);
 
     // The text of an event type, in this window's context.
     static QString EventText(uint32_t type);
 
-    const AlarmStore& Store() const { return m_store; }
+    const AlarmStore& Store() const;
+    QListWidget* DeviceList() const { return m_pDeviceList; }
     QListWidget* EventList() const { return m_pEventList; }
     QLineEdit* PageEdit() const { return m_pPageEdit; }
     QLabel* PageCountLabel() const { return m_pPageCount; }
@@ -44,7 +41,7 @@ public slots:
     void OnQueryAlarmList();
     void OnChangedDevice(int curRow);
     void OnCurTextChanged(QString text);
-    void OnUpdateAlarmList(QString strUID, SMsgAVIoctrlAlarmListResp alarmList);
+    void OnAlarmListAnswered(quint64 queryId, QString strUID, QList<AlarmEvent> alarms, bool complete);
     void OnClickedFirstPage();
     void OnClickedPrevPage();
     void OnClickedNextPage();
@@ -57,10 +54,13 @@ protected:
 private:
     void SetPageText(const QString& text);
     int CurrentRow() const;
+    // The camera rows follow the center's list; the camera shown stays current.
+    void RefreshCameras();
+    void OnEventsChanged(const QString& strUID);
 
-    Linkvane* m_pLinkvane = nullptr; // not owned
-    QMap<int, QString> m_rowUIDs;
-    AlarmStore m_store;
+    QPointer<AlarmCenter> m_pAlarms; // not owned; outlives the window
+    QStringList m_rowUIDs;
+    QSet<quint64> m_queries; // this window's queries whose answer is still coming
     QDateEdit* m_pStartDate = nullptr;
     QDateEdit* m_pEndDate = nullptr;
     QPushButton* m_pQueryBtn = nullptr;

@@ -56,3 +56,27 @@ AlarmQueryRange MakeAlarmQueryRange(QDate startDate, QDate endDate) {
     range.end = static_cast<uint32_t>(endExclusive.startOfDay().toSecsSinceEpoch());
     return range;
 }
+
+bool AlarmAnswer::Take(const SMsgAVIoctrlAlarmListResp& message) {
+    if (message.index == 0)
+        m_alarms.clear(); // the camera started its answer afresh
+    const int count = std::min<int>(message.count, static_cast<int>(records::kAlarmListMaxEntries));
+    for (int i = 0; i < count && m_alarms.size() < kMaxAlarms; ++i) {
+        const AlarmEvent event{message.entries[i].time, message.entries[i].event};
+        if (event.time < m_start || event.time >= m_end)
+            continue;
+        const bool seen = std::any_of(m_alarms.cbegin(), m_alarms.cend(), [&](const AlarmEvent& have) {
+            return have.time == event.time && have.type == event.type;
+        });
+        if (!seen)
+            m_alarms.append(event);
+    }
+    return message.endflag != 0 || message.count == 0;
+}
+
+QList<AlarmEvent> AlarmAnswer::Alarms() const {
+    QList<AlarmEvent> sorted = m_alarms;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const AlarmEvent& a, const AlarmEvent& b) { return a.time < b.time; });
+    return sorted;
+}

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include "records/Lists.h"
+
 #include <cstdint>
 #include <deque>
 
@@ -52,3 +54,23 @@ struct AlarmQueryRange {
 
 // Start day 00:00 to the day after the end day 00:00, local time; at most 7 days.
 AlarmQueryRange MakeAlarmQueryRange(QDate startDate, QDate endDate);
+
+// One camera's answer to an alarm-list query [start, end), gathered message by message: a message
+// of index 0 starts it afresh, alarms outside the range are dropped, each moment and type is
+// kept once, and a message with the end flag or without entries ends it.
+class AlarmAnswer {
+public:
+    // The message index is one byte: no answer holds more.
+    static constexpr int kMaxAlarms = 256 * static_cast<int>(records::kAlarmEntriesPerMessage);
+
+    AlarmAnswer(uint32_t start, uint32_t end) : m_start(start), m_end(end) {}
+    // True when this message ends the answer.
+    bool Take(const SMsgAVIoctrlAlarmListResp& message);
+    // Oldest first.
+    QList<AlarmEvent> Alarms() const;
+
+private:
+    uint32_t m_start;
+    uint32_t m_end;
+    QList<AlarmEvent> m_alarms;
+};

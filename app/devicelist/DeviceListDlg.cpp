@@ -2,6 +2,7 @@
 
 #include "AccountThread.h"
 #include "AddDeviceDlg.h"
+#include "AlarmCenter.h"
 #include "AlarmMsgDlg.h"
 #include "AppLog.h"
 #include "DeviceListWidget.h"
@@ -61,6 +62,10 @@ QByteArray Latin1(const QString& text) {
     return text.toLatin1();
 }
 
+QByteArray Latin1(const CameraUid& uid) {
+    return uid.text().toLatin1();
+}
+
 } // namespace
 
 DeviceListDlg::DeviceListDlg(AccountThread* pAccount, Linkvane* pLinkvane, QWidget* parent)
@@ -76,11 +81,11 @@ DeviceListDlg::DeviceListDlg(AccountThread* pAccount, Linkvane* pLinkvane, QWidg
         connect(m_pAccount, &AccountThread::DeviceUpdateResult, this, [this](int result) {
             if (m_storingPasswords.isEmpty())
                 return; // a change made in the modify dialog, which reports it itself
-            const QString uid = m_storingPasswords.takeFirst();
+            const CameraUid uid = m_storingPasswords.takeFirst();
             if (result >= 0)
                 return;
             g_appLog.Error("The account server did not store the new password of camera %s (result %d).",
-                           Latin1(uid).constData(), result);
+                           Latin1(uid.text()).constData(), result);
             Inform(tr("The camera accepted its new password, but the account server could not store it. Modify "
                       "the device and enter the new password, or the camera cannot be reached after the next "
                       "login."));
@@ -217,19 +222,19 @@ void DeviceListDlg::InitData() {
 
 // ---- Rows ----
 
-int DeviceListDlg::RowOf(const QString& strUID) const {
+int DeviceListDlg::RowOf(const CameraUid& uid) const {
     if (!m_pDeviceList)
         return -1;
     for (int row = 0; row < m_pDeviceList->count(); ++row) {
         const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
-        if (item && item->GetUID() == strUID)
+        if (item && item->GetUID() == uid)
             return row;
     }
     return -1;
 }
 
-DeviceWidget* DeviceListDlg::ItemOf(const QString& strUID) const {
-    return m_items.value(strUID, nullptr);
+DeviceWidget* DeviceListDlg::ItemOf(const CameraUid& uid) const {
+    return m_items.value(uid, nullptr);
 }
 
 void DeviceListDlg::OnClickedRefresh() {
@@ -243,7 +248,7 @@ void DeviceListDlg::OnClickedRefresh() {
 
 void DeviceListDlg::OnUpdateDeviceList(const DeviceAttribute* pDeviceList, int number) {
     for (int i = 0; pDeviceList && i < number; ++i) {
-        const QString uid = records::Latin1Text(pDeviceList[i].uid);
+        const CameraUid uid = UidOf(pDeviceList[i]);
         if (!uid.isEmpty() && !m_items.contains(uid) && !m_preparedRows.contains(uid))
             m_preparedRows.insert(uid, new QListWidgetItem(m_pDeviceList));
     }
@@ -271,8 +276,8 @@ void DeviceListDlg::OnUpdateDeviceList(const DeviceAttribute* pDeviceList, int n
 
 void DeviceListDlg::OnUpdateDevice(DeviceAttribute device) {
     const QString name = records::Local8BitText(device.name);
-    const QString uid = records::Latin1Text(device.uid);
-    const QString password = records::Latin1Text(device.password);
+    const CameraUid uid = UidOf(device);
+    const CameraPassword password = PasswordOf(device);
     if (uid.isEmpty() || !m_pLinkvane) {
         APP_ASSERTED();
         return;
@@ -281,14 +286,14 @@ void DeviceListDlg::OnUpdateDevice(DeviceAttribute device) {
     const bool pending = m_pendingSessions.contains(uid);
     if (item) {
         if (!pending)
-            m_pLinkvane->UpdateSession(uid, name, password);
+            m_pLinkvane->UpdateSession(uid.text(), name, password.text());
     } else if (m_deferSessions) {
         item = AddRow(uid);
         item->SetStatus(SessionThread::Status_Connecting);
         m_pendingSessions.insert(uid);
         m_pendingOrder.append(uid);
     } else {
-        if (!m_pLinkvane->AddSession(uid, name, password)) {
+        if (!m_pLinkvane->AddSession(uid.text(), name, password.text())) {
             g_appLog.Error("Adding the session of %s failed.", Latin1(uid).constData());
             return;
         }
@@ -301,30 +306,32 @@ void DeviceListDlg::OnUpdateDevice(DeviceAttribute device) {
     }
     item->SetName(name);
     item->SetPassword(password);
+    if (AlarmCenter* alarms = Alarms())
+        alarms->SetCamera(uid, name);
     // A camera still waiting for its session gets name and password with it.
     if (!m_pendingSessions.contains(uid)) {
-        m_pLinkvane->Reconnect(uid);
+        m_pLinkvane->Reconnect(uid.text());
         SendDeviceName(uid, name);
     }
     if (IsLocalMode() && !m_applyingLocalList)
         LocalDeviceList::Save(*m_pDeviceSettings, uid, name, password);
 }
 
-DeviceWidget* DeviceListDlg::AddRow(const QString& strUID) {
-    QListWidgetItem* row = m_preparedRows.take(strUID);
+DeviceWidget* DeviceListDlg::AddRow(const CameraUid& uid) {
+    QListWidgetItem* row = m_preparedRows.take(uid);
     if (!row)
         row = new QListWidgetItem(m_pDeviceList);
-    auto* item = new DeviceWidget(strUID, m_pLinkvane, m_pDeviceList);
+    auto* item = new DeviceWidget(uid, m_pLinkvane, m_pDeviceList);
     row->setSizeHint(item->sizeHint());
     m_pDeviceList->setItemWidget(row, item);
-    m_items.insert(strUID, item);
-    item->SetThumbnail(DeviceWidget::ThumbnailPath(strUID));
+    m_items.insert(uid, item);
+    item->SetThumbnail(DeviceWidget::ThumbnailPath(uid));
     return item;
 }
 
-void DeviceListDlg::ConnectSession(const QString& strUID) {
+void DeviceListDlg::ConnectSession(const CameraUid& uid) {
     // Before Reconnect, which announces "connecting" at once.
-    if (SessionThread* session = m_pLinkvane->GetSession(strUID)) {
+    if (SessionThread* session = m_pLinkvane->GetSession(uid.text())) {
         connect(session, &SessionThread::EventReportReceived, this, &DeviceListDlg::OnUpdateEventReport);
         connect(session, &SessionThread::StatusChanged, this, &DeviceListDlg::OnStatusChanged);
     }
@@ -349,13 +356,15 @@ void DeviceListDlg::StartPendingSessions() {
     QElapsedTimer turn;
     turn.start();
     while (!m_pendingOrder.isEmpty() && turn.elapsed() < kSessionTurnMs) {
-        const QString uid = m_pendingOrder.takeFirst();
+        const CameraUid uid = m_pendingOrder.takeFirst();
         DeviceWidget* item = ItemOf(uid);
         if (!m_pendingSessions.remove(uid) || !item)
             continue; // deleted meanwhile
-        if (!m_pLinkvane->AddSession(uid, item->GetName(), item->GetPassword())) {
+        if (!m_pLinkvane->AddSession(uid.text(), item->GetName(), item->GetPassword().text())) {
             g_appLog.Error("Adding the session of %s failed.", Latin1(uid).constData());
             m_items.remove(uid);
+            if (AlarmCenter* alarms = Alarms())
+                alarms->RemoveCamera(uid);
             const int row = RowOf(uid);
             if (row >= 0)
                 delete m_pDeviceList->takeItem(row);
@@ -363,51 +372,52 @@ void DeviceListDlg::StartPendingSessions() {
         }
         ConnectSession(uid);
         item->AttachFrame();
-        m_pLinkvane->Reconnect(uid);
+        m_pLinkvane->Reconnect(uid.text());
         SendDeviceName(uid, item->GetName());
     }
     QueuePendingSessions();
 }
 
-void DeviceListDlg::SendDeviceName(const QString& strUID, const QString& strName) {
+void DeviceListDlg::SendDeviceName(const CameraUid& uid, const QString& strName) {
     SMsgAVIoctrlSetDeviceNameReq request{};
     records::SetLocal8BitText(request.name, strName, kCameraNameBytes);
-    m_pLinkvane->PostIOCtrl(strUID, IoSetDeviceNameReq, reinterpret_cast<const char*>(&request), sizeof request);
+    m_pLinkvane->PostIOCtrl(uid.text(), IoSetDeviceNameReq, reinterpret_cast<const char*>(&request), sizeof request);
 }
 
 void DeviceListDlg::OnStatusChanged(QString strUID, int status) {
     if (!m_pLinkvane)
         return; // torn down; statuses still queued
-    DeviceWidget* item = ItemOf(strUID);
+    const CameraUid uid(strUID);
+    DeviceWidget* item = ItemOf(uid);
     if (!item) {
         APP_ASSERTED();
         return;
     }
     item->SetStatus(status);
     if (status == SessionThread::Status_Online) {
-        SendDeviceName(strUID, item->GetName());
+        SendDeviceName(uid, item->GetName());
         m_pLinkvane->PostIOCtrl(strUID, IoGetRecordScheduleReq, nullptr, 0);
-        LoadLocalSchedule(strUID);
-        m_scheduleStartFailed.remove(strUID);
+        LoadLocalSchedule(uid);
+        m_scheduleStartFailed.remove(uid);
     } else if (status == SessionThread::Status_Offline) {
-        StopScheduleRecordOf(strUID);
+        StopScheduleRecordOf(uid);
     }
 }
 
-void DeviceListDlg::LoadLocalSchedule(const QString& strUID) {
+void DeviceListDlg::LoadLocalSchedule(const CameraUid& uid) {
     // A status slot does no file I/O: the file is read on a pool thread and handed back here.
-    const QString path = SettingsPaths::LocalSchedulePath(strUID);
+    const QString path = SettingsPaths::LocalSchedulePath(uid.text());
     QPointer<DeviceListDlg> self(this);
-    QThreadPool::globalInstance()->start([self, strUID, path] {
+    QThreadPool::globalInstance()->start([self, uid, path] {
         QString problem;
         const auto record = schedule::ReadFile(path, &problem);
         if (!record && problem.isEmpty())
             return; // no schedule for this camera
-        QMetaObject::invokeMethod(qApp, [self, strUID, path, record, problem] {
-            if (!self || !self->m_pLinkvane || !self->m_items.contains(strUID))
+        QMetaObject::invokeMethod(qApp, [self, uid, path, record, problem] {
+            if (!self || !self->m_pLinkvane || !self->m_items.contains(uid))
                 return;
             if (record) {
-                self->m_pLinkvane->SetLocalSchedule(strUID, &*record);
+                self->m_pLinkvane->SetLocalSchedule(uid.text(), &*record);
             } else {
                 g_appLog.Warn("The schedule file %s is ignored: %s.", path.toLocal8Bit().constData(),
                               problem.toLocal8Bit().constData());
@@ -416,9 +426,9 @@ void DeviceListDlg::LoadLocalSchedule(const QString& strUID) {
     });
 }
 
-void DeviceListDlg::StopScheduleRecordOf(const QString& strUID) {
-    if (m_pLinkvane && m_pLinkvane->IsScheduleRecord(strUID) && !m_pLinkvane->StopScheduleRecord(strUID))
-        g_appLog.Error("Stop scheduling failure, UID:%s", Latin1(strUID).constData());
+void DeviceListDlg::StopScheduleRecordOf(const CameraUid& uid) {
+    if (m_pLinkvane && m_pLinkvane->IsScheduleRecord(uid.text()) && !m_pLinkvane->StopScheduleRecord(uid.text()))
+        g_appLog.Error("Stop scheduling failure, UID:%s", Latin1(uid).constData());
 }
 
 // ---- Schedule recording ----
@@ -431,7 +441,8 @@ void DeviceListDlg::CheckSchedules() {
         const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
         if (!item)
             continue;
-        const QString uid = item->GetUID();
+        const CameraUid& camera = item->GetUID();
+        const QString& uid = camera.text();
         const SMsgAVIoctrlSetRecordScheduleReq* cached = m_pLinkvane->GetLocalSchedule(uid);
         SMsgAVIoctrlSetRecordScheduleReq record;
         if (!cached || !m_pLinkvane->CopyCache(uid, cached, &record))
@@ -442,15 +453,15 @@ void DeviceListDlg::CheckSchedules() {
             if (!m_pLinkvane->IsConnected(uid))
                 break;
             if (m_pLinkvane->StartScheduleRecord(UserName(), uid)) {
-                m_scheduleStartFailed.remove(uid);
-            } else if (!m_scheduleStartFailed.value(uid)) {
+                m_scheduleStartFailed.remove(camera);
+            } else if (!m_scheduleStartFailed.value(camera)) {
                 // The first try after connecting usually only asks for the video quality.
-                m_scheduleStartFailed.insert(uid, true);
+                m_scheduleStartFailed.insert(camera, true);
                 g_appLog.Error("Start scheduling failure, UID:%s", Latin1(uid).constData());
             }
             break;
         case schedule::Action::Stop:
-            StopScheduleRecordOf(uid);
+            StopScheduleRecordOf(camera);
             break;
         case schedule::Action::None:
             break;
@@ -473,20 +484,22 @@ void DeviceListDlg::timerEvent(QTimerEvent* e) {
 void DeviceListDlg::CreateAlarmWindow() {
     if (m_pAlarmMsgDlg)
         return;
-    m_pAlarmMsgDlg = new AlarmMsgDlg(m_pLinkvane, this);
+    // The cameras and their events are the center's: the window shows every camera of the list,
+    // also those added while it is open, and events that came while it was closed.
+    m_pAlarmMsgDlg = new AlarmMsgDlg(Alarms(), this);
     m_pAlarmMsgDlg->setWindowFlags(m_pAlarmMsgDlg->windowFlags() | Qt::Window);
     connect(m_pAlarmMsgDlg, &QObject::destroyed, this, &DeviceListDlg::OnDestroyedDlg);
     m_pAlarmMsgDlg->InitWindow();
-    for (int row = 0; row < m_pDeviceList->count(); ++row) {
-        const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
-        if (item)
-            m_pAlarmMsgDlg->AddDevice(item->GetUID(), item->GetName());
-    }
+}
+
+AlarmCenter* DeviceListDlg::Alarms() const {
+    return g_initManagement ? g_initManagement->GetAlarmCenter() : nullptr;
 }
 
 void DeviceListDlg::OnUpdateEventReport(QString strUID, SMsgAVIoctrlEvent event) {
+    if (AlarmCenter* alarms = Alarms())
+        alarms->AddEvent(CameraUid(strUID), {event.time, event.event});
     CreateAlarmWindow();
-    m_pAlarmMsgDlg->AddEvent(strUID, event.time, event.event);
     m_pAlarmNumBtn->show();
     m_pAlarmNumBtn->setText(QString::number(m_pAlarmNumBtn->text().toInt() + 1));
     if (m_flashTimerId != -1)
@@ -509,21 +522,21 @@ void DeviceListDlg::OnOpenAlarmMsg() {
 
 // ---- Add, modify, delete ----
 
-void DeviceListDlg::StoreCameraPassword(const QString& strUID, const QString& strPassword) {
-    DeviceWidget* item = ItemOf(strUID);
+void DeviceListDlg::StoreCameraPassword(const CameraUid& uid, const CameraPassword& password) {
+    DeviceWidget* item = ItemOf(uid);
     if (!item || !m_pLinkvane) {
-        g_appLog.Warn("Camera %s is not in the list; its new password is kept nowhere.", Latin1(strUID).constData());
+        g_appLog.Warn("Camera %s is not in the list; its new password is kept nowhere.", Latin1(uid).constData());
         return;
     }
-    item->SetPassword(strPassword);
+    item->SetPassword(password);
     // A camera still waiting for its session gets the password from the row.
-    if (!m_pendingSessions.contains(strUID))
-        m_pLinkvane->UpdateSession(strUID, item->GetName(), strPassword);
+    if (!m_pendingSessions.contains(uid))
+        m_pLinkvane->UpdateSession(uid.text(), item->GetName(), password.text());
     if (IsLocalMode()) {
-        LocalDeviceList::Save(*m_pDeviceSettings, strUID, item->GetName(), strPassword);
+        LocalDeviceList::Save(*m_pDeviceSettings, uid, item->GetName(), password);
         m_pDeviceSettings->sync();
         if (m_pDeviceSettings->status() != QSettings::NoError) {
-            g_appLog.Error("The new password of camera %s could not be written to %s.", Latin1(strUID).constData(),
+            g_appLog.Error("The new password of camera %s could not be written to %s.", Latin1(uid).constData(),
                            m_pDeviceSettings->fileName().toLocal8Bit().constData());
             Inform(tr("The camera accepted its new password, but it could not be saved on this computer. Modify "
                       "the device and enter the new password, or the camera cannot be reached after the next "
@@ -535,8 +548,8 @@ void DeviceListDlg::StoreCameraPassword(const QString& strUID, const QString& st
         APP_ASSERTED();
         return;
     }
-    m_storingPasswords.append(strUID);
-    m_pAccount->UpdateDevice(item->GetName(), strUID, strPassword);
+    m_storingPasswords.append(uid);
+    m_pAccount->UpdateDevice(item->GetName(), uid, password);
 }
 
 void DeviceListDlg::Inform(const QString& text) {
@@ -545,7 +558,7 @@ void DeviceListDlg::Inform(const QString& text) {
 
 QString DeviceListDlg::DuplicateRefusal(const DeviceAttribute& device, bool bModify) const {
     const QString name = records::Local8BitText(device.name);
-    const QString uid = records::Latin1Text(device.uid);
+    const CameraUid uid = UidOf(device);
     for (int row = 0; m_pDeviceList && row < m_pDeviceList->count(); ++row) {
         const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
         if (!item)
@@ -561,7 +574,7 @@ QString DeviceListDlg::DuplicateRefusal(const DeviceAttribute& device, bool bMod
 }
 
 void DeviceListDlg::OnClickedAddDevice() {
-    QPointer<AddDeviceDlg> dialog = new AddDeviceDlg(m_pAccount, false, QString(), QString(), QString(), this);
+    QPointer<AddDeviceDlg> dialog = new AddDeviceDlg(m_pAccount, false, QString(), CameraPassword(), CameraUid(), this);
     dialog->SetDuplicateCheck([this](const DeviceAttribute& device) { return DuplicateRefusal(device, false); });
     connect(dialog, &AddDeviceDlg::UpdateDevice, this, qOverload<DeviceAttribute, bool>(&DeviceListDlg::OnAddDevice));
     dialog->InitWindow();
@@ -576,7 +589,7 @@ void DeviceListDlg::OnAddDevice(DeviceAttribute device, bool bCfgWifi) {
     }
     OnUpdateDevice(device);
     if (bCfgWifi)
-        SetupWifi(records::Latin1Text(device.uid));
+        SetupWifi(UidOf(device));
 }
 
 void DeviceListDlg::OnModifyDevice(QModelIndex index) {
@@ -604,7 +617,7 @@ void DeviceListDlg::OnModifyDevice(DeviceAttribute device, bool bCfgWifi) {
     }
     OnUpdateDevice(device);
     if (bCfgWifi)
-        SetupWifi(records::Latin1Text(device.uid));
+        SetupWifi(UidOf(device));
 }
 
 void DeviceListDlg::OnDeleteDevice(QModelIndex index) {
@@ -614,7 +627,7 @@ void DeviceListDlg::OnDeleteDevice(QModelIndex index) {
         APP_ASSERTED();
         return;
     }
-    const QString uid = item->GetUID();
+    const CameraUid uid = item->GetUID();
     if (IsCameraOpen(uid)) {
         Inform(tr("Device is already open, cannot be deleted or changed."));
         return;
@@ -635,8 +648,8 @@ void DeviceListDlg::OnDeleteDevice(QModelIndex index) {
 void DeviceListDlg::OnDeviceDeleteResult(int result) {
     if (m_deletingUID.isEmpty())
         return;
-    const QString uid = m_deletingUID;
-    m_deletingUID.clear();
+    const CameraUid uid = m_deletingUID;
+    m_deletingUID = CameraUid();
     if (result == -2) {
         Inform(tr("The device dose not exist."));
     } else if (result < 0) {
@@ -647,33 +660,35 @@ void DeviceListDlg::OnDeviceDeleteResult(int result) {
     RemoveRow(uid);
 }
 
-void DeviceListDlg::RemoveRow(const QString& strUID) {
-    const int row = RowOf(strUID);
+void DeviceListDlg::RemoveRow(const CameraUid& uid) {
+    const int row = RowOf(uid);
     if (row < 0) {
         APP_ASSERTED();
         return;
     }
     if (!m_pLinkvane)
         return;
-    m_items.remove(strUID);
-    m_pendingSessions.remove(strUID);
+    m_items.remove(uid);
+    m_pendingSessions.remove(uid);
+    if (AlarmCenter* alarms = Alarms())
+        alarms->RemoveCamera(uid);
     delete m_pDeviceList->takeItem(row);
     if (IsLocalMode())
-        LocalDeviceList::Delete(*m_pDeviceSettings, strUID);
-    m_scheduleStartFailed.remove(strUID);
-    CloseCamera(strUID);
-    m_pLinkvane->DelSession(strUID);
+        LocalDeviceList::Delete(*m_pDeviceSettings, uid);
+    m_scheduleStartFailed.remove(uid);
+    CloseCamera(uid);
+    m_pLinkvane->DelSession(uid.text());
 }
 
-bool DeviceListDlg::IsCameraOpen(const QString& strUID) const {
-    return IsCameraOpenInLiveView(strUID);
+bool DeviceListDlg::IsCameraOpen(const CameraUid& uid) const {
+    return IsCameraOpenInLiveView(uid);
 }
 
 // ---- Wi-Fi set-up ----
 
-void DeviceListDlg::SetupWifi(const QString& strUID) {
+void DeviceListDlg::SetupWifi(const CameraUid& uid) {
     // The Wi-Fi dialog belongs to the device settings; it compares and sends the settings itself.
-    RunWifiSetup(this, strUID);
+    RunWifiSetup(this, uid);
 }
 
 void DeviceListDlg::OnSearchWifiList(QString strUID) {
@@ -728,7 +743,7 @@ void DeviceListDlg::OnSearchDevice() {
 }
 
 void DeviceListDlg::OnClickedFileBrowse() {
-    QList<QPair<QString, QString>> cameras;
+    CameraList cameras;
     for (int row = 0; row < m_pDeviceList->count(); ++row) {
         const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
         if (item)
@@ -792,5 +807,8 @@ void DeviceListDlg::Teardown() {
     }
     if (m_pTrayIcon)
         m_pTrayIcon->hide();
+    // This login's cameras and their events end with its list.
+    if (AlarmCenter* alarms = Alarms())
+        alarms->Reset();
     m_pLinkvane = nullptr;
 }

@@ -10,6 +10,8 @@
 // and are held in QPointers; the program ends only through the confirmed exit, which stops the
 // schedule recordings first.
 
+#include "CameraPassword.h"
+#include "CameraUid.h"
 #include "DeviceAttribute.h"
 #include "WindowBase.h"
 
@@ -29,6 +31,7 @@
 
 class AccountThread;
 class AddDeviceDlg;
+class AlarmCenter;
 class AlarmMsgDlg;
 class DeviceListWidget;
 class DeviceWidget;
@@ -57,8 +60,8 @@ public:
 
     // What tests and the start-up manager look at.
     DeviceListWidget* ListView() const { return m_pDeviceList; }
-    DeviceWidget* ItemOf(const QString& strUID) const;
-    int RowOf(const QString& strUID) const;
+    DeviceWidget* ItemOf(const CameraUid& uid) const;
+    int RowOf(const CameraUid& uid) const;
     QPushButton* AlarmCountButton() const { return m_pAlarmNumBtn; }
     QPushButton* AlarmButton() const { return m_pAlarmMsgBtn; }
     QPushButton* RefreshButton() const { return m_pRefreshBtn; }
@@ -70,7 +73,7 @@ public:
     QString DuplicateRefusal(const DeviceAttribute& device, bool bModify) const;
     // Keeps a password the camera has accepted: the row, the session's next login, and the
     // user's list (device_list.ini in local mode, the account server otherwise).
-    void StoreCameraPassword(const QString& strUID, const QString& strPassword);
+    void StoreCameraPassword(const CameraUid& uid, const CameraPassword& password);
 
 public slots:
     void OnActivateWindow();
@@ -104,19 +107,20 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    DeviceWidget* AddRow(const QString& strUID);
-    void ConnectSession(const QString& strUID);
+    DeviceWidget* AddRow(const CameraUid& uid);
+    void ConnectSession(const CameraUid& uid);
     void QueuePendingSessions();
     void StartPendingSessions();
-    void SendDeviceName(const QString& strUID, const QString& strName);
-    void LoadLocalSchedule(const QString& strUID);
-    void SetupWifi(const QString& strUID);
-    void RemoveRow(const QString& strUID);
-    void StopScheduleRecordOf(const QString& strUID);
+    void SendDeviceName(const CameraUid& uid, const QString& strName);
+    void LoadLocalSchedule(const CameraUid& uid);
+    void SetupWifi(const CameraUid& uid);
+    void RemoveRow(const CameraUid& uid);
+    void StopScheduleRecordOf(const CameraUid& uid);
     void Teardown();
     void Inform(const QString& text);
     void CreateAlarmWindow();
-    bool IsCameraOpen(const QString& strUID) const;
+    AlarmCenter* Alarms() const;
+    bool IsCameraOpen(const CameraUid& uid) const;
     QString UserName() const;
     bool IsLocalMode() const;
 
@@ -133,25 +137,25 @@ private:
     QPushButton* m_pRefreshBtn = nullptr;
     int m_flashTimerId = -1;
     int m_scheduleTimerId = -1;
-    QString m_deletingUID; // the camera whose delete awaits its result; one at a time
+    CameraUid m_deletingUID; // the camera whose delete awaits its result; one at a time
     // Cameras whose new password the account server is storing, oldest first (results carry no UID).
-    QList<QString> m_storingPasswords;
+    QList<CameraUid> m_storingPasswords;
     bool m_tornDown = false;
     std::function<QDateTime()> m_clock;
     std::function<void()> m_quit;
     // Cameras whose schedule start failed, so the failure is logged once per state, not per second.
-    QHash<QString, bool> m_scheduleStartFailed;
+    QHash<CameraUid, bool> m_scheduleStartFailed;
     // The row widget of each UID: a list answer of hundreds of cameras looks each one up.
-    QHash<QString, DeviceWidget*> m_items;
+    QHash<CameraUid, DeviceWidget*> m_items;
     // Rows of a list answer made before their widgets: a list view lays out all its rows again
     // for each widget put into a row that was added since the last layout.
-    QHash<QString, QListWidgetItem*> m_preparedRows;
+    QHash<CameraUid, QListWidgetItem*> m_preparedRows;
     // A local list answer comes from device_list.ini itself: nothing to write back per camera.
     bool m_applyingLocalList = false;
     // Registered oldest first, for about kSessionTurnMs per event-loop turn.
     static constexpr qint64 kSessionTurnMs = 4;
     bool m_deferSessions = false;
     bool m_pendingQueued = false;
-    QSet<QString> m_pendingSessions;
-    QList<QString> m_pendingOrder;
+    QSet<CameraUid> m_pendingSessions;
+    QList<CameraUid> m_pendingOrder;
 };

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRunnable>
+#include <QSaveFile>
 #include <QThreadPool>
 
 namespace {
@@ -28,21 +29,20 @@ const char kThumbnailDir[] = "../temp/thumbnail/";
 // RecvFrameResult: the receive loop started, and again with the first picture.
 constexpr int kVideoStarted = 1;
 
-// Writes the picture next to its final name and renames it over the old file.
+// Writes the picture under a temporary name of its own and renames it over the old file in one
+// step, so a reader sees the old picture or the new one, and a failed save keeps the old one.
 bool WriteThumbnail(const QImage& picture, const QString& path) {
-    const QString temporary = path + QStringLiteral(".part");
-    if (!picture.save(temporary, "PNG")) {
-        QFile::remove(temporary);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
-    }
-    QFile::remove(path);
-    return QFile::rename(temporary, path);
+    // Not committed, the temporary file goes with `file` and the old thumbnail stays.
+    return picture.save(&file, "PNG") && file.commit();
 }
 
 } // namespace
 
-DeviceWidget::DeviceWidget(QString strUID, Linkvane* pLinkvane, QWidget* parent)
-    : QWidget(parent), m_strUID(std::move(strUID)), m_pLinkvane(pLinkvane) {
+DeviceWidget::DeviceWidget(CameraUid uid, Linkvane* pLinkvane, QWidget* parent)
+    : QWidget(parent), m_uid(std::move(uid)), m_pLinkvane(pLinkvane) {
     m_pNameLabel = new QLabel(QStringLiteral("admin"), this);
     m_pNameLabel->setObjectName(QStringLiteral("device_name"));
     m_pNameLabel->setTextFormat(Qt::PlainText);
@@ -64,7 +64,7 @@ DeviceWidget::DeviceWidget(QString strUID, Linkvane* pLinkvane, QWidget* parent)
 void DeviceWidget::AttachFrame() {
     if (!m_pLinkvane)
         return;
-    FrameThread* frame = m_pLinkvane->GetFrame(m_strUID);
+    FrameThread* frame = m_pLinkvane->GetFrame(m_uid.text());
     if (!frame || frame == m_frame)
         return;
     if (m_frame)
@@ -110,18 +110,36 @@ QString DeviceWidget::StatusText() const {
     return m_pStatusLabel->text();
 }
 
-QString DeviceWidget::ThumbnailPath(const QString& strUID) {
-    return QString::fromLatin1(kThumbnailDir) + SafePathComponent(strUID) + QStringLiteral(".png");
+QString DeviceWidget::ThumbnailPath(const CameraUid& uid) {
+    return QString::fromLatin1(kThumbnailDir) + SafePathComponent(uid.text()) + QStringLiteral(".png");
 }
 
 void DeviceWidget::SetThumbnail(const QString& strPath) {
-    // Most rows of a new list have no picture yet; a missing file costs a stat, not a decoder probe.
-    QPixmap picture;
-    if (!m_pPictureLabel || !QFileInfo::exists(strPath) || !picture.load(strPath))
+    if (!m_pPictureLabel)
         return;
-    m_thumbnail = picture;
-    m_pPictureLabel->setPixmap(
-        picture.scaled(m_pPictureLabel->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    // Decoded and scaled on a pool thread: a new list makes many rows at once, and decoding their
+    // pictures here held up the window. The latest request wins; an older one that finishes later
+    // is dropped.
+    const quint64 request = ++m_thumbnailRequest;
+    const QSize labelSize = m_pPictureLabel->size();
+    QPointer<DeviceWidget> self(this);
+    QThreadPool::globalInstance()->start([self, strPath, labelSize, request] {
+        // Most rows of a new list have no picture yet; a missing file costs a stat, not a decoder probe.
+        QImage picture;
+        if (!QFileInfo::exists(strPath) || !picture.load(strPath))
+            return;
+        QImage shown = picture.scaled(labelSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QMetaObject::invokeMethod(qApp, [self, request, picture = std::move(picture), shown = std::move(shown)] {
+            if (self && request == self->m_thumbnailRequest)
+                self->ShowThumbnail(picture, shown);
+        });
+    });
+}
+
+void DeviceWidget::ShowThumbnail(const QImage& picture, const QImage& shown) {
+    m_thumbnail = QPixmap::fromImage(picture);
+    m_pPictureLabel->setPixmap(QPixmap::fromImage(shown));
+    emit ThumbnailShown();
 }
 
 bool DeviceWidget::HasThumbnail() const {
@@ -131,12 +149,26 @@ bool DeviceWidget::HasThumbnail() const {
 void DeviceWidget::OnRecvFrameResult(int result) {
     if (result != kVideoStarted || !m_pLinkvane)
         return;
-    const QString path = ThumbnailPath(m_strUID);
+    // The start is reported twice (the loop, then its first picture). One write per camera at a
+    // time: a report during a write asks for one more with the picture of that moment.
+    if (m_thumbnailWriting) {
+        m_thumbnailWanted = true;
+        return;
+    }
+    SaveThumbnail();
+}
+
+bool DeviceWidget::IsSavingThumbnail() const {
+    return m_thumbnailWriting || m_thumbnailWanted;
+}
+
+void DeviceWidget::SaveThumbnail() {
+    const QString path = ThumbnailPath(m_uid);
     // The receive loop reports its start before the first picture: then there is nothing to
     // save yet, and the old thumbnail stays.
-    const QImage* snapshot = m_pLinkvane->Snapshot(m_strUID);
+    const QImage* snapshot = m_pLinkvane->Snapshot(m_uid.text());
     if (!snapshot || snapshot->isNull()) {
-        g_appLog.Debug("No picture yet for the thumbnail of %s.", m_strUID.toLatin1().constData());
+        g_appLog.Debug("No picture yet for the thumbnail of %s.", m_uid.text().toLatin1().constData());
         return;
     }
     if (!QDir().mkpath(QString::fromLatin1(kThumbnailDir))) {
@@ -144,26 +176,37 @@ void DeviceWidget::OnRecvFrameResult(int result) {
         return;
     }
     QImage picture = snapshot->copy();
+    m_thumbnailWriting = true;
+    const QSize labelSize = m_pPictureLabel ? m_pPictureLabel->size() : QSize();
     QPointer<DeviceWidget> self(this);
-    QThreadPool::globalInstance()->start([self, picture = std::move(picture), path]() mutable {
+    QThreadPool::globalInstance()->start([self, picture = std::move(picture), path, labelSize]() mutable {
         if (picture.width() > kThumbnailWidth || picture.height() > kThumbnailHeight) {
             picture = picture.scaled(kThumbnailWidth, kThumbnailHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         }
         const bool saved = WriteThumbnail(picture, path);
-        QMetaObject::invokeMethod(qApp, [self, path, saved] {
+        // The row shows what was saved without reading the file back.
+        QImage shown = saved ? picture.scaled(labelSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : QImage();
+        QMetaObject::invokeMethod(qApp, [self, path, saved, picture = std::move(picture), shown = std::move(shown)] {
             if (self)
-                self->OnThumbnailWritten(path, saved);
+                self->OnThumbnailWritten(path, saved, picture, shown);
         });
     });
 }
 
-void DeviceWidget::OnThumbnailWritten(const QString& strPath, bool bSaved) {
+void DeviceWidget::OnThumbnailWritten(const QString& strPath, bool bSaved, const QImage& picture, const QImage& shown) {
+    m_thumbnailWriting = false;
     if (bSaved) {
-        SetThumbnail(strPath);
+        // Newer than any file decode still under way.
+        ++m_thumbnailRequest;
+        ShowThumbnail(picture, shown);
     } else {
         g_appLog.Warn("Save the picture failed(%s).", strPath.toLocal8Bit().constData());
     }
     emit ThumbnailSaved(bSaved);
+    if (m_thumbnailWanted && m_pLinkvane) {
+        m_thumbnailWanted = false;
+        SaveThumbnail();
+    }
 }
 
 void DeviceWidget::mousePressEvent(QMouseEvent* e) {
@@ -187,7 +230,7 @@ void DeviceWidget::mouseMoveEvent(QMouseEvent* e) {
     translucent.setAlphaChannel(alpha);
 
     auto* mime = new QMimeData;
-    mime->setData(QString::fromLatin1(devicedrag::kMimeType), devicedrag::Encode(m_strUID, GetName()));
+    mime->setData(QString::fromLatin1(devicedrag::kMimeType), devicedrag::Encode(m_uid, GetName()));
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     drag->setPixmap(QPixmap::fromImage(translucent));

@@ -5,21 +5,21 @@
 
 namespace devicedrag {
 
-QByteArray Encode(const QString& uid, const QString& name) {
+QByteArray Encode(const CameraUid& uid, const QString& name) {
     QByteArray data;
     QDataStream stream(&data, QIODevice::WriteOnly);
-    stream << uid << name;
+    stream << uid.text() << name;
     return data;
 }
 
-bool Decode(const QByteArray& data, QString* uid, QString* name) {
+bool Decode(const QByteArray& data, CameraUid* uid, QString* name) {
     QDataStream stream(data);
     QString u;
     QString n;
     stream >> u >> n;
     if (stream.status() != QDataStream::Ok)
         return false;
-    *uid = u;
+    *uid = CameraUid(u);
     *name = n;
     return true;
 }

@@ -98,7 +98,7 @@ void SearchDeviceDlg::OnCellDbClicked(int row, int /*column*/) {
         QMessageBox::information(this, tr("Information"), tr("Please select the device."), QMessageBox::Ok);
         return;
     }
-    QPointer<AddDeviceDlg> dialog = new AddDeviceDlg(m_pAccount, false, QString(), QString(), uidItem->text(), this);
+    QPointer<AddDeviceDlg> dialog = new AddDeviceDlg(m_pAccount, false, QString(), CameraPassword(), CameraUid(uidItem->text()), this);
     dialog->SetDuplicateCheck(m_duplicateCheck);
     connect(dialog, &AddDeviceDlg::UpdateDevice, this, &SearchDeviceDlg::UpdateDevice);
     dialog->InitWindow();

@@ -22,7 +22,7 @@ class SearchDeviceDlg : public WindowBase {
 public:
     explicit SearchDeviceDlg(AccountThread* pAccount, QWidget* parent = nullptr);
 
-    void AddKnownUID(const QString& strUID) { m_knownUIDs.insert(strUID); }
+    void AddKnownUID(const CameraUid& uid) { m_knownUIDs.insert(uid.text()); }
     // Handed on to the add dialogs this dialog opens.
     void SetDuplicateCheck(std::function<QString(const DeviceAttribute&)> check) { m_duplicateCheck = std::move(check); }
 

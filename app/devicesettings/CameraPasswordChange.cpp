@@ -36,6 +36,24 @@ CameraPasswordChange::CameraPasswordChange(SessionThread* session) : QObject(ses
                                       Qt::QueuedConnection);
         },
         Qt::DirectConnection);
+    // Queued: these arrive after the answer that came before them.
+    connect(session, &SessionThread::StatusChanged, this, &CameraPasswordChange::OnStatus, Qt::QueuedConnection);
+}
+
+void CameraPasswordChange::OnStatus(const QString& uid, int status) {
+    if (status == SessionThread::Status_Online) {
+        m_retryRefusal = false;
+        return;
+    }
+    if (status != SessionThread::Status_InvalidPassword || !m_retryRefusal)
+        return;
+    // A camera that restarts as soon as it has the new password may refuse a login the session
+    // began with the old one, before the answer was taken here; the session stopped on that
+    // refusal and is started once more, now with the password the camera accepted.
+    m_retryRefusal = false;
+    g_appLog.Info("Camera %s refused a login begun before its new password was taken; logging in again.",
+                  qUtf8Printable(uid));
+    m_session->StartSession();
 }
 
 void CameraPasswordChange::OnResult(const QString& uid, int result, std::uint64_t generation) {
@@ -50,7 +68,8 @@ void CameraPasswordChange::OnResult(const QString& uid, int result, std::uint64_
     }
     g_appLog.Info("Camera %s accepted its new password; the next logins use it.", qUtf8Printable(uid));
     m_session->SetPassword(password);
-    StoreCameraPassword(uid, password);
+    m_retryRefusal = true;
+    StoreCameraPassword(CameraUid(uid), CameraPassword(password));
 }
 
 void CameraPasswordChange::DropOlderThan(const QString& uid, std::uint64_t generation) {

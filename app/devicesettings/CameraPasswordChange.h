@@ -35,6 +35,7 @@ private:
 
     explicit CameraPasswordChange(SessionThread* session);
     void OnResult(const QString& uid, int result, std::uint64_t generation);
+    void OnStatus(const QString& uid, int status);
     // Forgets the changes sent before `generation`: their answers went with their session.
     void DropOlderThan(const QString& uid, std::uint64_t generation);
 
@@ -42,4 +43,6 @@ private:
     // One more each time the session leaves the online state; written on the session thread.
     std::atomic<std::uint64_t> m_generation{0};
     QQueue<Sent> m_sent; // posted and not answered yet, oldest first
+    // A new password was accepted and no login has succeeded since: one refusal is retried.
+    bool m_retryRefusal = false;
 };

@@ -30,6 +30,7 @@ DetectSetWidget::DetectSetWidget(QWidget* parent) : QWidget(parent) {
     layout->addWidget(group);
 
     connect(this, &DetectSetWidget::RecvFrame, m_detectWidget, &DetectWidget::OnRecvFrame);
+    connect(this, &DetectSetWidget::RecvPicture, m_detectWidget, &DetectWidget::OnRecvPicture);
     connect(m_detectWidget, &DetectWidget::UpdateAreaRange, this, &DetectSetWidget::OnUpdateAreaRange);
     // The reply usually comes before the page was ever laid out: the bands are placed again from
     // the edits whenever the picture gets its real size.

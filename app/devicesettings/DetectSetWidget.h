@@ -5,6 +5,7 @@
 
 #include "records/Records.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <array>
@@ -24,6 +25,7 @@ public:
 
 signals:
     void RecvFrame(const uint8_t* data, int width, int height);
+    void RecvPicture(const QImage& picture);
 
 public slots:
     void OnUpdateMotionArea(QString uid, const SMsgAVIoctrlGetMotionAreaResp* area);

@@ -41,6 +41,14 @@ void DetectWidget::OnRecvFrame(const uint8_t* data, int width, int height) {
     update();
 }
 
+void DetectWidget::OnRecvPicture(const QImage& picture) {
+    // Hidden (another page, or the window minimised), nothing is kept or painted.
+    if (!isVisible() || picture.isNull())
+        return;
+    m_picture = picture;
+    update();
+}
+
 void DetectWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!m_picture.isNull())

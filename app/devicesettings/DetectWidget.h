@@ -30,6 +30,8 @@ signals:
 
 public slots:
     void OnRecvFrame(const uint8_t* data, int width, int height);
+    // The frame thread's shared picture, kept without a copy and scaled only when painted.
+    void OnRecvPicture(const QImage& picture);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

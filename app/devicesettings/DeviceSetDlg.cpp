@@ -35,6 +35,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QThreadPool>
 
 
 namespace {
@@ -48,9 +49,9 @@ constexpr uint32_t kReadRequests[] = {
 
 } // namespace
 
-DeviceSetDlg::DeviceSetDlg(Linkvane* linkvane, const QString& displayName, const QString& uid, QWidget* parent)
+DeviceSetDlg::DeviceSetDlg(Linkvane* linkvane, const QString& displayName, const CameraUid& uid, QWidget* parent)
     : WindowBase(parent, Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint),
-      m_linkvane(linkvane), m_uid(uid), m_displayName(displayName) {
+      m_linkvane(linkvane), m_uid(uid.text()), m_displayName(displayName) {
     setAttribute(Qt::WA_DeleteOnClose, true);
     if (g_initManagement)
         m_settings = std::make_unique<QSettings>(g_initManagement->GetDeviceSetPath(), QSettings::IniFormat);
@@ -196,6 +197,7 @@ void DeviceSetDlg::ConnectPages() {
     connect(m_alarmSetWidget, &AlarmSetWidget::TestEmailArg, this, &DeviceSetDlg::OnTestEmailArg);
     connect(m_alarmSetWidget, &AlarmSetWidget::SetEmailArg, this, &DeviceSetDlg::OnSetEmailArg);
     connect(this, &DeviceSetDlg::RecvFrame, m_detectSetWidget, &DetectSetWidget::RecvFrame);
+    connect(this, &DeviceSetDlg::RecvPicture, m_detectSetWidget, &DetectSetWidget::RecvPicture);
     if (m_wifiSetWidget)
         connect(m_wifiSetWidget, &WifiSetWidget::SearchWifiList, this, &DeviceSetDlg::OnSearchWifiList);
     connect(m_maintenanceWidget, &MaintenanceWidget::UpgradeFirmware, this, &DeviceSetDlg::OnUpgradeFirmware);
@@ -471,7 +473,7 @@ void DeviceSetDlg::OnRebootSystem() {
 }
 
 void DeviceSetDlg::OnUpgradeFirmware(const QString& path) {
-    if (m_upload && m_upload->Running()) {
+    if ((m_upload && m_upload->Running()) || m_firmwareReading) {
         g_appLog.Warn("Firmware upload to camera %s asked for while one runs; ignored.", qUtf8Printable(m_uid));
         return;
     }
@@ -481,9 +483,8 @@ void DeviceSetDlg::OnUpgradeFirmware(const QString& path) {
         QMessageBox::information(this, tr("Information"), tr("Error opening upgrade file, %1.").arg(file.errorString()));
         return;
     }
-    // The whole file is checked and read before the first chunk leaves, so what the camera gets
-    // is one consistent image.
     const qint64 size = file.size();
+    file.close();
     const devset::ImageRefusal refusal = devset::RefuseImageSize(size);
     if (refusal != devset::ImageRefusal::None) {
         g_appLog.Warn("Firmware file %s of %lld bytes refused.", qUtf8Printable(path), static_cast<long long>(size));
@@ -496,21 +497,44 @@ void DeviceSetDlg::OnUpgradeFirmware(const QString& path) {
                                            .arg(records::kMaxUpgradeImageBytes));
         return;
     }
-    QByteArray image = file.readAll();
-    if (image.size() != size) {
-        g_appLog.Warn("Firmware file %s could not be read: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
-        QMessageBox::information(this, tr("Information"), tr("Error opening upgrade file, %1.").arg(file.errorString()));
+    // The whole file is read before the first chunk leaves, so what the camera gets is one
+    // consistent image. Up to 32 MB: read on a pool thread while the progress already shows.
+    m_maintenanceWidget->StartUpgradeProgress(devset::UpgradeSteps(size));
+    m_firmwareReading = true;
+    const quint64 read = ++m_firmwareRead;
+    QPointer<DeviceSetDlg> self(this);
+    QThreadPool::globalInstance()->start([self, path, size, read] {
+        FirmwareImage image = ReadFirmwareImage(path, size);
+        QMetaObject::invokeMethod(qApp, [self, path, read, image = std::move(image)]() mutable {
+            if (self)
+                self->OnFirmwareRead(read, path, std::move(image));
+        });
+    });
+}
+
+void DeviceSetDlg::OnFirmwareRead(quint64 read, const QString& path, FirmwareImage image) {
+    if (read != m_firmwareRead || !m_firmwareReading)
+        return; // cancelled while it was read
+    m_firmwareReading = false;
+    if (!image.error.isEmpty()) {
+        g_appLog.Warn("Firmware file %s could not be read: %s", qUtf8Printable(path), qUtf8Printable(image.error));
+        m_maintenanceWidget->StopUpgradeProgress();
+        QMessageBox::information(this, tr("Information"), tr("Error opening upgrade file, %1.").arg(image.error));
         return;
     }
-    file.close();
     delete m_upload;
-    m_upload = new FirmwareUpload(m_linkvane, m_uid, std::move(image), this);
+    m_upload = new FirmwareUpload(m_linkvane, m_uid, std::move(image.bytes), this);
     connect(m_upload, &FirmwareUpload::Failed, m_maintenanceWidget, &MaintenanceWidget::UpgradeFailed);
-    m_maintenanceWidget->StartUpgradeProgress(devset::UpgradeSteps(size));
     m_upload->Start();
 }
 
 void DeviceSetDlg::OnCancelUpgrade() {
+    if (m_firmwareReading) {
+        // Nothing has left yet: the image being read is dropped when it arrives.
+        m_firmwareReading = false;
+        g_appLog.Info("Firmware upload to camera %s cancelled before it started.", qUtf8Printable(m_uid));
+        return;
+    }
     if (!m_upload)
         return;
     if (m_upload->Cancel()) {

@@ -5,11 +5,13 @@
 // opens, sends what changed on Apply or OK, and carries out the pages' immediate actions. Replies
 // go straight from the camera's session thread to the pages.
 
+#include "CameraUid.h"
 #include "DropboxLink.h"
 #include "FirmwareUpload.h"
 #include "WindowBase.h"
 #include "records/Records.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QStringList>
 
@@ -33,7 +35,7 @@ class DeviceSetDlg : public WindowBase {
     Q_OBJECT
 public:
     // The camera is asked for its settings when the window builds its pages (InitWindow).
-    DeviceSetDlg(Linkvane* linkvane, const QString& displayName, const QString& uid, QWidget* parent = nullptr);
+    DeviceSetDlg(Linkvane* linkvane, const QString& displayName, const CameraUid& uid, QWidget* parent = nullptr);
     ~DeviceSetDlg() override;
 
     // The page list and the pages, for the opener's and the tests' eyes.
@@ -56,6 +58,9 @@ public:
 
 signals:
     void RecvFrame(const uint8_t* data, int width, int height);
+    // The picture the camera's frame thread already makes for the live view's tiles (32-bit,
+    // shared, no copy): the opener feeds this one, so that the preview adds no conversion.
+    void RecvPicture(const QImage& picture);
 
 public slots:
     void OnTestEmailArg();
@@ -92,6 +97,8 @@ private:
     void RestoreDropboxState();
     DropboxLink::Config DropboxConfig() const;
     void ApplyNet(QStringList& failed, QStringList& invalid);
+    // The image of OnUpgradeFirmware, read on a pool thread.
+    void OnFirmwareRead(quint64 read, const QString& path, FirmwareImage image);
 
     Linkvane* m_linkvane;
     QString m_uid;
@@ -109,6 +116,8 @@ private:
     NetSetWidget* m_netSetWidget = nullptr;
     MaintenanceWidget* m_maintenanceWidget = nullptr;
     QPointer<FirmwareUpload> m_upload;
+    bool m_firmwareReading = false; // an image is being read for an upload
+    quint64 m_firmwareRead = 0;     // the latest read; an older one's image is dropped
     QPointer<DropboxLink> m_dropboxLink; // a child: closing the window aborts the link
     int m_dropboxTimeoutMs = 0;
 };
@@ -116,7 +125,7 @@ private:
 namespace devset {
 // The opener: the window of a connected camera with its capabilities known, fed by the camera's
 // frame thread, run modally.
-void OpenDeviceSet(QWidget* parent, const QString& uid);
+void OpenDeviceSet(QWidget* parent, const CameraUid& uid);
 // The stand-alone Wi-Fi dialog for a camera; true when it was accepted.
-bool RunWifiSetup(QWidget* parent, const QString& uid);
+bool RunWifiSetup(QWidget* parent, const CameraUid& uid);
 } // namespace devset

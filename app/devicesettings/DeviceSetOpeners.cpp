@@ -14,7 +14,8 @@
 
 namespace devset {
 
-void OpenDeviceSet(QWidget* parent, const QString& uid) {
+void OpenDeviceSet(QWidget* parent, const CameraUid& camera) {
+    const QString& uid = camera.text();
     Linkvane* linkvane = g_initManagement ? g_initManagement->GetLinkvane() : nullptr;
     if (!linkvane || !linkvane->GetSession(uid)) {
         APP_ASSERTED();
@@ -25,24 +26,25 @@ void OpenDeviceSet(QWidget* parent, const QString& uid) {
         return;
     }
     // The title names the camera as the device list does; the UID when the list does not know it.
-    const QString name = CameraName(uid);
-    QPointer<DeviceSetDlg> window = new DeviceSetDlg(linkvane, name.isEmpty() ? uid : name, uid, parent);
+    const QString name = CameraName(camera);
+    QPointer<DeviceSetDlg> window = new DeviceSetDlg(linkvane, name.isEmpty() ? uid : name, camera, parent);
     window->InitWindow();
     if (FrameThread* frames = linkvane->GetFrame(uid))
-        QObject::connect(frames, &FrameThread::RecvFrame, window.data(), &DeviceSetDlg::RecvFrame);
+        QObject::connect(frames, &FrameThread::RecvPicture, window.data(), &DeviceSetDlg::RecvPicture);
     window->exec();
     if (window && !window->isVisible())
         window->deleteLater();
 }
 
-bool RunWifiSetup(QWidget* parent, const QString& uid) {
+bool RunWifiSetup(QWidget* parent, const CameraUid& camera) {
+    const QString& uid = camera.text();
     Linkvane* linkvane = g_initManagement ? g_initManagement->GetLinkvane() : nullptr;
     SessionThread* session = linkvane ? linkvane->GetSession(uid) : nullptr;
     if (!session) {
         APP_ASSERTED();
         return false;
     }
-    WifiSetDlg dialog(uid, parent);
+    WifiSetDlg dialog(camera, parent);
     dialog.InitWindow();
     QObject::connect(&dialog, &WifiSetDlg::SearchWifiList, &dialog, [linkvane](const QString& camera) {
         if (!linkvane->PostIOCtrl(camera, IoListWifiApReq, nullptr, 0))

@@ -7,6 +7,8 @@
 #include "SessionThread.h"
 #include "records/IoTypes.h"
 
+#include <QFile>
+
 namespace {
 // How often the queue is topped up: 32 chunks per tick allow far more than the link carries.
 constexpr int kPumpIntervalMs = 2;
@@ -94,4 +96,20 @@ bool FirmwareUpload::Cancel() {
     const bool unfinished = m_next < m_count;
     const bool withdrawn = Stop();
     return unfinished || withdrawn;
+}
+
+FirmwareImage ReadFirmwareImage(const QString& path, qint64 expectedSize) {
+    FirmwareImage image;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        image.error = file.errorString();
+        return image;
+    }
+    image.bytes = file.readAll();
+    if (image.bytes.size() != expectedSize) {
+        // Changed since it was checked, or the read stopped short: not one consistent image.
+        image.error = file.errorString();
+        image.bytes.clear();
+    }
+    return image;
 }

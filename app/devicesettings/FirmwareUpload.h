@@ -12,6 +12,16 @@
 
 class Linkvane;
 
+// A firmware image as read from its file: the bytes, or why they could not be read.
+struct FirmwareImage {
+    QByteArray bytes;
+    QString error; // empty on success
+};
+
+// Reads the whole file, which must still hold `expectedSize` bytes. Blocks for as long as the disk
+// takes (up to 32 MB): call it on a pool thread, never on the GUI thread.
+FirmwareImage ReadFirmwareImage(const QString& path, qint64 expectedSize);
+
 class FirmwareUpload : public QObject {
     Q_OBJECT
 public:

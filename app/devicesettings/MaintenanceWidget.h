@@ -36,6 +36,8 @@ public:
     void StartUpgradeProgress(int steps);
     // The upload stopped before the camera had the image: the progress goes, a message says so.
     void UpgradeFailed();
+    // The upload did not start: the progress goes without a message.
+    void StopUpgradeProgress() { CloseProgress(); }
     QProgressDialog* UpgradeProgress() const { return m_progress; }
     int UpgradeTarget() const { return m_target; }
 

@@ -153,6 +153,10 @@ void StatusWidget::timerEvent(QTimerEvent* event) {
 
 void StatusWidget::OnClickedTimeSet() {
     QPointer<StatusWidget> self(this);
+    // The editors hold the clock of the last reply; submitted as they are, they would set the
+    // camera back by as long as this window has been open. They start from the running clock.
+    if (m_sinceSync.isValid())
+        m_timeSetDlg->ShowCameraTime(devset::RunningClock(m_cameraTimeAtSync, m_sinceSync.elapsed()));
     const int answer = m_timeSetDlg->exec();
     if (!self || answer != QDialog::Accepted)
         return;

@@ -94,6 +94,13 @@ void TimeSetDlg::SetNtpConfig(const SMsgAVIoctrlGetNtpConfigResp& record) {
     }
 }
 
+void TimeSetDlg::ShowCameraTime(const QDateTime& camera) {
+    if (!m_date || !camera.isValid())
+        return;
+    m_date->setDate(camera.date());
+    m_time->setTime(camera.time());
+}
+
 SMsgAVIoctrlSetNtpConfigReq TimeSetDlg::GetNtpConfig() const {
     SMsgAVIoctrlNtpConfig record = m_record;
     if (m_ntp->isChecked())

@@ -5,6 +5,8 @@
 #include "WindowBase.h"
 #include "records/Records.h"
 
+#include <QDateTime>
+
 class QComboBox;
 class QDateEdit;
 class QRadioButton;
@@ -19,6 +21,9 @@ public:
     void SetNtpConfig(const SMsgAVIoctrlGetNtpConfigResp& record);
     // The received record with the dialog's choices written in.
     SMsgAVIoctrlSetNtpConfigReq GetNtpConfig() const;
+    // Shows the camera's clock as it runs now in the date and time editors (the rest stays as the
+    // last reply had it).
+    void ShowCameraTime(const QDateTime& camera);
 
 public slots:
     void OnToggledTimeSet(bool checked);

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-WifiSetDlg::WifiSetDlg(const QString& uid, QWidget* parent) : WindowBase(parent), m_uid(uid) {
+WifiSetDlg::WifiSetDlg(const CameraUid& uid, QWidget* parent) : WindowBase(parent), m_uid(uid.text()) {
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 

@@ -2,6 +2,7 @@
 
 // The Wi-Fi form as a dialog of its own, for a camera just added to the device list.
 
+#include "CameraUid.h"
 #include "WindowBase.h"
 #include "records/Records.h"
 
@@ -10,7 +11,7 @@ class WifiForm;
 class WifiSetDlg : public WindowBase {
     Q_OBJECT
 public:
-    WifiSetDlg(const QString& uid, QWidget* parent = nullptr);
+    explicit WifiSetDlg(const CameraUid& uid, QWidget* parent = nullptr);
 
     SMsgAVIoctrlSetWifiReq GetWifiSet() const;
     WifiForm* Form() const { return m_form; }

@@ -11,18 +11,19 @@ std::optional<DroppedCamera> ParseDropPayload(const QByteArray& payload,
         return std::nullopt;
     }
     QDataStream stream(payload);
-    DroppedCamera camera;
-    stream >> camera.uid >> camera.name;
-    if (stream.status() != QDataStream::Ok || camera.uid.isEmpty() || !isRegistered(camera.uid)) {
+    QString uid;
+    QString name;
+    stream >> uid >> name;
+    if (stream.status() != QDataStream::Ok || uid.isEmpty() || !isRegistered(uid)) {
         return std::nullopt;
     }
-    return camera;
+    return DroppedCamera{CameraUid(uid), name};
 }
 
-QByteArray MakeDropPayload(const QString& uid, const QString& name) {
+QByteArray MakeDropPayload(const CameraUid& uid, const QString& name) {
     QByteArray payload;
     QDataStream stream(&payload, QIODevice::WriteOnly);
-    stream << uid << name;
+    stream << uid.text() << name;
     return payload;
 }
 

@@ -4,6 +4,8 @@
 // stream of two strings, UID and name. Any program on the desktop can drop that format, so a
 // payload counts only when it is small, reads cleanly and names a camera the program knows.
 
+#include "CameraUid.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,7 +19,7 @@ inline constexpr char kDeviceListMime[] = "application/device-list-item";
 inline constexpr int kMaxDropPayloadBytes = 4096;
 
 struct DroppedCamera {
-    QString uid;
+    CameraUid uid;
     QString name;
 };
 
@@ -25,6 +27,6 @@ std::optional<DroppedCamera> ParseDropPayload(const QByteArray& payload,
                                               const std::function<bool(const QString& uid)>& isRegistered);
 
 // What the device list puts into a drag.
-QByteArray MakeDropPayload(const QString& uid, const QString& name);
+QByteArray MakeDropPayload(const CameraUid& uid, const QString& name);
 
 } // namespace liveview

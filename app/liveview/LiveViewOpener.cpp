@@ -25,7 +25,7 @@ VideoSessionDlg* VideoSession() {
     return Window().data();
 }
 
-void OpenCameraInLiveView(const QString& strUID) {
+void OpenCameraInLiveView(const CameraUid& uid) {
     Linkvane* session = g_initManagement ? g_initManagement->GetLinkvane() : nullptr;
     if (!session) {
         APP_ASSERTED();
@@ -41,19 +41,19 @@ void OpenCameraInLiveView(const QString& strUID) {
     window->show();
     window->raise();
     window->activateWindow();
-    const QString name = CameraName(strUID);
-    window->OpenVideo(strUID, name.isEmpty() ? strUID : name);
+    const QString name = CameraName(uid);
+    window->OpenVideo(uid, name.isEmpty() ? uid.text() : name);
 }
 
-void CloseCameraInLiveView(const QString& strUID) {
+void CloseCameraInLiveView(const CameraUid& uid) {
     if (VideoSessionDlg* window = Window().data()) {
-        window->CloseVideo(strUID);
+        window->CloseVideo(uid.text());
     }
 }
 
-bool IsCameraShownInLiveView(const QString& strUID) {
+bool IsCameraShownInLiveView(const CameraUid& uid) {
     VideoSessionDlg* window = Window().data();
-    return window && window->Tabs() && window->Tabs()->FindVideo(strUID) != nullptr;
+    return window && window->Tabs() && window->Tabs()->FindVideo(uid.text()) != nullptr;
 }
 
 } // namespace liveview

@@ -4,18 +4,18 @@
 // and reused for every later one, and forgotten when the person closes it (the next camera makes
 // a new one). The device list never holds the window itself, so closing it leaves the list alone.
 
-#include <QString>
+#include "CameraUid.h"
 
 class VideoSessionDlg;
 
 namespace liveview {
 
 // Shows the window (making it when there is none) and opens the camera in it.
-void OpenCameraInLiveView(const QString& strUID);
+void OpenCameraInLiveView(const CameraUid& uid);
 // Lets go of a camera that is being deleted; nothing when no window is open.
-void CloseCameraInLiveView(const QString& strUID);
+void CloseCameraInLiveView(const CameraUid& uid);
 // Whether a tile or tab of the open window shows the camera.
-bool IsCameraShownInLiveView(const QString& strUID);
+bool IsCameraShownInLiveView(const CameraUid& uid);
 // The window while it is open, else null.
 VideoSessionDlg* VideoSession();
 

@@ -58,24 +58,24 @@ QString PresetPicturePath(const QString& uid, int index) {
     return QStringLiteral("%1%2_%3.png").arg(PresetPictureFolder(), SafePathComponent(uid)).arg(index);
 }
 
-QString PresetStore::Picture(const QString& uid, int index) const {
+QString PresetStore::Picture(const CameraUid& uid, int index) const {
     QSettings settings(m_path, QSettings::IniFormat);
-    settings.beginGroup(PresetGroup(uid));
+    settings.beginGroup(PresetGroup(uid.text()));
     return settings.value(PresetKey(index)).toString();
 }
 
-bool PresetStore::Store(const QString& uid, int index, const QString& picturePath) {
+bool PresetStore::Store(const CameraUid& uid, int index, const QString& picturePath) {
     QSettings settings(m_path, QSettings::IniFormat);
-    settings.beginGroup(PresetGroup(uid));
+    settings.beginGroup(PresetGroup(uid.text()));
     settings.setValue(PresetKey(index), picturePath);
     settings.endGroup();
     settings.sync();
     return settings.status() == QSettings::NoError;
 }
 
-bool PresetStore::Clear(const QString& uid, int index) {
+bool PresetStore::Clear(const CameraUid& uid, int index) {
     QSettings settings(m_path, QSettings::IniFormat);
-    settings.beginGroup(PresetGroup(uid));
+    settings.beginGroup(PresetGroup(uid.text()));
     settings.remove(PresetKey(index));
     settings.endGroup();
     settings.sync();

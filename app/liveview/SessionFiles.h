@@ -8,6 +8,8 @@
 // earlier one: each is created exclusively, so two snapshots within one second (or from two
 // threads) are two files.
 
+#include "CameraUid.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -31,10 +33,10 @@ class PresetStore {
 public:
     explicit PresetStore(QString iniPath) : m_path(std::move(iniPath)) {}
 
-    QString Picture(const QString& uid, int index) const;
+    QString Picture(const CameraUid& uid, int index) const;
     // False when the file could not be written.
-    bool Store(const QString& uid, int index, const QString& picturePath);
-    bool Clear(const QString& uid, int index);
+    bool Store(const CameraUid& uid, int index, const QString& picturePath);
+    bool Clear(const CameraUid& uid, int index);
 
 private:
     QString m_path;

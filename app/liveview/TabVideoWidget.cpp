@@ -127,7 +127,7 @@ void TabVideoWidget::Wire(VideoWidget* pVideo, const QString& strUID) {
         connect(speak, &SpeakThread::SendAudioResult, pVideo, &VideoWidget::OnSendAudioResult);
     }
     if (SessionThread* session = m_session->GetSession(strUID)) {
-        connect(session, &SessionThread::UpdateEventReport, pVideo, &VideoWidget::OnUpdateEventReport);
+        connect(session, &SessionThread::EventReportReceived, pVideo, &VideoWidget::OnUpdateEventReport);
     }
     if (RecordThread* record = m_session->GetRecord(strUID)) {
         connect(record, &RecordThread::ChangedTimeAndSize, pVideo, &VideoWidget::OnChangedTimeAndSize);
@@ -151,7 +151,7 @@ void TabVideoWidget::Unwire(VideoWidget* pVideo, const QString& strUID) {
         disconnect(speak, &SpeakThread::SendAudioResult, pVideo, &VideoWidget::OnSendAudioResult);
     }
     if (SessionThread* session = m_session->GetSession(strUID)) {
-        disconnect(session, &SessionThread::UpdateEventReport, pVideo, &VideoWidget::OnUpdateEventReport);
+        disconnect(session, &SessionThread::EventReportReceived, pVideo, &VideoWidget::OnUpdateEventReport);
     }
     if (RecordThread* record = m_session->GetRecord(strUID)) {
         disconnect(record, &RecordThread::ChangedTimeAndSize, pVideo, &VideoWidget::OnChangedTimeAndSize);
@@ -184,7 +184,8 @@ void TabVideoWidget::FreeTile(VideoWidget* pVideo) {
 
 // ---- Opening and finding ----
 
-VideoWidget* TabVideoWidget::OpenVideo(const QString& strUID, const QString& strName, VideoWidget* into) {
+VideoWidget* TabVideoWidget::OpenVideo(const CameraUid& uid, const QString& strName, VideoWidget* into) {
+    const QString& strUID = uid.text();
     if (strUID.isEmpty()) {
         return nullptr;
     }

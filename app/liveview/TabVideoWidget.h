@@ -5,6 +5,7 @@
 // worker threads, and tells each camera's frame thread whether any visible tile shows it, so
 // that cameras nobody looks at are decoded but not converted.
 
+#include "CameraUid.h"
 #include "records/Records.h"
 
 #include <QPointer>
@@ -27,7 +28,7 @@ public:
     // Opens the camera's tab (once) and returns the tile that shows it now; null for an empty UID.
     // In four- and nine-view the camera takes `into` when that is a free tile of the split page
     // (where a drop landed), else the grid's first free tile.
-    VideoWidget* OpenVideo(const QString& strUID, const QString& strName, VideoWidget* into = nullptr);
+    VideoWidget* OpenVideo(const CameraUid& uid, const QString& strName, VideoWidget* into = nullptr);
     // The tile showing the UID: on the split page in four- or nine-view, else on its tab.
     VideoWidget* FindVideo(const QString& strUID) const;
     // The current page's current tile (never null while the container lives).

@@ -109,7 +109,7 @@ void VideoSessionDlg::OnRecording(bool bChecked) {
     const bool cardCapable = m_cardCapable.contains(uid);
     if (bChecked) {
         if (cardCapable) {
-            const int mode = ChooseRecordMode(this, uid);
+            const int mode = ChooseRecordMode(this, CameraUid(uid));
             if (mode < 0) {
                 m_record->setChecked(false);
                 return;
@@ -166,6 +166,10 @@ void VideoSessionDlg::OnRecording(bool bChecked) {
     }
     m_record->setChecked(bChecked);
     video->SetLocalRecording(bChecked);
+}
+
+void VideoSessionDlg::OnRecordFinished(QString strUID) {
+    g_appLog.Info("The recording of %s is complete on the disk.", qPrintable(strUID));
 }
 
 void VideoSessionDlg::OnChangedRecordStatus(QString strUID, int status) {
@@ -344,15 +348,15 @@ void VideoSessionDlg::OnScreenSnapshot(QString strUID) {
         QMetaObject::invokeMethod(
             qApp, [self, strUID, path, saved]() {
                 if (self) {
-                    self->FinishSnapshot(strUID, path, saved);
+                    self->FinishSnapshot(CameraUid(strUID), path, saved);
                 }
             },
             Qt::QueuedConnection);
     });
 }
 
-void VideoSessionDlg::FinishSnapshot(const QString& strUID, const QString& path, bool saved) {
-    VideoWidget* video = m_tabs->FindVideo(strUID);
+void VideoSessionDlg::FinishSnapshot(const CameraUid& uid, const QString& path, bool saved) {
+    VideoWidget* video = m_tabs->FindVideo(uid.text());
     if (!saved) {
         g_appLog.Error("Save snapshot file error, path:%s.", path.toLocal8Bit().constData());
         if (video) {
@@ -447,23 +451,26 @@ void VideoSessionDlg::OnUpdatePresetPoint(int index, bool bSet) {
         QPointer<VideoSessionDlg> self(this);
         EncodeInBackground(*shot, path, [self, uid, index, path](bool saved) {
             if (self) {
-                self->FinishPresetPicture(uid, index, path, saved);
+                self->FinishPresetPicture(CameraUid(uid), index, path, saved);
             }
         });
         return;
     }
     if (OnPtzCtrlCmd(uid, PTZ_CLEAR_POINT)) {
+        m_presetPictures.Invalidate(CameraUid(uid), index);
         liveview::PresetStore store(VideoSessionPath());
-        if (!store.Clear(uid, index)) {
+        if (!store.Clear(CameraUid(uid), index)) {
             g_appLog.Error("Clear preset point failed.");
         }
     }
     OnPreviewPresetPoint(index);
 }
 
-void VideoSessionDlg::FinishPresetPicture(const QString& strUID, int index, const QString& path, bool saved) {
+void VideoSessionDlg::FinishPresetPicture(const CameraUid& uid, int index, const QString& path, bool saved) {
+    const QString& strUID = uid.text();
+    m_presetPictures.Invalidate(uid, index);
     liveview::PresetStore store(VideoSessionPath());
-    if (!saved || !store.Store(strUID, index, path)) {
+    if (!saved || !store.Store(uid, index, path)) {
         g_appLog.Error("Create preset point failed.");
         if (VideoWidget* video = m_tabs->FindVideo(strUID)) {
             video->SetThumbnail(QString());
@@ -485,12 +492,9 @@ void VideoSessionDlg::OnPreviewPresetPoint(int index) {
         video->SetThumbnail(QString());
         return;
     }
-    QString path = liveview::PresetStore(VideoSessionPath()).Picture(uid, index);
-    if (path.isEmpty()) {
-        path = (g_initManagement ? g_initManagement->GetStyleDir() : QString()) +
-               QStringLiteral("/images/session_dlg_default_pic.png");
-    }
-    video->SetThumbnail(path);
+    const QString defaultPath = (g_initManagement ? g_initManagement->GetStyleDir() : QString()) +
+                                QStringLiteral("/images/session_dlg_default_pic.png");
+    video->SetThumbnail(m_presetPictures.Picture(VideoSessionPath(), CameraUid(uid), index, defaultPath));
 }
 
 // ---- Picture adjustment, quality, reset ----
@@ -575,7 +579,7 @@ void VideoSessionDlg::OnDeviceSet() {
         PostInformation(tr("Loading data, please wait."));
         return;
     }
-    OpenDeviceSet(this, uid);
+    OpenDeviceSet(this, CameraUid(uid));
 }
 
 // ---- Replies ----

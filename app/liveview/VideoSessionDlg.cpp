@@ -266,7 +266,8 @@ bool VideoSessionDlg::IsCurrent(const QString& strUID) const {
 
 // ---- Opening and closing cameras ----
 
-void VideoSessionDlg::OpenVideo(const QString& strUID, const QString& strName, VideoWidget* into) {
+void VideoSessionDlg::OpenVideo(const CameraUid& uid, const QString& strName, VideoWidget* into) {
+    const QString& strUID = uid.text();
     if (strUID.isEmpty() || m_tabs->FindVideo(strUID)) {
         return;
     }
@@ -274,7 +275,7 @@ void VideoSessionDlg::OpenVideo(const QString& strUID, const QString& strName, V
         g_appLog.Warn("Open video of an unknown camera, uid:%s.", Latin1(strUID).constData());
         return;
     }
-    VideoWidget* video = m_tabs->OpenVideo(strUID, strName, into);
+    VideoWidget* video = m_tabs->OpenVideo(uid, strName, into);
     if (!video) {
         APP_ASSERTED();
         return;
@@ -318,6 +319,7 @@ void VideoSessionDlg::ConnectCamera(const QString& strUID) {
     connect(session, &SessionThread::SetPwdResult, this, &VideoSessionDlg::OnSetPwdResult);
     if (RecordThread* recorder = m_session->GetRecord(strUID)) {
         connect(recorder, &RecordThread::ChangedRecordStatus, this, &VideoSessionDlg::OnChangedRecordStatus);
+        connect(recorder, &RecordThread::RecordFinished, this, &VideoSessionDlg::OnRecordFinished);
     }
     if (ListenThread* listen = m_session->GetListen(strUID)) {
         connect(listen, &ListenThread::RecvAudioResult, this,
@@ -569,8 +571,8 @@ void VideoSessionDlg::dropEvent(QDropEvent* e) {
     });
 }
 
-void VideoSessionDlg::DropCamera(const QString& strUID, const QString& strName, QPointer<VideoWidget> target) {
-    if (m_tabs->FindVideo(strUID)) {
+void VideoSessionDlg::DropCamera(const CameraUid& uid, const QString& strName, QPointer<VideoWidget> target) {
+    if (m_tabs->FindVideo(uid.text())) {
         QMessageBox::warning(this, tr("Information"), tr("The device is already open, cannot connect again."));
         return;
     }
@@ -589,7 +591,7 @@ void VideoSessionDlg::DropCamera(const QString& strUID, const QString& strName, 
         }
     }
     // The tile under the pointer, freed above if it showed another camera.
-    OpenVideo(strUID, strName, target.data());
+    OpenVideo(uid, strName, target.data());
 }
 
 // ---- Closing ----

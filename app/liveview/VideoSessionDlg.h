@@ -12,6 +12,8 @@
 // question is open at a time. Snapshots and preset pictures are encoded on a worker thread, so
 // painting never waits for a PNG encoder.
 
+#include "CameraUid.h"
+#include "PresetPictures.h"
 #include "WindowBase.h"
 #include "records/Records.h"
 
@@ -40,7 +42,7 @@ public:
     // Shows the camera (placed in the grid, focused, playing, its video settings refreshed);
     // nothing happens when a tile shows it already. `into`: a free tile of the split page that
     // should take it (a drop's target), else the tab container places it.
-    void OpenVideo(const QString& strUID, const QString& strName, VideoWidget* into = nullptr);
+    void OpenVideo(const CameraUid& uid, const QString& strName, VideoWidget* into = nullptr);
     // Lets go of the camera (it is being deleted from the list).
     void CloseVideo(const QString& strUID);
 
@@ -72,6 +74,8 @@ public slots:
     bool OnPtzCtrlCmd(QString strUID, ENUM_PTZCMD type);
     void OnUpdatePresetPoint(int index, bool bSet);
     void OnChangedRecordStatus(QString strUID, int status);
+    // A stop returns at once; the recorder's thread finishes the file and says so here.
+    void OnRecordFinished(QString strUID);
     void OnUpdateAttribute(QString strUID, const SMsgAVIoctrlGetAttributeResp* pAttribute);
     void OnUpdateModelConfig(QString strUID, const SMsgAVIoctrlGetDevModelConfigResp* pModelCfg);
     void OnUpdateVideoDisplay(QString strUID, const SMsgAVIoctrlGetVideoDisplayResp* pDisplay);
@@ -120,11 +124,11 @@ private:
     static QString NoSoundOutputText();
     static QString NoSoundInputText();
     void StartLocalRecording(VideoWidget* pVideo, const QString& strUID);
-    void FinishSnapshot(const QString& strUID, const QString& path, bool saved);
-    void FinishPresetPicture(const QString& strUID, int index, const QString& path, bool saved);
+    void FinishSnapshot(const CameraUid& uid, const QString& path, bool saved);
+    void FinishPresetPicture(const CameraUid& uid, int index, const QString& path, bool saved);
     void SendPtzToMovingCamera(ENUM_PTZCMD type);
     void StartPtzMove(ENUM_PTZCMD type);
-    void DropCamera(const QString& strUID, const QString& strName, QPointer<VideoWidget> target);
+    void DropCamera(const CameraUid& uid, const QString& strName, QPointer<VideoWidget> target);
 
     QString SaveDirectory() const;
     QString VideoSessionPath() const;
@@ -149,6 +153,7 @@ private:
     QButtonGroup* m_splitGroup = nullptr;
 
     int m_nPresetIndex = -1;
+    liveview::PresetPictures m_presetPictures;
     // Cameras whose camera-side card recording the model configuration offers.
     QSet<QString> m_cardCapable;
     // Cameras whose display values arrived; before that an adjustment would send zeros for the

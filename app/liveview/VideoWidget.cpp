@@ -199,6 +199,11 @@ void VideoWidget::SetThumbnail(const QString& path) {
     update();
 }
 
+void VideoWidget::SetThumbnail(const QImage& picture) {
+    m_thumbnail = picture;
+    update();
+}
+
 bool VideoWidget::IsStretchChecked() const {
     return m_stretch->isChecked();
 }
@@ -317,13 +322,11 @@ void VideoWidget::OnSendAudioResult(int result) {
     g_appLog.Debug("Debug info, file:%s, line:%d, info:%s", __FILE__, __LINE__, "Exception");
 }
 
-void VideoWidget::OnUpdateEventReport(QString strUID, const SMsgAVIoctrlEvent* pEvent) {
+// The report by value: the session thread rewrites its cached copy with the next packet while
+// this slot waits in the queue.
+void VideoWidget::OnUpdateEventReport(QString strUID, SMsgAVIoctrlEvent event) {
     Q_UNUSED(strUID);
-    if (pEvent == nullptr) {
-        APP_ASSERTED();
-        return;
-    }
-    SetStatusText(EventText(pEvent->event), kEventTextMs);
+    SetStatusText(EventText(event.event), kEventTextMs);
 }
 
 void VideoWidget::OnChangedTimeAndSize(QString strUID, int nTime, int nSize) {

@@ -53,6 +53,9 @@ public:
     void ShowDefaultPicture();
     // An empty path clears the thumbnail.
     void SetThumbnail(const QString& path);
+    // An already decoded picture (a null one clears the thumbnail).
+    void SetThumbnail(const QImage& picture);
+    const QImage& Thumbnail() const { return m_thumbnail; }
     // Takes over another tile's flags, stretch state, picture and status text (not its UID).
     void CopyStateFrom(const VideoWidget& other);
     // Back to a free tile's look: flags off, pan/tilt stopped, default picture, no status text.
@@ -96,7 +99,7 @@ public slots:
     // The frame thread's shared picture: kept as it is, without a copy.
     void OnRecvPicture(const QImage& picture);
     void OnClickedStretch(bool bChecked);
-    void OnUpdateEventReport(QString strUID, const SMsgAVIoctrlEvent* pEvent);
+    void OnUpdateEventReport(QString strUID, SMsgAVIoctrlEvent event);
     void OnPressedPtzUp();
     void OnPressedPtzLeft();
     void OnPressedPtzRight();

@@ -66,6 +66,10 @@ FileBrowseDlg::FileBrowseDlg(QWidget* parent) : WindowBase(parent) {
     setMouseTracking(true);
     setWindowTitle(tr("Video playback"));
     m_session = g_initManagement ? g_initManagement->GetLinkvane() : nullptr;
+    m_alarms = g_initManagement ? g_initManagement->GetAlarmCenter() : nullptr;
+    if (m_alarms) {
+        connect(m_alarms, &AlarmCenter::AlarmListAnswered, this, &FileBrowseDlg::OnAlarmListAnswered);
+    }
     if (g_initManagement) {
         SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/file_browse_dlg_bg.png"), 250, 100, 50, 50);
     }
@@ -239,8 +243,9 @@ void FileBrowseDlg::InitData() {
     connect(player, &PlayFileThread::RecvFrame, m_playback.data(), &PlaybackWidget::OnRecvFrame);
 }
 
-void FileBrowseDlg::AddDevice(const QString& strUID, const QString& strName) {
-    m_cameras.append({strUID, strName});
+void FileBrowseDlg::AddDevice(const CameraUid& uid, const QString& strName) {
+    const QString& strUID = uid.text();
+    m_cameras.append({uid, strName});
     m_deviceList->addItem(strName);
     m_deviceList->setCurrentRow(0);
     if (!m_session) {
@@ -253,12 +258,11 @@ void FileBrowseDlg::AddDevice(const QString& strUID, const QString& strName) {
         return;
     }
     connect(session, &SessionThread::EventListReceived, this, &FileBrowseDlg::OnUpdateEventList);
-    connect(session, &SessionThread::AlarmListReceived, this, &FileBrowseDlg::OnUpdateAlarmList);
     connect(session, &SessionThread::PlaybackResp, this, &FileBrowseDlg::OnPlaybackResp);
     connect(session, &SessionThread::StatusChanged, this, &FileBrowseDlg::OnStatusChanged);
 }
 
-void FileBrowseDlg::SetDevices(const QList<QPair<QString, QString>>& cameras) {
+void FileBrowseDlg::SetDevices(const CameraList& cameras) {
     for (const auto& camera : cameras) {
         const bool known = std::any_of(m_cameras.begin(), m_cameras.end(),
                                        [&](const auto& have) { return have.first == camera.first; });
@@ -268,7 +272,7 @@ void FileBrowseDlg::SetDevices(const QList<QPair<QString, QString>>& cameras) {
     }
 }
 
-FileBrowseDlg* FileBrowseDlg::Open(QWidget* parent, const QList<QPair<QString, QString>>& cameras) {
+FileBrowseDlg* FileBrowseDlg::Open(QWidget* parent, const CameraList& cameras) {
     static QPointer<FileBrowseDlg> window;
     if (!window) {
         window = new FileBrowseDlg(parent);
@@ -287,12 +291,12 @@ PlaybackWidget* FileBrowseDlg::Playback() const {
 
 QString FileBrowseDlg::SelectedUID() const {
     const int row = m_deviceList ? m_deviceList->currentRow() : -1;
-    return row >= 0 && row < m_cameras.size() ? m_cameras[row].first : QString();
+    return row >= 0 && row < m_cameras.size() ? m_cameras[row].first.text() : QString();
 }
 
 QString FileBrowseDlg::NameOf(const QString& strUID) const {
     for (const auto& camera : m_cameras) {
-        if (camera.first == strUID) {
+        if (camera.first.text() == strUID) {
             return camera.second;
         }
     }
@@ -510,7 +514,7 @@ void FileBrowseDlg::OnLocalListed(const QString& strUID, Listing& listing) {
     }
     // A file the repair could not mend stays marked; it is not tried again until the next query.
     if (listing.interrupted && !listing.afterRepair) {
-        StartRepair(strUID, FolderOf(strUID));
+        StartRepair(CameraUid(strUID), FolderOf(strUID));
     }
     emit LocalListed(strUID);
     if (listing.afterRepair) {
@@ -554,7 +558,8 @@ void FileBrowseDlg::AppendLocal(const QString& strUID, const QList<record::Recor
 
 // The repair runs on a thread of its own that holds nothing of the window; the window only
 // hears when it ends. Files being written are left alone by the repair itself.
-void FileBrowseDlg::StartRepair(const QString& strUID, const QString& folder) {
+void FileBrowseDlg::StartRepair(const CameraUid& uid, const QString& folder) {
+    const QString& strUID = uid.text();
     m_repairs.insert(folder, strUID);
     if (FoldersInRepair().contains(folder)) {
         return;
@@ -649,38 +654,45 @@ void FileBrowseDlg::QueryAlarms(const QString& strUID, const QDate& day) {
     if (m_alarmDay == qMakePair(strUID, day)) {
         return;
     }
+    CancelAlarmQuery();
     m_alarmDay = {strUID, day};
     m_timeline->SetAlarms({});
-    // An answer names no query: the day is asked for when the camera's pending answer has ended,
-    // so that an answer for the day before is never taken for this day's.
-    if (!m_alarmLists.IsPending(strUID)) {
-        SendAlarmQuery(strUID, day);
+    if (!m_alarms || strUID.isEmpty()) {
+        return;
+    }
+    // The center asks the camera once its earlier answers have ended, so that an answer for the
+    // day before, or for the alarm window, is never taken for this day's.
+    const AlarmQueryRange range = MakeAlarmQueryRange(day, day);
+    m_alarmQuery = m_alarms->Query(CameraUid(strUID), range.start, range.end, AlarmCenter::Use::AnswerOnly);
+    if (m_alarmQuery == 0) {
+        m_alarmDay = {}; // not connected: asked again when the strip next shows the camera
     }
 }
 
-void FileBrowseDlg::SendAlarmQuery(const QString& strUID, const QDate& day) {
-    if (strUID.isEmpty() || !m_session || !m_session->IsConnected(strUID)) {
-        return;
+void FileBrowseDlg::CancelAlarmQuery() {
+    if (m_alarms && m_alarmQuery != 0) {
+        m_alarms->Cancel(m_alarmQuery);
     }
-    const QueryRange range = QueryRange::FromChosen(day, day);
-    const SMsgAVIoctrlListAlarmReq request = AlarmListCollector::Request(range);
-    if (!m_session->PostIOCtrl(strUID, IoListAlarmReq, reinterpret_cast<const char*>(&request), sizeof request)) {
-        g_appLog.Warn("The alarm query of %s could not be sent.", qPrintable(strUID));
-        return;
-    }
-    m_alarmLists.Begin(strUID, range);
+    m_alarmQuery = 0;
 }
 
-void FileBrowseDlg::OnUpdateAlarmList(QString strUID, SMsgAVIoctrlAlarmListResp alarmList) {
-    const AlarmListCollector::Taken taken = m_alarmLists.Take(strUID, alarmList);
-    if (!taken.finished || strUID != m_alarmDay.first) {
+void FileBrowseDlg::OnAlarmListAnswered(quint64 queryId, QString strUID, QList<AlarmEvent> alarms, bool complete) {
+    if (queryId == 0 || queryId != m_alarmQuery || strUID != m_alarmDay.first) {
         return;
     }
-    if (taken.range.start != m_alarmDay.second) {
-        SendAlarmQuery(strUID, m_alarmDay.second); // the strip moved on meanwhile
-        return;
+    m_alarmQuery = 0;
+    if (!complete) {
+        m_alarmDay = {}; // asked again when the strip next shows the camera
     }
-    m_timeline->SetAlarms(taken.alarms);
+    // The strip marks moments; two alarms of one second are one mark.
+    QList<QDateTime> times;
+    for (const AlarmEvent& alarm : std::as_const(alarms)) {
+        const QDateTime time = QDateTime::fromSecsSinceEpoch(alarm.time);
+        if (times.isEmpty() || times.constLast() != time) {
+            times.append(time);
+        }
+    }
+    m_timeline->SetAlarms(times);
 }
 
 void FileBrowseDlg::SetCurrentRow(int row) {
@@ -914,8 +926,8 @@ void FileBrowseDlg::OnStatusChanged(QString strUID, int status) {
         EndQuery(strUID);
     }
     // No answer will come: the strip asks again when it next shows this camera.
-    m_alarmLists.Cancel(strUID);
     if (m_alarmDay.first == strUID) {
+        CancelAlarmQuery();
         m_alarmDay = {};
     }
     if (m_current && !m_current->local && m_current->UID == strUID) {

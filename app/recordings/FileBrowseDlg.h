@@ -8,7 +8,8 @@
 // value. Local recordings that a crash cut off are listed at once and repaired on a worker, and
 // the list follows when the repair ends.
 
-#include "AlarmListCollector.h"
+#include "AlarmCenter.h"
+#include "CameraUid.h"
 #include "CardListCollector.h"
 #include "Event.h"
 #include "PlaybackSpeed.h"
@@ -49,12 +50,12 @@ public:
     ~FileBrowseDlg() override;
 
     // Appends the camera to the camera list and follows its card answers and playback replies.
-    void AddDevice(const QString& strUID, const QString& strName);
+    void AddDevice(const CameraUid& uid, const QString& strName);
     // Hands over the cameras; ones already known keep their row.
-    void SetDevices(const QList<QPair<QString, QString>>& cameras);
+    void SetDevices(const CameraList& cameras);
     // The one browser of the program: made on first use (deleted when closed), given the cameras
     // and shown.
-    static FileBrowseDlg* Open(QWidget* parent, const QList<QPair<QString, QString>>& cameras);
+    static FileBrowseDlg* Open(QWidget* parent, const CameraList& cameras);
 
     // How long a card query may go unanswered before Query works again.
     static constexpr int kQueryTimeoutMs = 15000;
@@ -78,8 +79,8 @@ public slots:
     void OnChangedDevice(int curRow);
     // One message of a card answer, copied when the camera's session received it.
     void OnUpdateEventList(QString strUID, SMsgAVIoctrlListEventResp eventList);
-    // One message of an alarm-list answer, for the day strip.
-    void OnUpdateAlarmList(QString strUID, SMsgAVIoctrlAlarmListResp alarmList);
+    // The whole answer to an alarm-list query, for the day strip.
+    void OnAlarmListAnswered(quint64 queryId, QString strUID, QList<AlarmEvent> alarms, bool complete);
     void OnChangedFilterFile(int index);
     void OnOperateCamera(const Event* pEvent, int nType);
     void OnPlaybackResp(QString strUID, int playCmd, int channelID);
@@ -126,8 +127,8 @@ private:
     void FitDayColumn();
     // Asks the camera for its alarms of the day the strip shows, unless they were asked for already.
     void QueryAlarms(const QString& strUID, const QDate& day);
-    void SendAlarmQuery(const QString& strUID, const QDate& day);
-    void StartRepair(const QString& strUID, const QString& folder);
+    void CancelAlarmQuery();
+    void StartRepair(const CameraUid& uid, const QString& folder);
     void StopRepairs();
     void RebuildList();
     void EndQuery(const QString& strUID);
@@ -147,12 +148,13 @@ private:
     void OnDoubleClickedRow(const QModelIndex& index);
 
     Linkvane* m_session = nullptr;
-    QList<QPair<QString, QString>> m_cameras; // row -> (UID, name)
+    CameraList m_cameras; // row -> (UID, name)
     QHash<QString, QList<Event>> m_events;    // per camera, in the order they were added
     QueryRange m_range;
     CardListCollector m_cardLists;
     QString m_queryUID; // the camera whose card answer is awaited
-    AlarmListCollector m_alarmLists;
+    QPointer<AlarmCenter> m_alarms; // the program's; outlives the window
+    quint64 m_alarmQuery = 0;       // the strip's query whose answer is awaited
     QPair<QString, QDate> m_alarmDay; // the camera and day whose alarms the strip shows or awaits
     QTimer m_queryTimer;
 

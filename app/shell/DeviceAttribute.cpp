@@ -1,5 +1,7 @@
 #include "DeviceAttribute.h"
 
+#include "records/TextQt.h"
+
 #include <QString>
 
 #include <cstring>
@@ -35,10 +37,18 @@ void CopyLatin1Field(char (&field)[DeviceAttribute::kFieldSize], const QString& 
     copyBytes(field, bytes, std::min<qsizetype>(bytes.size(), DeviceAttribute::kMaxTextBytes));
 }
 
-void FillDeviceAttribute(DeviceAttribute& record, const QString& name, const QString& uid,
-                         const QString& password) {
+void FillDeviceAttribute(DeviceAttribute& record, const QString& name, const CameraUid& uid,
+                         const CameraPassword& password) {
     std::memset(&record, 0, sizeof record);
     CopyLocal8BitField(record.name, name);
-    CopyLatin1Field(record.uid, uid);
-    CopyLatin1Field(record.password, password);
+    CopyLatin1Field(record.uid, uid.text());
+    CopyLatin1Field(record.password, password.text());
+}
+
+CameraUid UidOf(const DeviceAttribute& record) {
+    return CameraUid(records::Latin1Text(record.uid));
+}
+
+CameraPassword PasswordOf(const DeviceAttribute& record) {
+    return CameraPassword(records::Latin1Text(record.password));
 }

@@ -4,6 +4,9 @@
 // pass it around: three fixed 257-byte text fields, copied by value into signals and laid out
 // contiguously in arrays.
 
+#include "CameraPassword.h"
+#include "CameraUid.h"
+
 #include <QByteArray>
 #include <QMetaType>
 #include <QString>
@@ -18,8 +21,12 @@ struct DeviceAttribute {
 };
 
 // Zero-fills the record and copies the three texts, each cut to at most 256 bytes.
-void FillDeviceAttribute(DeviceAttribute& record, const QString& name, const QString& uid,
-                         const QString& password);
+void FillDeviceAttribute(DeviceAttribute& record, const QString& name, const CameraUid& uid,
+                         const CameraPassword& password);
+
+// The record's UID and password fields.
+CameraUid UidOf(const DeviceAttribute& record);
+CameraPassword PasswordOf(const DeviceAttribute& record);
 
 // Copies at most 256 bytes into a field and ends it with a NUL. The name is UTF-8 on this
 // platform, so the cut never splits a multi-byte character.

@@ -5,6 +5,7 @@
 #include "account/LoginDlg.h"
 #include "devicelist/DeviceListDlg.h"
 #include "Application.h"
+#include "AlarmCenter.h"
 #include "Linkvane.h"
 #include "SettingsPaths.h"
 #include "StyleSheet.h"
@@ -19,7 +20,8 @@ InitManagement* g_initManagement = nullptr;
 
 InitManagement::InitManagement(Application* application, RuntimeTree tree)
     : m_application(application), m_styleDir(QStringLiteral("../styles/default")),
-      m_linkvane(std::make_unique<Linkvane>()), m_qtTranslator(std::make_unique<QTranslator>()),
+      m_linkvane(std::make_unique<Linkvane>()), m_alarmCenter(std::make_unique<AlarmCenter>(m_linkvane.get())),
+      m_qtTranslator(std::make_unique<QTranslator>()),
       m_appTranslator(std::make_unique<QTranslator>()), m_tree(std::move(tree)) {
     g_initManagement = this;
     QStringList deploymentFiles;
@@ -38,6 +40,7 @@ InitManagement::~InitManagement() {
     m_loginDlg.reset();
     m_accountThread.reset();
     m_mainWindow.clear();
+    m_alarmCenter.reset();
     if (m_linkvaneInitialized) {
         m_linkvane->DeInitialize();
     }

@@ -18,6 +18,7 @@
 #include <optional>
 
 class AccountThread;
+class AlarmCenter;
 class Application;
 class Linkvane;
 class WindowBase;
@@ -51,6 +52,8 @@ public:
     QString GetDeviceSetPath() const;
 
     Linkvane* GetLinkvane() const { return m_linkvane.get(); }
+    // The cameras' alarm events and every alarm-list query, shared by the windows that show them.
+    AlarmCenter* GetAlarmCenter() const { return m_alarmCenter.get(); }
     // The device list window while it is open, else null.
     WindowBase* GetMainWindow() const;
     // The one account client of the run. Tests without the login dialog log in through it
@@ -73,6 +76,7 @@ private:
     std::unique_ptr<WindowBase> m_loginDlg; // the login dialog, owned
     QPointer<WindowBase> m_mainWindow;      // the device list window, deletes itself on close
     std::unique_ptr<Linkvane> m_linkvane;
+    std::unique_ptr<AlarmCenter> m_alarmCenter; // uses m_linkvane, goes before it
     bool m_linkvaneInitialized = false; // DeInitialize only what Initialize started
     std::unique_ptr<QTranslator> m_qtTranslator;
     std::unique_ptr<QTranslator> m_appTranslator;

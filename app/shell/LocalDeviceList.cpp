@@ -32,19 +32,19 @@ int Read(QSettings& settings, DeviceAttribute* records, int capacity) {
     const int count = std::min({settings.value(kGroups, 0).toInt(), kMaxCameras, capacity});
     for (int i = 0; i < count; ++i) {
         settings.beginGroup(groupName(i));
-        FillDeviceAttribute(records[i], settings.value(kName).toString(), settings.value(kUid).toString(),
-                            PasswordForm::Decode(settings.value(kPassword).toString()));
+        FillDeviceAttribute(records[i], settings.value(kName).toString(), CameraUid(settings.value(kUid).toString()),
+                            CameraPassword(PasswordForm::Decode(settings.value(kPassword).toString())));
         settings.endGroup();
     }
     return std::max(count, 0);
 }
 
-void Save(QSettings& settings, const QString& uid, const QString& name, const QString& password) {
+void Save(QSettings& settings, const CameraUid& uid, const QString& name, const CameraPassword& password) {
     const int count = settings.value(kGroups, 0).toInt();
     bool found = false;
     for (int i = 0; i < count && !found; ++i) {
         settings.beginGroup(groupName(i));
-        found = settings.value(kUid).toString() == uid;
+        found = settings.value(kUid).toString() == uid.text();
         if (!found) {
             settings.endGroup();
         }
@@ -53,10 +53,10 @@ void Save(QSettings& settings, const QString& uid, const QString& name, const QS
         const int index = std::max(count, 0);
         settings.setValue(kGroups, index + 1);
         settings.beginGroup(groupName(index));
-        settings.setValue(kUid, uid);
+        settings.setValue(kUid, uid.text());
     }
     settings.setValue(kName, name);
-    settings.setValue(kPassword, PasswordForm::Encode(password));
+    settings.setValue(kPassword, PasswordForm::Encode(password.text()));
     settings.endGroup();
 }
 
@@ -78,11 +78,11 @@ int ResealPasswords(QSettings& settings) {
     return resealed;
 }
 
-bool Delete(QSettings& settings, const QString& uid) {
+bool Delete(QSettings& settings, const CameraUid& uid) {
     const int count = settings.value(kGroups, 0).toInt();
     int index = -1;
     for (int i = 0; i < count && index < 0; ++i) {
-        if (settings.value(groupName(i) + QLatin1Char('/') + kUid).toString() == uid) {
+        if (settings.value(groupName(i) + QLatin1Char('/') + kUid).toString() == uid.text()) {
             index = i;
         }
     }
@@ -108,7 +108,7 @@ bool Delete(QSettings& settings, const QString& uid) {
     settings.setValue(kGroups, count - 1);
     settings.remove(groupName(count - 1));
     settings.sync();
-    g_appLog.Info("Deleted camera, uid: %s.", qPrintable(uid));
+    g_appLog.Info("Deleted camera, uid: %s.", qPrintable(uid.text()));
     return true;
 }
 

@@ -20,13 +20,13 @@ inline constexpr int kMaxCameras = 998;
 int Read(QSettings& settings, DeviceAttribute* records, int capacity);
 
 // Updates the camera's group, found by exact UID, or appends a new group for it.
-void Save(QSettings& settings, const QString& uid, const QString& name, const QString& password);
+void Save(QSettings& settings, const CameraUid& uid, const QString& name, const CameraPassword& password);
 
 // Rewrites every password that is not in the sealed form (the legacy form) sealed; returns how
 // many were rewritten.
 int ResealPasswords(QSettings& settings);
 
 // Removes the camera's group and closes the gap; false when no group has that UID.
-bool Delete(QSettings& settings, const QString& uid);
+bool Delete(QSettings& settings, const CameraUid& uid);
 
 } // namespace LocalDeviceList

@@ -15,25 +15,25 @@ Openers& GetOpeners() {
     return openers;
 }
 
-void OpenCamera(const QString& strUID) {
+void OpenCamera(const CameraUid& uid) {
     if (GetOpeners().openCamera) {
-        GetOpeners().openCamera(strUID);
+        GetOpeners().openCamera(uid);
     } else {
         LogUnwired("video session window");
     }
 }
 
-void CloseCamera(const QString& strUID) {
+void CloseCamera(const CameraUid& uid) {
     if (GetOpeners().closeCamera) {
-        GetOpeners().closeCamera(strUID);
+        GetOpeners().closeCamera(uid);
     }
 }
 
-bool IsCameraOpenInLiveView(const QString& strUID) {
-    return GetOpeners().isCameraOpen && GetOpeners().isCameraOpen(strUID);
+bool IsCameraOpenInLiveView(const CameraUid& uid) {
+    return GetOpeners().isCameraOpen && GetOpeners().isCameraOpen(uid);
 }
 
-void OpenFileBrowse(QWidget* parent, const QList<QPair<QString, QString>>& cameras) {
+void OpenFileBrowse(QWidget* parent, const CameraList& cameras) {
     if (GetOpeners().openFileBrowse) {
         GetOpeners().openFileBrowse(parent, cameras);
     } else {
@@ -49,39 +49,39 @@ void OpenSystemSet(QWidget* parent) {
     }
 }
 
-void OpenDeviceSet(QWidget* parent, const QString& strUID) {
+void OpenDeviceSet(QWidget* parent, const CameraUid& uid) {
     if (GetOpeners().openDeviceSet) {
-        GetOpeners().openDeviceSet(parent, strUID);
+        GetOpeners().openDeviceSet(parent, uid);
     } else {
         LogUnwired("device settings window");
     }
 }
 
-bool RunWifiSetup(QWidget* parent, const QString& strUID) {
+bool RunWifiSetup(QWidget* parent, const CameraUid& uid) {
     if (GetOpeners().runWifiSetup) {
-        return GetOpeners().runWifiSetup(parent, strUID);
+        return GetOpeners().runWifiSetup(parent, uid);
     }
     LogUnwired("Wi-Fi set-up dialog");
     return false;
 }
 
-int ChooseRecordMode(QWidget* parent, const QString& strUID) {
+int ChooseRecordMode(QWidget* parent, const CameraUid& uid) {
     if (GetOpeners().chooseRecordMode) {
-        return GetOpeners().chooseRecordMode(parent, strUID);
+        return GetOpeners().chooseRecordMode(parent, uid);
     }
     LogUnwired("record-mode dialog");
     return 0;
 }
 
-QString CameraName(const QString& strUID) {
-    return GetOpeners().cameraName ? GetOpeners().cameraName(strUID) : QString();
+QString CameraName(const CameraUid& uid) {
+    return GetOpeners().cameraName ? GetOpeners().cameraName(uid) : QString();
 }
 
-void StoreCameraPassword(const QString& strUID, const QString& strPassword) {
+void StoreCameraPassword(const CameraUid& uid, const CameraPassword& password) {
     if (GetOpeners().storeCameraPassword) {
-        GetOpeners().storeCameraPassword(strUID, strPassword);
+        GetOpeners().storeCameraPassword(uid, password);
     } else {
         g_appLog.Warn("No device list keeps the new password of camera %s; the next start logs in with the old one.",
-                      qUtf8Printable(strUID));
+                      qUtf8Printable(uid.text()));
     }
 }

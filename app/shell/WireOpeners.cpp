@@ -23,23 +23,23 @@ void WireOpeners() {
     openers.isCameraOpen = liveview::IsCameraShownInLiveView;
 
     // Device list: the names and passwords it holds.
-    openers.cameraName = [](const QString& strUID) {
+    openers.cameraName = [](const CameraUid& uid) {
         auto* list = qobject_cast<DeviceListDlg*>(g_initManagement ? g_initManagement->GetMainWindow() : nullptr);
-        const DeviceWidget* item = list ? list->ItemOf(strUID) : nullptr;
+        const DeviceWidget* item = list ? list->ItemOf(uid) : nullptr;
         return item ? item->GetName() : QString();
     };
-    openers.storeCameraPassword = [](const QString& strUID, const QString& strPassword) {
+    openers.storeCameraPassword = [](const CameraUid& uid, const CameraPassword& password) {
         auto* list = qobject_cast<DeviceListDlg*>(g_initManagement ? g_initManagement->GetMainWindow() : nullptr);
         if (list)
-            list->StoreCameraPassword(strUID, strPassword);
+            list->StoreCameraPassword(uid, password);
         else
-            g_appLog.Warn("No device list keeps the new password of camera %s.", qUtf8Printable(strUID));
+            g_appLog.Warn("No device list keeps the new password of camera %s.", qUtf8Printable(uid.text()));
     };
 
     // Device settings.
     openers.openDeviceSet = &devset::OpenDeviceSet;
     openers.runWifiSetup = &devset::RunWifiSetup;
-    openers.chooseRecordMode = [](QWidget* parent, const QString&) {
+    openers.chooseRecordMode = [](QWidget* parent, const CameraUid&) {
         // The caller owns the dialog; it is gone before the choice is used.
         auto dialog = std::make_unique<RecordModeDlg>(parent);
         dialog->InitWindow();
@@ -47,7 +47,7 @@ void WireOpeners() {
     };
 
     // Recordings browser.
-    openers.openFileBrowse = [](QWidget* parent, const QList<QPair<QString, QString>>& cameras) {
+    openers.openFileBrowse = [](QWidget* parent, const CameraList& cameras) {
         FileBrowseDlg::Open(parent, cameras);
     };
 

@@ -101,8 +101,8 @@ double FillThousand(Linkvane& linkvane, int cameras, double* bareMs) {
     std::vector<DeviceAttribute> records(static_cast<std::size_t>(cameras));
     for (int i = 0; i < cameras; ++i) {
         const QString uid = QString::fromStdString(p2p::DeviceIdentity::generate()->uid());
-        FillDeviceAttribute(records[static_cast<std::size_t>(i)], QStringLiteral("Camera %1").arg(i), uid,
-                            QStringLiteral("pw"));
+        FillDeviceAttribute(records[static_cast<std::size_t>(i)], QStringLiteral("Camera %1").arg(i), CameraUid(uid),
+                            CameraPassword(QStringLiteral("pw")));
     }
     // A user of its own: the window reads (and keeps) the user's local list.
     Window w = OpenWindow(linkvane, QStringLiteral("rows"));
@@ -146,7 +146,7 @@ ConnectResult ConnectMany(Linkvane& linkvane, camsim::Emulator& emulator) {
     for (int i = 0; i < cameras; ++i) {
         camsim::Camera& camera = emulator.camera(static_cast<std::size_t>(i));
         FillDeviceAttribute(records[static_cast<std::size_t>(i)], QStringLiteral("Cam %1").arg(i),
-                            QString::fromStdString(camera.uid()), QString::fromStdString(camera.password()));
+                            CameraUid(QString::fromStdString(camera.uid())), CameraPassword(QString::fromStdString(camera.password())));
     }
     Window w = OpenWindow(linkvane, QStringLiteral("connect"));
     QApplication::processEvents();
@@ -180,7 +180,7 @@ ConnectResult ConnectMany(Linkvane& linkvane, camsim::Emulator& emulator) {
     const auto allOnline = [&] {
         int online = 0;
         for (int i = 0; i < cameras; ++i) {
-            const DeviceWidget* item = w.dialog->ItemOf(QString::fromLatin1(records[static_cast<std::size_t>(i)].uid));
+            const DeviceWidget* item = w.dialog->ItemOf(CameraUid(QString::fromLatin1(records[static_cast<std::size_t>(i)].uid)));
             online += item && item->StatusText() == DeviceWidget::StatusLabel(1);
         }
         return online;

@@ -161,7 +161,7 @@ bool listingInTheBrowser(const bench::Options& options) {
     for (int run = 0; run < (options.smoke ? 1 : 3); ++run) {
         auto* browser = new FileBrowseDlg;
         browser->InitWindow();
-        browser->AddDevice(QStringLiteral("UIDBENCH000000000003"), QStringLiteral("Bench camera"));
+        browser->AddDevice(CameraUid(QStringLiteral("UIDBENCH000000000003")), QStringLiteral("Bench camera"));
         browser->show();
         auto edits = browser->findChildren<QDateEdit*>();
         edits[0]->setDate(today.addDays(-6));

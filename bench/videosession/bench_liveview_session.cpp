@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     std::vector<double> openMs;
     for (int i = 0; i < opens; ++i) {
         const auto start = bench::Clock::now();
-        liveview::OpenCameraInLiveView(uid);
+        liveview::OpenCameraInLiveView(CameraUid(uid));
         VideoSessionDlg* window = liveview::VideoSession();
         VideoWidget* tile = window ? window->Tabs()->FindVideo(uid) : nullptr;
         if (!tile) {

@@ -68,9 +68,9 @@ struct EveryRequest {
         client.OnResetPassword(user);
         client.UpdatePassword(password, QStringLiteral("secret2"));
         client.RequestDeviceList();
-        client.InsertDevice(QStringLiteral("n"), uid, QStringLiteral("p"));
-        client.UpdateDevice(QStringLiteral("n"), uid, QStringLiteral("p"));
-        client.DeleteDevice(uid);
+        client.InsertDevice(QStringLiteral("n"), CameraUid(uid), CameraPassword(QStringLiteral("p")));
+        client.UpdateDevice(QStringLiteral("n"), CameraUid(uid), CameraPassword(QStringLiteral("p")));
+        client.DeleteDevice(CameraUid(uid));
         return QTest::qWaitFor(
             [&] {
                 const auto spies = results();
@@ -150,24 +150,24 @@ TEST_F(AccountClient, AccountLifeWithReservedCharactersInEveryValue) {
     const Camera first{QString::fromUtf8("Cam\xc3\xa9ra \xe6\x97\xa5\xe6\x9c\xac &=#+%41"), QStringLiteral("ABCD-123456-EFGHI"),
                        QString::fromUtf8("p&w=d#+%41\xc3\xa9")};
     const Camera second{QStringLiteral("Garage"), QStringLiteral("WXYZ-654321-KLMNO"), QStringLiteral("x")};
-    client->InsertDevice(first.name, first.uid, first.password);
+    client->InsertDevice(first.name, CameraUid(first.uid), CameraPassword(first.password));
     ASSERT_EQ(NextInt(inserted), 0);
-    client->InsertDevice(second.name, second.uid, second.password);
+    client->InsertDevice(second.name, CameraUid(second.uid), CameraPassword(second.password));
     ASSERT_EQ(NextInt(inserted), 0);
-    client->InsertDevice(second.name, second.uid, second.password);
+    client->InsertDevice(second.name, CameraUid(second.uid), CameraPassword(second.password));
     EXPECT_EQ(NextInt(inserted), -2);
     client->RequestDeviceList();
     ASSERT_TRUE(list.wait(kWaitMs));
     EXPECT_EQ(Cameras(list.last()), (QList<Camera>{first, second}));
 
     const Camera renamed{QStringLiteral("Front door"), first.uid, QStringLiteral("new&pw")};
-    client->UpdateDevice(renamed.name, renamed.uid, renamed.password);
+    client->UpdateDevice(renamed.name, CameraUid(renamed.uid), CameraPassword(renamed.password));
     EXPECT_EQ(NextInt(updated), 0);
-    client->UpdateDevice(QStringLiteral("none"), QStringLiteral("NONE-000000-NONEE"), QStringLiteral("x"));
+    client->UpdateDevice(QStringLiteral("none"), CameraUid(QStringLiteral("NONE-000000-NONEE")), CameraPassword(QStringLiteral("x")));
     EXPECT_EQ(NextInt(updated), -2);
-    client->DeleteDevice(second.uid);
+    client->DeleteDevice(CameraUid(second.uid));
     EXPECT_EQ(NextInt(deleted), 0);
-    client->DeleteDevice(second.uid);
+    client->DeleteDevice(CameraUid(second.uid));
     EXPECT_EQ(NextInt(deleted), -2);
     client->RequestDeviceList();
     ASSERT_TRUE(list.wait(kWaitMs));
@@ -261,9 +261,9 @@ TEST_F(AccountClient, UnreachableServerGivesFailureEverywhere) {
         {"login", [&] { client.Login(QStringLiteral("a@b.c"), QStringLiteral("pw"), false); }, &login},
         {"register", [&] { client.OnRegisterAccount(QStringLiteral("a@b.c"), QStringLiteral("pw")); }, &registered},
         {"reset", [&] { client.OnResetPassword(QStringLiteral("a@b.c")); }, &reset},
-        {"insert", [&] { client.InsertDevice(QStringLiteral("n"), QStringLiteral("U"), QStringLiteral("p")); }, &inserted},
-        {"update", [&] { client.UpdateDevice(QStringLiteral("n"), QStringLiteral("U"), QStringLiteral("p")); }, &updated},
-        {"delete", [&] { client.DeleteDevice(QStringLiteral("U")); }, &deleted},
+        {"insert", [&] { client.InsertDevice(QStringLiteral("n"), CameraUid(QStringLiteral("U")), CameraPassword(QStringLiteral("p"))); }, &inserted},
+        {"update", [&] { client.UpdateDevice(QStringLiteral("n"), CameraUid(QStringLiteral("U")), CameraPassword(QStringLiteral("p"))); }, &updated},
+        {"delete", [&] { client.DeleteDevice(CameraUid(QStringLiteral("U"))); }, &deleted},
         {"password", [&] { client.UpdatePassword(QStringLiteral("o"), QStringLiteral("n")); }, &password},
     };
     for (const auto& c : cases) {
@@ -435,9 +435,9 @@ TEST(AccountClientLocalMode, AnswersAtOnceFromTheLocalListAndSendsNothing) {
     const QString user = QStringLiteral("Local mode");
     {
         QSettings settings(SettingsPaths::DeviceListPath(user), QSettings::IniFormat);
-        LocalDeviceList::Save(settings, QStringLiteral("LOCL-000001-AAAAA"), QString::fromUtf8("K\xc3\xbc" "che"),
-                              QStringLiteral("pw1"));
-        LocalDeviceList::Save(settings, QStringLiteral("LOCL-000002-BBBBB"), QStringLiteral("Hof"), QStringLiteral("pw2"));
+        LocalDeviceList::Save(settings, CameraUid(QStringLiteral("LOCL-000001-AAAAA")), QString::fromUtf8("K\xc3\xbc" "che"),
+                              CameraPassword(QStringLiteral("pw1")));
+        LocalDeviceList::Save(settings, CameraUid(QStringLiteral("LOCL-000002-BBBBB")), QStringLiteral("Hof"), CameraPassword(QStringLiteral("pw2")));
     }
     QSignalSpy login(&client, &AccountThread::LoginResult);
     QSignalSpy list(&client, &AccountThread::QueryDeviceList);
@@ -457,9 +457,9 @@ TEST(AccountClientLocalMode, AnswersAtOnceFromTheLocalListAndSendsNothing) {
     EXPECT_EQ(Cameras(list.last()),
               (QList<Camera>{{QString::fromUtf8("K\xc3\xbc" "che"), QStringLiteral("LOCL-000001-AAAAA"), QStringLiteral("pw1")},
                              {QStringLiteral("Hof"), QStringLiteral("LOCL-000002-BBBBB"), QStringLiteral("pw2")}}));
-    client.InsertDevice(QStringLiteral("n"), QStringLiteral("U"), QStringLiteral("p"));
-    client.UpdateDevice(QStringLiteral("n"), QStringLiteral("U"), QStringLiteral("p"));
-    client.DeleteDevice(QStringLiteral("U"));
+    client.InsertDevice(QStringLiteral("n"), CameraUid(QStringLiteral("U")), CameraPassword(QStringLiteral("p")));
+    client.UpdateDevice(QStringLiteral("n"), CameraUid(QStringLiteral("U")), CameraPassword(QStringLiteral("p")));
+    client.DeleteDevice(CameraUid(QStringLiteral("U")));
     client.UpdatePassword(QStringLiteral("o"), QStringLiteral("n"));
     for (QSignalSpy* spy : {&inserted, &updated, &deleted, &password}) {
         ASSERT_EQ(spy->count(), 1);

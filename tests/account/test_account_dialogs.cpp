@@ -190,7 +190,8 @@ TEST_F(AccountDialogs, ALocalListInTheFolderOfATranslatedLabelSurvivesLanguageCh
     // An earlier version, started in German, kept the list in the folder named by the label.
     {
         QSettings german(SettingsPaths::DeviceListPath(QStringLiteral("Lokaler Modus")), QSettings::IniFormat);
-        LocalDeviceList::Save(german, QStringLiteral("LOCL-000001-KUECH"), QStringLiteral("Küche"), QStringLiteral("pw1"));
+        LocalDeviceList::Save(german, CameraUid(QStringLiteral("LOCL-000001-KUECH")), QStringLiteral("Küche"),
+                              CameraPassword(QStringLiteral("pw1")));
         QSettings system(SettingsPaths::SystemSetPath(QStringLiteral("Lokaler Modus")), QSettings::IniFormat);
         system.setValue(QLatin1String(SystemSetKeys::kSaveDir), QStringLiteral("/tmp/kept"));
     }
@@ -200,7 +201,8 @@ TEST_F(AccountDialogs, ALocalListInTheFolderOfATranslatedLabelSurvivesLanguageCh
     // A list left in another language's folder is not the one taken, and is never overwritten.
     {
         QSettings french(SettingsPaths::DeviceListPath(QStringLiteral("Mode local")), QSettings::IniFormat);
-        LocalDeviceList::Save(french, QStringLiteral("LOCL-000002-JARDN"), QStringLiteral("Jardin"), QStringLiteral("pw2"));
+        LocalDeviceList::Save(french, CameraUid(QStringLiteral("LOCL-000002-JARDN")), QStringLiteral("Jardin"),
+                              CameraPassword(QStringLiteral("pw2")));
     }
     const QByteArray frenchList = [] {
         QFile file(SettingsPaths::DeviceListPath(QStringLiteral("Mode local")));

@@ -45,11 +45,11 @@ TEST(AccountRequest, EveryValueStaysOneValue) {
 
 TEST(AccountRequest, CameraNameTravelsAsUtf8AndTheOtherFieldsAsLatin1) {
     const QUrl insert = AccountRequest::DeviceEditUrl(kBase + QLatin1Char('/'), "insert", QString::fromUtf8("Cam\xc3\xa9ra \xe6\x97\xa5&"),
-                                                      QStringLiteral("ABCD-123456-EFGHI"), QString::fromUtf8("p\xc3\xa9#"));
+                                                      CameraUid(QStringLiteral("ABCD-123456-EFGHI")), CameraPassword(QString::fromUtf8("p\xc3\xa9#")));
     EXPECT_EQ(insert.toEncoded(), QByteArray("https://127.0.0.1:8443/UserAccount/deviceEdit.php?cmd=insert"
                                              "&deviceName=Cam%C3%A9ra%20%E6%97%A5%26&deviceUID=ABCD-123456-EFGHI"
                                              "&devicePwd=p%E9%23"));
-    EXPECT_EQ(AccountRequest::DeviceDeleteUrl(kBase, QStringLiteral("A&cmd=insert")).toEncoded(),
+    EXPECT_EQ(AccountRequest::DeviceDeleteUrl(kBase, CameraUid(QStringLiteral("A&cmd=insert"))).toEncoded(),
               QByteArray("https://127.0.0.1:8443/UserAccount/deviceEdit.php?cmd=delete&deviceUID=A%26cmd%3Dinsert"));
     EXPECT_EQ(AccountRequest::EditPasswordUrl(kBase, QStringLiteral("bob"), QStringLiteral("o ld"), QStringLiteral("n=w"))
                   .toEncoded(),

@@ -11,7 +11,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <regex>
 
 using namespace accounttest;
@@ -219,15 +221,43 @@ TEST(AccountServerProgram, RepeatedFailuresLockTheAccountNotOthers) {
     // Two failures per account, eight per address.
     ASSERT_TRUE(server.start({"--max-login-failures", "2"})) << server.error();
     AccountClient c(server.host(), server.port(), server.caFile());
-    ASSERT_EQ(c.registerAccount("target@example.com", "right-pw").code("registerRetValue"), 0);
     ASSERT_EQ(c.registerAccount("bystander@example.com", "right-pw").code("registerRetValue"), 0);
-    for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(c.login("target@example.com", "wrong-" + std::to_string(i)).code("loginRetValue"), -1);
-    EXPECT_EQ(c.login("target@example.com", "right-pw").code("loginRetValue"), -2);
-    EXPECT_EQ(c.login("TARGET@example.com", "right-pw").code("loginRetValue"), -2);
-    EXPECT_EQ(c.login("bystander@example.com", "right-pw").code("loginRetValue"), 0);
+    const auto change = [](AccountClient& client, const std::string& account, const std::string& old) {
+        return client
+            .get("/UserAccount/editPasswd.php", query({{"userName", account}, {"oldPasswd", old}, {"newPasswd", "taken-over"}}))
+            .code("editPwdRetValue");
+    };
+    // A wrong password counts against the account's lock wherever it is tried: at the login, and
+    // as the old password of a change through a valid session (which a stolen cookie would give).
+    const struct {
+        const char* name;
+        std::string account;
+        std::string otherCase; // the same account in other letters
+        std::function<std::optional<int>(AccountClient&, const std::string&, const std::string&)> fail;
+        int failedCode;
+    } ways[] = {
+        {"wrong password at the login", "target@example.com", "TARGET@example.com",
+         [](AccountClient& client, const std::string& account, const std::string& wrong) {
+             return client.login(account, wrong).code("loginRetValue");
+         },
+         -1},
+        {"wrong old password in a password change", "changer@example.com", "Changer@Example.com", change, -2},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_EQ(c.registerAccount(way.account, "right-pw").code("registerRetValue"), 0);
+        AccountClient attacker(server.host(), server.port(), server.caFile());
+        ASSERT_EQ(attacker.login(way.account, "right-pw").code("loginRetValue"), 0);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(way.fail(attacker, way.account, "wrong-" + std::to_string(i)), way.failedCode) << "attempt " << i;
+        EXPECT_EQ(c.login(way.account, "right-pw").code("loginRetValue"), -2);
+        EXPECT_EQ(c.login(way.otherCase, "right-pw").code("loginRetValue"), -2);
+        // Locked, the right old password changes nothing either.
+        EXPECT_EQ(change(attacker, way.account, "right-pw"), -1);
+        EXPECT_EQ(c.login("bystander@example.com", "right-pw").code("loginRetValue"), 0);
+    }
     // The address limit: unknown names count too.
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 4; ++i)
         EXPECT_EQ(c.login("nobody" + std::to_string(i) + "@example.com", "whatever").code("loginRetValue"), -1);
     EXPECT_EQ(c.login("bystander@example.com", "right-pw").code("loginRetValue"), -2);
 }
@@ -320,6 +350,11 @@ TEST_F(AccountServerTest, RecoveryLinkSetsANewPasswordOnce) {
     ASSERT_EQ(link.rfind(server.baseUrl() + "/UserAccount/recover.php?token=", 0), 0u) << link;
     const std::string target = link.substr(server.baseUrl().size());
     const std::string token = target.substr(target.find("token=") + 6);
+    // A session opened with the old password, say on a lost laptop, and the account's camera.
+    AccountClient before = client();
+    ASSERT_EQ(before.login("forgetful@example.com", "old-pass").code("loginRetValue"), 0);
+    const Camera camera{"Porch", "PORCH000000000000001", "porch-pw"};
+    ASSERT_EQ(before.edit("insert", camera).code("insertRetValue"), 0);
 
     const Reply page = c.get(target);
     EXPECT_EQ(page.status, 200);
@@ -337,6 +372,10 @@ TEST_F(AccountServerTest, RecoveryLinkSetsANewPasswordOnce) {
     EXPECT_EQ(c.get(target).status, 410);
     EXPECT_EQ(c.login("forgetful@example.com", "old-pass").code("loginRetValue"), -1);
     EXPECT_EQ(c.login("forgetful@example.com", "new-pass&#").code("loginRetValue"), 0);
+    // The reset ended the old session; the camera list stayed as it was.
+    EXPECT_EQ(before.get("/UserAccount/getSession.php").code("sessionRet"), -1);
+    EXPECT_EQ(before.list().status, 401);
+    EXPECT_EQ(c.list().cameras, std::vector<Camera>{camera});
 }
 
 TEST(AccountServerProgram, ExpiredRecoveryLinkIsRefused) {

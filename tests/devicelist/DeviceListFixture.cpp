@@ -38,7 +38,7 @@ void DeviceListFixture::SeedLocalList(const std::vector<ListedCamera>& cameras) 
     QDir().mkpath(QFileInfo(path).path());
     QSettings settings(path, QSettings::IniFormat);
     for (const ListedCamera& camera : cameras)
-        LocalDeviceList::Save(settings, camera.uid, camera.name, camera.password);
+        LocalDeviceList::Save(settings, CameraUid(camera.uid), camera.name, CameraPassword(camera.password));
 }
 
 DeviceListDlg* DeviceListFixture::OpenWindow() {
@@ -51,7 +51,7 @@ DeviceListDlg* DeviceListFixture::OpenWindow() {
 }
 
 QString DeviceListFixture::StatusOf(const QString& uid) const {
-    const DeviceWidget* item = m_window ? m_window->ItemOf(uid) : nullptr;
+    const DeviceWidget* item = m_window ? m_window->ItemOf(CameraUid(uid)) : nullptr;
     return item ? item->StatusText() : QStringLiteral("<no row>");
 }
 

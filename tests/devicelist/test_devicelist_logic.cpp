@@ -129,6 +129,71 @@ TEST(AlarmStore, PagesNewestFirstAndClampsThePage) {
     EXPECT_EQ(store.Page("B", 2).pages, 1);
 }
 
+SMsgAVIoctrlAlarmListResp Alarms(std::initializer_list<QDateTime> times, bool end, uint8_t index, uint32_t type = 1) {
+    SMsgAVIoctrlAlarmListResp message;
+    message.index = index;
+    message.endflag = end ? 1 : 0;
+    for (const QDateTime& time : times)
+        message.entries[message.count++] = SAlarmEntry{static_cast<uint32_t>(time.toSecsSinceEpoch()), type};
+    return message;
+}
+
+QList<QDateTime> TimesOf(const QList<AlarmEvent>& alarms) {
+    QList<QDateTime> times;
+    for (const AlarmEvent& alarm : alarms)
+        times.append(QDateTime::fromSecsSinceEpoch(alarm.time));
+    return times;
+}
+
+TEST(AlarmAnswer, KeepsTheQueriedDaysOfOneAnswer) {
+    const QDate day(2024, 3, 10);
+    const AlarmQueryRange range = MakeAlarmQueryRange(day, day);
+    const QDateTime midnight = day.startOfDay();
+    const QDateTime noon(day, QTime(12, 0));
+    const QDateTime lastSecond(day, QTime(23, 59, 59));
+    const QDateTime dayBefore = midnight.addSecs(-1);
+    const QDateTime dayAfter = day.addDays(1).startOfDay();
+
+    struct Case {
+        const char* name;
+        QList<SMsgAVIoctrlAlarmListResp> messages;
+        QList<QDateTime> kept;
+        bool finished;
+    };
+    const QList<Case> cases = {
+        {"one message; the days around it dropped",
+         {Alarms({dayBefore, noon, midnight, dayAfter, lastSecond}, true, 0)}, {midnight, noon, lastSecond}, true},
+        {"two messages, a moment repeated", {Alarms({noon, midnight}, false, 0), Alarms({noon}, true, 1)},
+         {midnight, noon}, true},
+        {"a new answer begins: the first one's alarms go",
+         {Alarms({noon}, false, 0), Alarms({lastSecond}, true, 0)}, {lastSecond}, true},
+        {"an empty message ends it", {Alarms({noon}, false, 0), Alarms({}, false, 1)}, {noon}, true},
+        {"no end yet", {Alarms({noon}, false, 0)}, {noon}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AlarmAnswer answer(range.start, range.end);
+        bool finished = false;
+        for (const SMsgAVIoctrlAlarmListResp& message : c.messages)
+            finished = answer.Take(message);
+        EXPECT_EQ(finished, c.finished);
+        EXPECT_EQ(TimesOf(answer.Alarms()), c.kept);
+    }
+
+    // Two kinds of alarm at one moment are two events.
+    AlarmAnswer both(range.start, range.end);
+    both.Take(Alarms({noon}, false, 0, 1));
+    both.Take(Alarms({noon}, true, 1, 18));
+    EXPECT_EQ(both.Alarms().size(), 2);
+
+    // A count beyond the message's room is not believed.
+    AlarmAnswer overfull(range.start, range.end);
+    SMsgAVIoctrlAlarmListResp message = Alarms({noon}, true, 0);
+    message.count = 255;
+    overfull.Take(message);
+    EXPECT_EQ(TimesOf(overfull.Alarms()), QList<QDateTime>{noon});
+}
+
 TEST(AlarmStore, KeepsTheNewestEventsOfACameraWithinItsBound) {
     AlarmStore store;
     for (uint32_t i = 0; i < AlarmStore::kMaxPerCamera + 5; ++i)
@@ -185,16 +250,17 @@ TEST(LanSearchEntry, ReadsFieldsWithinTheirBoundsAndDropsWhatCannotBeShown) {
 
 TEST(DragPayload, IsTheUidThenTheNameAsDataStreamStrings) {
     const QString uid = QStringLiteral("ABCDEFGHJKLMNPQRSTUV");
-    const QByteArray data = devicedrag::Encode(uid, QStringLiteral("Hall 日"));
+    const QByteArray data = devicedrag::Encode(CameraUid(uid), QStringLiteral("Hall 日"));
     QByteArray expected = QByteArray::fromHex("00000028");
     for (QChar c : uid)
         expected += QByteArray(1, '\0') + static_cast<char>(c.unicode());
     expected += QByteArray::fromHex("0000000c") + QByteArray::fromHex("00480061006c006c00206"
                                                                        "5e5");
     EXPECT_EQ(data.toHex(), expected.toHex());
-    QString readUid, readName;
+    CameraUid readUid;
+    QString readName;
     ASSERT_TRUE(devicedrag::Decode(data, &readUid, &readName));
-    EXPECT_EQ(readUid, uid);
+    EXPECT_EQ(readUid.text(), uid);
     EXPECT_EQ(readName, QStringLiteral("Hall 日"));
     EXPECT_FALSE(devicedrag::Decode(data.left(10), &readUid, &readName));
 }

@@ -90,8 +90,8 @@ TEST_F(DeviceListFixture, LanSearchFindsTheCamerasAndAddsOneFromTheTable) {
     });
     search->OnClickedAdd();
     EXPECT_TRUE(filled);
-    ASSERT_GE(window->RowOf(Listed(1).uid), 0);
-    EXPECT_EQ(window->ItemOf(Listed(1).uid)->GetName(), QStringLiteral("Porch"));
+    ASSERT_GE(window->RowOf(CameraUid(Listed(1).uid)), 0);
+    EXPECT_EQ(window->ItemOf(CameraUid(Listed(1).uid))->GetName(), QStringLiteral("Porch"));
     EXPECT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
     EXPECT_EQ(LocalListUids(), (QStringList{Listed(0).uid, Listed(1).uid}));
 
@@ -122,7 +122,7 @@ TEST_F(DeviceListFixture, WindowsArePicturedInEnglishAndChinese) {
         window->AlarmWindow()->OnClickedFirstPage();
         guitest::SaveScreenshot(window->AlarmWindow(), QStringLiteral("alarm_msg_dlg_") + language);
 
-        auto* add = new AddDeviceDlg(m_account.get(), true, Listed(0).name, Listed(0).password, Listed(0).uid, window);
+        auto* add = new AddDeviceDlg(m_account.get(), true, Listed(0).name, CameraPassword(Listed(0).password), CameraUid(Listed(0).uid), window);
         add->InitWindow();
         guitest::SaveScreenshot(add, QStringLiteral("modify_device_dlg_") + language);
         delete add;

@@ -87,7 +87,7 @@ protected:
     };
     AddForm OpenAddDialog(DeviceListDlg* window) {
         AddForm form;
-        auto* dialog = new AddDeviceDlg(m_account.get(), false, QString(), QString(), QString(), window);
+        auto* dialog = new AddDeviceDlg(m_account.get(), false, QString(), CameraPassword(QString()), CameraUid(QString()), window);
         form.dialog = dialog;
         dialog->SetDuplicateCheck([window](const DeviceAttribute& d) { return window->DuplicateRefusal(d, false); });
         QObject::connect(dialog, &AddDeviceDlg::UpdateDevice, window,
@@ -115,10 +115,10 @@ TEST_F(ServerModeWindow, CameraPasswordAcceptedByTheCameraIsKeptOnTheServer) {
     const ListedCamera camera = Listed(0);
     ASSERT_TRUE(m_server.addCamera(kEmail, camera.uid.toStdString(), "Hall", camera.password.toStdString()));
     DeviceListDlg* window = OpenServerWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RowOf(camera.uid) == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RowOf(CameraUid(camera.uid)) == 0; }, 10000));
     ASSERT_TRUE(WaitForStatus(camera.uid, Status::Status_Online));
     // Wired as the program wires it.
-    GetOpeners().storeCameraPassword = [window](const QString& uid, const QString& password) {
+    GetOpeners().storeCameraPassword = [window](const CameraUid& uid, const CameraPassword& password) {
         window->StoreCameraPassword(uid, password);
     };
     const auto unwire = qScopeGuard([] { GetOpeners().storeCameraPassword = nullptr; });
@@ -155,7 +155,7 @@ TEST_F(ServerModeWindow, CameraPasswordAcceptedByTheCameraIsKeptOnTheServer) {
         10000));
     guitest::MessageBoxResponder boxes;
     QSignalSpy stored(m_account.get(), &AccountThread::DeviceUpdateResult);
-    auto* settings = new DeviceSetDlg(&session, QStringLiteral("Hall"), camera.uid);
+    auto* settings = new DeviceSetDlg(&session, QStringLiteral("Hall"), CameraUid(camera.uid));
     QPointer<DeviceSetDlg> alive(settings);
     settings->InitWindow();
     settings->show();
@@ -167,7 +167,7 @@ TEST_F(ServerModeWindow, CameraPasswordAcceptedByTheCameraIsKeptOnTheServer) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return stored.count() == 1; }, 15000));
     EXPECT_EQ(stored.at(0).at(0).toInt(), 0);
     EXPECT_EQ(m_cameras->Camera(0).password(), "n3w-Pass");
-    EXPECT_EQ(window->ItemOf(camera.uid)->GetPassword(), QStringLiteral("n3w-Pass"));
+    EXPECT_EQ(window->ItemOf(CameraUid(camera.uid))->GetPassword().text(), QStringLiteral("n3w-Pass"));
     EXPECT_EQ(serverPassword(), QStringLiteral("n3w-Pass"));
     EXPECT_TRUE(LocalListUids().isEmpty()) << "server mode keeps no local list";
 
@@ -187,8 +187,8 @@ TEST_F(ServerModeWindow, AccountCamerasAreListedAndChangedOnTheServer) {
     StartServer();
     ASSERT_TRUE(m_server.addCamera(kEmail, Listed(0).uid.toStdString(), "Hall", Listed(0).password.toStdString()));
     DeviceListDlg* window = OpenServerWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RowOf(Listed(0).uid) == 0; }, 10000));
-    EXPECT_EQ(window->ItemOf(Listed(0).uid)->GetName(), QStringLiteral("Hall"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RowOf(CameraUid(Listed(0).uid)) == 0; }, 10000));
+    EXPECT_EQ(window->ItemOf(CameraUid(Listed(0).uid))->GetName(), QStringLiteral("Hall"));
     EXPECT_TRUE(WaitForStatus(Listed(0).uid, Status::Status_Online));
     EXPECT_TRUE(window->RefreshButton()->isEnabled());
     EXPECT_TRUE(LocalListUids().isEmpty()) << "server mode keeps no local list";
@@ -206,7 +206,7 @@ TEST_F(ServerModeWindow, AccountCamerasAreListedAndChangedOnTheServer) {
     form.submit->click();
     EXPECT_FALSE(form.submit->isEnabled()) << "until the server answers";
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.dialog.isNull(); }, 10000));
-    ASSERT_GE(window->RowOf(Listed(1).uid), 0);
+    ASSERT_GE(window->RowOf(CameraUid(Listed(1).uid)), 0);
     EXPECT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
     QStringList both{Listed(0).uid, Listed(1).uid};
     both.sort();
@@ -214,21 +214,21 @@ TEST_F(ServerModeWindow, AccountCamerasAreListedAndChangedOnTheServer) {
 
     // Two deletes in a row: the second waits for the first to finish and is refused.
     boxes.Clear();
-    window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(Listed(0).uid), 0));
-    window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(Listed(1).uid), 0));
+    window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(CameraUid(Listed(0).uid)), 0));
+    window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(CameraUid(Listed(1).uid)), 0));
     EXPECT_EQ(boxes.Count(), 1) << "only the first delete asked";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RowOf(Listed(0).uid) < 0; }, 10000));
-    EXPECT_GE(window->RowOf(Listed(1).uid), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RowOf(CameraUid(Listed(0).uid)) < 0; }, 10000));
+    EXPECT_GE(window->RowOf(CameraUid(Listed(1).uid)), 0);
     EXPECT_EQ(ServerUids(), QStringList{Listed(1).uid});
 
     // A camera the server does not know (-2): the message, then the row goes.
     DeviceAttribute stranger;
-    FillDeviceAttribute(stranger, QStringLiteral("Stranger"), Listed(2).uid, Listed(2).password);
+    FillDeviceAttribute(stranger, QStringLiteral("Stranger"), CameraUid(Listed(2).uid), CameraPassword(Listed(2).password));
     window->OnUpdateDevice(stranger);
-    ASSERT_GE(window->RowOf(Listed(2).uid), 0);
+    ASSERT_GE(window->RowOf(CameraUid(Listed(2).uid)), 0);
     boxes.Clear();
-    window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(Listed(2).uid), 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RowOf(Listed(2).uid) < 0; }, 10000));
+    window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(CameraUid(Listed(2).uid)), 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RowOf(CameraUid(Listed(2).uid)) < 0; }, 10000));
     EXPECT_EQ(boxes.LastText(), DeviceListDlg::tr("The device dose not exist."));
     EXPECT_EQ(m_program->Session().GetSession(Listed(2).uid), nullptr);
 }
@@ -256,7 +256,7 @@ TEST_F(ServerModeWindow, AddingACameraTheServerAlreadyHoldsIsRefusedWithTheDialo
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.submit->isEnabled(); }, 10000));
     EXPECT_EQ(boxes.Texts(), QStringList{DeviceListDlg::tr("The device has been added.")});
     EXPECT_FALSE(form.dialog.isNull()) << "the dialog stays open";
-    EXPECT_LT(window->RowOf(Listed(0).uid), 0) << "no row for a refused camera";
+    EXPECT_LT(window->RowOf(CameraUid(Listed(0).uid)), 0) << "no row for a refused camera";
     EXPECT_EQ(ServerUids(), QStringList{Listed(0).uid}) << "held once, as before";
 
     // The other account's camera is accepted in the same dialog.
@@ -265,8 +265,8 @@ TEST_F(ServerModeWindow, AddingACameraTheServerAlreadyHoldsIsRefusedWithTheDialo
     form.submit->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.dialog.isNull(); }, 10000));
     EXPECT_TRUE(boxes.Texts().isEmpty());
-    ASSERT_GE(window->RowOf(Listed(1).uid), 0);
-    EXPECT_EQ(window->ItemOf(Listed(1).uid)->GetName(), QStringLiteral("Gate"));
+    ASSERT_GE(window->RowOf(CameraUid(Listed(1).uid)), 0);
+    EXPECT_EQ(window->ItemOf(CameraUid(Listed(1).uid))->GetName(), QStringLiteral("Gate"));
     EXPECT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
     QStringList both{Listed(0).uid, Listed(1).uid};
     both.sort();

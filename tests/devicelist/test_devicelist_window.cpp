@@ -16,6 +16,8 @@
 #include "SessionThread.h"
 #include "records/TextQt.h"
 
+#include "p2p/P2PDevice.h"
+
 #include <QApplication>
 #include <QDateEdit>
 #include <QDirIterator>
@@ -29,6 +31,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+
+#include <map>
 
 namespace devicelisttest {
 namespace {
@@ -85,7 +89,7 @@ TEST_F(DeviceListFixture, ListedCamerasConnectAndTheirRowsFollowTheSessionState)
         .setValue(QStringLiteral("group1/password"), QString::fromLatin1(Listed(1).password.toUtf8().toBase64().toHex()));
     DeviceListDlg* window = OpenWindow();
     ASSERT_EQ(window->ListView()->count(), 3);
-    EXPECT_EQ(window->ItemOf(Listed(0).uid)->GetName(), Listed(0).name);
+    EXPECT_EQ(window->ItemOf(CameraUid(Listed(0).uid))->GetName(), Listed(0).name);
 
     EXPECT_TRUE(WaitForStatus(Listed(0).uid, Status::Status_Online));
     EXPECT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
@@ -110,6 +114,84 @@ TEST_F(DeviceListFixture, ListedCamerasConnectAndTheirRowsFollowTheSessionState)
     EXPECT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
 }
 
+// A row reads Connecting from the moment it is shown until its session says otherwise, whether
+// the camera was listed (in the first batch or registered later) or added; a camera that cannot
+// be reached, by a UID nobody answers for or because it left the network, never reads Online.
+TEST_F(DeviceListFixture, RowsReadConnectingUntilTheSessionReportsAndUnreachableCamerasNeverOnline) {
+    StartCameras({Plain(), Plain(), Plain(), Plain(), Plain()});
+    const auto unknownUid = [] { return QString::fromStdString(p2p::DeviceIdentity::generate()->uid()); };
+    for (std::size_t gone = 1; gone < 4; ++gone)
+        m_cameras->Camera(gone).goAway();
+    const ListedCamera reachable = Listed(0);
+    // The first batch registers at once, the rest after the rows are shown.
+    std::vector<ListedCamera> listed = {reachable,
+                                        {unknownUid(), QStringLiteral("Unknown 1"), QStringLiteral("pw")},
+                                        Listed(1),
+                                        {unknownUid(), QStringLiteral("Unknown 2"), QStringLiteral("pw")},
+                                        Listed(2),
+                                        {unknownUid(), QStringLiteral("Unknown 3"), QStringLiteral("pw")}};
+    ASSERT_EQ(listed.size(), static_cast<std::size_t>(DeviceListDlg::kSessionBatch + 2));
+    SeedLocalList(listed);
+
+    std::map<QString, QStringList> seen; // each row's texts in the order they were seen
+    const auto look = [&] {
+        for (const ListedCamera& camera : listed) {
+            QStringList& texts = seen[camera.uid];
+            const QString text = StatusOf(camera.uid);
+            if (texts.isEmpty() || texts.back() != text)
+                texts << text;
+        }
+    };
+    const QString connecting = DeviceWidget::StatusLabel(Status::Status_Connecting);
+    const QString online = DeviceWidget::StatusLabel(Status::Status_Online);
+    const QString offline = DeviceWidget::StatusLabel(Status::Status_Offline);
+
+    DeviceListDlg* window = OpenWindow();
+    ASSERT_EQ(window->ListView()->count(), static_cast<int>(listed.size()));
+    look();
+    const std::vector<ListedCamera> added = {Listed(3), {unknownUid(), QStringLiteral("Unknown 4"), QStringLiteral("pw")}};
+    for (const ListedCamera& camera : added) {
+        DeviceAttribute device;
+        FillDeviceAttribute(device, camera.name, CameraUid(camera.uid), CameraPassword(camera.password));
+        window->OnAddDevice(device, false);
+        listed.push_back(camera);
+        look();
+    }
+    const auto texts = [&](const ListedCamera& camera) { return seen[camera.uid].join(QStringLiteral(", ")).toStdString(); };
+    for (const ListedCamera& camera : listed)
+        EXPECT_EQ(texts(camera), connecting.toStdString()) << camera.name.toStdString() << ": before any status";
+
+    const auto reported = [&] {
+        look();
+        for (const ListedCamera& camera : listed)
+            if (!seen[camera.uid].contains(camera.uid == reachable.uid ? online : offline))
+                return false;
+        return true;
+    };
+    const auto neverOnline = [&] {
+        for (const ListedCamera& camera : listed) {
+            SCOPED_TRACE(camera.name.toStdString() + ": " + texts(camera));
+            EXPECT_EQ(seen[camera.uid].front().toStdString(), connecting.toStdString());
+            if (camera.uid != reachable.uid)
+                EXPECT_FALSE(seen[camera.uid].contains(online));
+        }
+    };
+    EXPECT_TRUE(QTest::qWaitFor(reported, 30000));
+    neverOnline();
+
+    // A camera added while its emulator is stopped: nothing answers on the network at all.
+    const ListedCamera stopped = Listed(4);
+    m_cameras->Stop();
+    DeviceAttribute device;
+    FillDeviceAttribute(device, stopped.name, CameraUid(stopped.uid), CameraPassword(stopped.password));
+    window->OnAddDevice(device, false);
+    listed.push_back(stopped);
+    look();
+    EXPECT_EQ(texts(stopped), connecting.toStdString()) << "before any status";
+    EXPECT_TRUE(QTest::qWaitFor(reported, 30000));
+    neverOnline();
+}
+
 TEST_F(DeviceListFixture, AddModifyAndDeleteKeepTheListAndTheLocalFileInStep) {
     StartCameras({Plain(), Plain()});
     SeedLocalList({Listed(0)});
@@ -118,7 +200,7 @@ TEST_F(DeviceListFixture, AddModifyAndDeleteKeepTheListAndTheLocalFileInStep) {
 
     // Add through the dialog, the UID typed in lower case.
     {
-        auto* dialog = new AddDeviceDlg(m_account.get(), false, QString(), QString(), QString(), window);
+        auto* dialog = new AddDeviceDlg(m_account.get(), false, QString(), CameraPassword(QString()), CameraUid(QString()), window);
         dialog->SetDuplicateCheck([&](const DeviceAttribute& d) { return window->DuplicateRefusal(d, false); });
         QObject::connect(dialog, &AddDeviceDlg::UpdateDevice, window,
                          qOverload<DeviceAttribute, bool>(&DeviceListDlg::OnAddDevice));
@@ -148,25 +230,25 @@ TEST_F(DeviceListFixture, AddModifyAndDeleteKeepTheListAndTheLocalFileInStep) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 2000)) << "local mode closes at once";
     }
     ASSERT_EQ(window->ListView()->count(), 2);
-    EXPECT_EQ(window->ItemOf(Listed(1).uid)->GetName(), QStringLiteral("Garden"));
+    EXPECT_EQ(window->ItemOf(CameraUid(Listed(1).uid))->GetName(), QStringLiteral("Garden"));
     EXPECT_EQ(LocalListUids(), (QStringList{Listed(0).uid, Listed(1).uid}));
     EXPECT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
 
     // Modify: another camera's name is refused, its own name is fine.
     DeviceAttribute renamed;
-    FillDeviceAttribute(renamed, Listed(0).name, Listed(1).uid, Listed(1).password);
+    FillDeviceAttribute(renamed, Listed(0).name, CameraUid(Listed(1).uid), CameraPassword(Listed(1).password));
     boxes.Clear();
     window->OnModifyDevice(renamed, false);
     EXPECT_EQ(boxes.LastText(), DeviceListDlg::tr("The device name had been existed."));
-    FillDeviceAttribute(renamed, QStringLiteral("Garden"), Listed(1).uid, Listed(1).password);
+    FillDeviceAttribute(renamed, QStringLiteral("Garden"), CameraUid(Listed(1).uid), CameraPassword(Listed(1).password));
     window->OnModifyDevice(renamed, false);
     EXPECT_EQ(boxes.Count(), 1);
 
     // Delete after the question.
     boxes.Clear();
-    window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(Listed(0).uid), 0));
+    window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(CameraUid(Listed(0).uid)), 0));
     EXPECT_EQ(boxes.Texts(), QStringList{DeviceListDlg::tr("Are you sure you want to delete the device?")});
-    EXPECT_EQ(window->RowOf(Listed(0).uid), -1);
+    EXPECT_EQ(window->RowOf(CameraUid(Listed(0).uid)), -1);
     EXPECT_EQ(m_program->Session().GetSession(Listed(0).uid), nullptr);
     EXPECT_EQ(LocalListUids(), QStringList{Listed(1).uid});
 
@@ -178,7 +260,7 @@ TEST_F(DeviceListFixture, AddModifyAndDeleteKeepTheListAndTheLocalFileInStep) {
 
 TEST_F(DeviceListFixture, AddDialogCutsLongNamesAtACharacterBoundary) {
     StartCameras({Plain()});
-    auto* dialog = new AddDeviceDlg(nullptr, false, QString(), QString(), QStringLiteral("GIVENUID"), nullptr);
+    auto* dialog = new AddDeviceDlg(nullptr, false, QString(), CameraPassword(QString()), CameraUid(QStringLiteral("GIVENUID")), nullptr);
     dialog->InitWindow();
     const AddForm form = FormOf(dialog);
     EXPECT_TRUE(form.uid->isReadOnly());
@@ -219,8 +301,8 @@ TEST_F(DeviceListFixture, CameraPasswordTheCameraAcceptedIsKeptInTheLocalList) {
                                                 sizeof(change)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_cameras->Camera(1).password() == "n3w-Pass"; }, 10000));
 
-    window->StoreCameraPassword(uid, QStringLiteral("n3w-Pass"));
-    EXPECT_EQ(window->ItemOf(uid)->GetPassword(), QStringLiteral("n3w-Pass"));
+    window->StoreCameraPassword(CameraUid(uid), CameraPassword(QStringLiteral("n3w-Pass")));
+    EXPECT_EQ(window->ItemOf(CameraUid(uid))->GetPassword().text(), QStringLiteral("n3w-Pass"));
     // The file has it, in the camera's own group, the other camera untouched.
     QSettings settings(SettingsPaths::DeviceListPath(kUser), QSettings::IniFormat);
     DeviceAttribute stored[4];
@@ -313,11 +395,70 @@ TEST_F(DeviceListFixture, AlarmsFlashTheCountAndAQueryListsEveryEntryOnce) {
     EXPECT_EQ(boxes.LastText(), AlarmMsgDlg::tr("The query range: 1~7 days."));
     EXPECT_EQ(m_cameras->Camera(0).counters().ioctrlReceived.load(), asked);
 
-    // Closing the alarm window deletes it; the next event makes a new one.
+    // Closing the alarm window deletes it; the events that come meanwhile are there when it opens
+    // again.
     alarms->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->AlarmWindow() == nullptr; }, 2000));
     m_cameras->Camera(0).raiseEvent(2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->AlarmWindow() != nullptr; }, 5000));
+    m_cameras->Camera(0).raiseEvent(18);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->AlarmCountButton()->text() == QStringLiteral("2"); }, 5000));
+    window->AlarmButton()->click();
+    alarms = window->AlarmWindow();
+    ASSERT_NE(alarms, nullptr);
+    EXPECT_EQ(alarms->Store().Count(uid), 304u);
+    // The newest two, on the first page.
+    alarms->OnClickedFirstPage();
+    ASSERT_GE(alarms->EventList()->count(), 2);
+    const QStringList newest{alarms->EventList()->item(0)->text(), alarms->EventList()->item(1)->text()};
+    EXPECT_EQ(newest.filter(AlarmMsgDlg::tr("Video lost alarm.")).size(), 1) << newest.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(newest.filter(AlarmMsgDlg::tr("Trigger audio alarm.")).size(), 1);
+}
+
+// A camera added while the alarm window exists is in its camera list, and its alarms are shown;
+// one deleted leaves it; a new name is followed.
+TEST_F(DeviceListFixture, TheAlarmWindowListsEveryCameraOfTheList) {
+    StartCameras({Plain(), Plain()});
+    SeedLocalList({Listed(0)});
+    DeviceListDlg* window = OpenWindow();
+    guitest::MessageBoxResponder boxes(QMessageBox::Yes);
+    ASSERT_TRUE(WaitForStatus(Listed(0).uid, Status::Status_Online));
+    window->AlarmButton()->click();
+    AlarmMsgDlg* alarms = window->AlarmWindow();
+    ASSERT_NE(alarms, nullptr);
+    ASSERT_EQ(alarms->DeviceList()->count(), 1);
+
+    DeviceAttribute added;
+    FillDeviceAttribute(added, Listed(1).name, CameraUid(Listed(1).uid), CameraPassword(Listed(1).password));
+    window->OnAddDevice(added, false);
+    ASSERT_EQ(alarms->DeviceList()->count(), 2);
+    EXPECT_EQ(alarms->DeviceList()->item(1)->text(), Listed(1).name);
+    EXPECT_EQ(alarms->DeviceList()->currentRow(), 0) << "the camera shown stays shown";
+    ASSERT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
+
+    m_cameras->Camera(1).raiseEvent(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alarms->Store().Count(Listed(1).uid) == 1; }, 5000));
+    alarms->DeviceList()->setCurrentRow(1);
+    ASSERT_EQ(alarms->EventList()->count(), 1);
+    EXPECT_TRUE(alarms->EventList()->item(0)->text().endsWith(AlarmMsgDlg::tr("Trigger I/O alarm.")));
+
+    // Its alarm history is asked for with the others.
+    const uint32_t today = static_cast<uint32_t>(QDate::currentDate().startOfDay().toSecsSinceEpoch());
+    m_cameras->Camera(1).addPastEvent(5, today + 60);
+    alarms->StartDate()->setDate(QDate::currentDate());
+    alarms->EndDate()->setDate(QDate::currentDate());
+    alarms->QueryButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alarms->QueryButton()->isEnabled(); }, 5000));
+    EXPECT_EQ(alarms->Store().Count(Listed(1).uid), 2u);
+    EXPECT_EQ(alarms->EventList()->count(), 2) << "the camera shown follows its answer";
+
+    DeviceAttribute renamed;
+    FillDeviceAttribute(renamed, QStringLiteral("Garage"), CameraUid(Listed(1).uid), CameraPassword(Listed(1).password));
+    window->OnModifyDevice(renamed, false);
+    EXPECT_EQ(alarms->DeviceList()->item(1)->text(), QStringLiteral("Garage"));
+
+    window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(CameraUid(Listed(1).uid)), 0));
+    ASSERT_EQ(alarms->DeviceList()->count(), 1);
+    EXPECT_EQ(alarms->DeviceList()->item(0)->text(), Listed(0).name);
 }
 
 // Files below the program tree whose name ends in `suffix`.
@@ -380,19 +521,39 @@ TEST_F(DeviceListFixture, VideoStartSavesASmallThumbnailAtomically) {
     const QString uid = Listed(0).uid;
     DeviceListDlg* window = OpenWindow();
     ASSERT_TRUE(WaitForStatus(uid, Status::Status_Online));
-    DeviceWidget* item = window->ItemOf(uid);
+    DeviceWidget* item = window->ItemOf(CameraUid(uid));
     EXPECT_FALSE(item->HasThumbnail()) << "never played";
     QSignalSpy saved(item, &DeviceWidget::ThumbnailSaved);
     ASSERT_TRUE(m_program->Session().StartRecvFrame(uid));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item->HasThumbnail(); }, 8000));
-    EXPECT_EQ(saved.count(), 1);
-    EXPECT_TRUE(saved.at(0).at(0).toBool());
-    const QImage thumbnail(DeviceWidget::ThumbnailPath(uid));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item->HasThumbnail() && !item->IsSavingThumbnail(); }, 8000));
+    // The start is reported twice; the second report may find a picture as well.
+    EXPECT_GE(saved.count(), 1);
+    EXPECT_LE(saved.count(), 2);
+
+    // Reports while a write runs wait for it and then make one more with the picture of then:
+    // one file never has two writers.
+    for (int i = 0; i < 10; ++i)
+        item->OnRecvFrameResult(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !item->IsSavingThumbnail(); }, 8000));
+    EXPECT_LE(saved.count(), 4) << "one write and one more per burst";
+    for (const QList<QVariant>& report : saved)
+        EXPECT_TRUE(report.at(0).toBool());
+
+    const QImage thumbnail(DeviceWidget::ThumbnailPath(CameraUid(uid)));
     ASSERT_FALSE(thumbnail.isNull());
     EXPECT_LE(thumbnail.width(), DeviceWidget::kThumbnailWidth);
     EXPECT_LE(thumbnail.height(), DeviceWidget::kThumbnailHeight);
-    EXPECT_FALSE(QFile::exists(DeviceWidget::ThumbnailPath(uid) + QStringLiteral(".part")));
+    const QFileInfo written(DeviceWidget::ThumbnailPath(CameraUid(uid)));
+    EXPECT_EQ(written.dir().entryList(QDir::Files | QDir::Hidden), QStringList{written.fileName()})
+        << "no temporary file is left";
     m_program->Session().StopRecvFrame(uid);
+
+    // A row reads its thumbnail file on a pool thread: the call returns before the picture is
+    // decoded, which the event loop then brings to the row.
+    QSignalSpy shown(item, &DeviceWidget::ThumbnailShown);
+    item->SetThumbnail(DeviceWidget::ThumbnailPath(CameraUid(uid)));
+    EXPECT_EQ(shown.count(), 0);
+    ASSERT_TRUE(shown.wait(5000));
 }
 
 TEST_F(DeviceListFixture, LongListShowsEveryRowAtOnceAndEachRowGetsItsThumbnail) {
@@ -411,7 +572,7 @@ TEST_F(DeviceListFixture, LongListShowsEveryRowAtOnceAndEachRowGetsItsThumbnail)
     // A row of the first batch and the last row, registered after it was shown.
     for (const ListedCamera& camera : {listed.front(), listed.back()}) {
         SCOPED_TRACE(camera.name.toStdString());
-        DeviceWidget* item = window->ItemOf(camera.uid);
+        DeviceWidget* item = window->ItemOf(CameraUid(camera.uid));
         ASSERT_NE(item, nullptr);
         ASSERT_TRUE(m_program->Session().StartRecvFrame(camera.uid));
         EXPECT_TRUE(QTest::qWaitFor([&] { return item->HasThumbnail(); }, 8000));

@@ -21,6 +21,25 @@ std::vector<camsim::CameraOptions> One(camsim::CameraOptions options) {
     return {std::move(options)};
 }
 
+void CompareBytes(std::vector<std::string>& differences, const char* name, const void* expected, const void* actual,
+                  std::size_t size) {
+    const auto* a = static_cast<const uint8_t*>(expected);
+    const auto* b = static_cast<const uint8_t*>(actual);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (a[i] != b[i]) {
+            differences.push_back(std::string(name) + ": byte " + std::to_string(i) + " is " + std::to_string(b[i]) +
+                                  ", not " + std::to_string(a[i]));
+            return;
+        }
+    }
+}
+
+template <class Record>
+void CompareRecord(std::vector<std::string>& differences, const char* name, const Record& expected,
+                   const Record& actual) {
+    CompareBytes(differences, name, &expected, &actual, sizeof(Record));
+}
+
 } // namespace
 
 Rig::Rig(camsim::CameraOptions options) : m_cameras(One(std::move(options))) {}
@@ -52,7 +71,7 @@ bool Rig::Connect(int timeoutMs) {
 }
 
 DeviceSetDlg* Rig::Open() {
-    auto* window = new DeviceSetDlg(&Session(), m_cameras.Name(0), Uid());
+    auto* window = new DeviceSetDlg(&Session(), m_cameras.Name(0), CameraUid(Uid()));
     window->InitWindow();
     window->show();
     return window;
@@ -120,6 +139,41 @@ camsim::SettingsState Rig::StoredState() {
     QString error;
     settings.Load(QString::fromStdString(Camera().options().stateDirectory), error);
     return settings.State();
+}
+
+std::vector<std::string> StateDifferences(const camsim::SettingsState& expected, const camsim::SettingsState& actual) {
+    std::vector<std::string> differences;
+    CompareRecord(differences, "company", expected.company, actual.company);
+    CompareRecord(differences, "model", expected.model, actual.model);
+    CompareRecord(differences, "attribute", expected.attribute, actual.attribute);
+    CompareRecord(differences, "display", expected.display, actual.display);
+    CompareRecord(differences, "quality", expected.quality, actual.quality);
+    CompareRecord(differences, "video mode", expected.videoMode, actual.videoMode);
+    CompareRecord(differences, "environment", expected.environment, actual.environment);
+    CompareRecord(differences, "stream", expected.streamCtrl, actual.streamCtrl);
+    CompareRecord(differences, "time mode", expected.timeMode, actual.timeMode);
+    CompareRecord(differences, "clock", expected.ntp, actual.ntp);
+    if (expected.clockOffsetSeconds != actual.clockOffsetSeconds)
+        differences.push_back("clock offset: " + std::to_string(actual.clockOffsetSeconds) + ", not " +
+                              std::to_string(expected.clockOffsetSeconds));
+    if (expected.wifiList.size() != actual.wifiList.size())
+        differences.push_back("access points: " + std::to_string(actual.wifiList.size()) + ", not " +
+                              std::to_string(expected.wifiList.size()));
+    else
+        CompareBytes(differences, "access points", expected.wifiList.data(), actual.wifiList.data(),
+                     expected.wifiList.size() * sizeof(SWifiAp));
+    CompareRecord(differences, "wifi", expected.wifi, actual.wifi);
+    CompareRecord(differences, "net", expected.net, actual.net);
+    CompareRecord(differences, "alarm", expected.alarm, actual.alarm);
+    CompareRecord(differences, "email", expected.email, actual.email);
+    CompareRecord(differences, "motion", expected.motion, actual.motion);
+    CompareRecord(differences, "schedule", expected.schedule, actual.schedule);
+    CompareRecord(differences, "dropbox", expected.dropbox, actual.dropbox);
+    if (expected.deviceName != actual.deviceName)
+        differences.push_back("name: \"" + actual.deviceName + "\", not \"" + expected.deviceName + "\"");
+    if (expected.password != actual.password)
+        differences.push_back("password differs");
+    return differences;
 }
 
 } // namespace devsettest

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace devsettest {
@@ -51,5 +52,9 @@ private:
 
     std::uint64_t m_mark = 0;
 };
+
+// What differs between two stored states, one entry per record ("alarm: byte 7 is 1, not 0");
+// empty when they are the same. A test that changes one setting expects every other to stay.
+std::vector<std::string> StateDifferences(const camsim::SettingsState& expected, const camsim::SettingsState& actual);
 
 } // namespace devsettest

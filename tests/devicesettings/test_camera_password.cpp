@@ -28,8 +28,8 @@ using Stored = QList<QPair<QString, QString>>;
 class StoredPasswords {
 public:
     StoredPasswords() {
-        GetOpeners().storeCameraPassword = [this](const QString& uid, const QString& password) {
-            stored << qMakePair(uid, password);
+        GetOpeners().storeCameraPassword = [this](const CameraUid& uid, const CameraPassword& password) {
+            stored << qMakePair(uid.text(), password.text());
         };
     }
     ~StoredPasswords() { GetOpeners().storeCameraPassword = nullptr; }

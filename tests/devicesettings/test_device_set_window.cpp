@@ -3,6 +3,7 @@
 // shows it; unloaded pages send nothing; a lost camera leaves the window open with a message.
 
 #include "DeviceSetRig.h"
+#include "WhenShown.h"
 
 #include "AlarmSetWidget.h"
 #include "AreaMath.h"
@@ -14,6 +15,7 @@
 #include "IPAddressEdit.h"
 #include "Linkvane.h"
 #include "NetSetWidget.h"
+#include "ScheduleRules.h"
 #include "ScheduleSetWidget.h"
 #include "ScheduleWidget.h"
 #include "RecordModeDlg.h"
@@ -43,6 +45,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -75,6 +79,33 @@ void AcceptWhenShown(QDialog* dialog, std::function<void()> fill) {
         fill();
         dialog->accept();
     });
+}
+
+uint32_t Hours(int first, int last) {
+    uint32_t mask = 0;
+    for (int h = first; h <= last; ++h)
+        mask |= 1u << h;
+    return mask;
+}
+
+SMsgAVIoctrlRecordSchedule ScheduleOf(int weekday, uint32_t weekHours, const char* date, uint32_t dateHours) {
+    SMsgAVIoctrlRecordSchedule record{};
+    record.week[weekday] = weekHours;
+    records::SetText(record.days[0].date, date);
+    record.days[0].hours = dateHours;
+    return record;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+SMsgAVIoctrlRecordSchedule ScheduleFromBytes(const QByteArray& bytes) {
+    SMsgAVIoctrlRecordSchedule record{};
+    EXPECT_EQ(bytes.size(), static_cast<qsizetype>(sizeof(record)));
+    std::memcpy(&record, bytes.constData(), std::min<std::size_t>(sizeof(record), static_cast<std::size_t>(bytes.size())));
+    return record;
 }
 
 TEST(DeviceSetWindow, OpensWithEveryPageFilledFromTheCamera) {
@@ -155,41 +186,49 @@ TEST(DeviceSetWindow, ApplyWithoutChangeSendsOnlyDisplayAndDateFormat) {
     rig.Close(window);
 }
 
-// One change on one page; what Apply must send after the two that always go, and what the camera
-// and a reopened window must show.
+// One change on one page; what Apply must send after the two that always go, what the camera
+// must keep, and what a reopened window must show.
 struct PageChange {
     const char* name;
     std::function<void(DeviceSetDlg*)> change;
     std::vector<uint32_t> sent; // after 0x40005 and 0x40074
-    std::function<void(const camsim::SettingsState&)> stored;
+    // Turns the camera's state before the Apply into the one expected after it; every setting it
+    // leaves alone must stay as it was. `stored` is what the camera kept, for records the camera
+    // rebuilds as a whole.
+    std::function<void(camsim::SettingsState& expected, const camsim::SettingsState& stored)> expect;
     std::function<void(DeviceSetDlg*)> reopened;
 };
 
 TEST(DeviceSetWindow, OneChangePerPageReachesTheCameraAndComesBack) {
+    using camsim::SettingsState;
     const std::vector<PageChange> changes = {
         {"infrared", [](DeviceSetDlg* w) { Child<QCheckBox>(w, "close_infrared")->setChecked(true); }, {},
-         [](const camsim::SettingsState& s) { EXPECT_EQ(s.display.closeInfrared, 1); },
+         [](SettingsState& e, const SettingsState&) { e.display.closeInfrared = 1; },
          [](DeviceSetDlg* w) { EXPECT_TRUE(Child<QCheckBox>(w, "close_infrared")->isChecked()); }},
         {"date format", [](DeviceSetDlg* w) { Child<QComboBox>(w, "osd_show_mode")->setCurrentIndex(2); }, {},
-         [](const camsim::SettingsState& s) { EXPECT_EQ(s.timeMode.date_format, 2u); },
+         [](SettingsState& e, const SettingsState&) { e.timeMode.date_format = 2; },
          [](DeviceSetDlg* w) { EXPECT_EQ(Child<QComboBox>(w, "osd_show_mode")->currentIndex(), 2); }},
         {"video mode", [](DeviceSetDlg* w) { Child<QComboBox>(w, "video_mode")->setCurrentIndex(3); }, {0x370},
-         [](const camsim::SettingsState& s) { EXPECT_EQ(s.videoMode.value, 3); },
+         [](SettingsState& e, const SettingsState&) { e.videoMode.value = 3; },
          [](DeviceSetDlg* w) { EXPECT_EQ(Child<QComboBox>(w, "video_mode")->currentIndex(), 3); }},
         {"environment", [](DeviceSetDlg* w) { Child<QComboBox>(w, "environment_mode")->setCurrentIndex(1); }, {0x360},
-         [](const camsim::SettingsState& s) { EXPECT_EQ(s.environment.value, 1); },
+         [](SettingsState& e, const SettingsState&) { e.environment.value = 1; },
          [](DeviceSetDlg* w) { EXPECT_EQ(Child<QComboBox>(w, "environment_mode")->currentIndex(), 1); }},
-        {"alarm", [](DeviceSetDlg* w) { Child<QRadioButton>(w, "snap_sd_on")->setChecked(true); }, {0x40009},
-         [](const camsim::SettingsState& s) { EXPECT_EQ(s.alarm.alarm_snapshot, 1); },
-         [](DeviceSetDlg* w) { EXPECT_TRUE(Child<QRadioButton>(w, "snap_sd_on")->isChecked()); }},
+        // The card choices side by side: each one moves alone.
+        {"alarm snapshot to card", [](DeviceSetDlg* w) { Child<QRadioButton>(w, "snap_sd_on")->setChecked(true); },
+         {0x40009}, [](SettingsState& e, const SettingsState&) { e.alarm.alarm_snapshot = 1; },
+         [](DeviceSetDlg* w) {
+             EXPECT_TRUE(Child<QRadioButton>(w, "snap_sd_on")->isChecked());
+             EXPECT_FALSE(Child<QRadioButton>(w, "record_sd_on")->isChecked());
+         }},
+        {"alarm recording to card", [](DeviceSetDlg* w) { Child<QRadioButton>(w, "record_sd_on")->setChecked(true); },
+         {0x40009}, [](SettingsState& e, const SettingsState&) { e.alarm.alarm_record = 1; },
+         [](DeviceSetDlg* w) {
+             EXPECT_TRUE(Child<QRadioButton>(w, "record_sd_on")->isChecked());
+             EXPECT_TRUE(Child<QRadioButton>(w, "snap_sd_on")->isChecked());
+         }},
         {"motion area", [](DeviceSetDlg* w) { w->DetectPage()->Area(2)->SetArea(QRect(QPoint(10, 20), QPoint(30, 40))); },
-         {0x4007A},
-         [](const camsim::SettingsState& s) {
-             EXPECT_EQ(s.motion.area[2].left, 10);
-             EXPECT_EQ(s.motion.area[2].top, 20);
-             EXPECT_EQ(s.motion.area[2].right, 30);
-             EXPECT_EQ(s.motion.area[2].bottom, 40);
-         },
+         {0x4007A}, [](SettingsState& e, const SettingsState&) { e.motion.area[2] = {10, 20, 30, 40}; },
          [](DeviceSetDlg* w) { EXPECT_EQ(w->DetectPage()->Area(2)->Area(), QRect(QPoint(10, 20), QPoint(30, 40))); }},
         {"wifi",
          [](DeviceSetDlg* w) {
@@ -199,9 +238,12 @@ TEST(DeviceSetWindow, OneChangePerPageReachesTheCameraAndComesBack) {
              Child<QLineEdit>(w, "wifi_password")->setText("s3cret-key");
          },
          {0x342},
-         [](const camsim::SettingsState& s) {
+         [](SettingsState& e, const SettingsState& s) {
              EXPECT_EQ(records::TextString(s.wifi.ssid), "CamSimNet");
+             EXPECT_EQ(records::TextString(s.wifi.password), "s3cret-key");
              EXPECT_EQ(s.wifi.enctype, 6);
+             // The camera rebuilds the record with the link state it reached.
+             e.wifi = s.wifi;
          },
          [](DeviceSetDlg* w) {
              EXPECT_EQ(Child<QLineEdit>(w, "wifi_ssid")->text(), "CamSimNet");
@@ -214,10 +256,9 @@ TEST(DeviceSetWindow, OneChangePerPageReachesTheCameraAndComesBack) {
              w->NetPage()->findChildren<IPAddressEdit*>().at(0)->setText("192.0.2.77");
          },
          {0x40039},
-         [](const camsim::SettingsState& s) {
-             EXPECT_EQ(s.net.dhcp, 0);
-             EXPECT_EQ(records::TextString(s.net.ipaddr), "192.0.2.77");
-             EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.net.unread0), 4), "eth0");
+         [](SettingsState& e, const SettingsState&) {
+             e.net.dhcp = 0;
+             records::SetText(e.net.ipaddr, "192.0.2.77");
          },
          [](DeviceSetDlg* w) {
              EXPECT_TRUE(Child<QRadioButton>(w, "net_manual")->isChecked());
@@ -230,14 +271,17 @@ TEST(DeviceSetWindow, OneChangePerPageReachesTheCameraAndComesBack) {
         SCOPED_TRACE(change.name);
         DeviceSetDlg* window = rig.Open();
         ASSERT_TRUE(rig.WaitFilled(window));
+        SettingsState expected = rig.StoredState();
         change.change(window);
         rig.Mark();
         EXPECT_TRUE(window->OnApply());
-        std::vector<uint32_t> expected = {0x40005, 0x40074};
-        expected.insert(expected.end(), change.sent.begin(), change.sent.end());
-        EXPECT_EQ(rig.CommandsUntilFlushed(), expected);
+        std::vector<uint32_t> sent = {0x40005, 0x40074};
+        sent.insert(sent.end(), change.sent.begin(), change.sent.end());
+        EXPECT_EQ(rig.CommandsUntilFlushed(), sent);
         rig.Close(window);
-        change.stored(rig.StoredState());
+        const SettingsState stored = rig.StoredState();
+        change.expect(expected, stored);
+        EXPECT_EQ(devsettest::StateDifferences(expected, stored), std::vector<std::string>{});
         window = rig.Open();
         ASSERT_TRUE(rig.WaitFilled(window));
         change.reopened(window);
@@ -254,6 +298,7 @@ TEST(DeviceSetWindow, DialogsSendAtOnceAndTheCameraKeepsIt) {
 
     // Time: zone 20 (8 hours east) and NTP; the editors are greyed out but still written.
     TimeSetDlg* time = window->StatusPage()->TimeDialog();
+    camsim::SettingsState expected = rig.StoredState();
     rig.Mark();
     AcceptWhenShown(time, [time] {
         time->findChild<QComboBox*>()->setCurrentIndex(20);
@@ -263,8 +308,15 @@ TEST(DeviceSetWindow, DialogsSendAtOnceAndTheCameraKeepsIt) {
     });
     window->StatusPage()->OnClickedTimeSet();
     EXPECT_EQ(rig.CommandsUntilFlushed(), Types({0x40050}));
-    EXPECT_EQ(rig.StoredState().ntp.timezone, 20u);
-    EXPECT_EQ(rig.StoredState().ntp.mode, 1u);
+    {
+        const camsim::SettingsState state = rig.StoredState();
+        EXPECT_EQ(state.ntp.timezone, 20u);
+        EXPECT_EQ(state.ntp.mode, 1u);
+        // The camera keeps the clock record and its offset as a whole; nothing else moves.
+        expected.ntp = state.ntp;
+        expected.clockOffsetSeconds = state.clockOffsetSeconds;
+        EXPECT_EQ(devsettest::StateDifferences(expected, state), std::vector<std::string>{});
+    }
 
     // E-mail: validation off zeroes the account even though the fields hold text.
     EmailSetDlg* mail = window->AlarmPage()->EmailDialog();
@@ -284,9 +336,13 @@ TEST(DeviceSetWindow, DialogsSendAtOnceAndTheCameraKeepsIt) {
     EXPECT_EQ(rig.CommandsUntilFlushed(), Types({0x40013}));
     const camsim::SettingsState state = rig.StoredState();
     EXPECT_EQ(records::TextString(state.email.sender), "cam@example.com");
+    EXPECT_EQ(records::TextString(state.email.receiver), "me@example.com");
+    EXPECT_EQ(records::TextString(state.email.smtp_svr), "smtp.example.com");
     EXPECT_EQ(state.email.smtp_port, 0u);
     EXPECT_EQ(state.email.smtp_user[0], 0);
     EXPECT_EQ(state.email.smtp_pwd[0], 0);
+    expected.email = state.email;
+    EXPECT_EQ(devsettest::StateDifferences(expected, state), std::vector<std::string>{});
 
     // The same settings again: the cache holds them, nothing is sent.
     rig.Mark();
@@ -386,7 +442,7 @@ TEST(DeviceSetWindow, MotionAreaDrawnOverTheLivePictureReachesTheCameraAsShown) 
     DeviceSetDlg* window = rig.Open();
     ASSERT_TRUE(rig.WaitFilled(window));
     ASSERT_TRUE(rig.Session().StartRecvFrame(rig.Uid()));
-    QObject::connect(rig.Session().GetFrame(rig.Uid()), &FrameThread::RecvFrame, window, &DeviceSetDlg::RecvFrame);
+    QObject::connect(rig.Session().GetFrame(rig.Uid()), &FrameThread::RecvPicture, window, &DeviceSetDlg::RecvPicture);
     window->PageList()->setCurrentRow(3);
     DetectWidget* picture = window->DetectPage()->Picture();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !picture->Picture().isNull(); }, 10000));
@@ -406,6 +462,7 @@ TEST(DeviceSetWindow, MotionAreaDrawnOverTheLivePictureReachesTheCameraAsShown) 
     EXPECT_EQ(picture->AreaPixels(1), *devset::PercentToPixels(shown, picture->size()));
     guitest::SaveScreenshot(window, "device_set_detect_drawn_en");
 
+    camsim::SettingsState expected = rig.StoredState();
     rig.Mark();
     EXPECT_TRUE(window->OnApply());
     EXPECT_EQ(rig.CommandsUntilFlushed(), Types({0x40005, 0x40074, 0x4007A}));
@@ -413,37 +470,117 @@ TEST(DeviceSetWindow, MotionAreaDrawnOverTheLivePictureReachesTheCameraAsShown) 
     EXPECT_EQ(QRect(QPoint(state.motion.area[1].left, state.motion.area[1].top),
                     QPoint(state.motion.area[1].right, state.motion.area[1].bottom)),
               shown);
+    // The other areas and every other setting stay.
+    expected.motion.area[1] = state.motion.area[1];
+    EXPECT_EQ(devsettest::StateDifferences(expected, state), std::vector<std::string>{});
     rig.Session().StopRecvFrame(rig.Uid());
     rig.Close(window);
 }
 
-TEST(DeviceSetWindow, EditedSchedulesAreWrittenAndSentOnlyThen) {
+// Opened as the device list opens it, the window's motion page shows the picture the live view's
+// tiles already get (32-bit, shared): the preview costs the frame thread no conversion of its own,
+// and the page keeps nothing while it is not shown.
+TEST(DeviceSetWindow, TheMotionPreviewTakesTheLiveViewsPicture) {
     Rig rig;
     ASSERT_TRUE(rig.Connect());
+    ASSERT_TRUE(rig.Session().StartRecvFrame(rig.Uid()));
+    QObject tile;
+    QImage tilePicture;
+    QObject::connect(rig.Session().GetFrame(rig.Uid()), &FrameThread::RecvPicture, &tile,
+                     [&](const QImage& picture) { tilePicture = picture; });
+    bool hiddenKeptNothing = false;
+    bool shownOnThePage = false;
+    QImage preview;
+    guitest::WhenShown<DeviceSetDlg> opened([&](DeviceSetDlg* window) {
+        DetectWidget* picture = window->DetectPage()->Picture();
+        // Frames come while another page is shown.
+        hiddenKeptNothing = QTest::qWaitFor([&] { return !tilePicture.isNull(); }, 10000) && picture->Picture().isNull();
+        window->PageList()->setCurrentRow(3);
+        shownOnThePage = QTest::qWaitFor([&] { return !picture->Picture().isNull(); }, 10000);
+        preview = picture->Picture();
+        window->reject();
+    });
+    devset::OpenDeviceSet(nullptr, CameraUid(rig.Uid()));
+    ASSERT_TRUE(opened.Acted());
+    EXPECT_TRUE(hiddenKeptNothing);
+    ASSERT_TRUE(shownOnThePage);
+    EXPECT_EQ(preview.format(), QImage::Format_RGB32);
+    EXPECT_EQ(preview.size(), tilePicture.size()) << "the camera's picture as it is, scaled only when painted";
+    rig.Session().StopRecvFrame(rig.Uid());
+}
+
+TEST(DeviceSetWindow, EditedSchedulesAreWrittenAndSentOnlyThen) {
+    // The local schedule (this program's file) and the camera's own differ; each tab shows and
+    // sends its own, and an edit of one leaves the other where it was.
+    Rig rig;
+    ASSERT_TRUE(rig.Connect());
+    const QString uid = rig.Uid();
+    const SMsgAVIoctrlRecordSchedule onCamera = ScheduleOf(2, Hours(9, 17), "2025-03-01", Hours(8, 11));
+    const SMsgAVIoctrlRecordSchedule onDisk = ScheduleOf(5, Hours(0, 5), "2025-06-01", Hours(20, 23));
+    rig.Session().PostIOCtrl(uid, IoSetRecordScheduleReq, reinterpret_cast<const char*>(&onCamera), sizeof(onCamera));
+    rig.CommandsUntilFlushed();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            SMsgAVIoctrlRecordSchedule cached{};
+            return rig.Session().CopyCache(uid, rig.Session().GetRemoteSchedule(uid), &cached) &&
+                   devset::SameSchedule(cached, onCamera);
+        },
+        10000));
+    // As the device list does once the camera is online: the file, then the cache from it.
+    const QString file = rig.ProgramPath(QStringLiteral("conf/") + uid + QStringLiteral(".dat"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(reinterpret_cast<const char*>(&onDisk), sizeof(onDisk)), static_cast<qint64>(sizeof(onDisk)));
+    }
+    ASSERT_TRUE(rig.Session().SetLocalSchedule(uid, &onDisk));
+    const auto cachedSchedule = [&](const SMsgAVIoctrlSetRecordScheduleReq* cache) {
+        SMsgAVIoctrlRecordSchedule cached{};
+        EXPECT_TRUE(rig.Session().CopyCache(uid, cache, &cached));
+        return cached;
+    };
+
     DeviceSetDlg* window = rig.Open();
     ASSERT_TRUE(rig.WaitFilled(window));
-    const QString file = rig.ProgramPath(QStringLiteral("conf/") + rig.Uid() + QStringLiteral(".dat"));
     ScheduleSetWidget* local = window->Schedules()->LocalTab();
     ScheduleSetWidget* remote = window->Schedules()->RemoteTab();
+    EXPECT_TRUE(devset::SameSchedule(local->GetSchedule(), onDisk));
+    EXPECT_TRUE(devset::SameSchedule(remote->GetSchedule(), onCamera));
+    EXPECT_FALSE(local->IsEdited());
+    EXPECT_FALSE(remote->IsEdited());
+
+    // The local tab alone: its file and cache change, the camera keeps everything.
+    camsim::SettingsState expected = rig.StoredState();
     local->WeekTable()->item(1, 8)->setSelected(true);
+    rig.Mark();
+    EXPECT_TRUE(window->OnApply());
+    EXPECT_EQ(rig.CommandsUntilFlushed(), Types({0x40005, 0x40074}));
+    SMsgAVIoctrlRecordSchedule localEdited = onDisk;
+    localEdited.week[1] = 1u << 8;
+    const QByteArray written = FileBytes(file);
+    EXPECT_TRUE(devset::SameSchedule(ScheduleFromBytes(written), localEdited));
+    EXPECT_TRUE(devset::SameSchedule(cachedSchedule(rig.Session().GetLocalSchedule(uid)), localEdited));
+    EXPECT_TRUE(devset::SameSchedule(cachedSchedule(rig.Session().GetRemoteSchedule(uid)), onCamera));
+    EXPECT_EQ(devsettest::StateDifferences(expected, rig.StoredState()), std::vector<std::string>{});
+
+    // The camera tab alone: the camera gets its edit, the file and the local cache stay.
     remote->DateEdit()->setDate(QDate(2024, 12, 25));
     remote->OnClickedAdd();
     rig.Mark();
     EXPECT_TRUE(window->OnApply());
     EXPECT_EQ(rig.CommandsUntilFlushed(), Types({0x40005, 0x40074, 0x4007E}));
-    QFile written(file);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const QByteArray bytes = written.readAll();
-    ASSERT_EQ(bytes.size(), 992);
-    SMsgAVIoctrlRecordSchedule stored{};
-    std::memcpy(&stored, bytes.constData(), sizeof(stored));
-    EXPECT_EQ(stored.week[1], 1u << 8);
-    SMsgAVIoctrlRecordSchedule cached{};
-    ASSERT_TRUE(rig.Session().CopyCache(rig.Uid(), rig.Session().GetLocalSchedule(rig.Uid()), &cached));
-    EXPECT_EQ(cached.week[1], 1u << 8);
+    EXPECT_EQ(FileBytes(file), written);
+    EXPECT_TRUE(devset::SameSchedule(cachedSchedule(rig.Session().GetLocalSchedule(uid)), localEdited));
+    // A new date goes first; no hour chosen is the whole day.
+    SMsgAVIoctrlRecordSchedule cameraEdited = onCamera;
+    records::SetText(cameraEdited.days[0].date, "2024-12-25");
+    cameraEdited.days[0].hours = 0x00FFFFFFu;
+    cameraEdited.days[1] = onCamera.days[0];
     const camsim::SettingsState state = rig.StoredState();
-    EXPECT_EQ(records::TextString(state.schedule.days[0].date), "2024-12-25");
-    EXPECT_EQ(state.schedule.days[0].hours, 0x00FFFFFFu);
+    EXPECT_TRUE(devset::SameSchedule(state.schedule, cameraEdited));
+    expected.schedule = state.schedule;
+    EXPECT_EQ(devsettest::StateDifferences(expected, state), std::vector<std::string>{});
+
     // Nothing edited since: the next Apply leaves both alone.
     ASSERT_TRUE(QFile::remove(file));
     rig.Mark();
@@ -468,12 +605,17 @@ TEST(DeviceSetWindow, WifiSetupFromTheDeviceListReachesTheCamera) {
         dialog->findChild<QLineEdit*>("wifi_password")->setText("passphrase");
         dialog->accept();
     });
+    camsim::SettingsState expected = rig.StoredState();
     rig.Mark();
-    EXPECT_TRUE(RunWifiSetup(nullptr, rig.Uid()));
+    EXPECT_TRUE(RunWifiSetup(nullptr, CameraUid(rig.Uid())));
     EXPECT_EQ(rig.CommandsUntilFlushed(), Types({0x344, 0x342}));
     const camsim::SettingsState state = rig.StoredState();
     EXPECT_EQ(records::TextString(state.wifi.ssid), "CamSimNet");
+    EXPECT_EQ(records::TextString(state.wifi.password), "passphrase");
     EXPECT_EQ(state.wifi.enctype, 3);
+    // The camera rebuilds the Wi-Fi record with the link state it reached; nothing else moves.
+    expected.wifi = state.wifi;
+    EXPECT_EQ(devsettest::StateDifferences(expected, state), std::vector<std::string>{});
     GetOpeners().runWifiSetup = nullptr;
 }
 
@@ -521,7 +663,7 @@ TEST(DeviceSetWindow, Screenshots) {
         EXPECT_FALSE(guitest::SaveScreenshot(window->StatusPage()->TimeDialog(), "time_set_" + language).isEmpty());
         window->AlarmPage()->EmailDialog()->FillFields();
         EXPECT_FALSE(guitest::SaveScreenshot(window->AlarmPage()->EmailDialog(), "email_set_" + language).isEmpty());
-        WifiSetDlg wifi(rig.Uid());
+        WifiSetDlg wifi(CameraUid(rig.Uid()));
         wifi.InitWindow();
         EXPECT_FALSE(guitest::SaveScreenshot(&wifi, "wifi_set_dlg_" + language).isEmpty());
         RecordModeDlg mode;

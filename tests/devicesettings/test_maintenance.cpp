@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -272,6 +273,37 @@ TEST(MaintenancePage, LostSessionStopsTheUploadAndNoChunkArrivesAfterTheReconnec
     EXPECT_FALSE(Has(rig.CommandsUntilFlushed(), IoUpgradeReq));
     EXPECT_EQ(window->Upload()->ChunksPosted(), posted);
     EXPECT_EQ(rig.Camera().counters().firmwareUploads.load(), 0u);
+    rig.Close(window);
+}
+
+// The image is read on a pool thread: the window goes on while the disk reads up to 32 MB, the
+// progress shows at once, and a cancel before the image is in sends nothing.
+TEST(MaintenancePage, TheImageIsReadOffTheWindowAndACancelBeforeItIsInSendsNothing) {
+    Rig rig;
+    ASSERT_TRUE(rig.Connect());
+    QTemporaryDir dir;
+    DeviceSetDlg* window = rig.Open();
+    ASSERT_TRUE(rig.WaitFilled(window));
+    MaintenanceWidget* page = window->MaintenancePage();
+    const QString path = WriteFile(dir, QStringLiteral("big.csf"), Image(8 * 1000 * 1000));
+    rig.Mark();
+
+    window->OnUpgradeFirmware(path);
+    EXPECT_EQ(window->Upload(), nullptr) << "the image is not read on the window's thread";
+    ASSERT_NE(page->UpgradeProgress(), nullptr);
+    window->OnCancelUpgrade();
+    // The read ends and its result arrives; it starts nothing.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(window->Upload(), nullptr);
+    EXPECT_FALSE(Has(rig.CommandsUntilFlushed(), IoUpgradeReq));
+
+    // Asked again, the upload starts once the image is in.
+    window->OnUpgradeFirmware(path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Upload() != nullptr; }, 10000));
+    EXPECT_TRUE(window->Upload()->Running());
+    window->Upload()->Cancel();
+    page->StopUpgradeProgress();
     rig.Close(window);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
 
 namespace guitest {
@@ -32,7 +33,14 @@ void FileDialogResponder::Answer() {
             dialog->reject();
             return;
         }
-        dialog->selectFile(m_paths.dequeue());
+        const QString path = m_paths.dequeue();
+        dialog->selectFile(path); // opens the file's folder
+        // The path is typed into the name field as a user types it. selectFile alone leaves that
+        // field as it is while it has the keyboard focus, which it has once the window system
+        // activated the dialog; that often happened before the first tick, the field stayed
+        // empty and the dialog refused to accept.
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(path);
         // The dialog's own checks run here, as for a user's click on its accept button (the file
         // dialog's override is reached through the base class, where it is public).
         static_cast<QDialog*>(dialog)->accept();

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -29,6 +30,10 @@ void MessageBoxResponder::Answer() {
         }
         box->setProperty("guitest_answered", true);
         m_texts.append(box->text());
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label && !label->wordWrap() && label->width() < label->sizeHint().width()) {
+            m_clipped.append(box->text());
+        }
         const QMessageBox::StandardButton wanted = m_queued.isEmpty() ? m_answer : m_queued.dequeue();
         QAbstractButton* button = box->button(wanted);
         if (!button) {

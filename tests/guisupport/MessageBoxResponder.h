@@ -26,6 +26,9 @@ public:
     int Count() const { return m_texts.size(); }
     QString LastText() const { return m_texts.isEmpty() ? QString() : m_texts.last(); }
     void Clear() { m_texts.clear(); }
+    // The texts of the answered boxes that showed their text cut (its label narrower than the
+    // one line it needs), which a person could not read whole.
+    QStringList Clipped() const { return m_clipped; }
 
     // Waits (running the event loop) until `count` boxes have been answered in total.
     bool WaitForCount(int count, int timeoutMs = 5000);
@@ -37,6 +40,7 @@ private:
     QMessageBox::StandardButton m_answer;
     QQueue<QMessageBox::StandardButton> m_queued;
     QStringList m_texts;
+    QStringList m_clipped;
 };
 
 } // namespace guitest

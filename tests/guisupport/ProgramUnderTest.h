@@ -33,6 +33,10 @@ public:
     QString Root() const { return m_root.path(); }
     QString Path(const QString& relative) const { return m_root.filePath(relative); }
 
+    // Tears the program down now (what the destructor does first) and keeps the tree, so that a
+    // test can read what the teardown left in log/. Init() and Session() are gone afterwards.
+    void Stop() { m_init.reset(); }
+
 private:
     QTemporaryDir m_root;
     QString m_previousDirectory;

@@ -11,7 +11,10 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
 class QAbstractItemView;
+class QComboBox;
+class QLineEdit;
 
 namespace guitest {
 
@@ -36,6 +39,16 @@ public:
     // Double-clicks the middle of the list's row, on whatever widget shows it.
     bool DoubleClickRow(const char* viewName, int row);
     static bool DoubleClickRow(QAbstractItemView* view, int row);
+
+    // The same on parts found otherwise (several share a name, or none has one); each fails the
+    // running test when the part is null, hidden or disabled.
+    static bool Click(QAbstractButton* button);
+    static bool Type(QLineEdit* edit, const QString& text);
+    // Clicks the middle of the list's row once (a page list, a table's first column), on whatever
+    // widget shows it.
+    static bool ClickRow(QAbstractItemView* view, int row);
+    // Picks the entry with the keyboard (Home, then Down), as a person does without the pop-up.
+    static bool Choose(QComboBox* box, int index);
 
 private:
     QWidget* Usable(const char* objectName) const;

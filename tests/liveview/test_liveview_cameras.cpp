@@ -76,7 +76,7 @@ protected:
 
     // What the video session window does for its play button.
     VideoWidget* OpenAndPlay(int i) {
-        VideoWidget* tile = tabs->OpenVideo(Uid(i), cameras->Name(std::size_t(i)));
+        VideoWidget* tile = tabs->OpenVideo(CameraUid(Uid(i)), cameras->Name(std::size_t(i)));
         EXPECT_NE(tile, nullptr);
         EXPECT_TRUE(Session().StartRecvFrame(Uid(i)));
         tile->SetPlaying(true);

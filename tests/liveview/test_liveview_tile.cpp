@@ -224,10 +224,10 @@ TEST_F(Tile, StatusTextsResultsAndReports) {
 
     SMsgAVIoctrlEvent event{};
     event.event = 7;
-    tile->OnUpdateEventReport(QStringLiteral("CAM-A"), &event);
+    tile->OnUpdateEventReport(QStringLiteral("CAM-A"), event);
     EXPECT_EQ(tile->GetStatusText(), QStringLiteral("Other."));
     event.event = 17;
-    tile->OnUpdateEventReport(QStringLiteral("CAM-A"), &event);
+    tile->OnUpdateEventReport(QStringLiteral("CAM-A"), event);
     EXPECT_TRUE(tile->GetStatusText().startsWith(QStringLiteral("SD Card problem.")));
 
     tile->SetPlaying(true);

@@ -122,6 +122,54 @@ bool waitDrained(RecordThread& recorder) {
     return true;
 }
 
+FinishGate::FinishGate() {
+    RecordThread::SetBeforeFinishForTest([this] { Hold(); });
+}
+
+FinishGate::~FinishGate() {
+    Open();
+    RecordThread::SetBeforeFinishForTest({});
+}
+
+bool FinishGate::WaitHeld(int count) {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_held >= count; });
+}
+
+void FinishGate::Open() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+    }
+    m_changed.notify_all();
+}
+
+void FinishGate::Hold() {
+    std::unique_lock lock(m_mutex);
+    ++m_held;
+    m_changed.notify_all();
+    m_changed.wait(lock, [&] { return m_open; });
+}
+
+std::shared_ptr<std::atomic<int>> CountFinished(RecordThread& recorder) {
+    auto finished = std::make_shared<std::atomic<int>>(0);
+    QObject::connect(
+        &recorder, &RecordThread::RecordFinished, &recorder, [finished](const QString&) { ++*finished; },
+        Qt::DirectConnection);
+    return finished;
+}
+
+bool WaitFor(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 QString recordFile(const QString& cameraName, uint16_t codec, int width, int height, double seconds,
                    bool audio) {
     static const std::pair<int, int> sizes[] = {{160, 120}, {320, 240},  {640, 480},

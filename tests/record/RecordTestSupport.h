@@ -9,8 +9,12 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -78,5 +82,29 @@ struct FileFacts {
 FileFacts readFile(const QString& path);
 
 QStringList aviFiles(const QString& folder);
+
+// Holds every recorder that finishes a file, on the recorder's own thread, until opened; while
+// it exists, it is the recorders' finishing hook.
+class FinishGate {
+public:
+    FinishGate();
+    ~FinishGate();
+    // True once `count` recorders wait in the gate at the same time (false after 20 s).
+    bool WaitHeld(int count);
+    void Open();
+
+private:
+    void Hold();
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_held = 0;
+    bool m_open = false;
+};
+
+// Counts the recorder's RecordFinished signals.
+std::shared_ptr<std::atomic<int>> CountFinished(RecordThread& recorder);
+// Polls until the condition holds (false after 20 s).
+bool WaitFor(const std::function<bool()>& condition);
 
 } // namespace recordtest

@@ -15,6 +15,7 @@
 #include "Emulator.h"
 #include "TimeDay.h"
 #include "record/FreeSpace.h"
+#include "record/RecordingRepair.h"
 #include "records/IoTypes.h"
 #include "records/Playback.h"
 
@@ -178,6 +179,13 @@ protected:
         return waitUntil([&] { return *reached >= milliseconds; });
     }
 
+    // Runs a stop that returns before the recorder's file is finished, and waits for the
+    // recorder to announce the file complete.
+    bool stopAndWaitFinished(RecordThread& recorder, const std::function<bool()>& stop) {
+        const auto finished = recordtest::CountFinished(recorder);
+        return stop() && recordtest::WaitFor([&] { return finished->load() > 0; });
+    }
+
     STimeDay recordingAt(int secondsAgoRank) const {
         // The card's recordings, oldest first: 0 and 1 are a minute long, 2 lasts one second.
         const std::time_t now = std::time(nullptr);
@@ -219,7 +227,7 @@ TEST_F(RecordController, RecordingNeedsPlayingVideoAndAKnownResolution) {
     EXPECT_TRUE(controller.IsPlaying(uid));
     EXPECT_TRUE(controller.IsOnlyRecvFrame(uid));
 
-    ASSERT_TRUE(controller.StopRecord(uid));
+    ASSERT_TRUE(stopAndWaitFinished(*recorder, [&] { return controller.StopRecord(uid); }));
     EXPECT_FALSE(controller.IsLocalRecord(uid));
     const QStringList files = recordtest::aviFiles(tree.videoFolder(kCameraName));
     ASSERT_EQ(files.size(), 1);
@@ -254,7 +262,7 @@ TEST_F(RecordController, ScheduleRecordingAsksForTheQualityFirstThenStartsWhatIt
     ASSERT_TRUE(recordedFor(*recorder, 1000));
 
     // The streams that ran only for the recording end with it.
-    ASSERT_TRUE(controller.StopScheduleRecord(uid));
+    ASSERT_TRUE(stopAndWaitFinished(*recorder, [&] { return controller.StopScheduleRecord(uid); }));
     EXPECT_FALSE(controller.IsScheduleRecord(uid));
     EXPECT_FALSE(controller.IsPlaying(uid));
     EXPECT_FALSE(controller.IsListenning(uid));
@@ -301,7 +309,7 @@ TEST_F(RecordController, NewSizeOrRateFromTheLiveViewStartsANewFileOtherQualityC
         ASSERT_TRUE(recordedFor(*recorder, 500));
         EXPECT_EQ(recordtest::aviFiles(folder).size(), c.files);
     }
-    ASSERT_TRUE(controller.StopRecord(uid));
+    ASSERT_TRUE(stopAndWaitFinished(*recorder, [&] { return controller.StopRecord(uid); }));
     const QStringList files = recordtest::aviFiles(folder);
     ASSERT_EQ(files.size(), 3);
     for (const QString& file : files) {
@@ -320,13 +328,22 @@ TEST_F(RecordController, StopSessionEndsTheRecordingsAndTheirStreams) {
     ASSERT_TRUE(controller.StartScheduleRecord(kUser, uid));
     ASSERT_TRUE(recordedFor(*controller.GetRecord(uid), 500));
     ASSERT_TRUE(recordedFor(*controller.GetScheduleRecord(uid), 500));
+    const auto manualFinished = recordtest::CountFinished(*controller.GetRecord(uid));
+    const auto scheduleFinished = recordtest::CountFinished(*controller.GetScheduleRecord(uid));
 
-    ASSERT_TRUE(controller.StopSession(uid));
-    EXPECT_FALSE(controller.IsLocalRecord(uid));
-    EXPECT_FALSE(controller.IsScheduleRecord(uid));
-    EXPECT_FALSE(controller.IsPlaying(uid));
-    EXPECT_FALSE(controller.IsListenning(uid));
-    EXPECT_EQ(controller.GetIOSend(uid)->Channel(), -1);
+    {
+        // The stop returns while both files are still being finished, on the recorders' threads.
+        recordtest::FinishGate gate;
+        ASSERT_TRUE(controller.StopSession(uid));
+        EXPECT_FALSE(controller.IsLocalRecord(uid));
+        EXPECT_FALSE(controller.IsScheduleRecord(uid));
+        EXPECT_FALSE(controller.IsPlaying(uid));
+        EXPECT_FALSE(controller.IsListenning(uid));
+        EXPECT_EQ(controller.GetIOSend(uid)->Channel(), -1);
+        EXPECT_TRUE(gate.WaitHeld(2));
+        EXPECT_EQ(*manualFinished + *scheduleFinished, 0);
+    }
+    ASSERT_TRUE(recordtest::WaitFor([&] { return *manualFinished == 1 && *scheduleFinished == 1; }));
     // Both recorders' files are closed: their index gives the duration.
     const QStringList files = recordtest::aviFiles(tree.videoFolder(kCameraName));
     EXPECT_EQ(files.size(), 2);
@@ -335,18 +352,26 @@ TEST_F(RecordController, StopSessionEndsTheRecordingsAndTheirStreams) {
     }
 }
 
+// Deleting a camera (as quitting does for every camera) leaves complete files: the recording
+// that still runs and the one that was stopped just before and may still be being finished.
 TEST_F(RecordController, DeletingARecordingCameraLeavesCompleteFiles) {
     ASSERT_TRUE(controller.StartRecvFrame(uid));
     fetchQuality();
     ASSERT_TRUE(controller.StartRecord(kUser, uid));
+    ASSERT_TRUE(controller.StartScheduleRecord(kUser, uid));
     ASSERT_TRUE(recordedFor(*controller.GetRecord(uid), 1000));
+    ASSERT_TRUE(recordedFor(*controller.GetScheduleRecord(uid), 1000));
+    ASSERT_TRUE(controller.StopRecord(uid));
     ASSERT_TRUE(controller.DelSession(uid));
     EXPECT_EQ(controller.GetRecord(uid), nullptr);
+    EXPECT_EQ(controller.GetScheduleRecord(uid), nullptr);
     const QStringList files = recordtest::aviFiles(tree.videoFolder(kCameraName));
-    ASSERT_EQ(files.size(), 1);
-    const recordtest::FileFacts facts = recordtest::readFile(files.front());
-    // The index, written at the close, gives the duration.
-    EXPECT_GE(facts.duration, 0.9);
+    ASSERT_EQ(files.size(), 2);
+    for (const QString& file : files) {
+        EXPECT_TRUE(record::IsCompleteAvi(file)) << qPrintable(file);
+        // The index, written at the close, gives the duration.
+        EXPECT_GE(recordtest::readFile(file).duration, 0.9) << qPrintable(file);
+    }
 }
 
 // ---- Remote playback of the camera's card ----

@@ -11,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <algorithm>
+#include <atomic>
+#include <functional>
 #include <mutex>
+#include <thread>
 
 using namespace recordtest;
 
@@ -328,6 +333,118 @@ TEST_F(RecordThreadTest, TheCameraNameStaysOneFolderInsideTheSaveDirectory) {
               5);
     EXPECT_FALSE(QDir(tree.root() + QStringLiteral("/escape")).exists());
     EXPECT_FALSE(QDir(tree.root() + QStringLiteral("/temp/video")).exists());
+}
+
+// Recorders of a gated test: the gate opens before they go, whichever way the test ends.
+struct GatedRecorders {
+    FinishGate& gate;
+    std::vector<std::unique_ptr<RecordThread>> list;
+    ~GatedRecorders() {
+        gate.Open();
+        list.clear();
+    }
+};
+
+// A network drop stops every camera's recording at once: each stop returns while its file is
+// still being finished, the files are finished side by side, and each recorder says when its
+// file is complete.
+TEST_F(RecordThreadTest, StopsWithoutWaitingAndAnnouncesEachCompleteFile) {
+    constexpr int kCameras = 4;
+    FinishGate gate;
+    GatedRecorders recorders{gate, {}};
+    std::vector<std::shared_ptr<std::atomic<int>>> finished;
+    const auto video = videoFrames(78, 320, 240, 25, 1.0);
+    const auto audio = audioFrames(1.0);
+    for (int i = 0; i < kCameras; ++i) {
+        recorders.list.push_back(startRecorder(QStringLiteral("cam%1").arg(i), 2, 25));
+        finished.push_back(CountFinished(*recorders.list.back()));
+        feed(*recorders.list.back(), video, audio);
+    }
+    for (auto& recorder : recorders.list) {
+        ASSERT_TRUE(waitDrained(*recorder));
+    }
+    for (auto& recorder : recorders.list) {
+        recorder->StopRecord(false);
+        EXPECT_FALSE(recorder->IsRecording());
+    }
+    // All of them are inside the finishing step together: no stop waited for its file.
+    ASSERT_TRUE(gate.WaitHeld(kCameras));
+    for (int i = 0; i < kCameras; ++i) {
+        const QStringList files = aviFiles(tree.videoFolder(QStringLiteral("cam%1").arg(i)));
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_FALSE(record::IsCompleteAvi(files[0])) << "still being written";
+        EXPECT_EQ(finished[i]->load(), 0);
+    }
+
+    gate.Open();
+    for (int i = 0; i < kCameras; ++i) {
+        ASSERT_TRUE(WaitFor([&] { return finished[i]->load() == 1; })) << i;
+        const QStringList files = aviFiles(tree.videoFolder(QStringLiteral("cam%1").arg(i)));
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_TRUE(record::IsCompleteAvi(files[0]));
+        const FileFacts facts = readFile(files[0]);
+        ASSERT_TRUE(facts.opened);
+        EXPECT_EQ(facts.videoPackets, static_cast<int64_t>(video.size()));
+        EXPECT_NEAR(facts.duration, 1.0, 0.1);
+    }
+}
+
+// The schedule may start a camera again the second after it stopped: the start does not wait
+// for the previous file, which is finished first; the new recording goes into a file of its own.
+TEST_F(RecordThreadTest, AStartWhileTheLastFileIsFinishingRecordsIntoANewFile) {
+    FinishGate gate;
+    GatedRecorders recorders{gate, {}};
+    recorders.list.push_back(startRecorder(QStringLiteral("cam"), 2, 25, false));
+    RecordThread& recorder = *recorders.list.back();
+    const auto finished = CountFinished(recorder);
+    const auto first = videoFrames(79, 320, 240, 25, 1.0);
+    feed(recorder, first, {});
+    ASSERT_TRUE(waitDrained(recorder));
+    recorder.StopRecord(false);
+    ASSERT_TRUE(gate.WaitHeld(1));
+
+    recorder.StartRecord();
+    EXPECT_TRUE(recorder.IsRecording());
+    const auto second = videoFrames(79, 320, 240, 25, 0.5, 5000);
+    feed(recorder, second, {});
+    gate.Open();
+    ASSERT_TRUE(WaitFor([&] { return finished->load() == 1; }));
+    ASSERT_TRUE(waitDrained(recorder));
+    recorder.StopRecord(true);
+    EXPECT_EQ(finished->load(), 2);
+
+    const QStringList files = aviFiles(tree.videoFolder(QStringLiteral("cam")));
+    ASSERT_EQ(files.size(), 2);
+    int64_t packets[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(record::IsCompleteAvi(files[i])) << qPrintable(files[i]);
+        packets[i] = readFile(files[i]).videoPackets;
+    }
+    // Names are times to the second; the order of the two on the disk is not the point.
+    std::sort(std::begin(packets), std::end(packets));
+    EXPECT_EQ(packets[0], static_cast<int64_t>(second.size()));
+    EXPECT_EQ(packets[1], static_cast<int64_t>(first.size()));
+}
+
+// A start at once after the stop, before the writer has even seen the stop, still ends the first
+// file and opens another (whose free space is checked again).
+TEST_F(RecordThreadTest, AStartRightAfterAStopStillEndsTheFile) {
+    auto recorder = startRecorder(QStringLiteral("cam"), 2, 25, false);
+    const auto finished = CountFinished(*recorder);
+    for (int round = 0; round < 3; ++round) {
+        feed(*recorder, videoFrames(79, 320, 240, 25, 0.2, round * 1000), {});
+        ASSERT_TRUE(waitDrained(*recorder));
+        ASSERT_TRUE(WaitFor([&] { return !aviFiles(tree.videoFolder(QStringLiteral("cam"))).isEmpty(); }));
+        recorder->StopRecord(false);
+        recorder->StartRecord();
+        ASSERT_TRUE(WaitFor([&] { return finished->load() == round + 1; })) << round;
+    }
+    recorder->StopRecord(true);
+    const QStringList files = aviFiles(tree.videoFolder(QStringLiteral("cam")));
+    EXPECT_EQ(files.size(), 3);
+    for (const QString& file : files) {
+        EXPECT_TRUE(record::IsCompleteAvi(file)) << qPrintable(file);
+    }
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "GuiTestSupport.h"
 
 #include "AccountThread.h"
+#include "AlarmCenter.h"
+#include "AlarmMsgDlg.h"
 #include "DayTimeline.h"
 #include "EventListModel.h"
 #include "FileBrowseDlg.h"
@@ -24,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -70,7 +73,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return session().IsConnected(uid); }, 10000));
         browser = new FileBrowseDlg;
         browser->InitWindow();
-        browser->AddDevice(uid, cameraName);
+        browser->AddDevice(CameraUid(uid), cameraName);
         browser->show();
     }
     void TearDown() override {
@@ -277,9 +280,22 @@ QString RecordThroughTheLibrary(Linkvane& session, const QString& uid, int milli
     return recorded ? QStringLiteral("ok") : QString();
 }
 
+// Stops the recording as the live view does; the file is finished on the recorder's thread,
+// which says when it is complete.
+bool StopRecordingAndWait(Linkvane& session, const QString& uid) {
+    RecordThread* recorder = session.GetRecord(uid);
+    if (!recorder) {
+        return false;
+    }
+    bool finished = false;
+    QObject context;
+    QObject::connect(recorder, &RecordThread::RecordFinished, &context, [&] { finished = true; });
+    return session.StopRecord(uid) && QTest::qWaitFor([&] { return finished; }, 10000);
+}
+
 TEST_F(FileBrowse, LocalRecordingIsListedUnderItsDayAndPlaysPausesSeeksAndOpensItsFolder) {
     ASSERT_FALSE(RecordThroughTheLibrary(session(), uid, 2500).isEmpty());
-    ASSERT_TRUE(session().StopRecord(uid));
+    ASSERT_TRUE(StopRecordingAndWait(session(), uid));
     ASSERT_TRUE(session().StopRecvFrame(uid));
 
     Query(1);
@@ -344,7 +360,7 @@ TEST_F(FileBrowse, LocalRecordingIsListedUnderItsDayAndPlaysPausesSeeksAndOpensI
 
 TEST_F(FileBrowse, PauseHoldsTheRecordingWhereItIsAndStopPutsTheBarBack) {
     ASSERT_FALSE(RecordThroughTheLibrary(session(), uid, 6000).isEmpty());
-    ASSERT_TRUE(session().StopRecord(uid));
+    ASSERT_TRUE(StopRecordingAndWait(session(), uid));
     ASSERT_TRUE(session().StopRecvFrame(uid));
     Query(1);
     ASSERT_EQ(RowCount(), 1);
@@ -384,7 +400,7 @@ TEST_F(FileBrowse, PauseHoldsTheRecordingWhereItIsAndStopPutsTheBarBack) {
 
 TEST_F(FileBrowse, TheFirstQueryOfAllVideosListsTheLocalRecordingBesideTheCards) {
     ASSERT_FALSE(RecordThroughTheLibrary(session(), uid, 1500).isEmpty());
-    ASSERT_TRUE(session().StopRecord(uid));
+    ASSERT_TRUE(StopRecordingAndWait(session(), uid));
     ASSERT_TRUE(session().StopRecvFrame(uid));
     Query(0);
     const QList<Event> listed = browser->Events(uid);
@@ -418,7 +434,7 @@ QStringList OpenFiles() {
 TEST_F(FileBrowse, PausingOneRecordingThenPlayingAnotherPlaysTheOther) {
     for (int i = 0; i < 2; ++i) {
         ASSERT_FALSE(RecordThroughTheLibrary(session(), uid, 1500).isEmpty());
-        ASSERT_TRUE(session().StopRecord(uid));
+        ASSERT_TRUE(StopRecordingAndWait(session(), uid));
     }
     ASSERT_TRUE(session().StopRecvFrame(uid));
     Query(1);
@@ -492,7 +508,7 @@ TEST_F(FileBrowse, InterruptedRecordingIsRepairedInTheBackgroundWhileTheOneBeing
     delete browser.data();
     browser = new FileBrowseDlg;
     browser->InitWindow();
-    browser->AddDevice(uid, QStringLiteral("killed"));
+    browser->AddDevice(CameraUid(uid), QStringLiteral("killed"));
     browser->show();
     ASSERT_TRUE(session().UpdateSession(uid, QStringLiteral("killed"), cameras.Password(0)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return session().IsConnected(uid); }, 10000));
@@ -544,7 +560,7 @@ TEST_F(FileBrowse, InterruptedRecordingIsRepairedInTheBackgroundWhileTheOneBeing
     child<QSlider>("play_progress")->setValue(600);
     browser->OnSliderReleased();
     ASSERT_TRUE(QTest::qWaitFor([&] { return child<QSlider>("play_progress")->value() >= 600; }, 5000));
-    ASSERT_TRUE(session().StopRecord(uid));
+    ASSERT_TRUE(StopRecordingAndWait(session(), uid));
 }
 
 // Holds a repair after its first packet until released; releases it and removes itself however
@@ -594,7 +610,7 @@ TEST_F(FileBrowse, ClosingTheWindowStopsItsRepairAndLeavesNoFileHalfReplaced) {
     const auto open = [&] {
         browser = new FileBrowseDlg;
         browser->InitWindow();
-        browser->AddDevice(uid, QStringLiteral("killed"));
+        browser->AddDevice(CameraUid(uid), QStringLiteral("killed"));
         browser->show();
     };
     open();
@@ -707,7 +723,7 @@ TEST_F(FileBrowse, DaysReadInTheChosenLanguageAndFitTheirBox) {
         ASSERT_TRUE(language.Loaded());
         browser = new FileBrowseDlg;
         browser->InitWindow();
-        browser->AddDevice(uid, cameraName);
+        browser->AddDevice(CameraUid(uid), cameraName);
         browser->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(browser));
         Query(1, start, end);
@@ -731,12 +747,92 @@ TEST_F(FileBrowse, DaysReadInTheChosenLanguageAndFitTheirBox) {
     }
 }
 
+// The alarm window and the day strip ask the same camera at the same time; answers name no
+// query, yet each gets its own: the strip's day does not replace the alarm window's events, and
+// the window's days do not reach the strip.
+TEST_F(FileBrowse, TheAlarmWindowAndTheDayStripEachGetTheirOwnAnswer) {
+    const QDate today = QDate::currentDate();
+    const QDateTime morning(today, QTime(9, 30));
+    const QDateTime evening(today, QTime(21, 0));
+    const QDateTime dayBeforeNoon(today.addDays(-1), QTime(12, 0));
+    const QDateTime twoDaysBefore(today.addDays(-2), QTime(8, 0));
+    for (const QDateTime& time : {morning, evening, dayBeforeNoon, twoDaysBefore}) {
+        cameras.Camera(0).addPastEvent(3, static_cast<uint32_t>(time.toSecsSinceEpoch()));
+    }
+    AlarmCenter* center = program.Init().GetAlarmCenter();
+    ASSERT_NE(center, nullptr);
+    center->SetCamera(CameraUid(uid), cameraName);
+    auto alarms = std::make_unique<AlarmMsgDlg>(center);
+    alarms->setAttribute(Qt::WA_DeleteOnClose, false);
+    alarms->InitWindow();
+    alarms->show();
+    alarms->StartDate()->setDate(today.addDays(-2));
+    alarms->EndDate()->setDate(today);
+
+    Query(1, today.addDays(-1), today);
+    DayTimeline* strip = browser->Timeline();
+    auto* filter = browser->findChildren<QComboBox*>().last();
+    ASSERT_EQ(filter->count(), 3);
+    // Both ask while the other's answer is still coming.
+    filter->setCurrentIndex(1); // the day before
+    alarms->QueryButton()->click();
+    filter->setCurrentIndex(2); // today
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alarms->QueryButton()->isEnabled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip->Alarms() == QList<QDateTime>{morning, evening}; }, 10000))
+        << "the strip shows " << strip->Alarms().size() << " alarms";
+    EXPECT_EQ(center->Store().Count(uid), 4u) << "the window's three days, not the strip's one";
+    const AlarmPage page = center->Store().Page(uid, 1);
+    ASSERT_EQ(page.events.size(), 4);
+    EXPECT_EQ(page.events.last().time, static_cast<uint32_t>(twoDaysBefore.toSecsSinceEpoch()));
+    EXPECT_EQ(alarms->EventList()->count(), 4);
+
+    // Asked again: the strip's later answers leave the window's events alone.
+    filter->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip->Alarms() == QList<QDateTime>{dayBeforeNoon}; }, 10000));
+    EXPECT_EQ(center->Store().Count(uid), 4u);
+}
+
+// A camera is asked one alarm query at a time; one that stops answering and goes away ends every
+// query waiting for it, and once it is back it is asked again.
+TEST_F(FileBrowse, ACameraThatGoesAwayEndsEveryAlarmQueryWaitingForIt) {
+    AlarmCenter* center = program.Init().GetAlarmCenter();
+    ASSERT_NE(center, nullptr);
+    const QDate today = QDate::currentDate();
+    const QDateTime noon(today, QTime(12, 0));
+    cameras.Camera(0).addPastEvent(1, static_cast<uint32_t>(noon.toSecsSinceEpoch()));
+    const AlarmQueryRange range = MakeAlarmQueryRange(today, today);
+    QSignalSpy answers(center, &AlarmCenter::AlarmListAnswered);
+
+    cameras.Camera(0).misbehaviour().silent = true;
+    const quint64 first = center->Query(CameraUid(uid), range.start, range.end, AlarmCenter::Use::AnswerOnly);
+    const quint64 second = center->Query(CameraUid(uid), range.start, range.end, AlarmCenter::Use::AnswerOnly);
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    EXPECT_TRUE(center->IsPending(first));
+    EXPECT_TRUE(center->IsPending(second));
+    cameras.Camera(0).dropSessions();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.count() == 2; }, 15000));
+    EXPECT_EQ(answers.at(0).at(0).toULongLong(), first);
+    EXPECT_EQ(answers.at(1).at(0).toULongLong(), second);
+    EXPECT_FALSE(answers.at(0).at(3).toBool()) << "no complete answer came";
+    EXPECT_FALSE(center->IsPending(first));
+    EXPECT_EQ(center->Query(CameraUid(QStringLiteral("NOSUCHCAMERA")), range.start, range.end, AlarmCenter::Use::AnswerOnly), 0u);
+
+    cameras.Camera(0).misbehaviour().silent = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session().IsConnected(uid); }, 30000));
+    const quint64 third = center->Query(CameraUid(uid), range.start, range.end, AlarmCenter::Use::AnswerOnly);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.count() == 3; }, 10000));
+    EXPECT_EQ(answers.at(2).at(0).toULongLong(), third);
+    EXPECT_TRUE(answers.at(2).at(3).toBool());
+    EXPECT_EQ(answers.at(2).at(2).value<QList<AlarmEvent>>().size(), 1);
+}
+
 TEST_F(FileBrowse, ScreenshotInGerman) {
     delete browser.data();
     ChosenLanguage german(QStringLiteral("de"));
     browser = new FileBrowseDlg;
     browser->InitWindow();
-    browser->AddDevice(uid, cameraName);
+    browser->AddDevice(CameraUid(uid), cameraName);
     browser->show();
     const QDateTime alarm(QDate::currentDate(), QTime(10, 0));
     cameras.Camera(0).addPastEvent(1, static_cast<uint32_t>(alarm.toSecsSinceEpoch()));

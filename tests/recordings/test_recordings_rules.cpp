@@ -1,7 +1,6 @@
 // The plain rules of the recordings browser: speed steps, the query's day range, the gathering of
 // a card's answer and where the playback view puts a picture.
 
-#include "AlarmListCollector.h"
 #include "CardListCollector.h"
 #include "Event.h"
 #include "PlaybackGeometry.h"
@@ -94,80 +93,6 @@ TEST(CardListCollector, TakesOnlyPendingInRangeAndNew) {
     SMsgAVIoctrlListEventResp overfull = Message({a}, true);
     overfull.count = 200;
     EXPECT_EQ(collector.Take(uid, overfull).entries.size(), 1);
-}
-
-SMsgAVIoctrlAlarmListResp Alarms(std::initializer_list<QDateTime> times, bool end, uint8_t index) {
-    SMsgAVIoctrlAlarmListResp message;
-    message.index = index;
-    message.endflag = end ? 1 : 0;
-    for (const QDateTime& time : times) {
-        message.entries[message.count++] = SAlarmEntry{static_cast<uint32_t>(time.toSecsSinceEpoch()), 1};
-    }
-    return message;
-}
-
-TEST(AlarmListCollector, KeepsTheQueriedDaysOfOneAnswer) {
-    const QString uid = QStringLiteral("UID1");
-    const QDate day(2024, 3, 10);
-    const QueryRange range = QueryRange::FromChosen(day, day);
-    const QDateTime midnight(day, QTime(0, 0));
-    const QDateTime noon(day, QTime(12, 0));
-    const QDateTime lastSecond(day, QTime(23, 59, 59));
-    const QDateTime dayBefore = midnight.addSecs(-1);
-    const QDateTime dayAfter = midnight.addDays(1);
-
-    const SMsgAVIoctrlListAlarmReq request = AlarmListCollector::Request(range);
-    EXPECT_EQ(request.start, midnight.toSecsSinceEpoch());
-    EXPECT_EQ(request.end, dayAfter.toSecsSinceEpoch());
-    EXPECT_EQ(request.reserved, 0u);
-
-    struct Case {
-        const char* name;
-        QList<SMsgAVIoctrlAlarmListResp> messages;
-        QList<QDateTime> kept; // after the last message; none when the answer is not finished
-        bool finished;
-    };
-    const QList<Case> cases = {
-        {"one message; the days around it dropped",
-         {Alarms({dayBefore, noon, midnight, dayAfter, lastSecond}, true, 0)}, {midnight, noon, lastSecond}, true},
-        {"two messages, a moment repeated", {Alarms({noon, midnight}, false, 0), Alarms({noon}, true, 1)},
-         {midnight, noon}, true},
-        {"a new answer begins: the first one's alarms go",
-         {Alarms({noon}, false, 0), Alarms({lastSecond}, true, 0)}, {lastSecond}, true},
-        {"an empty message ends it", {Alarms({noon}, false, 0), Alarms({}, false, 1)}, {noon}, true},
-        {"no end yet", {Alarms({noon}, false, 0)}, {}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        AlarmListCollector collector;
-        collector.Begin(uid, range);
-        AlarmListCollector::Taken taken;
-        for (const SMsgAVIoctrlAlarmListResp& message : c.messages) {
-            taken = collector.Take(uid, message);
-            EXPECT_TRUE(taken.accepted);
-        }
-        EXPECT_EQ(taken.finished, c.finished);
-        EXPECT_EQ(taken.alarms, c.kept);
-        EXPECT_EQ(collector.IsPending(uid), !c.finished);
-    }
-
-    // Only while a query of that camera is pending: not before, not for another camera, not after
-    // its end, not after it was called off.
-    AlarmListCollector collector;
-    EXPECT_FALSE(collector.Take(uid, Alarms({noon}, true, 0)).accepted);
-    collector.Begin(uid, range);
-    EXPECT_FALSE(collector.Take(QStringLiteral("UID2"), Alarms({noon}, true, 0)).accepted);
-    EXPECT_TRUE(collector.Take(uid, Alarms({noon}, true, 0)).finished);
-    EXPECT_FALSE(collector.Take(uid, Alarms({noon}, true, 0)).accepted);
-    collector.Begin(uid, range);
-    collector.Cancel(uid);
-    EXPECT_FALSE(collector.Take(uid, Alarms({noon}, true, 0)).accepted);
-
-    // A count beyond the message's room is not believed.
-    collector.Begin(uid, range);
-    SMsgAVIoctrlAlarmListResp overfull = Alarms({noon}, true, 0);
-    overfull.count = 255;
-    EXPECT_EQ(collector.Take(uid, overfull).alarms, QList<QDateTime>{noon});
 }
 
 TEST(PlaybackGeometry, PlacesPictures) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers shared by the session library's tests: what the library logs, what a session thread
-// announces, and the Qt application the threads need.
+// announces, a gate that holds the thread starter's worker, and the Qt application the threads need.
 
 #include "SessionThread.h"
 
@@ -64,6 +64,44 @@ private:
     std::condition_variable m_changed;
     std::vector<Entry> m_entries;
 };
+
+// Holds the starter's worker inside a start until the test lets it go, so that what is posted
+// meanwhile is certainly queued.
+class Gate {
+public:
+    // A start that enters the gate and waits there.
+    std::function<void()> Hold() {
+        return [this] {
+            std::unique_lock lock(m_lock);
+            m_entered = true;
+            m_changed.notify_all();
+            // Bounded so that a broken starter fails the test instead of hanging it.
+            m_changed.wait_for(lock, 60s, [this] { return m_open; });
+            m_left = true;
+        };
+    }
+    bool WaitEntered() {
+        std::unique_lock lock(m_lock);
+        return m_changed.wait_for(lock, 30s, [this] { return m_entered; });
+    }
+    void Open() {
+        std::lock_guard lock(m_lock);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    bool Left() const {
+        std::lock_guard lock(m_lock);
+        return m_left;
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_entered = false;
+    bool m_open = false;
+    bool m_left = false;
+};
+
 
 // Sends the P2P layer's settings through its environment variables (the controller reads them
 // at Initialize), keeping every packet on loopback.

@@ -8,6 +8,7 @@
 #include "SessionCaches.h"
 #include "SessionTestSupport.h"
 #include "SessionThread.h"
+#include "ThreadStarter.h"
 
 #include "Emulator.h"
 
@@ -25,6 +26,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <new>
 #include <mutex>
 #include <thread>
 
@@ -32,6 +35,7 @@ namespace {
 
 using namespace sessiontest;
 using Status = SessionThread::Status;
+using sessiontest::Gate;
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -453,6 +457,39 @@ TEST_F(SessionCamsim, DelSessionReturnsPromptlyFromEveryBlockingState) {
         EXPECT_LT(SecondsSince(start), 1.0);
         EXPECT_EQ(m_lv->GetSession(uid), nullptr);
         Stop();
+    }
+}
+
+// The starter keys a start on the thread object. A camera thread deleted while its start was
+// queued, and a new one built at the very same address, as the allocator may well do for a camera
+// deleted and added again: the new one is started and comes online.
+TEST_F(SessionCamsim, ThreadAtTheAddressOfOneWhoseStartWasCancelledComesOnline) {
+    StartEmulator({CameraWithPassword("pw")});
+    Start();
+    const QString uid = Q(Camera().uid());
+    Gate gate;
+    ThreadStarter starter;
+    // Opened on every way out, so that the starter's worker is never left inside the gate.
+    const std::unique_ptr<Gate, void (*)(Gate*)> openOnExit(&gate, [](Gate* g) { g->Open(); });
+    starter.Post(&gate, gate.Hold());
+    ASSERT_TRUE(gate.WaitEntered());
+
+    alignas(SessionThread) unsigned char storage[sizeof(SessionThread)];
+    auto* first = new (storage) SessionThread(uid, QStringLiteral("pw"), &starter);
+    first->StartSession();
+    EXPECT_EQ(starter.Pending(), 1u);
+    first->~SessionThread();
+    EXPECT_EQ(starter.Pending(), 0u);
+
+    auto* second = new (storage) SessionThread(uid, QStringLiteral("pw"), &starter);
+    EXPECT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    {
+        StatusRecorder statuses(second);
+        second->StartSession();
+        EXPECT_EQ(starter.Pending(), 1u);
+        gate.Open();
+        EXPECT_TRUE(statuses.WaitForStatus(Status::Status_Online, 10s));
+        second->~SessionThread();
     }
 }
 

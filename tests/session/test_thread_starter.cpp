@@ -3,6 +3,7 @@
 // are still queued.
 
 #include "Linkvane.h"
+#include "SessionTestSupport.h"
 #include "SessionThread.h"
 #include "ThreadStarter.h"
 
@@ -23,43 +24,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// Holds the starter's worker inside a start until the test lets it go, so that what is posted
-// meanwhile is certainly queued.
-class Gate {
-public:
-    // A start that enters the gate and waits there.
-    std::function<void()> Hold() {
-        return [this] {
-            std::unique_lock lock(m_lock);
-            m_entered = true;
-            m_changed.notify_all();
-            // Bounded so that a broken starter fails the test instead of hanging it.
-            m_changed.wait_for(lock, 60s, [this] { return m_open; });
-            m_left = true;
-        };
-    }
-    bool WaitEntered() {
-        std::unique_lock lock(m_lock);
-        return m_changed.wait_for(lock, 30s, [this] { return m_entered; });
-    }
-    void Open() {
-        std::lock_guard lock(m_lock);
-        m_open = true;
-        m_changed.notify_all();
-    }
-    bool Left() const {
-        std::lock_guard lock(m_lock);
-        return m_left;
-    }
-
-private:
-    mutable std::mutex m_lock;
-    std::condition_variable m_changed;
-    bool m_entered = false;
-    bool m_open = false;
-    bool m_left = false;
-};
+using sessiontest::Gate;
 
 // Counts the runs of the test threads' bodies.
 class Runs {
@@ -169,6 +134,10 @@ TEST(ThreadStarter, CancelTakesAQueuedStartBackAndWaitsForTheOneRunning) {
     // A queued key does not wait for the start that runs.
     starter.Cancel(&queued);
     EXPECT_EQ(starter.Pending(), 1u);
+    // Nothing of the key stays behind: a new start of it (a new object at the same address) queues.
+    std::atomic<bool> requeuedRan{false};
+    starter.Post(&queued, [&] { requeuedRan = true; });
+    EXPECT_EQ(starter.Pending(), 2u);
 
     std::atomic<bool> cancelling{false};
     bool leftWhenCancelReturned = false;
@@ -182,7 +151,7 @@ TEST(ThreadStarter, CancelTakesAQueuedStartBackAndWaitsForTheOneRunning) {
     canceller.join();
     EXPECT_TRUE(leftWhenCancelReturned) << "Cancel returned while the key's start still ran";
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return afterRan.load(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return afterRan.load() && requeuedRan.load(); }, 30000));
     EXPECT_FALSE(queuedRan.load());
 }
 

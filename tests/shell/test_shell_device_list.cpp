@@ -92,11 +92,11 @@ TEST(LocalDeviceList, SaveUpdatesTheCameraInPlaceOrAppendsIt) {
     writeList({QStringLiteral("AAA"), QStringLiteral("BBB")});
     {
         QSettings settings(deviceListPath(), QSettings::IniFormat);
-        LocalDeviceList::Save(settings, QStringLiteral("BBB"), QStringLiteral("Garden"),
-                              QStringLiteral("new"));
-        LocalDeviceList::Save(settings, QStringLiteral("CCC"), QStringLiteral("Door"),
-                              QStringLiteral("door-pw"));
-        LocalDeviceList::Save(settings, QStringLiteral("bbb"), QStringLiteral("Case differs"), QString());
+        LocalDeviceList::Save(settings, CameraUid(QStringLiteral("BBB")), QStringLiteral("Garden"),
+                              CameraPassword(QStringLiteral("new")));
+        LocalDeviceList::Save(settings, CameraUid(QStringLiteral("CCC")), QStringLiteral("Door"),
+                              CameraPassword(QStringLiteral("door-pw")));
+        LocalDeviceList::Save(settings, CameraUid(QStringLiteral("bbb")), QStringLiteral("Case differs"), CameraPassword(QString()));
     }
     const OnDisk disk = readBack();
     EXPECT_EQ(disk.groups, 4);
@@ -115,7 +115,7 @@ TEST(LocalDeviceList, SaveIntoAnEmptyFileCreatesTheUserFolder) {
     ASSERT_FALSE(QFileInfo::exists(SettingsPaths::UserDir(QStringLiteral("Local mode"))));
     {
         QSettings settings(deviceListPath(), QSettings::IniFormat);
-        LocalDeviceList::Save(settings, QStringLiteral("AAA"), QStringLiteral("Hall"), QStringLiteral("pw"));
+        LocalDeviceList::Save(settings, CameraUid(QStringLiteral("AAA")), QStringLiteral("Hall"), CameraPassword(QStringLiteral("pw")));
     }
     const OnDisk disk = readBack();
     EXPECT_EQ(disk.groups, 1);
@@ -141,7 +141,7 @@ TEST(LocalDeviceList, DeleteMovesHigherGroupsDown) {
         writeList(c.before);
         {
             QSettings settings(deviceListPath(), QSettings::IniFormat);
-            EXPECT_TRUE(LocalDeviceList::Delete(settings, c.uid)) << c.what;
+            EXPECT_TRUE(LocalDeviceList::Delete(settings, CameraUid(c.uid))) << c.what;
         }
         const OnDisk disk = readBack();
         EXPECT_EQ(disk.groups, c.after.size()) << c.what;
@@ -161,7 +161,7 @@ TEST(LocalDeviceList, DeleteOfAnUnknownCameraChangesNothing) {
     writeList({QStringLiteral("A"), QStringLiteral("B")});
     {
         QSettings settings(deviceListPath(), QSettings::IniFormat);
-        EXPECT_FALSE(LocalDeviceList::Delete(settings, QStringLiteral("Z")));
+        EXPECT_FALSE(LocalDeviceList::Delete(settings, CameraUid(QStringLiteral("Z"))));
     }
     EXPECT_EQ(readBack().uids, (QStringList{"A", "B"}));
 }
@@ -178,7 +178,7 @@ TEST(LocalDeviceList, DeleteRewritesMovedLegacyPasswordsSealed) {
     }
     {
         QSettings settings(deviceListPath(), QSettings::IniFormat);
-        ASSERT_TRUE(LocalDeviceList::Delete(settings, QStringLiteral("A")));
+        ASSERT_TRUE(LocalDeviceList::Delete(settings, CameraUid(QStringLiteral("A"))));
     }
     QSettings raw(deviceListPath(), QSettings::IniFormat);
     EXPECT_TRUE(PasswordForm::IsSealed(raw.value(QStringLiteral("group1/password")).toString()));

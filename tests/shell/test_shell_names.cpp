@@ -87,7 +87,7 @@ TEST(DeviceAttribute, FieldsAreCutTo256BytesAndAlwaysTerminated) {
     std::memset(&record, 'x', sizeof record);
     // 'a' then two-byte characters: byte 256 falls inside a character, which must not be split.
     const QString longName = QStringLiteral("a") + QString(200, QChar(0x00E9));
-    FillDeviceAttribute(record, longName, QString(300, QLatin1Char('U')), QStringLiteral("pw"));
+    FillDeviceAttribute(record, longName, CameraUid(QString(300, QLatin1Char('U'))), CameraPassword(QStringLiteral("pw")));
 
     EXPECT_EQ(std::strlen(record.name), 255u);
     EXPECT_EQ(QString::fromUtf8(record.name), QStringLiteral("a") + QString(127, QChar(0x00E9)));

@@ -145,11 +145,14 @@ TEST_F(SystemSet, ANewRecordingFolderTakesTheNextRecordingAndTheBrowserListsIt) 
     QObject::connect(session.GetRecord(uid), &RecordThread::ChangedTimeAndSize, &context,
                      [&](const QString&, int time, int) { reached = time; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return reached >= 1000; }, 10000));
+    bool finished = false;
+    QObject::connect(session.GetRecord(uid), &RecordThread::RecordFinished, &context, [&] { finished = true; });
     ASSERT_TRUE(session.StopRecord(uid));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 10000)) << "the recording was not finished";
 
     QPointer<FileBrowseDlg> browser = new FileBrowseDlg;
     browser->InitWindow();
-    browser->AddDevice(uid, cameras.Name(0));
+    browser->AddDevice(CameraUid(uid), cameras.Name(0));
     browser->show();
     browser->findChild<QComboBox*>(QStringLiteral("video_type"))->setCurrentIndex(1);
     QSignalSpy listed(browser.data(), &FileBrowseDlg::LocalListed);

@@ -91,7 +91,7 @@ protected:
 
     // Opens the camera and waits until its tile shows pictures and its replies are in.
     VideoWidget* OpenPlaying(std::size_t i) {
-        window->OpenVideo(Uid(i), cameras.Name(i));
+        window->OpenVideo(CameraUid(Uid(i)), cameras.Name(i));
         VideoWidget* tile = window->Tabs()->FindVideo(Uid(i));
         EXPECT_NE(tile, nullptr);
         if (!tile) {
@@ -141,7 +141,7 @@ TEST_F(VideoSession, OpensACameraPlayingAndASecondOpenChangesNothing) {
     EXPECT_EQ(window->findChild<QLabel*>("device_name")->text(), cameras.Name(0));
     const int tabs = window->Tabs()->count();
     const std::size_t starts = Count(0, IoVideoStart);
-    window->OpenVideo(Uid(0), cameras.Name(0));
+    window->OpenVideo(CameraUid(Uid(0)), cameras.Name(0));
     EXPECT_EQ(window->Tabs()->count(), tabs);
     EXPECT_EQ(Count(0, IoVideoStart), starts);
     EXPECT_EQ(window->Tabs()->FindVideo(Uid(0)), tile);
@@ -165,7 +165,7 @@ TEST_F(VideoSession, AnOpenedCameraIsCurrentAndPlaysWhileAnotherWindowIsActive) 
     list.activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &list; }, 5000));
 
-    window->OpenVideo(Uid(1), cameras.Name(1));
+    window->OpenVideo(CameraUid(Uid(1)), cameras.Name(1));
     VideoWidget* second = window->Tabs()->FindVideo(Uid(1));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(window->Tabs()->GetCurrentVideo(), second);
@@ -280,7 +280,8 @@ TEST_F(VideoSession, SnapshotsAreFiledUnderTheSnappedCameraAndNeverReplaced) {
 
 TEST_F(VideoSession, PadAndPresetsMoveTheCameraThatWasPressed) {
     MakeWindow();
-    ASSERT_NE(OpenPlaying(0), nullptr);
+    VideoWidget* tile = OpenPlaying(0);
+    ASSERT_NE(tile, nullptr);
     auto* pad = window->findChild<VideoPtzWidget*>("ptz_widget");
     ASSERT_NE(pad, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pad->isEnabled(); }, 5000)) << "pan/tilt never offered";
@@ -294,6 +295,12 @@ TEST_F(VideoSession, PadAndPresetsMoveTheCameraThatWasPressed) {
     // Preset 2 stores this position; after a move, going to it comes back here.
     auto* presets = window->findChild<PresetPointComboBox*>("preset_point");
     ASSERT_NE(presets, nullptr);
+    // Hovering a preset without a picture shows the default one; the preview keeps what it read,
+    // yet a picture saved for the preset replaces it at once.
+    const QSize defaultSize = QImage(program.Path("styles/default/images/session_dlg_default_pic.png")).size();
+    ASSERT_FALSE(defaultSize.isEmpty());
+    window->OnPreviewPresetPoint(2);
+    EXPECT_EQ(tile->Thumbnail().size(), defaultSize);
     window->OnUpdatePresetPoint(2, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Count(0, IoPtzCommand) == 3; }, 5000));
     const QString picture = program.Path("temp/PresetPoint/" + Uid(0) + "_2.png");
@@ -302,6 +309,13 @@ TEST_F(VideoSession, PadAndPresetsMoveTheCameraThatWasPressed) {
         return !QSettings(program.Path("conf/video_session.ini"), QSettings::IniFormat)
                     .value(Uid(0) + "/PresetPoint2").toString().isEmpty();
     }, 5000));
+    const QSize savedSize = QImage(picture).size();
+    ASSERT_NE(savedSize, defaultSize);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->Thumbnail().size() == savedSize; }, 5000));
+    window->OnPreviewPresetPoint(-1);
+    EXPECT_TRUE(tile->Thumbnail().isNull());
+    window->OnPreviewPresetPoint(2);
+    EXPECT_EQ(tile->Thumbnail().size(), savedSize);
     const auto stored = cameras.Camera(0).ptzPosition();
     QTest::mousePress(pad, Qt::LeftButton, {}, {120, 66});
     ASSERT_TRUE(QTest::qWaitFor([&] { return cameras.Camera(0).ptzPosition().pan != stored.pan; }, 5000));
@@ -315,6 +329,7 @@ TEST_F(VideoSession, PadAndPresetsMoveTheCameraThatWasPressed) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Count(0, IoPtzCommand) == 7; }, 5000));
     EXPECT_TRUE(QSettings(program.Path("conf/video_session.ini"), QSettings::IniFormat)
                     .value(Uid(0) + "/PresetPoint2").toString().isEmpty());
+    EXPECT_EQ(tile->Thumbnail().size(), defaultSize) << "a cleared preset shows the default picture again";
 
     // A move whose camera loses the focus before the release still stops that camera.
     ASSERT_NE(OpenPlaying(1), nullptr);
@@ -393,7 +408,7 @@ TEST_F(VideoSession, NoAdjustmentGoesOutBeforeTheCamerasValuesArrived) {
     MakeWindow();
     // A camera opened while its replies cannot come: the display record is still zeros.
     cameras.Camera(0).misbehaviour().silent = true;
-    window->OpenVideo(Uid(0), cameras.Name(0));
+    window->OpenVideo(CameraUid(Uid(0)), cameras.Name(0));
     const std::size_t sets = Count(0, IoSetVideoDisplayReq);
     window->OnUpdateColors("Brightness", 50);
     cameras.Camera(0).misbehaviour().silent = false;
@@ -485,7 +500,7 @@ TEST_F(VideoSession, DropsFromTheListOpenReplaceOrAreRefused) {
     ASSERT_EQ(grid->Tiles().size(), 4);
     const auto drop = [&](const QString& uid, VideoWidget* onto) {
         QMimeData data;
-        data.setData(liveview::kDeviceListMime, liveview::MakeDropPayload(uid, uid == Uid(1) ? cameras.Name(1) : "x"));
+        data.setData(liveview::kDeviceListMime, liveview::MakeDropPayload(CameraUid(uid), uid == Uid(1) ? cameras.Name(1) : "x"));
         const QPointF at = QPointF(onto->mapTo(window.data(), onto->rect().center()));
         // Straight to the window: the application routes drops only to a running drag's target.
         QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -538,7 +553,7 @@ TEST_F(VideoSession, ADropLandsOnTheTileUnderThePointer) {
         VideoWidget* target = grid->Tiles().at(c.tile);
         ASSERT_TRUE(target->GetUID().isEmpty());
         QMimeData data;
-        data.setData(liveview::kDeviceListMime, liveview::MakeDropPayload(Uid(1), cameras.Name(1)));
+        data.setData(liveview::kDeviceListMime, liveview::MakeDropPayload(CameraUid(Uid(1)), cameras.Name(1)));
         QDropEvent event(QPointF(target->mapTo(window.data(), target->rect().center())), Qt::CopyAction, &data,
                          Qt::LeftButton, Qt::NoModifier);
         static_cast<QObject*>(window.data())->event(&event);
@@ -628,22 +643,22 @@ TEST_F(VideoSession, ClosingATabEndsOnlyItsOwnCameraInSingleAndFourView) {
 }
 
 TEST_F(VideoSession, TheListOpensIntoOneWindowAndANewOneAfterItClosed) {
-    liveview::OpenCameraInLiveView(Uid(0));
+    liveview::OpenCameraInLiveView(CameraUid(Uid(0)));
     VideoSessionDlg* first = liveview::VideoSession();
     ASSERT_NE(first, nullptr);
     window = first;
     ASSERT_TRUE(QTest::qWaitFor([&] { return Session().IsPlaying(Uid(0)); }, 5000));
-    liveview::OpenCameraInLiveView(Uid(1));
+    liveview::OpenCameraInLiveView(CameraUid(Uid(1)));
     EXPECT_EQ(liveview::VideoSession(), first);
     EXPECT_NE(first->Tabs()->FindVideo(Uid(1)), nullptr);
-    liveview::CloseCameraInLiveView(Uid(1));
+    liveview::CloseCameraInLiveView(CameraUid(Uid(1)));
     EXPECT_EQ(first->Tabs()->FindVideo(Uid(1)), nullptr);
 
     boxes.QueueAnswer(QMessageBox::Yes);
     first->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
     EXPECT_EQ(liveview::VideoSession(), nullptr);
-    liveview::OpenCameraInLiveView(Uid(0));
+    liveview::OpenCameraInLiveView(CameraUid(Uid(0)));
     window = liveview::VideoSession();
     ASSERT_TRUE(window);
     EXPECT_NE(window->Tabs()->FindVideo(Uid(0)), nullptr);

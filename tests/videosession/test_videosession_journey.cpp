@@ -118,18 +118,18 @@ TEST_F(Journey, LogInOpenACameraFromTheListAndPanSnapRecordListen) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
     const QString uid = cameras.Uid(0);
     const QString name = cameras.Name(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowOf(uid) >= 0 && list->RowOf(cameras.Uid(1)) >= 0; }, kWaitMs));
-    EXPECT_EQ(list->ItemOf(uid)->GetName(), name);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->RowOf(CameraUid(uid)) >= 0 && list->RowOf(CameraUid(cameras.Uid(1))) >= 0; }, kWaitMs));
+    EXPECT_EQ(list->ItemOf(CameraUid(uid))->GetName(), name);
     // The row says "Online" before it first hears of the session too: the session says whether
     // the camera is reached, the row says so once the news arrived.
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return Session().IsConnected(uid) &&
-               list->ItemOf(uid)->StatusText() == DeviceWidget::StatusLabel(SessionThread::Status_Online);
-    }, kWaitMs)) << list->ItemOf(uid)->StatusText().toStdString();
+               list->ItemOf(CameraUid(uid))->StatusText() == DeviceWidget::StatusLabel(SessionThread::Status_Online);
+    }, kWaitMs)) << list->ItemOf(CameraUid(uid))->StatusText().toStdString();
 
     // ---- A double-click on the row opens the camera in the live view, playing.
     guitest::WhenShown<VideoSessionDlg> shown;
-    ASSERT_TRUE(guitest::WindowDriver::DoubleClickRow(list->ListView(), list->RowOf(uid)));
+    ASSERT_TRUE(guitest::WindowDriver::DoubleClickRow(list->ListView(), list->RowOf(CameraUid(uid))));
     ASSERT_TRUE(shown.Wait());
     VideoSessionDlg* live = shown.Window();
     ASSERT_NE(live, nullptr);
@@ -144,7 +144,7 @@ TEST_F(Journey, LogInOpenACameraFromTheListAndPanSnapRecordListen) {
     EXPECT_EQ(driver.Find<QLabel>("device_name")->text(), name);
     // A second double-click shows the same camera; nothing new starts.
     const std::size_t videoStarts = Count(0, IoVideoStart);
-    ASSERT_TRUE(guitest::WindowDriver::DoubleClickRow(list->ListView(), list->RowOf(uid)));
+    ASSERT_TRUE(guitest::WindowDriver::DoubleClickRow(list->ListView(), list->RowOf(CameraUid(uid))));
     EXPECT_EQ(live->Tabs()->FindVideo(uid), tile);
     EXPECT_EQ(Count(0, IoVideoStart), videoStarts);
 

@@ -49,7 +49,7 @@ protected:
         window->InitWindow();
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->OpenVideo(cameras.Uid(0), cameras.Name(0));
+        window->OpenVideo(CameraUid(cameras.Uid(0)), cameras.Name(0));
         VideoWidget* tile = window->Tabs()->FindVideo(cameras.Uid(0));
         EXPECT_NE(tile, nullptr);
         if (tile) {

@@ -3,12 +3,14 @@
 
 #include "DisplayFields.h"
 #include "DropPayload.h"
+#include "PresetPictures.h"
 #include "PtzZone.h"
 #include "SessionFiles.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -76,21 +78,58 @@ TEST_F(SnapshotFiles, UnwritableFolderIsAnErrorNotAName) {
 TEST(PresetStore, StoresAndClearsOneKeyPerPreset) {
     QTemporaryDir dir;
     liveview::PresetStore store(dir.filePath("video_session.ini"));
-    ASSERT_TRUE(store.Store("UID1", 0, "../temp/PresetPoint/UID1_0.png"));
-    ASSERT_TRUE(store.Store("UID1", 4, "../temp/PresetPoint/UID1_4.png"));
-    ASSERT_TRUE(store.Store("UID2", 0, "../temp/PresetPoint/UID2_0.png"));
-    EXPECT_EQ(store.Picture("UID1", 4), "../temp/PresetPoint/UID1_4.png");
-    ASSERT_TRUE(store.Clear("UID1", 4));
-    EXPECT_TRUE(store.Picture("UID1", 4).isEmpty());
-    EXPECT_EQ(store.Picture("UID1", 0), "../temp/PresetPoint/UID1_0.png");
-    EXPECT_EQ(store.Picture("UID2", 0), "../temp/PresetPoint/UID2_0.png");
+    ASSERT_TRUE(store.Store(CameraUid("UID1"), 0, "../temp/PresetPoint/UID1_0.png"));
+    ASSERT_TRUE(store.Store(CameraUid("UID1"), 4, "../temp/PresetPoint/UID1_4.png"));
+    ASSERT_TRUE(store.Store(CameraUid("UID2"), 0, "../temp/PresetPoint/UID2_0.png"));
+    EXPECT_EQ(store.Picture(CameraUid("UID1"), 4), "../temp/PresetPoint/UID1_4.png");
+    ASSERT_TRUE(store.Clear(CameraUid("UID1"), 4));
+    EXPECT_TRUE(store.Picture(CameraUid("UID1"), 4).isEmpty());
+    EXPECT_EQ(store.Picture(CameraUid("UID1"), 0), "../temp/PresetPoint/UID1_0.png");
+    EXPECT_EQ(store.Picture(CameraUid("UID2"), 0), "../temp/PresetPoint/UID2_0.png");
     QSettings raw(dir.filePath("video_session.ini"), QSettings::IniFormat);
     EXPECT_EQ(raw.value("UID1/PresetPoint0").toString(), "../temp/PresetPoint/UID1_0.png");
 }
 
+// A hover reads nothing once the preset's picture is known; saving or clearing the preset makes
+// the next hover read it again, and a preset without a picture shows the default.
+TEST(PresetPictures, KeepsWhatItReadUntilThePresetChanges) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("video_session.ini");
+    const auto write = [&](const QString& name, QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    };
+    const CameraUid cam(QStringLiteral("UID1"));
+    const QString fallback = write("default.png", {8, 6});
+    const QString preset = write("UID1_2.png", {40, 30});
+    liveview::PresetStore store(ini);
+    ASSERT_TRUE(store.Store(cam, 2, preset));
+    liveview::PresetPictures pictures;
+
+    EXPECT_EQ(pictures.Picture(ini, cam, 2, fallback).size(), QSize(40, 30));
+    EXPECT_EQ(pictures.Picture(ini, cam, 3, fallback).size(), QSize(8, 6)) << "none stored";
+    // The file changes under the same name, as a preset saved again does.
+    write("UID1_2.png", {20, 10});
+    EXPECT_EQ(pictures.Picture(ini, cam, 2, fallback).size(), QSize(40, 30)) << "kept, not read again";
+    pictures.Invalidate(cam, 2);
+    EXPECT_EQ(pictures.Picture(ini, cam, 2, fallback).size(), QSize(20, 10));
+
+    ASSERT_TRUE(store.Store(cam, 3, preset));
+    pictures.Invalidate(cam, 3);
+    EXPECT_EQ(pictures.Picture(ini, cam, 3, fallback).size(), QSize(20, 10));
+    ASSERT_TRUE(store.Clear(cam, 3));
+    pictures.Invalidate(cam, 3);
+    EXPECT_EQ(pictures.Picture(ini, cam, 3, fallback).size(), QSize(8, 6));
+    // Another user's file keeps nothing of this one's.
+    EXPECT_EQ(pictures.Picture(dir.filePath("other.ini"), cam, 2, fallback).size(), QSize(8, 6));
+}
+
 TEST(DropPayload, OnlySmallCleanPayloadsOfRegisteredCamerasCount) {
     const auto registered = [](const QString& uid) { return uid == "KNOWN"; };
-    QByteArray truncated = liveview::MakeDropPayload("KNOWN", "Front door");
+    QByteArray truncated = liveview::MakeDropPayload(CameraUid("KNOWN"), "Front door");
     truncated.chop(3);
     QByteArray oversized;
     {
@@ -105,9 +144,9 @@ TEST(DropPayload, OnlySmallCleanPayloadsOfRegisteredCamerasCount) {
         bool accepted;
     };
     const Case cases[] = {
-        {"camera of the list", liveview::MakeDropPayload("KNOWN", "Front door"), true},
-        {"unknown camera", liveview::MakeDropPayload("OTHER", "x"), false},
-        {"empty uid", liveview::MakeDropPayload("", "x"), false},
+        {"camera of the list", liveview::MakeDropPayload(CameraUid("KNOWN"), "Front door"), true},
+        {"unknown camera", liveview::MakeDropPayload(CameraUid("OTHER"), "x"), false},
+        {"empty uid", liveview::MakeDropPayload(CameraUid(""), "x"), false},
         {"truncated", truncated, false},
         {"oversized", oversized, false},
         {"lying length", hugeLength, false},
@@ -117,7 +156,7 @@ TEST(DropPayload, OnlySmallCleanPayloadsOfRegisteredCamerasCount) {
         const auto camera = liveview::ParseDropPayload(c.payload, registered);
         EXPECT_EQ(camera.has_value(), c.accepted) << c.what;
         if (camera) {
-            EXPECT_EQ(camera->uid, "KNOWN");
+            EXPECT_EQ(camera->uid.text(), "KNOWN");
             EXPECT_EQ(camera->name, "Front door");
         }
     }
