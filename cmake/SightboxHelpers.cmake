@@ -17,7 +17,15 @@ function(sightbox_add_gtest)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  add_executable(${T_NAME} ${T_SOURCES})
+  if(NOT TARGET sightbox_test_workdir)
+    # Each test program's own working directory, so that programs running in parallel never share
+    # the log, temp or conf folder found from it; and the end of a program whose sound engine runs.
+    add_library(sightbox_test_workdir OBJECT ${PROJECT_SOURCE_DIR}/tests/PrivateWorkingDirectory.cpp
+                                             ${PROJECT_SOURCE_DIR}/tests/EndOfTestProgram.cpp)
+    target_link_libraries(sightbox_test_workdir PRIVATE GTest::gtest)
+    sightbox_warnings(sightbox_test_workdir)
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES} $<TARGET_OBJECTS:sightbox_test_workdir>)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   sightbox_warnings(${T_NAME})
@@ -40,7 +48,11 @@ function(sightbox_add_bench)
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} Threads::Threads)
   sightbox_warnings(${B_NAME})
   if(SIGHTBOX_TESTS)
-    add_test(NAME ${B_NAME}.smoke COMMAND ${B_NAME} --smoke WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    # A working directory per benchmark: the "../log" found from it is its own, not shared with
+    # the other smoke runs going on at the same time.
+    set(smoke_dir ${CMAKE_BINARY_DIR}/bench/smoke/${B_NAME}/bin)
+    file(MAKE_DIRECTORY ${smoke_dir})
+    add_test(NAME ${B_NAME}.smoke COMMAND ${B_NAME} --smoke WORKING_DIRECTORY ${smoke_dir})
     set_tests_properties(${B_NAME}.smoke PROPERTIES LABELS bench-smoke TIMEOUT 300
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SIGHTBOX_TREE=${SIGHTBOX_TREE}")
   endif()

@@ -29,35 +29,38 @@ QUrl Build(const QString& base, const char* endpoint, const QList<Field>& fields
     return url;
 }
 
-QUrl LoginUrl(const QString& base, const QString& account, const QString& password) {
-    return Build(base, "login.php", {{"account", account}, {"password", password}});
+namespace {
+Request Form(const QString& base, const char* endpoint, const QList<Field>& query, const QList<Field>& form) {
+    return Request{Build(base, endpoint, query), EncodeQuery(form), true};
+}
+} // namespace
+
+Request LoginRequest(const QString& base, const QString& account, const AccountPassword& password) {
+    return Form(base, "login.php", {}, {{"account", account}, {"password", password.text()}});
 }
 
-QUrl RegisterUrl(const QString& base, const QString& email, const QString& password) {
-    return Build(base, "register.php", {{"email", email}, {"password", password}});
+Request RegisterRequest(const QString& base, const QString& email, const AccountPassword& password) {
+    return Form(base, "register.php", {}, {{"email", email}, {"password", password.text()}});
+}
+
+Request EditPasswordRequest(const QString& base, const QString& userName, const AccountPassword& oldPassword,
+                            const AccountPassword& newPassword) {
+    return Form(base, "editPasswd.php", {},
+                {{"userName", userName}, {"oldPasswd", oldPassword.text()}, {"newPasswd", newPassword.text()}});
+}
+
+Request DeviceEditRequest(const QString& base, const char* command, const QString& name, const CameraUid& uid,
+                          const CameraPassword& password) {
+    return Form(base, "deviceEdit.php", {{"cmd", QString::fromLatin1(command)}},
+                {{"deviceName", name, Encoding::Utf8}, {"deviceUID", uid.text()}, {"devicePwd", password.text()}});
 }
 
 QUrl ResetPasswordUrl(const QString& base, const QString& email) {
     return Build(base, "resetPasswd.php", {{"email", email}});
 }
 
-QUrl EditPasswordUrl(const QString& base, const QString& userName, const QString& oldPassword,
-                     const QString& newPassword) {
-    return Build(base, "editPasswd.php",
-                 {{"userName", userName}, {"oldPasswd", oldPassword}, {"newPasswd", newPassword}});
-}
-
 QUrl DeviceListUrl(const QString& base) {
     return Build(base, "deviceList.php");
-}
-
-QUrl DeviceEditUrl(const QString& base, const char* command, const QString& name, const CameraUid& uid,
-                   const CameraPassword& password) {
-    return Build(base, "deviceEdit.php",
-                 {{"cmd", QString::fromLatin1(command)},
-                  {"deviceName", name, Encoding::Utf8},
-                  {"deviceUID", uid.text()},
-                  {"devicePwd", password.text()}});
 }
 
 QUrl DeviceDeleteUrl(const QString& base, const CameraUid& uid) {

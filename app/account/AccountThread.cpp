@@ -104,13 +104,19 @@ bool AccountThread::IsLatin1Text(const QString& text) {
     return AccountRequest::IsLatin1(text);
 }
 
-QNetworkReply* AccountThread::Send(RequestKind kind, const QUrl& url) {
-    QNetworkRequest request(url);
+QNetworkReply* AccountThread::Send(RequestKind kind, const AccountRequest::Request& outgoing) {
+    QNetworkRequest request(outgoing.url);
     request.setTransferTimeout(m_transferTimeoutMs);
     request.setSslConfiguration(m_sslConfiguration);
-    QNetworkReply* reply = m_network->get(request);
+    QNetworkReply* reply = nullptr;
+    if (outgoing.post) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+        reply = m_network->post(request, outgoing.form);
+    } else {
+        reply = m_network->get(request);
+    }
     ++m_requestCount;
-    m_inFlight.insert(reply, Pending{kind, url, QString()});
+    m_inFlight.insert(reply, Pending{kind, outgoing, AccountPassword()});
     connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
         if (received > kMaxReplyBytes || total > kMaxReplyBytes) {
             g_appLog.Warn("Account server %s: the answer exceeds %lld bytes; abandoned.",
@@ -133,24 +139,24 @@ bool AccountThread::RefuseNonLatin1(RequestKind kind, std::initializer_list<cons
     return false;
 }
 
-void AccountThread::Login(const QString& strUserName, const QString& strPwd, bool bLocalMode) {
+void AccountThread::Login(const QString& strUserName, const AccountPassword& password, bool bLocalMode) {
     if (IsWaiting()) {
         g_appLog.Info("A login or session check is already in progress; this login is ignored.");
         return;
     }
     m_userName = strUserName;
-    m_password = strPwd;
+    m_password = password;
     m_localMode = bLocalMode;
     if (m_localMode) {
         g_appLog.Info("Logged in in local mode.");
         emit LoginResult(0);
         return;
     }
-    if (RefuseNonLatin1(RequestKind::Login, {&strUserName, &strPwd})) {
+    if (RefuseNonLatin1(RequestKind::Login, {&strUserName, &password.text()})) {
         emit LoginResult(kRefusedInput);
         return;
     }
-    m_waitReply = Send(RequestKind::Login, AccountRequest::LoginUrl(m_serverBase, m_userName, m_password));
+    m_waitReply = Send(RequestKind::Login, AccountRequest::LoginRequest(m_serverBase, m_userName, m_password));
 }
 
 void AccountThread::Logout() {
@@ -209,66 +215,79 @@ void AccountThread::RequestDeviceList() {
         emit QueryDeviceList(m_deviceArray->data(), count);
         return;
     }
-    SendGuarded(Pending{RequestKind::DeviceList, AccountRequest::DeviceListUrl(m_serverBase), QString()});
+    SendGuarded(Pending{RequestKind::DeviceList, {AccountRequest::DeviceListUrl(m_serverBase), {}, false}, AccountPassword()});
 }
 
-void AccountThread::InsertDevice(const QString& strName, const CameraUid& uid, const CameraPassword& password) {
+AccountThread::RequestId AccountThread::NewRequestId() {
+    return static_cast<RequestId>(++m_lastRequestId);
+}
+
+void AccountThread::EmitLater(ResultSignal signal, int result, RequestId id) {
+    QMetaObject::invokeMethod(
+        this, [this, signal, result, id] { emit(this->*signal)(result, id); }, Qt::QueuedConnection);
+}
+
+AccountThread::RequestId AccountThread::SendDeviceEdit(RequestKind kind, const char* command, ResultSignal result,
+                                                       const QString& name, const CameraUid& uid,
+                                                       const CameraPassword& password) {
+    const RequestId id = NewRequestId();
     if (m_localMode) {
-        emit DeviceInsertResult(0);
-        return;
+        EmitLater(result, 0, id);
+    } else if (RefuseNonLatin1(kind, {&uid.text(), &password.text()})) {
+        EmitLater(result, kRefusedInput, id);
+    } else {
+        SendGuarded(Pending{kind, AccountRequest::DeviceEditRequest(m_serverBase, command, name, uid, password),
+                            AccountPassword(), id});
     }
-    if (RefuseNonLatin1(RequestKind::DeviceInsert, {&uid.text(), &password.text()})) {
-        emit DeviceInsertResult(kRefusedInput);
-        return;
-    }
-    SendGuarded(Pending{RequestKind::DeviceInsert,
-                        AccountRequest::DeviceEditUrl(m_serverBase, "insert", strName, uid, password), QString()});
+    return id;
 }
 
-void AccountThread::UpdateDevice(const QString& strName, const CameraUid& uid, const CameraPassword& password) {
+AccountThread::RequestId AccountThread::InsertDevice(const QString& strName, const CameraUid& uid,
+                                                     const CameraPassword& password) {
+    return SendDeviceEdit(RequestKind::DeviceInsert, "insert", &AccountThread::DeviceInsertResult, strName, uid,
+                          password);
+}
+
+AccountThread::RequestId AccountThread::UpdateDevice(const QString& strName, const CameraUid& uid,
+                                                     const CameraPassword& password) {
+    return SendDeviceEdit(RequestKind::DeviceUpdate, "update", &AccountThread::DeviceUpdateResult, strName, uid,
+                          password);
+}
+
+AccountThread::RequestId AccountThread::DeleteDevice(const CameraUid& uid) {
+    const RequestId id = NewRequestId();
     if (m_localMode) {
-        emit DeviceUpdateResult(0);
-        return;
+        EmitLater(&AccountThread::DeviceDeleteResult, 0, id);
+    } else if (RefuseNonLatin1(RequestKind::DeviceDelete, {&uid.text()})) {
+        EmitLater(&AccountThread::DeviceDeleteResult, kRefusedInput, id);
+    } else {
+        SendGuarded(
+            Pending{RequestKind::DeviceDelete, {AccountRequest::DeviceDeleteUrl(m_serverBase, uid), {}, false}, AccountPassword(), id});
     }
-    if (RefuseNonLatin1(RequestKind::DeviceUpdate, {&uid.text(), &password.text()})) {
-        emit DeviceUpdateResult(kRefusedInput);
-        return;
-    }
-    SendGuarded(Pending{RequestKind::DeviceUpdate,
-                        AccountRequest::DeviceEditUrl(m_serverBase, "update", strName, uid, password), QString()});
+    return id;
 }
 
-void AccountThread::DeleteDevice(const CameraUid& uid) {
+AccountThread::RequestId AccountThread::UpdatePassword(const AccountPassword& oldPassword,
+                                                       const AccountPassword& newPassword) {
+    const RequestId id = NewRequestId();
     if (m_localMode) {
-        emit DeviceDeleteResult(0);
-        return;
+        EmitLater(&AccountThread::UpdatePasswordResult, 0, id);
+    } else if (RefuseNonLatin1(RequestKind::UpdatePassword, {&oldPassword.text(), &newPassword.text()})) {
+        EmitLater(&AccountThread::UpdatePasswordResult, kRefusedInput, id);
+    } else {
+        SendGuarded(Pending{RequestKind::UpdatePassword,
+                            AccountRequest::EditPasswordRequest(m_serverBase, m_userName, oldPassword, newPassword),
+                            newPassword, id});
     }
-    if (RefuseNonLatin1(RequestKind::DeviceDelete, {&uid.text()})) {
-        emit DeviceDeleteResult(kRefusedInput);
-        return;
-    }
-    SendGuarded(Pending{RequestKind::DeviceDelete, AccountRequest::DeviceDeleteUrl(m_serverBase, uid), QString()});
+    return id;
 }
 
-void AccountThread::UpdatePassword(const QString& strOldPwd, const QString& strNewPwd) {
-    if (m_localMode) {
-        emit UpdatePasswordResult(0);
-        return;
-    }
-    if (RefuseNonLatin1(RequestKind::UpdatePassword, {&strOldPwd, &strNewPwd})) {
-        emit UpdatePasswordResult(kRefusedInput);
-        return;
-    }
-    SendGuarded(Pending{RequestKind::UpdatePassword,
-                        AccountRequest::EditPasswordUrl(m_serverBase, m_userName, strOldPwd, strNewPwd), strNewPwd});
-}
-
-void AccountThread::OnRegisterAccount(QString strEmail, QString strPwd) {
-    if (RefuseNonLatin1(RequestKind::Register, {&strEmail, &strPwd})) {
+void AccountThread::OnRegisterAccount(QString strEmail, AccountPassword password) {
+    if (RefuseNonLatin1(RequestKind::Register, {&strEmail, &password.text()})) {
         emit RegisterResult(kRefusedInput);
         return;
     }
-    Send(RequestKind::Register, AccountRequest::RegisterUrl(m_serverBase, strEmail, strPwd));
+    Send(RequestKind::Register, AccountRequest::RegisterRequest(m_serverBase, strEmail, password));
 }
 
 void AccountThread::OnResetPassword(QString strEmail) {
@@ -296,8 +315,8 @@ void AccountThread::FlushGuarded() {
     m_guardRunning = false;
     const QList<Pending> queued = std::exchange(m_guarded, {});
     for (const Pending& request : queued) {
-        QNetworkReply* reply = Send(request.kind, request.url);
-        m_inFlight[reply].newPassword = request.newPassword;
+        QNetworkReply* reply = Send(request.kind, request.request);
+        m_inFlight[reply] = request;
     }
 }
 
@@ -317,10 +336,10 @@ void AccountThread::OnReplyFinished(QNetworkReply* pReply) {
         // errorString() holds the whole URL, passwords included: log the code and the path only.
         const char* code = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(pReply->error());
         g_appLog.Warn("Account server %s (%s) failed: %s, HTTP status %d.", KindName(request.kind),
-                      qPrintable(AccountRequest::ForLog(request.url)), code ? code : "unknown error", status);
+                      qPrintable(AccountRequest::ForLog(request.request.url)), code ? code : "unknown error", status);
     } else if (status < 200 || status > 299) {
         g_appLog.Warn("Account server %s (%s) answered HTTP status %d.", KindName(request.kind),
-                      qPrintable(AccountRequest::ForLog(request.url)), status);
+                      qPrintable(AccountRequest::ForLog(request.request.url)), status);
         usable = false;
     }
     QByteArray body;
@@ -396,7 +415,7 @@ void AccountThread::Finish(const Pending& request, const QByteArray& body, bool 
             FlushGuarded();
         } else {
             g_appLog.Info("The account server session is not valid (%d); logging in again.", code);
-            m_waitReply = Send(RequestKind::GuardLogin, AccountRequest::LoginUrl(m_serverBase, m_userName, m_password));
+            m_waitReply = Send(RequestKind::GuardLogin, AccountRequest::LoginRequest(m_serverBase, m_userName, m_password));
         }
         break;
     case RequestKind::Register:
@@ -409,16 +428,16 @@ void AccountThread::Finish(const Pending& request, const QByteArray& body, bool 
         if (code == 0) {
             m_password = request.newPassword;
         }
-        emit UpdatePasswordResult(code);
+        emit UpdatePasswordResult(code, request.id);
         break;
     case RequestKind::DeviceInsert:
-        emit DeviceInsertResult(code);
+        emit DeviceInsertResult(code, request.id);
         break;
     case RequestKind::DeviceUpdate:
-        emit DeviceUpdateResult(code);
+        emit DeviceUpdateResult(code, request.id);
         break;
     case RequestKind::DeviceDelete:
-        emit DeviceDeleteResult(code);
+        emit DeviceDeleteResult(code, request.id);
         break;
     case RequestKind::DeviceList:
     case RequestKind::Logout:

@@ -22,9 +22,16 @@
 // passwords: they are never logged, only the endpoint's path is.
 //
 // Local mode (chosen at login) sends nothing: login succeeds at once, the camera list comes from
-// the user's "device_list.ini", and every change reports 0 at once, each signal emitted before the
-// call returns.
+// the user's "device_list.ini" (emitted before the call returns), and every change reports 0 at
+// once, on the next turn of the event loop.
+//
+// Camera edits and the password change may overlap, and several windows listen to the same
+// result signal. Each such request therefore returns a RequestId that its result carries; a
+// receiver keeps the ids it asked for and ignores the others. The result of such a request is
+// never emitted inside the call that made it (a refused value and local mode included), so the
+// caller always holds the id first.
 
+#include "AccountPassword.h"
 #include "DeviceAttribute.h"
 
 #include <QByteArray>
@@ -34,6 +41,8 @@
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QString>
+#include "AccountRequest.h"
+
 #include <QUrl>
 
 #include <array>
@@ -56,6 +65,9 @@ public:
     static constexpr int kDefaultTransferTimeoutMs = 15000;
     static constexpr int kLogoutWaitMs = 2000;
 
+    // Names one camera edit or password change; its result signal carries it. Never None.
+    enum class RequestId : quint64 { None = 0 };
+
     // `serverBase` is the scheme and host (and port) of the account server; `caFile` an optional
     // PEM file whose certificates are trusted beside the system's.
     explicit AccountThread(const QString& serverBase, const QString& caFile = QString(),
@@ -65,7 +77,7 @@ public:
     // Stores the credentials and the mode. Local mode: emits LoginResult(0) before returning.
     // Otherwise sends the login and emits LoginResult when it is answered. Ignored (no result)
     // while a login or session check is in flight.
-    void Login(const QString& strUserName, const QString& strPwd, bool bLocalMode);
+    void Login(const QString& strUserName, const AccountPassword& password, bool bLocalMode);
 
     // Ends the server session without waiting for the answer.
     void Logout();
@@ -83,14 +95,14 @@ public:
     // Local mode: reads the local list and emits QueryDeviceList before returning. Otherwise
     // session guard, then the list request.
     void RequestDeviceList();
-    // Local mode: emit their result signal with 0 before returning. Otherwise session guard,
-    // then the request.
-    void InsertDevice(const QString& strName, const CameraUid& uid, const CameraPassword& password);
-    void UpdateDevice(const QString& strName, const CameraUid& uid, const CameraPassword& password);
-    void DeleteDevice(const CameraUid& uid);
+    // Local mode: their result signal with 0 on the next event-loop turn. Otherwise session guard,
+    // then the request. The id returned is the one the result carries.
+    RequestId InsertDevice(const QString& strName, const CameraUid& uid, const CameraPassword& password);
+    RequestId UpdateDevice(const QString& strName, const CameraUid& uid, const CameraPassword& password);
+    RequestId DeleteDevice(const CameraUid& uid);
     // Sends the stored user name with the old and new passwords. On success the stored password
     // becomes the new one, so later re-logins of the session guard use it.
-    void UpdatePassword(const QString& strOldPwd, const QString& strNewPwd);
+    RequestId UpdatePassword(const AccountPassword& oldPassword, const AccountPassword& newPassword);
 
     // Ends a login or session check in flight at once; it ends as kConnectionFailed (LoginResult)
     // or as an invalid session.
@@ -118,10 +130,10 @@ signals:
     // `pDeviceList` points into the client's array, valid until the next list answer; null with
     // `number` 0 (no cameras) or kConnectionFailed.
     void QueryDeviceList(const DeviceAttribute* pDeviceList, int number);
-    void DeviceInsertResult(int result);
-    void DeviceUpdateResult(int result);
-    void DeviceDeleteResult(int result);
-    void UpdatePasswordResult(int result);
+    void DeviceInsertResult(int result, AccountThread::RequestId request);
+    void DeviceUpdateResult(int result, AccountThread::RequestId request);
+    void DeviceDeleteResult(int result, AccountThread::RequestId request);
+    void UpdatePasswordResult(int result, AccountThread::RequestId request);
     void ResetPasswordResult(int result);
     // The answer of CheckSession().
     void SessionChecked(bool bValid);
@@ -129,7 +141,7 @@ signals:
 public slots:
     // Routes a finished reply to its request's parser (by the request it answers, not its URL).
     void OnReplyFinished(QNetworkReply* pReply);
-    void OnRegisterAccount(QString strEmail, QString strPwd);
+    void OnRegisterAccount(QString strEmail, AccountPassword password);
     void OnResetPassword(QString strEmail);
 
 public:
@@ -152,23 +164,31 @@ public:
 private:
     struct Pending {
         RequestKind kind;
-        QUrl url;
-        QString newPassword; // UpdatePassword only: stored when the change succeeds
+        AccountRequest::Request request;
+        AccountPassword newPassword; // UpdatePassword only: stored when the change succeeds
+        RequestId id = RequestId::None; // camera edits and the password change
     };
+    using ResultSignal = void (AccountThread::*)(int, RequestId);
 
-    QNetworkReply* Send(RequestKind kind, const QUrl& url);
+    QNetworkReply* Send(RequestKind kind, const AccountRequest::Request& request);
+    QNetworkReply* Send(RequestKind kind, const QUrl& url) { return Send(kind, AccountRequest::Request{url, {}, false}); }
     void SendGuarded(Pending request);
     void StartGuard();
     void FlushGuarded();
     void Finish(const Pending& request, const QByteArray& body, bool usable);
     bool RefuseNonLatin1(RequestKind kind, std::initializer_list<const QString*> values);
+    RequestId NewRequestId();
+    // Emits the result on the next event-loop turn, after the caller has the id.
+    void EmitLater(ResultSignal signal, int result, RequestId id);
+    RequestId SendDeviceEdit(RequestKind kind, const char* command, ResultSignal result, const QString& name,
+                             const CameraUid& uid, const CameraPassword& password);
 
     bool m_localMode = false;
     QString m_serverBase;
     QSslConfiguration m_sslConfiguration;
     QNetworkAccessManager* m_network; // child: the replies die with it
     QString m_userName;
-    QString m_password; // held for the session guard's re-login; never logged
+    AccountPassword m_password; // held for the session guard's re-login; never logged
     std::unique_ptr<std::array<DeviceAttribute, kMaxDevices>> m_deviceArray;
 
     int m_transferTimeoutMs = kDefaultTransferTimeoutMs;
@@ -178,4 +198,5 @@ private:
     QHash<QNetworkReply*, Pending> m_inFlight; // every reply still open, with its request
     bool m_serverLoggedIn = false;           // a server login has succeeded this run
     int m_requestCount = 0;
+    quint64 m_lastRequestId = 0;
 };

@@ -33,8 +33,6 @@ QString StyleDir() {
 LoginDlg::LoginDlg(AccountThread* pAccountThread, QWidget* parent)
     : WindowBase(parent), m_accountThread(pAccountThread),
       m_loginSettings(std::make_unique<QSettings>(SettingsPaths::LoginPath(), QSettings::IniFormat)) {
-    // The start-up manager owns this dialog for the whole run; closing only hides it.
-    setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(tr("NERITH Camera"));
     SetBackground(StyleDir() + QStringLiteral("/images/login_dlg_bg.png"), 200, 200, 50, 50);
     connect(m_accountThread, &AccountThread::RegisterResult, this, &LoginDlg::OnRegisterResult);
@@ -197,10 +195,10 @@ void LoginDlg::OnClickedLogin() {
     if (local) {
         // The box shows the label in the current language; the settings stay in one folder.
         LocalModeFolder::TakeOverEarlier(SettingsPaths::ConfDir(), LocalModeFolder::EarlierNames(QStringLiteral("../res")));
-        m_accountThread->Login(QString::fromLatin1(LocalModeFolder::kUserName), password, true);
+        m_accountThread->Login(QString::fromLatin1(LocalModeFolder::kUserName), AccountPassword(password), true);
         return;
     }
-    m_accountThread->Login(userName, password, local);
+    m_accountThread->Login(userName, AccountPassword(password), local);
     // A login already in progress (a re-login of the session guard) ignores this one and reports
     // that one's result, which enables the button again.
 }
@@ -217,6 +215,7 @@ void LoginDlg::reject() {
 
 void LoginDlg::OnClickedRegisterAccount() {
     auto* dialog = new RegisterAccountDlg(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_registerDlg = dialog;
     connect(dialog, &RegisterAccountDlg::RegisterAccount, m_accountThread, &AccountThread::OnRegisterAccount);
     dialog->InitWindow();
@@ -225,6 +224,7 @@ void LoginDlg::OnClickedRegisterAccount() {
 
 void LoginDlg::OnClickedRetrievePassword() {
     auto* dialog = new RetrievePasswordDlg(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_retrieveDlg = dialog;
     connect(dialog, &RetrievePasswordDlg::ResetPassword, m_accountThread, &AccountThread::OnResetPassword);
     dialog->InitWindow();
@@ -294,6 +294,7 @@ void LoginDlg::OnRegisterResult(int result) {
     case 0: Warn(tr("Registration successful.")); break;
     case -1: Warn(tr("The account already exists.")); break;
     case -2: Warn(tr("The email already exists.")); break;
+    case -4: Warn(tr("Too many attempts. Please try again later.")); break;
     default: Warn(tr("Registration failed.")); break;
     }
 }
@@ -304,8 +305,10 @@ void LoginDlg::OnResetPwdResult(int result) {
     }
     switch (result) {
     case AccountThread::kConnectionFailed: Warn(tr("Connection to the server failed.")); break;
-    case 0: Warn(tr("Further instructions have been sent to your mailbox.")); break;
-    case -1: Warn(tr("No account with that e-mail address exists.")); break;
+    // The server answers an unknown address as a known one, so the text cannot say more.
+    case 0: Warn(tr("If this address has an account, a mail with further instructions is on its way.")); break;
+    case -1: Warn(tr("No account with that e-mail address exists.")); break; // older servers
+    case -2: Warn(tr("Too many attempts. Please try again later.")); break;
     default: Warn(tr("Failed to find Password.")); break;
     }
 }

@@ -102,6 +102,6 @@ void RegisterAccountDlg::OnClickedSubmit() {
         Refuse(tr("Invalid email."), m_emailEdit);
         return;
     }
-    emit RegisterAccount(email, password);
+    emit RegisterAccount(email, AccountPassword(password));
     accept();
 }

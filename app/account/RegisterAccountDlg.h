@@ -3,6 +3,7 @@
 // Collects an e-mail address and a password for a new account and hands them on; the login
 // dialog reports the server's answer.
 
+#include "AccountPassword.h"
 #include "WindowBase.h"
 
 class QLineEdit;
@@ -13,7 +14,7 @@ public:
     explicit RegisterAccountDlg(QWidget* parent = nullptr);
 
 signals:
-    void RegisterAccount(QString strEmail, QString strPwd);
+    void RegisterAccount(QString strEmail, AccountPassword password);
 
 public slots:
     void OnClickedSubmit();

@@ -145,20 +145,16 @@ void AddDeviceDlg::OnClickedSubmit() {
         APP_ASSERTED();
         return;
     }
-    // In local mode the result arrives inside these calls and closes the dialog.
     m_pSubmitBtn->setEnabled(false);
-    m_bPending = true;
-    if (m_bModify) {
-        m_pAccount->UpdateDevice(m_pNameEdit->text(), CameraUid(uid), CameraPassword(password));
-    } else {
-        m_pAccount->InsertDevice(m_pNameEdit->text(), CameraUid(uid), CameraPassword(password));
-    }
+    m_pendingRequest = m_bModify ? m_pAccount->UpdateDevice(m_pNameEdit->text(), CameraUid(uid), CameraPassword(password))
+                                 : m_pAccount->InsertDevice(m_pNameEdit->text(), CameraUid(uid), CameraPassword(password));
 }
 
-void AddDeviceDlg::OnResult(int result, const QString& existsText, const QString& failedText, const char* logText) {
-    if (!m_bPending)
+void AddDeviceDlg::OnResult(AccountThread::RequestId request, int result, const QString& existsText,
+                            const QString& failedText, const char* logText) {
+    if (request == AccountThread::RequestId::None || request != m_pendingRequest)
         return; // another window's request
-    m_bPending = false;
+    m_pendingRequest = AccountThread::RequestId::None;
     m_pSubmitBtn->setEnabled(true);
     if (result == -2) {
         Inform(existsText);
@@ -174,16 +170,12 @@ void AddDeviceDlg::OnResult(int result, const QString& existsText, const QString
     }
 }
 
-void AddDeviceDlg::OnDeviceInsertResult(int result) {
-    if (m_bModify)
-        return;
-    OnResult(result, tr("The device has been added."), tr("Adding device failed."),
+void AddDeviceDlg::OnDeviceInsertResult(int result, AccountThread::RequestId request) {
+    OnResult(request, result, tr("The device has been added."), tr("Adding device failed."),
              "Call InsertDevice function failed, return:%d.");
 }
 
-void AddDeviceDlg::OnDeviceUpdateResult(int result) {
-    if (!m_bModify)
-        return;
-    OnResult(result, tr("The device dose not exist."), tr("Modifying the device failed."),
+void AddDeviceDlg::OnDeviceUpdateResult(int result, AccountThread::RequestId request) {
+    OnResult(request, result, tr("The device dose not exist."), tr("Modifying the device failed."),
              "Call UpdateDevice function failed, return:%d.");
 }

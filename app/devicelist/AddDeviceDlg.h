@@ -7,6 +7,7 @@
 // The main window hands in a duplicate check that runs before the account client is asked, so a
 // camera the list would refuse is never stored on the server.
 
+#include "AccountThread.h"
 #include "CameraPassword.h"
 #include "CameraUid.h"
 #include "DeviceAttribute.h"
@@ -14,7 +15,6 @@
 
 #include <functional>
 
-class AccountThread;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -38,8 +38,9 @@ signals:
 
 public slots:
     void OnClickedSubmit();
-    void OnDeviceInsertResult(int result);
-    void OnDeviceUpdateResult(int result);
+    // Results of requests this dialog did not make are not its business.
+    void OnDeviceInsertResult(int result, AccountThread::RequestId request);
+    void OnDeviceUpdateResult(int result, AccountThread::RequestId request);
     void OnChangedDeviceName(QString text);
 
 protected:
@@ -48,7 +49,8 @@ protected:
 private:
     void FillRecord(DeviceAttribute& record) const;
     void Inform(const QString& text);
-    void OnResult(int result, const QString& existsText, const QString& failedText, const char* logText);
+    void OnResult(AccountThread::RequestId request, int result, const QString& existsText, const QString& failedText,
+                  const char* logText);
 
     const bool m_bModify;
     const QString m_initialName;
@@ -61,5 +63,6 @@ private:
     QCheckBox* m_pWifiBox = nullptr;
     AccountThread* m_pAccount = nullptr; // not owned
     DuplicateCheck m_duplicateCheck;
-    bool m_bPending = false; // a result of our own request is awaited
+    // The request whose result is awaited; None when none is.
+    AccountThread::RequestId m_pendingRequest = AccountThread::RequestId::None;
 };

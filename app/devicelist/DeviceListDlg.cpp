@@ -78,18 +78,7 @@ DeviceListDlg::DeviceListDlg(AccountThread* pAccount, Linkvane* pLinkvane, QWidg
     if (m_pAccount) {
         connect(m_pAccount, &AccountThread::QueryDeviceList, this, &DeviceListDlg::OnUpdateDeviceList);
         connect(m_pAccount, &AccountThread::DeviceDeleteResult, this, &DeviceListDlg::OnDeviceDeleteResult);
-        connect(m_pAccount, &AccountThread::DeviceUpdateResult, this, [this](int result) {
-            if (m_storingPasswords.isEmpty())
-                return; // a change made in the modify dialog, which reports it itself
-            const CameraUid uid = m_storingPasswords.takeFirst();
-            if (result >= 0)
-                return;
-            g_appLog.Error("The account server did not store the new password of camera %s (result %d).",
-                           Latin1(uid.text()).constData(), result);
-            Inform(tr("The camera accepted its new password, but the account server could not store it. Modify "
-                      "the device and enter the new password, or the camera cannot be reached after the next "
-                      "login."));
-        });
+        connect(m_pAccount, &AccountThread::DeviceUpdateResult, this, &DeviceListDlg::OnPasswordStored);
     }
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_pTrayIcon = new QSystemTrayIcon(QApplication::windowIcon(), this);
@@ -487,6 +476,7 @@ void DeviceListDlg::CreateAlarmWindow() {
     // The cameras and their events are the center's: the window shows every camera of the list,
     // also those added while it is open, and events that came while it was closed.
     m_pAlarmMsgDlg = new AlarmMsgDlg(Alarms(), this);
+    m_pAlarmMsgDlg->setAttribute(Qt::WA_DeleteOnClose);
     m_pAlarmMsgDlg->setWindowFlags(m_pAlarmMsgDlg->windowFlags() | Qt::Window);
     connect(m_pAlarmMsgDlg, &QObject::destroyed, this, &DeviceListDlg::OnDestroyedDlg);
     m_pAlarmMsgDlg->InitWindow();
@@ -548,8 +538,21 @@ void DeviceListDlg::StoreCameraPassword(const CameraUid& uid, const CameraPasswo
         APP_ASSERTED();
         return;
     }
-    m_storingPasswords.append(uid);
-    m_pAccount->UpdateDevice(item->GetName(), uid, password);
+    m_storingPasswords.insert(m_pAccount->UpdateDevice(item->GetName(), uid, password), uid);
+}
+
+void DeviceListDlg::OnPasswordStored(int result, AccountThread::RequestId request) {
+    // Other requests' results (the modify dialog's, say) are reported by whoever made them.
+    if (!m_storingPasswords.contains(request))
+        return;
+    const CameraUid uid = m_storingPasswords.take(request);
+    if (result >= 0)
+        return;
+    g_appLog.Error("The account server did not store the new password of camera %s (result %d).",
+                   Latin1(uid).constData(), result);
+    Inform(tr("The camera accepted its new password, but the account server could not store it. Modify "
+              "the device and enter the new password, or the camera cannot be reached after the next "
+              "login."));
 }
 
 void DeviceListDlg::Inform(const QString& text) {
@@ -575,6 +578,7 @@ QString DeviceListDlg::DuplicateRefusal(const DeviceAttribute& device, bool bMod
 
 void DeviceListDlg::OnClickedAddDevice() {
     QPointer<AddDeviceDlg> dialog = new AddDeviceDlg(m_pAccount, false, QString(), CameraPassword(), CameraUid(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->SetDuplicateCheck([this](const DeviceAttribute& device) { return DuplicateRefusal(device, false); });
     connect(dialog, &AddDeviceDlg::UpdateDevice, this, qOverload<DeviceAttribute, bool>(&DeviceListDlg::OnAddDevice));
     dialog->InitWindow();
@@ -603,6 +607,7 @@ void DeviceListDlg::OnModifyDevice(QModelIndex index) {
         return;
     QPointer<AddDeviceDlg> dialog =
         new AddDeviceDlg(m_pAccount, true, item->GetName(), item->GetPassword(), item->GetUID(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->SetDuplicateCheck([this](const DeviceAttribute& device) { return DuplicateRefusal(device, true); });
     connect(dialog, &AddDeviceDlg::UpdateDevice, this, qOverload<DeviceAttribute, bool>(&DeviceListDlg::OnModifyDevice));
     dialog->InitWindow();
@@ -632,24 +637,21 @@ void DeviceListDlg::OnDeleteDevice(QModelIndex index) {
         Inform(tr("Device is already open, cannot be deleted or changed."));
         return;
     }
-    // One delete at a time: results carry no UID, so a second one could remove the wrong camera.
-    if (!m_deletingUID.isEmpty()) {
-        g_appLog.Info("A delete is still running; the delete of %s is refused.", Latin1(uid).constData());
+    if (std::find(m_deleting.cbegin(), m_deleting.cend(), uid) != m_deleting.cend()) {
+        g_appLog.Info("The delete of %s is running already.", Latin1(uid).constData());
         return;
     }
     const auto answer = QMessageBox::question(this, tr("Information"), tr("Are you sure you want to delete the device?"),
                                               QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes || !m_pAccount)
         return;
-    m_deletingUID = uid;
-    m_pAccount->DeleteDevice(uid);
+    m_deleting.insert(m_pAccount->DeleteDevice(uid), uid);
 }
 
-void DeviceListDlg::OnDeviceDeleteResult(int result) {
-    if (m_deletingUID.isEmpty())
+void DeviceListDlg::OnDeviceDeleteResult(int result, AccountThread::RequestId request) {
+    if (!m_deleting.contains(request))
         return;
-    const CameraUid uid = m_deletingUID;
-    m_deletingUID = CameraUid();
+    const CameraUid uid = m_deleting.take(request);
     if (result == -2) {
         Inform(tr("The device dose not exist."));
     } else if (result < 0) {
@@ -713,6 +715,7 @@ void DeviceListDlg::OnOpenDevice(QModelIndex index) {
 void DeviceListDlg::OnClickedSearchDev() {
     if (!m_pSearchDlg) {
         m_pSearchDlg = new SearchDeviceDlg(m_pAccount, this);
+        m_pSearchDlg->setAttribute(Qt::WA_DeleteOnClose);
         m_pSearchDlg->setWindowFlags(m_pSearchDlg->windowFlags() | Qt::Window);
         for (int row = 0; row < m_pDeviceList->count(); ++row) {
             const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));

@@ -6,10 +6,11 @@
 // view, recordings browser, system settings and Wi-Fi set-up through the openers of the shell;
 // add, search and alarm windows of this subsystem).
 //
-// Rows are keyed by the exact UID. Child windows on the window base delete themselves when closed
-// and are held in QPointers; the program ends only through the confirmed exit, which stops the
-// schedule recordings first.
+// Rows are keyed by the exact UID. Child windows on the window base are made to delete themselves
+// when closed and are held in QPointers; the program ends only through the confirmed exit, which
+// stops the schedule recordings first.
 
+#include "AccountThread.h"
 #include "CameraPassword.h"
 #include "CameraUid.h"
 #include "DeviceAttribute.h"
@@ -29,7 +30,6 @@
 #include <functional>
 #include <memory>
 
-class AccountThread;
 class AddDeviceDlg;
 class AlarmCenter;
 class AlarmMsgDlg;
@@ -95,7 +95,7 @@ public slots:
     void OnAddDevice(DeviceAttribute device, bool bCfgWifi);
     void OnModifyDevice(DeviceAttribute device, bool bCfgWifi);
     void OnUpdateDeviceList(const DeviceAttribute* pDeviceList, int number);
-    void OnDeviceDeleteResult(int result);
+    void OnDeviceDeleteResult(int result, AccountThread::RequestId request);
     void OnStatusChanged(QString strUID, int status);
 
     void reject() override;
@@ -118,6 +118,7 @@ private:
     void StopScheduleRecordOf(const CameraUid& uid);
     void Teardown();
     void Inform(const QString& text);
+    void OnPasswordStored(int result, AccountThread::RequestId request);
     void CreateAlarmWindow();
     AlarmCenter* Alarms() const;
     bool IsCameraOpen(const CameraUid& uid) const;
@@ -137,9 +138,10 @@ private:
     QPushButton* m_pRefreshBtn = nullptr;
     int m_flashTimerId = -1;
     int m_scheduleTimerId = -1;
-    CameraUid m_deletingUID; // the camera whose delete awaits its result; one at a time
-    // Cameras whose new password the account server is storing, oldest first (results carry no UID).
-    QList<CameraUid> m_storingPasswords;
+    // The cameras whose delete awaits its result, by request.
+    QHash<AccountThread::RequestId, CameraUid> m_deleting;
+    // The cameras whose new password the account server is storing, by request.
+    QHash<AccountThread::RequestId, CameraUid> m_storingPasswords;
     bool m_tornDown = false;
     std::function<QDateTime()> m_clock;
     std::function<void()> m_quit;

@@ -98,7 +98,9 @@ void SearchDeviceDlg::OnCellDbClicked(int row, int /*column*/) {
         QMessageBox::information(this, tr("Information"), tr("Please select the device."), QMessageBox::Ok);
         return;
     }
-    QPointer<AddDeviceDlg> dialog = new AddDeviceDlg(m_pAccount, false, QString(), CameraPassword(), CameraUid(uidItem->text()), this);
+    QPointer<AddDeviceDlg> dialog =
+        new AddDeviceDlg(m_pAccount, false, QString(), CameraPassword(), CameraUid(uidItem->text()), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->SetDuplicateCheck(m_duplicateCheck);
     connect(dialog, &AddDeviceDlg::UpdateDevice, this, &SearchDeviceDlg::UpdateDevice);
     dialog->InitWindow();

@@ -2,6 +2,7 @@
 
 #include "AppLog.h"
 #include "EmailSetDlg.h"
+#include "NoticeBox.h"
 #include "ReplyCopy.h"
 #include "SettingsRules.h"
 
@@ -271,9 +272,9 @@ void AlarmSetWidget::OnTestEmailArgResp(QString, int result) {
     m_testTimeout->stop();
     m_testRunning = false;
     UpdateMailButtons();
-    QMessageBox::information(this, tr("Information"),
-                             result == 0 ? tr("The test is successful.")
-                                         : tr("Test failed, please check if email settings are correct."));
+    notice::Inform(this, tr("Information"),
+                   result == 0 ? tr("The test is successful.")
+                               : tr("Test failed, please check if email settings are correct."));
 }
 
 std::optional<SMsgAVIoctrlSetAlarmArgReq> AlarmSetWidget::GetAlarmArg() const {

@@ -11,6 +11,7 @@
 #include "MaintenanceRules.h"
 #include "MaintenanceWidget.h"
 #include "NetSetWidget.h"
+#include "NoticeBox.h"
 #include "ScheduleRules.h"
 #include "ScheduleSetWidget.h"
 #include "ScheduleWidget.h"
@@ -52,7 +53,6 @@ constexpr uint32_t kReadRequests[] = {
 DeviceSetDlg::DeviceSetDlg(Linkvane* linkvane, const QString& displayName, const CameraUid& uid, QWidget* parent)
     : WindowBase(parent, Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint),
       m_linkvane(linkvane), m_uid(uid.text()), m_displayName(displayName) {
-    setAttribute(Qt::WA_DeleteOnClose, true);
     if (g_initManagement)
         m_settings = std::make_unique<QSettings>(g_initManagement->GetDeviceSetPath(), QSettings::IniFormat);
 }
@@ -456,10 +456,12 @@ void DeviceSetDlg::ApplyPassword(QStringList& failed, QStringList& lines) {
     CameraPasswordChange::Expect(m_linkvane->GetSession(m_uid), records::Latin1Text(change.record.newpasswd));
 }
 
+QString DeviceSetDlg::SendFailureText() {
+    return tr("The settings could not be sent to the camera. Please check that it is online and try again.");
+}
+
 void DeviceSetDlg::ShowSendFailure() {
-    QMessageBox::information(this, tr("Information"),
-                             tr("The settings could not be sent to the camera. Please check that it is online "
-                                "and try again."));
+    QMessageBox::information(this, tr("Information"), SendFailureText());
 }
 
 void DeviceSetDlg::OnFactorySettings() {
@@ -616,27 +618,26 @@ void DeviceSetDlg::OnBindingDropbox(bool link) {
     connect(m_dropboxLink, &DropboxLink::Failed, this, [this, finish](const QString& reason) {
         g_appLog.Warn("Cloud storage link for camera %s failed: %s", qUtf8Printable(m_uid), qUtf8Printable(reason));
         finish();
-        QPointer<DeviceSetDlg> self(this);
-        QMessageBox::information(this, tr("Information"), tr("Authorization failed."));
-        if (self)
-            RestoreDropboxState();
+        RestoreDropboxState();
+        notice::Inform(this, tr("Information"), tr("Authorization failed."));
     });
     connect(m_dropboxLink, &DropboxLink::NeedsAuthorisation, this, [this, finish](const QUrl& page) {
-        QPointer<DeviceSetDlg> self(this);
         QString text = tr("After successfully connecting, click ok.");
         if (!QDesktopServices::openUrl(page))
             text += QStringLiteral("\n\n") + page.toString();
-        const auto answer =
-            QMessageBox::question(this, tr("Information"), text, QMessageBox::Yes | QMessageBox::Cancel);
-        if (!self || !m_dropboxLink)
-            return;
-        if (answer == QMessageBox::Yes) {
-            m_dropboxLink->ContinueAfterAuthorisation();
-            return;
-        }
-        m_dropboxLink->Abort();
-        finish();
-        RestoreDropboxState();
+        // The link waits for the answer; the box is a child of this window and goes with it.
+        notice::Ask(this, tr("Information"), text, QMessageBox::Yes | QMessageBox::Cancel,
+                    [this, finish](QMessageBox::StandardButton answer) {
+                        if (!m_dropboxLink)
+                            return;
+                        if (answer == QMessageBox::Yes) {
+                            m_dropboxLink->ContinueAfterAuthorisation();
+                            return;
+                        }
+                        m_dropboxLink->Abort();
+                        finish();
+                        RestoreDropboxState();
+                    });
     });
     connect(m_dropboxLink, &DropboxLink::Linked, this, [this, finish](const SMsgAVIoctrlGetDropboxConfigResp& record) {
         finish();
@@ -644,8 +645,8 @@ void DeviceSetDlg::OnBindingDropbox(bool link) {
             g_appLog.Info("Camera %s linked to cloud storage.", qUtf8Printable(m_uid));
             m_maintenanceWidget->ShowDropboxState(record);
         } else {
-            ShowSendFailure();
             RestoreDropboxState();
+            notice::Inform(this, tr("Information"), SendFailureText());
         }
     });
     m_dropboxLink->Start();

@@ -92,7 +92,9 @@ private:
     void ApplySchedules(QStringList& failed);
     void ApplyPassword(QStringList& failed, QStringList& lines);
     void ApplyWifi(QStringList& failed);
+    // For a slot that acts on the person's request; a reply slot opens its box with notice::Inform.
     void ShowSendFailure();
+    static QString SendFailureText();
     // The page shows the camera's last known link state again.
     void RestoreDropboxState();
     DropboxLink::Config DropboxConfig() const;

@@ -28,6 +28,7 @@ void OpenDeviceSet(QWidget* parent, const CameraUid& camera) {
     // The title names the camera as the device list does; the UID when the list does not know it.
     const QString name = CameraName(camera);
     QPointer<DeviceSetDlg> window = new DeviceSetDlg(linkvane, name.isEmpty() ? uid : name, camera, parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
     window->InitWindow();
     if (FrameThread* frames = linkvane->GetFrame(uid))
         QObject::connect(frames, &FrameThread::RecvPicture, window.data(), &DeviceSetDlg::RecvPicture);

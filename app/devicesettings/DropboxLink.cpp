@@ -197,8 +197,12 @@ void DropboxLink::OnFinished() {
             return;
         }
         SMsgAVIoctrlGetDropboxConfigResp record{};
-        if (!BuildRecord(account.value(QStringLiteral("display_name")).toString(), m_config.appKey,
-                         m_config.appSecret, m_token, m_tokenSecret, record)) {
+        const LinkedAccount linked{.name = account.value(QStringLiteral("display_name")).toString(),
+                                   .appKey = m_config.appKey,
+                                   .appSecret = m_config.appSecret,
+                                   .token = m_token,
+                                   .tokenSecret = m_tokenSecret};
+        if (!BuildRecord(linked, record)) {
             Fail(QStringLiteral("a credential does not fit the camera's record"));
             return;
         }
@@ -208,18 +212,16 @@ void DropboxLink::OnFinished() {
     }
 }
 
-bool DropboxLink::BuildRecord(const QString& name, const QString& appKey, const QString& appSecret,
-                              const QString& token, const QString& tokenSecret,
-                              SMsgAVIoctrlGetDropboxConfigResp& record) {
+bool DropboxLink::BuildRecord(const LinkedAccount& account, SMsgAVIoctrlGetDropboxConfigResp& record) {
     record = {};
-    if (!Fits(appKey, record.appkey) || !Fits(appSecret, record.appsecret) || !Fits(token, record.token) ||
-        !Fits(tokenSecret, record.tokensecret))
+    if (!Fits(account.appKey, record.appkey) || !Fits(account.appSecret, record.appsecret) ||
+        !Fits(account.token, record.token) || !Fits(account.tokenSecret, record.tokensecret))
         return false;
     record.linked = 1;
-    records::SetLatin1Text(record.name, StoredName<sizeof(record.name)>(name));
-    records::SetLatin1Text(record.appkey, appKey);
-    records::SetLatin1Text(record.appsecret, appSecret);
-    records::SetLatin1Text(record.token, token);
-    records::SetLatin1Text(record.tokensecret, tokenSecret);
+    records::SetLatin1Text(record.name, StoredName<sizeof(record.name)>(account.name));
+    records::SetLatin1Text(record.appkey, account.appKey);
+    records::SetLatin1Text(record.appsecret, account.appSecret);
+    records::SetLatin1Text(record.token, account.token);
+    records::SetLatin1Text(record.tokensecret, account.tokenSecret);
     return true;
 }

@@ -42,9 +42,17 @@ public:
     void ContinueAfterAuthorisation();
     void Abort();
 
-    // The camera's record for these credentials; nothing when one does not fit its field.
-    static bool BuildRecord(const QString& name, const QString& appKey, const QString& appSecret, const QString& token,
-                            const QString& tokenSecret, SMsgAVIoctrlGetDropboxConfigResp& record);
+    // What the camera keeps of a link: four secrets of the same shape, named so that they
+    // cannot change places unnoticed.
+    struct LinkedAccount {
+        QString name; // the account's display name
+        QString appKey;
+        QString appSecret;
+        QString token;
+        QString tokenSecret;
+    };
+    // The camera's record for these credentials; false when one does not fit its field.
+    static bool BuildRecord(const LinkedAccount& account, SMsgAVIoctrlGetDropboxConfigResp& record);
 
 signals:
     void NeedsAuthorisation(QUrl authorisePage);

@@ -21,9 +21,7 @@ constexpr std::size_t kAccountBytes = 31;
 
 } // namespace
 
-EmailSetDlg::EmailSetDlg(QWidget* parent) : WindowBase(parent) {
-    setAttribute(Qt::WA_DeleteOnClose, false);
-}
+EmailSetDlg::EmailSetDlg(QWidget* parent) : WindowBase(parent) {}
 
 void EmailSetDlg::InitWidgets() {
     if (g_initManagement)

@@ -1,6 +1,7 @@
 #include "MaintenanceWidget.h"
 
 #include "MaintenanceRules.h"
+#include "NoticeBox.h"
 #include "ReplyCopy.h"
 #include "records/TextQt.h"
 
@@ -309,7 +310,7 @@ void MaintenanceWidget::UpgradeFailed() {
     if (!m_progress)
         return;
     CloseProgress();
-    QMessageBox::information(this, tr("Information"), tr("Upgrade failed, please check if the update file is correct."));
+    notice::Inform(this, tr("Information"), tr("Upgrade failed, please check if the update file is correct."));
 }
 
 void MaintenanceWidget::OnCancelUpgrade() {

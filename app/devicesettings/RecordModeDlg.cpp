@@ -9,9 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-RecordModeDlg::RecordModeDlg(QWidget* parent) : WindowBase(parent) {
-    setAttribute(Qt::WA_DeleteOnClose, false);
-}
+RecordModeDlg::RecordModeDlg(QWidget* parent) : WindowBase(parent) {}
 
 void RecordModeDlg::InitWidgets() {
     if (g_initManagement)

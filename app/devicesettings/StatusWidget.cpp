@@ -1,6 +1,7 @@
 #include "StatusWidget.h"
 
 #include "AppLog.h"
+#include "NoticeBox.h"
 #include "StylePicture.h"
 #include "ReplyCopy.h"
 #include "SettingsRules.h"
@@ -178,6 +179,6 @@ void StatusWidget::OnClickedFormatSDCard() {
 }
 
 void StatusWidget::OnFormatExtStorageResp(QString, int result) {
-    QMessageBox::information(this, tr("Information"),
-                             result == 0 ? tr("SD card successfully formatted.") : tr("SD card format failed."));
+    notice::Inform(this, tr("Information"),
+                   result == 0 ? tr("SD card successfully formatted.") : tr("SD card format failed."));
 }

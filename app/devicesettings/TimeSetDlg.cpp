@@ -14,9 +14,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-TimeSetDlg::TimeSetDlg(QWidget* parent) : WindowBase(parent) {
-    setAttribute(Qt::WA_DeleteOnClose, false);
-}
+TimeSetDlg::TimeSetDlg(QWidget* parent) : WindowBase(parent) {}
 
 void TimeSetDlg::InitWidgets() {
     if (g_initManagement)

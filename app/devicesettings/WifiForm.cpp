@@ -53,9 +53,11 @@ QWidget* RowWidget(const SWifiAp& entry, QWidget* parent) {
 } // namespace
 
 WifiForm::WifiForm(const char* context, bool noteLineBreak, QWidget* parent) : QWidget(parent), m_context(context) {
-    QString noteText = Text("Wireless settings will take effect after the network cable is unplugged.");
-    if (noteLineBreak)
-        noteText += QLatin1Char('\n');
+    // The dialog's note ends in a line break, and so does its text in the catalogues: translated
+    // without it, the dialog showed the English note in every language.
+    const QString noteText =
+        noteLineBreak ? Text("Wireless settings will take effect after the network cable is unplugged.\n")
+                      : Text("Wireless settings will take effect after the network cable is unplugged.");
     auto* note = new QLabel(noteText, this);
     note->setWordWrap(true);
     m_list = new QListWidget(this);

@@ -9,9 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-WifiSetDlg::WifiSetDlg(const CameraUid& uid, QWidget* parent) : WindowBase(parent), m_uid(uid.text()) {
-    setAttribute(Qt::WA_DeleteOnClose, false);
-}
+WifiSetDlg::WifiSetDlg(const CameraUid& uid, QWidget* parent) : WindowBase(parent), m_uid(uid.text()) {}
 
 void WifiSetDlg::InitWidgets() {
     if (g_initManagement)

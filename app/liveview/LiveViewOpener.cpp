@@ -34,6 +34,7 @@ void OpenCameraInLiveView(const CameraUid& uid) {
     QPointer<VideoSessionDlg>& window = Window();
     if (!window) {
         window = new VideoSessionDlg(session);
+        window->setAttribute(Qt::WA_DeleteOnClose);
         window->InitWindow();
         // The window has no parent: it goes before the session library does.
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, window.data(), [] { delete Window().data(); });

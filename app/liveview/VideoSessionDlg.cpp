@@ -394,6 +394,9 @@ void VideoSessionDlg::OnSessionStatus(QString strUID, int status) {
     case SessionThread::Status_Offline:
         m_session->StopRecvFrame(strUID);
         m_session->StopSession(strUID);
+        // The video has stopped now; the frame thread's own news of it may come later, and the
+        // play button must not stay lit meanwhile (a click on it would then stop, not reconnect).
+        video->SetPlaying(false);
         if (IsCurrent(strUID)) {
             OnUpdateVideoCtrl(video);
         }

@@ -163,12 +163,17 @@ void VideoWidget::SetSelected(bool selected) {
 void VideoWidget::SetStatusText(const QString& text, int timeoutMs) {
     m_statusTimer.stop();
     m_statusTips->setProperty("fullText", text);
-    const QFontMetrics metrics(m_statusTips->font());
-    m_statusTips->setText(metrics.elidedText(text, Qt::ElideMiddle, qMax(0, width() - kStatusMarginPx)));
-    m_statusTips->adjustSize();
+    FitStatusText();
     if (timeoutMs > 0) {
         m_statusTimer.start(timeoutMs, this);
     }
+}
+
+void VideoWidget::FitStatusText() {
+    const QFontMetrics metrics(m_statusTips->font());
+    m_statusTips->setText(
+        metrics.elidedText(GetStatusText(), Qt::ElideMiddle, qMax(0, width() - kStatusMarginPx)));
+    m_statusTips->adjustSize();
 }
 
 QString VideoWidget::GetStatusText() const {
@@ -533,6 +538,9 @@ void VideoWidget::paintEvent(QPaintEvent* event) {
 void VideoWidget::resizeEvent(QResizeEvent* event) {
     FullScreenWidget::resizeEvent(event);
     UpdateStretchButton();
+    // A text set while the tile was small (hidden on another page, or a grid not laid out yet)
+    // would otherwise stay cut to that width.
+    FitStatusText();
 }
 
 void VideoWidget::showEvent(QShowEvent* event) {

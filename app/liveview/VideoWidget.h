@@ -130,6 +130,8 @@ private:
     void AfterNewPicture(bool sizeChanged);
     void SetPicture(const QImage& picture);
     void ClearStatusText();
+    // Shows the full status text cut to the tile's width.
+    void FitStatusText();
     void SampleHealth();
 
     QString m_strUID;

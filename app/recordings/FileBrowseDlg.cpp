@@ -62,7 +62,6 @@ QSet<QString>& FoldersInRepair() {
 } // namespace
 
 FileBrowseDlg::FileBrowseDlg(QWidget* parent) : WindowBase(parent) {
-    setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
     setWindowTitle(tr("Video playback"));
     m_session = g_initManagement ? g_initManagement->GetLinkvane() : nullptr;
@@ -260,22 +259,67 @@ void FileBrowseDlg::AddDevice(const CameraUid& uid, const QString& strName) {
     connect(session, &SessionThread::EventListReceived, this, &FileBrowseDlg::OnUpdateEventList);
     connect(session, &SessionThread::PlaybackResp, this, &FileBrowseDlg::OnPlaybackResp);
     connect(session, &SessionThread::StatusChanged, this, &FileBrowseDlg::OnStatusChanged);
+    // A camera deleted from the device list goes with its session; a row left behind would send
+    // its queries to a camera the session library no longer knows.
+    // Queued: the session library is still deleting the camera's threads when this is emitted.
+    connect(session, &QObject::destroyed, this, [this, uid] { RemoveDevice(uid); }, Qt::QueuedConnection);
 }
 
 void FileBrowseDlg::SetDevices(const CameraList& cameras) {
     for (const auto& camera : cameras) {
-        const bool known = std::any_of(m_cameras.begin(), m_cameras.end(),
-                                       [&](const auto& have) { return have.first == camera.first; });
-        if (!known) {
+        const auto known = std::find_if(m_cameras.begin(), m_cameras.end(),
+                                        [&](const auto& have) { return have.first == camera.first; });
+        if (known == m_cameras.end()) {
             AddDevice(camera.first, camera.second);
+        } else if (known->second != camera.second) {
+            // Renamed in the list: its local recordings are now filed under the new name.
+            known->second = camera.second;
+            m_deviceList->item(static_cast<int>(known - m_cameras.begin()))->setText(camera.second);
+            if (SelectedUID() == camera.first.text()) {
+                RebuildList();
+            }
         }
     }
+}
+
+void FileBrowseDlg::RemoveDevice(const CameraUid& uid) {
+    const auto known = std::find_if(m_cameras.begin(), m_cameras.end(),
+                                    [&](const auto& have) { return have.first == uid; });
+    if (known == m_cameras.end()) {
+        return;
+    }
+    const QString& strUID = uid.text();
+    if (m_current && m_current->UID == strUID) {
+        if (m_current->local) {
+            StopCurrent();
+        } else {
+            // The camera cannot be told any more; only this window lets go of its pictures.
+            DisconnectRemoteFrames();
+            m_current.reset();
+            m_paused = false;
+            m_playButton->setChecked(false);
+            m_playback->SetStopped(true);
+        }
+    }
+    if (m_cardLists.IsPending(strUID)) {
+        EndQuery(strUID);
+    }
+    if (m_alarmDay.first == strUID) {
+        CancelAlarmQuery();
+        m_alarmDay = {};
+    }
+    m_events.remove(strUID);
+    const int row = static_cast<int>(known - m_cameras.begin());
+    m_cameras.removeAt(row);
+    delete m_deviceList->takeItem(row);
+    RebuildList();
 }
 
 FileBrowseDlg* FileBrowseDlg::Open(QWidget* parent, const CameraList& cameras) {
     static QPointer<FileBrowseDlg> window;
     if (!window) {
         window = new FileBrowseDlg(parent);
+        window->setAttribute(Qt::WA_DeleteOnClose);
         window->InitWindow();
     }
     window->SetDevices(cameras);
@@ -559,8 +603,7 @@ void FileBrowseDlg::AppendLocal(const QString& strUID, const QList<record::Recor
 // The repair runs on a thread of its own that holds nothing of the window; the window only
 // hears when it ends. Files being written are left alone by the repair itself.
 void FileBrowseDlg::StartRepair(const CameraUid& uid, const QString& folder) {
-    const QString& strUID = uid.text();
-    m_repairs.insert(folder, strUID);
+    m_repairs.insert(folder, uid);
     if (FoldersInRepair().contains(folder)) {
         return;
     }
@@ -576,9 +619,9 @@ void FileBrowseDlg::StartRepair(const CameraUid& uid, const QString& folder) {
     connect(worker, &QThread::finished, QCoreApplication::instance(), [folder] { FoldersInRepair().remove(folder); });
     connect(worker, &QThread::finished, this, [this, folder] {
         m_repairStops.remove(folder);
-        const QString uid = m_repairs.take(folder);
+        const CameraUid uid = m_repairs.take(folder);
         if (!uid.isEmpty() && m_range.start.isValid()) {
-            ListLocal(uid, true);
+            ListLocal(uid.text(), true);
         }
     });
     worker->start(QThread::LowPriority);

@@ -51,8 +51,11 @@ public:
 
     // Appends the camera to the camera list and follows its card answers and playback replies.
     void AddDevice(const CameraUid& uid, const QString& strName);
-    // Hands over the cameras; ones already known keep their row.
+    // Hands over the cameras; ones already known keep their row and take the name they have now.
     void SetDevices(const CameraList& cameras);
+    // Lets go of a camera (it left the device list): its row, its items and anything of it that
+    // plays or is awaited. Done by itself once the camera's session is gone.
+    void RemoveDevice(const CameraUid& uid);
     // The one browser of the program: made on first use (deleted when closed), given the cameras
     // and shown.
     static FileBrowseDlg* Open(QWidget* parent, const CameraList& cameras);
@@ -164,7 +167,7 @@ private:
     bool m_sliderHeld = false;
     QMetaObject::Connection m_remoteFrames;
 
-    QHash<QString, QString> m_repairs; // folder -> camera, while a repair runs
+    QHash<QString, CameraUid> m_repairs; // folder -> camera, while a repair runs
     QHash<QString, std::stop_source> m_repairStops; // folder -> stop of the repair this window began
     int m_listGeneration = 0;          // a listing older than the last query is dropped
     QList<QPointer<LocalListing>> m_listings; // running; asked to stop when the window goes

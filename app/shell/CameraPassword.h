@@ -5,21 +5,7 @@
 // account client). The session library and the records keep plain strings; code hands them
 // `text()`. Never log it.
 
-#include <QString>
+#include "TaggedText.h"
 
-#include <utility>
-
-class CameraPassword {
-public:
-    CameraPassword() = default;
-    explicit CameraPassword(QString text) : m_text(std::move(text)) {}
-
-    const QString& text() const { return m_text; }
-    bool isEmpty() const { return m_text.isEmpty(); }
-
-    friend bool operator==(const CameraPassword& a, const CameraPassword& b) { return a.m_text == b.m_text; }
-    friend bool operator!=(const CameraPassword& a, const CameraPassword& b) { return a.m_text != b.m_text; }
-
-private:
-    QString m_text;
-};
+struct CameraPasswordTag;
+using CameraPassword = TaggedText<CameraPasswordTag>;

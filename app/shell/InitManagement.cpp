@@ -26,7 +26,12 @@ InitManagement::InitManagement(Application* application, RuntimeTree tree)
     g_initManagement = this;
     QStringList deploymentFiles;
     if (m_tree.perUser) {
-        deploymentFiles << m_tree.installRoot + QStringLiteral("/conf/deployment.ini");
+        const QString site = m_tree.installRoot + QStringLiteral("/conf/deployment.ini");
+        deploymentFiles << site;
+        // The P2P layer reads its section of the same files, the site's first.
+        if (qEnvironmentVariableIsEmpty("SIGHTBOX_SITE_DEPLOYMENT_INI")) {
+            qputenv("SIGHTBOX_SITE_DEPLOYMENT_INI", QFile::encodeName(site));
+        }
     }
     deploymentFiles << SettingsPaths::DeploymentPath();
     m_deployment = DeploymentSettings::Read(deploymentFiles);
@@ -123,6 +128,7 @@ bool InitManagement::RunLogin() {
     LoginDlg* login = dialog.get();
     m_loginDlg = std::move(dialog);
     login->InitWindow();
+    g_appLog.Info("Showing the login window.");
     if (login->exec() != QDialog::Accepted) {
         g_appLog.Info("The login was closed; start-up ends.");
         return false;
@@ -135,6 +141,7 @@ bool InitManagement::ShowMainWindow() {
     // The login dialog is its parent widget (it goes with it at teardown); the window is a
     // top-level window of its own, so it has its own taskbar entry while the login stays hidden.
     auto* window = new DeviceListDlg(m_accountThread.get(), m_linkvane.get(), m_loginDlg.get());
+    window->setAttribute(Qt::WA_DeleteOnClose);
     m_mainWindow = window;
     QObject::connect(m_application, &Application::newLocalSocketConnection, window, &DeviceListDlg::OnActivateWindow);
     window->InitWindow();

@@ -9,7 +9,6 @@
 #include <QScreen>
 
 WindowBase::WindowBase(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
-    setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_TranslucentBackground);
 }
 

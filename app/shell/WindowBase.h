@@ -8,6 +8,10 @@
 // through OnMaximizedWindow() without using the platform's window state. Each window builds its
 // title bar itself and connects its buttons to OnMinimizedWindow(), OnMaximizedWindow() and
 // close(). Whoever creates a window calls InitWindow() once before showing it.
+//
+// Closing a window only hides it. Whoever makes a window on the heap and lets it go when it closes
+// (holding it in a QPointer) turns on Qt::WA_DeleteOnClose; a dialog on the stack or in a
+// unique_ptr needs nothing, so no owner can delete it a second time.
 
 #include <QDialog>
 #include <QImage>

@@ -144,7 +144,7 @@ bool SystemSetDlg::SaveSettings() {
 }
 
 void SystemSetDlg::OnClickedSubmit() {
-    if (m_changePending) {
+    if (m_changeRequest != AccountThread::RequestId::None) {
         return;
     }
     if (!SaveSettings()) {
@@ -169,17 +169,17 @@ void SystemSetDlg::OnClickedSubmit() {
                                            "The password can only hold Western European (Latin-1) characters."));
         return;
     }
-    m_changePending = true;
     m_submit->setEnabled(false);
     m_pendingPassword = m_userInfo->GetNewPassword();
-    m_account->UpdatePassword(m_userInfo->GetOldPassword(), m_pendingPassword);
+    m_changeRequest = m_account->UpdatePassword(AccountPassword(m_userInfo->GetOldPassword()),
+                                                AccountPassword(m_pendingPassword));
 }
 
-void SystemSetDlg::OnUpdatePasswordResult(int result) {
-    if (!m_changePending) {
+void SystemSetDlg::OnUpdatePasswordResult(int result, AccountThread::RequestId request) {
+    if (request == AccountThread::RequestId::None || request != m_changeRequest) {
         return; // another window's change
     }
-    m_changePending = false;
+    m_changeRequest = AccountThread::RequestId::None;
     m_submit->setEnabled(true);
     const QString newPassword = std::exchange(m_pendingPassword, QString());
     switch (result) {

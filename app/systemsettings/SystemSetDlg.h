@@ -3,6 +3,7 @@
 // The program settings window, run modally from the main window: the account password (server
 // mode only), automatic login and the recordings folder, and the version.
 
+#include "AccountThread.h"
 #include "WindowBase.h"
 
 #include <QPointer>
@@ -11,7 +12,6 @@
 #include <memory>
 
 class AboutWidget;
-class AccountThread;
 class QPushButton;
 class QTabWidget;
 class SystemSetWidget;
@@ -28,7 +28,7 @@ public:
 
 public slots:
     void OnClickedSubmit();
-    void OnUpdatePasswordResult(int result);
+    void OnUpdatePasswordResult(int result, AccountThread::RequestId request);
 
 protected:
     void InitWidgets() override;
@@ -46,6 +46,7 @@ private:
     SystemSetWidget* m_systemSet = nullptr;
     AboutWidget* m_about = nullptr;
     QPushButton* m_submit = nullptr;
-    bool m_changePending = false;
+    // The password change whose result is awaited; None when none is.
+    AccountThread::RequestId m_changeRequest = AccountThread::RequestId::None;
     QString m_pendingPassword; // the new password until the server answers
 };

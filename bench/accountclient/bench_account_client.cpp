@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
         lastCount = count;
         ++results;
     });
-    client.Login(QStringLiteral("bench@example.org"), QStringLiteral("secret1"), false);
+    client.Login(QStringLiteral("bench@example.org"), AccountPassword(QStringLiteral("secret1")), false);
     if (!Await([&] { return results == 1; }) || lastLogin != 0) {
         std::fprintf(stderr, "bench_account_client: login failed (%d)\n", lastLogin);
         return 1;

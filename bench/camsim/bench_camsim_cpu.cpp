@@ -83,6 +83,9 @@ public:
         argv.push_back(nullptr);
         // A free probe port of its own (told on standard output), so that nothing else answers.
         setenv("SIGHTBOX_P2P_LAN_PORT", "0", 1);
+        // Port 1 on loopback, where nothing listens: the cameras register with no relay (the
+        // default relay port belongs to whoever runs one there).
+        setenv("SIGHTBOX_P2P_RELAY_HOSTS", "127.0.0.1:1", 1);
         const int spawned = posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(pipeFds[1]);

@@ -89,8 +89,9 @@ struct Window {
 Window OpenWindow(Linkvane& linkvane, const QString& user) {
     Window w;
     w.account = std::make_unique<AccountThread>(QStringLiteral("https://127.0.0.1:1"));
-    w.account->Login(user, QString(), true);
+    w.account->Login(user, AccountPassword(QString()), true);
     w.dialog = new DeviceListDlg(w.account.get(), &linkvane);
+    w.dialog->setAttribute(Qt::WA_DeleteOnClose);
     w.dialog->InitWindow();
     w.dialog->show();
     return w;

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -231,6 +232,9 @@ bool recordCpuNineCameras(const bench::Options& options, const QString& root) {
     client.lanTargets = {{"127.0.0.1", emulator->host().lanProbePort()}};
     client.relayHosts = {{"127.0.0.1", 1}}; // nothing listens: the direct path only
     p2p::setClientConfigOverride(client);
+    // The session library hands the relays of the deployment settings to the P2P layer itself.
+    setenv("SIGHTBOX_DEPLOYMENT_INI", "/nonexistent/deployment.ini", 1);
+    setenv("SIGHTBOX_P2P_RELAY_HOSTS", "127.0.0.1:1", 1);
 
     bool measured = false;
     double added = 0;

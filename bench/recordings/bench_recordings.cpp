@@ -160,6 +160,7 @@ bool listingInTheBrowser(const bench::Options& options) {
     double worstStallMs = 0;
     for (int run = 0; run < (options.smoke ? 1 : 3); ++run) {
         auto* browser = new FileBrowseDlg;
+        browser->setAttribute(Qt::WA_DeleteOnClose);
         browser->InitWindow();
         browser->AddDevice(CameraUid(QStringLiteral("UIDBENCH000000000003")), QStringLiteral("Bench camera"));
         browser->show();

@@ -707,8 +707,12 @@
         <translation>Registrierung fehlgeschlagen.</translation>
     </message>
     <message>
-        <source>Further instructions have been sent to your mailbox.</source>
-        <translation>Weitere Anweisungen wurden an Ihre E-Mail-Adresse gesendet.</translation>
+        <source>If this address has an account, a mail with further instructions is on its way.</source>
+        <translation>Wenn zu dieser Adresse ein Konto gehört, ist eine E-Mail mit weiteren Anweisungen unterwegs.</translation>
+    </message>
+    <message>
+        <source>Too many attempts. Please try again later.</source>
+        <translation>Zu viele Versuche. Bitte versuchen Sie es später erneut.</translation>
     </message>
     <message>
         <source>No account with that e-mail address exists.</source>

@@ -707,8 +707,12 @@
         <translation>L'inscription a échoué.</translation>
     </message>
     <message>
-        <source>Further instructions have been sent to your mailbox.</source>
-        <translation>Les instructions à suivre ont été envoyées dans votre boîte mail.</translation>
+        <source>If this address has an account, a mail with further instructions is on its way.</source>
+        <translation>Si un compte existe pour cette adresse, un e-mail contenant la suite des instructions est en route.</translation>
+    </message>
+    <message>
+        <source>Too many attempts. Please try again later.</source>
+        <translation>Trop de tentatives. Veuillez réessayer plus tard.</translation>
     </message>
     <message>
         <source>No account with that e-mail address exists.</source>

@@ -707,8 +707,12 @@
         <translation>Не удалось зарегистрироваться.</translation>
     </message>
     <message>
-        <source>Further instructions have been sent to your mailbox.</source>
-        <translation>Дальнейшие инструкции отправлены на вашу почту.</translation>
+        <source>If this address has an account, a mail with further instructions is on its way.</source>
+        <translation>Если с этим адресом связана учётная запись, на него уже отправлено письмо с дальнейшими инструкциями.</translation>
+    </message>
+    <message>
+        <source>Too many attempts. Please try again later.</source>
+        <translation>Слишком много попыток. Повторите попытку позже.</translation>
     </message>
     <message>
         <source>No account with that e-mail address exists.</source>

@@ -707,8 +707,12 @@
         <translation>注册失败。</translation>
     </message>
     <message>
-        <source>Further instructions have been sent to your mailbox.</source>
-        <translation>后续操作说明已发送到您的邮箱。</translation>
+        <source>If this address has an account, a mail with further instructions is on its way.</source>
+        <translation>如果该地址有对应的账户，包含后续说明的邮件正在发送中。</translation>
+    </message>
+    <message>
+        <source>Too many attempts. Please try again later.</source>
+        <translation>尝试次数过多，请稍后再试。</translation>
     </message>
     <message>
         <source>No account with that e-mail address exists.</source>

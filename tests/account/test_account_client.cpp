@@ -7,7 +7,10 @@
 #include "LocalDeviceList.h"
 #include "SettingsPaths.h"
 
+#include <QFile>
 #include <QSettings>
+#include <QHash>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -19,8 +22,6 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-
-#include <signal.h>
 
 namespace {
 
@@ -64,9 +65,9 @@ struct EveryRequest {
 
     // Sends them and waits for every answer; false when one never came.
     bool SendAndWait(AccountThread& client, const QString& user, const QString& password, const QString& uid) {
-        client.OnRegisterAccount(QStringLiteral("new@example.org"), password);
+        client.OnRegisterAccount(QStringLiteral("new@example.org"), AccountPassword(password));
         client.OnResetPassword(user);
-        client.UpdatePassword(password, QStringLiteral("secret2"));
+        client.UpdatePassword(AccountPassword(password), AccountPassword(QStringLiteral("secret2")));
         client.RequestDeviceList();
         client.InsertDevice(QStringLiteral("n"), CameraUid(uid), CameraPassword(QStringLiteral("p")));
         client.UpdateDevice(QStringLiteral("n"), CameraUid(uid), CameraPassword(QStringLiteral("p")));
@@ -131,14 +132,14 @@ TEST_F(AccountClient, AccountLifeWithReservedCharactersInEveryValue) {
     QSignalSpy list(client.get(), &AccountThread::QueryDeviceList);
     QSignalSpy passwordChanged(client.get(), &AccountThread::UpdatePasswordResult);
 
-    client->OnRegisterAccount(email, password);
+    client->OnRegisterAccount(email, AccountPassword(password));
     ASSERT_EQ(NextInt(registered), 0);
-    client->OnRegisterAccount(email, password);
+    client->OnRegisterAccount(email, AccountPassword(password));
     EXPECT_LT(NextInt(registered), 0);
 
-    client->Login(email, QStringLiteral("wrong"), false);
+    client->Login(email, AccountPassword(QStringLiteral("wrong")), false);
     EXPECT_NE(NextInt(login), 0);
-    client->Login(email, password, false);
+    client->Login(email, AccountPassword(password), false);
     ASSERT_EQ(NextInt(login), 0);
     EXPECT_EQ(client->GetUserName(), email);
     EXPECT_FALSE(client->IsLocalMode());
@@ -174,9 +175,9 @@ TEST_F(AccountClient, AccountLifeWithReservedCharactersInEveryValue) {
     EXPECT_EQ(Cameras(list.last()), (QList<Camera>{renamed}));
 
     const QString newPassword = QStringLiteral("n#w&p=ss+");
-    client->UpdatePassword(QStringLiteral("not the old one"), newPassword);
+    client->UpdatePassword(AccountPassword(QStringLiteral("not the old one")), AccountPassword(newPassword));
     EXPECT_EQ(NextInt(passwordChanged), -2);
-    client->UpdatePassword(password, newPassword);
+    client->UpdatePassword(AccountPassword(password), AccountPassword(newPassword));
     EXPECT_EQ(NextInt(passwordChanged), 0);
     EXPECT_TRUE(client->LogoutAndWait());
 
@@ -188,10 +189,56 @@ TEST_F(AccountClient, AccountLifeWithReservedCharactersInEveryValue) {
 
     auto other = Client();
     QSignalSpy otherLogin(other.get(), &AccountThread::LoginResult);
-    other->Login(email, password, false);
+    other->Login(email, AccountPassword(password), false);
     EXPECT_NE(NextInt(otherLogin), 0);
-    other->Login(email, newPassword, false);
+    other->Login(email, AccountPassword(newPassword), false);
     EXPECT_EQ(NextInt(otherLogin), 0);
+}
+
+// Edits sent back to back are in flight together; each result names the request it answers, so a
+// window that made one of them takes its own answer whatever the order they come back in.
+TEST_F(AccountClient, OverlappingEditsEachCarryTheirOwnResult) {
+    using RequestId = AccountThread::RequestId;
+    const QString email = QStringLiteral("overlap@example.org");
+    ASSERT_TRUE(server.AddUser(email, QStringLiteral("secret1")));
+    ASSERT_TRUE(server.AddCamera(email, QStringLiteral("HELD-000001-AAAAA"), QStringLiteral("Hall"), QStringLiteral("pw")));
+    auto client = Client();
+    QSignalSpy login(client.get(), &AccountThread::LoginResult);
+    client->Login(email, AccountPassword(QStringLiteral("secret1")), false);
+    ASSERT_EQ(NextInt(login), 0);
+    QSignalSpy inserted(client.get(), &AccountThread::DeviceInsertResult);
+    QSignalSpy updated(client.get(), &AccountThread::DeviceUpdateResult);
+    QSignalSpy deleted(client.get(), &AccountThread::DeviceDeleteResult);
+
+    const CameraUid held(QStringLiteral("HELD-000001-AAAAA"));
+    const CameraUid unknown(QStringLiteral("NONE-000000-NONEE"));
+    const CameraUid fresh(QStringLiteral("NEWC-000002-BBBBB"));
+    const CameraPassword password(QStringLiteral("pw2"));
+    struct Case {
+        const char* what;
+        RequestId id;
+        QSignalSpy* spy;
+        int expected;
+    };
+    const Case cases[] = {
+        {"update of a held camera", client->UpdateDevice(QStringLiteral("Hall"), held, password), &updated, 0},
+        {"update of an unknown camera", client->UpdateDevice(QStringLiteral("x"), unknown, password), &updated, -2},
+        {"insert of a held camera", client->InsertDevice(QStringLiteral("Again"), held, password), &inserted, -2},
+        {"insert of a new camera", client->InsertDevice(QStringLiteral("Gate"), fresh, password), &inserted, 0},
+        {"delete of an unknown camera", client->DeleteDevice(unknown), &deleted, -2},
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inserted.count() + updated.count() + deleted.count() == 5; }, kWaitMs));
+    QHash<RequestId, int> results;
+    for (QSignalSpy* spy : {&inserted, &updated, &deleted})
+        for (const QList<QVariant>& emission : std::as_const(*spy))
+            results.insert(emission.at(1).value<RequestId>(), emission.at(0).toInt());
+    for (const Case& c : cases) {
+        ASSERT_TRUE(results.contains(c.id)) << c.what;
+        EXPECT_EQ(results.value(c.id), c.expected) << c.what;
+        const auto carried = std::count_if(c.spy->cbegin(), c.spy->cend(),
+                                           [&](const QList<QVariant>& e) { return e.at(1).value<RequestId>() == c.id; });
+        EXPECT_EQ(carried, 1) << c.what << ": by its own signal, once";
+    }
 }
 
 TEST_F(AccountClient, SessionGuardLogsInAgainOnceWhenTheSessionEnded) {
@@ -201,7 +248,7 @@ TEST_F(AccountClient, SessionGuardLogsInAgainOnceWhenTheSessionEnded) {
     auto client = Client();
     QSignalSpy login(client.get(), &AccountThread::LoginResult);
     QSignalSpy list(client.get(), &AccountThread::QueryDeviceList);
-    client->Login(QStringLiteral("guard@example.org"), QStringLiteral("secret1"), false);
+    client->Login(QStringLiteral("guard@example.org"), AccountPassword(QStringLiteral("secret1")), false);
     ASSERT_EQ(NextInt(login), 0);
 
     client->RequestDeviceList();
@@ -220,6 +267,46 @@ TEST_F(AccountClient, SessionGuardLogsInAgainOnceWhenTheSessionEnded) {
     }
 }
 
+// What the client sends, as the server reads it in its test mode that logs request lines whole:
+// every password travels in a form body, so no request line (which proxies and access logs keep)
+// holds one.
+TEST_F(AccountClient, NoPasswordTravelsInARequestLine) {
+    ASSERT_TRUE(server.RestartWith({QStringLiteral("--test-log-request-lines")})) << qPrintable(server.Error());
+    const QString email = QStringLiteral("lines@example.org");
+    const QString password = QStringLiteral("AccountSecret4711");
+    const QString newPassword = QStringLiteral("AccountSecret0815");
+    const QString cameraPassword = QStringLiteral("CameraSecret2342");
+    const QString newCameraPassword = QStringLiteral("CameraSecret9876");
+    auto client = Client();
+    QSignalSpy registered(client.get(), &AccountThread::RegisterResult);
+    QSignalSpy login(client.get(), &AccountThread::LoginResult);
+    QSignalSpy inserted(client.get(), &AccountThread::DeviceInsertResult);
+    QSignalSpy updated(client.get(), &AccountThread::DeviceUpdateResult);
+    QSignalSpy changed(client.get(), &AccountThread::UpdatePasswordResult);
+    client->OnRegisterAccount(email, AccountPassword(password));
+    ASSERT_EQ(NextInt(registered), 0);
+    client->Login(email, AccountPassword(password), false);
+    ASSERT_EQ(NextInt(login), 0);
+    client->InsertDevice(QStringLiteral("Door"), CameraUid(QStringLiteral("LINESCAM1")), CameraPassword(cameraPassword));
+    EXPECT_EQ(NextInt(inserted), 0);
+    client->UpdateDevice(QStringLiteral("Door"), CameraUid(QStringLiteral("LINESCAM1")), CameraPassword(newCameraPassword));
+    EXPECT_EQ(NextInt(updated), 0);
+    client->UpdatePassword(AccountPassword(password), AccountPassword(newPassword));
+    EXPECT_EQ(NextInt(changed), 0);
+
+    QFile log(QString::fromStdString(server.Process().logFile()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray lines = log.readAll();
+    for (const char* sent : {"POST /UserAccount/register.php", "POST /UserAccount/login.php",
+                             "POST /UserAccount/deviceEdit.php?cmd=insert", "POST /UserAccount/deviceEdit.php?cmd=update",
+                             "POST /UserAccount/editPasswd.php"}) {
+        EXPECT_TRUE(lines.contains(QByteArray("request line: ") + sent)) << sent << "\n" << lines.constData();
+    }
+    for (const QString& secret : {password, newPassword, cameraPassword, newCameraPassword}) {
+        EXPECT_FALSE(lines.contains(secret.toLatin1())) << qPrintable(secret);
+    }
+}
+
 TEST_F(AccountClient, OneLoginAtATime) {
     ASSERT_TRUE(server.AddUser(QStringLiteral("one@example.org"), QStringLiteral("secret1")));
     auto client = Client();
@@ -228,14 +315,14 @@ TEST_F(AccountClient, OneLoginAtATime) {
 
     client->CheckSession();
     EXPECT_TRUE(client->IsWaiting());
-    client->Login(QStringLiteral("one@example.org"), QStringLiteral("secret1"), false);
+    client->Login(QStringLiteral("one@example.org"), AccountPassword(QStringLiteral("secret1")), false);
     ASSERT_TRUE(checked.wait(kWaitMs));
     EXPECT_FALSE(checked.last().at(0).toBool());
     EXPECT_EQ(login.count(), 0) << "the login during the check was ignored";
     EXPECT_TRUE(client->GetUserName().isEmpty());
 
-    client->Login(QStringLiteral("one@example.org"), QStringLiteral("secret1"), false);
-    client->Login(QStringLiteral("one@example.org"), QStringLiteral("other"), false);
+    client->Login(QStringLiteral("one@example.org"), AccountPassword(QStringLiteral("secret1")), false);
+    client->Login(QStringLiteral("one@example.org"), AccountPassword(QStringLiteral("other")), false);
     ASSERT_EQ(NextInt(login), 0);
     client->CheckSession();
     ASSERT_TRUE(checked.wait(kWaitMs));
@@ -258,13 +345,13 @@ TEST_F(AccountClient, UnreachableServerGivesFailureEverywhere) {
         std::function<void()> call;
         QSignalSpy* spy;
     } cases[] = {
-        {"login", [&] { client.Login(QStringLiteral("a@b.c"), QStringLiteral("pw"), false); }, &login},
-        {"register", [&] { client.OnRegisterAccount(QStringLiteral("a@b.c"), QStringLiteral("pw")); }, &registered},
+        {"login", [&] { client.Login(QStringLiteral("a@b.c"), AccountPassword(QStringLiteral("pw")), false); }, &login},
+        {"register", [&] { client.OnRegisterAccount(QStringLiteral("a@b.c"), AccountPassword(QStringLiteral("pw"))); }, &registered},
         {"reset", [&] { client.OnResetPassword(QStringLiteral("a@b.c")); }, &reset},
         {"insert", [&] { client.InsertDevice(QStringLiteral("n"), CameraUid(QStringLiteral("U")), CameraPassword(QStringLiteral("p"))); }, &inserted},
         {"update", [&] { client.UpdateDevice(QStringLiteral("n"), CameraUid(QStringLiteral("U")), CameraPassword(QStringLiteral("p"))); }, &updated},
         {"delete", [&] { client.DeleteDevice(CameraUid(QStringLiteral("U"))); }, &deleted},
-        {"password", [&] { client.UpdatePassword(QStringLiteral("o"), QStringLiteral("n")); }, &password},
+        {"password", [&] { client.UpdatePassword(AccountPassword(QStringLiteral("o")), AccountPassword(QStringLiteral("n"))); }, &password},
     };
     for (const auto& c : cases) {
         c.call();
@@ -320,7 +407,7 @@ TEST_F(AccountClient, FailingEndpointsEndAsConnectionFailures) {
         QSignalSpy login(client.get(), &AccountThread::LoginResult);
         QSignalSpy checked(client.get(), &AccountThread::SessionChecked);
         EveryRequest requests(*client);
-        client->Login(user, password, false);
+        client->Login(user, AccountPassword(password), false);
         ASSERT_EQ(NextInt(login), 0);
         if (silent) {
             // Only an inactivity limit: the server's hashing for the guard's re-login may take
@@ -341,7 +428,7 @@ TEST_F(AccountClient, FailingEndpointsEndAsConnectionFailures) {
         auto fresh = Client();
         fresh->SetTransferTimeout(client->TransferTimeout());
         QSignalSpy freshLogin(fresh.get(), &AccountThread::LoginResult);
-        fresh->Login(user, password, false);
+        fresh->Login(user, AccountPassword(password), false);
         EXPECT_EQ(NextInt(freshLogin), AccountThread::kConnectionFailed);
         EXPECT_FALSE(fresh->IsWaiting());
     }
@@ -366,7 +453,7 @@ TEST_F(AccountClient, AnswersWithoutTheirContentEndAsConnectionFailures) {
     QSignalSpy login(client.get(), &AccountThread::LoginResult);
     QSignalSpy checked(client.get(), &AccountThread::SessionChecked);
     EveryRequest requests(*client);
-    client->Login(user, password, false);
+    client->Login(user, AccountPassword(password), false);
     ASSERT_EQ(NextInt(login), 0);
     ASSERT_TRUE(requests.SendAndWait(*client, user, password, QStringLiteral("BROKEN-0001-AAAAA")));
     requests.ExpectAllFailed();
@@ -378,7 +465,7 @@ TEST_F(AccountClient, AnswersWithoutTheirContentEndAsConnectionFailures) {
         << qPrintable(server.Error());
     auto fresh = Client();
     QSignalSpy freshLogin(fresh.get(), &AccountThread::LoginResult);
-    fresh->Login(user, password, false);
+    fresh->Login(user, AccountPassword(password), false);
     EXPECT_EQ(NextInt(freshLogin), AccountThread::kConnectionFailed);
 }
 
@@ -389,13 +476,13 @@ TEST_F(AccountClient, SilentServerTimesOutAndCloseCancelsAtOnce) {
     AccountThread client(QStringLiteral("https://127.0.0.1:%1").arg(silent.serverPort()));
     client.SetTransferTimeout(300);
     QSignalSpy login(&client, &AccountThread::LoginResult);
-    client.Login(QStringLiteral("a@b.c"), QStringLiteral("pw"), false);
+    client.Login(QStringLiteral("a@b.c"), AccountPassword(QStringLiteral("pw")), false);
     EXPECT_EQ(NextInt(login), AccountThread::kConnectionFailed);
     EXPECT_FALSE(client.IsWaiting());
     EXPECT_TRUE(client.LogoutAndWait(200)) << "no server login happened: nothing to end, no wait";
 
     client.SetTransferTimeout(AccountThread::kDefaultTransferTimeoutMs);
-    client.Login(QStringLiteral("a@b.c"), QStringLiteral("pw"), false);
+    client.Login(QStringLiteral("a@b.c"), AccountPassword(QStringLiteral("pw")), false);
     ASSERT_TRUE(client.IsWaiting());
     client.CancelWait();
     ASSERT_TRUE(QTest::qWaitFor([&] { return login.count() == 2; }, 2000));
@@ -407,19 +494,19 @@ TEST_F(AccountClient, LogoutAtExitIsBoundedWhenTheServerGoesSilent) {
     ASSERT_TRUE(server.AddUser(QStringLiteral("bye@example.org"), QStringLiteral("secret1")));
     auto client = Client();
     QSignalSpy login(client.get(), &AccountThread::LoginResult);
-    client->Login(QStringLiteral("bye@example.org"), QStringLiteral("secret1"), false);
+    client->Login(QStringLiteral("bye@example.org"), AccountPassword(QStringLiteral("secret1")), false);
     ASSERT_EQ(NextInt(login), 0);
-    ::kill(server.Process().pid(), SIGSTOP);
+    ASSERT_TRUE(server.Process().freeze());
     EXPECT_FALSE(client->LogoutAndWait(300));
-    ::kill(server.Process().pid(), SIGCONT);
+    server.Process().thaw();
 }
 
 TEST_F(AccountClient, ValuesOutsideLatin1AreRefusedWithoutARequest) {
     auto client = Client();
     QSignalSpy login(client.get(), &AccountThread::LoginResult);
     QSignalSpy registered(client.get(), &AccountThread::RegisterResult);
-    client->Login(QStringLiteral("bob"), QString::fromUtf8("\xd0\xbf\xd0\xb0\xd1\x80\xd0\xbe\xd0\xbb\xd1\x8c"), false);
-    client->OnRegisterAccount(QString::fromUtf8("\xe6\x97\xa5@b.c"), QStringLiteral("secret1"));
+    client->Login(QStringLiteral("bob"), AccountPassword(QString::fromUtf8("\xd0\xbf\xd0\xb0\xd1\x80\xd0\xbe\xd0\xbb\xd1\x8c")), false);
+    client->OnRegisterAccount(QString::fromUtf8("\xe6\x97\xa5@b.c"), AccountPassword(QStringLiteral("secret1")));
     ASSERT_EQ(login.count(), 1);
     EXPECT_EQ(login.last().at(0).toInt(), AccountThread::kRefusedInput);
     ASSERT_EQ(registered.count(), 1);
@@ -446,7 +533,7 @@ TEST(AccountClientLocalMode, AnswersAtOnceFromTheLocalListAndSendsNothing) {
     QSignalSpy deleted(&client, &AccountThread::DeviceDeleteResult);
     QSignalSpy password(&client, &AccountThread::UpdatePasswordResult);
 
-    client.Login(user, QString(), true);
+    client.Login(user, AccountPassword(QString()), true);
     ASSERT_EQ(login.count(), 1);
     EXPECT_EQ(login.last().at(0).toInt(), 0);
     EXPECT_TRUE(client.IsLocalMode());
@@ -457,13 +544,23 @@ TEST(AccountClientLocalMode, AnswersAtOnceFromTheLocalListAndSendsNothing) {
     EXPECT_EQ(Cameras(list.last()),
               (QList<Camera>{{QString::fromUtf8("K\xc3\xbc" "che"), QStringLiteral("LOCL-000001-AAAAA"), QStringLiteral("pw1")},
                              {QStringLiteral("Hof"), QStringLiteral("LOCL-000002-BBBBB"), QStringLiteral("pw2")}}));
-    client.InsertDevice(QStringLiteral("n"), CameraUid(QStringLiteral("U")), CameraPassword(QStringLiteral("p")));
-    client.UpdateDevice(QStringLiteral("n"), CameraUid(QStringLiteral("U")), CameraPassword(QStringLiteral("p")));
-    client.DeleteDevice(CameraUid(QStringLiteral("U")));
-    client.UpdatePassword(QStringLiteral("o"), QStringLiteral("n"));
-    for (QSignalSpy* spy : {&inserted, &updated, &deleted, &password}) {
-        ASSERT_EQ(spy->count(), 1);
-        EXPECT_EQ(spy->last().at(0).toInt(), 0);
+    using RequestId = AccountThread::RequestId;
+    const RequestId ids[] = {
+        client.InsertDevice(QStringLiteral("n"), CameraUid(QStringLiteral("U")), CameraPassword(QStringLiteral("p"))),
+        client.UpdateDevice(QStringLiteral("n"), CameraUid(QStringLiteral("U")), CameraPassword(QStringLiteral("p"))),
+        client.DeleteDevice(CameraUid(QStringLiteral("U"))),
+        client.UpdatePassword(AccountPassword(QStringLiteral("o")), AccountPassword(QStringLiteral("n"))),
+    };
+    QSignalSpy* const spies[] = {&inserted, &updated, &deleted, &password};
+    // Never inside the call: the caller holds the id before its result comes.
+    for (QSignalSpy* spy : spies)
+        EXPECT_EQ(spy->count(), 0);
+    EXPECT_EQ(QSet<RequestId>(std::begin(ids), std::end(ids)).size(), 4) << "every request has its own id";
+    for (std::size_t i = 0; i < std::size(spies); ++i) {
+        ASSERT_TRUE(spies[i]->count() == 1 || spies[i]->wait(kWaitMs));
+        EXPECT_EQ(spies[i]->last().at(0).toInt(), 0);
+        EXPECT_EQ(spies[i]->last().at(1).value<RequestId>(), ids[i]);
+        EXPECT_NE(ids[i], RequestId::None);
     }
     client.CheckSession();
     EXPECT_TRUE(client.LogoutAndWait());

@@ -353,6 +353,7 @@ TEST_F(AccountDialogs, RegistrationChecksInOrderThenReportsTheServersAnswer) {
     EXPECT_TRUE(accepted.wait(kWaitMs));
 }
 
+// The answer is the same for an unknown address as for a known one; only the known one gets a mail.
 TEST_F(AccountDialogs, RecoveryMailsTheKnownAddressOnly) {
     MakeLogin();
     const auto submit = [&](const QString& email) {
@@ -369,14 +370,19 @@ TEST_F(AccountDialogs, RecoveryMailsTheKnownAddressOnly) {
     EXPECT_EQ(Account()->RequestCount(), 0);
     boxes.Clear();
 
+    const QString mailOnItsWay =
+        LoginDlg::tr("If this address has an account, a mail with further instructions is on its way.");
+    const auto mails = [&] { return QDir(server.OutboxFolder()).entryList(QDir::Files).size(); };
     submit(QStringLiteral("nobody@example.org"));
     ASSERT_TRUE(boxes.WaitForCount(1, kWaitMs));
-    EXPECT_EQ(boxes.LastText(), LoginDlg::tr("No account with that e-mail address exists."));
+    EXPECT_EQ(boxes.LastText(), mailOnItsWay);
 
     submit(kUser);
     ASSERT_TRUE(boxes.WaitForCount(2, kWaitMs));
-    EXPECT_EQ(boxes.LastText(), LoginDlg::tr("Further instructions have been sent to your mailbox."));
-    EXPECT_EQ(QDir(server.OutboxFolder()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(boxes.LastText(), mailOnItsWay);
+    // The server writes the mail after it answered.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mails() >= 1; }, kWaitMs));
+    EXPECT_EQ(mails(), 1);
 }
 
 // Every answer the registration and the recovery can get, made by the server's test switches,
@@ -394,11 +400,14 @@ TEST_F(AccountDialogs, RegistrationAndRecoveryResultsShowTheirTexts) {
         Answer recovery;
     } cases[] = {
         {{"--test-result", "register.php=0", "Registration successful."},
-         {"--test-result", "resetPasswd.php=0", "Further instructions have been sent to your mailbox."}},
+         {"--test-result", "resetPasswd.php=0",
+          "If this address has an account, a mail with further instructions is on its way."}},
         {{"--test-result", "register.php=-1", "The account already exists."},
          {"--test-result", "resetPasswd.php=-1", "No account with that e-mail address exists."}},
         {{"--test-result", "register.php=-2", "The email already exists."},
-         {"--test-result", "resetPasswd.php=-2", "Failed to find Password."}},
+         {"--test-result", "resetPasswd.php=-2", "Too many attempts. Please try again later."}},
+        {{"--test-result", "register.php=-4", "Too many attempts. Please try again later."},
+         {"--test-result", "resetPasswd.php=-3", "Failed to find Password."}},
         {{"--test-result", "register.php=-3", "Registration failed."},
          {"--test-result", "resetPasswd.php=3", "Failed to find Password."}},
         {{"--test-result", "register.php=1", "Registration failed."},
@@ -455,9 +464,9 @@ TEST_F(AccountDialogs, FailedReLoginOfTheSessionGuardReachesTheHiddenDialog) {
     AccountThread elsewhere(server.BaseUrl(), server.CaFile());
     QSignalSpy elsewhereLogin(&elsewhere, &AccountThread::LoginResult);
     QSignalSpy changed(&elsewhere, &AccountThread::UpdatePasswordResult);
-    elsewhere.Login(kUser, kPassword, false);
+    elsewhere.Login(kUser, AccountPassword(kPassword), false);
     ASSERT_TRUE(elsewhereLogin.wait(kWaitMs));
-    elsewhere.UpdatePassword(kPassword, QStringLiteral("changed1"));
+    elsewhere.UpdatePassword(AccountPassword(kPassword), AccountPassword(QStringLiteral("changed1")));
     ASSERT_TRUE(changed.wait(kWaitMs));
     ASSERT_EQ(changed.last().at(0).toInt(), 0);
     ASSERT_TRUE(Account()->LogoutAndWait());
@@ -499,10 +508,12 @@ TEST_F(AccountDialogs, Screenshots) {
         MakeLogin();
         EXPECT_FALSE(guitest::SaveScreenshot(dialog, QStringLiteral("login_dlg_") + language).isEmpty());
         auto* registration = new RegisterAccountDlg(dialog);
+        registration->setAttribute(Qt::WA_DeleteOnClose);
         registration->InitWindow();
         registration->show();
         EXPECT_FALSE(guitest::SaveScreenshot(registration, QStringLiteral("register_account_dlg_") + language).isEmpty());
         auto* recovery = new RetrievePasswordDlg(dialog);
+        recovery->setAttribute(Qt::WA_DeleteOnClose);
         recovery->InitWindow();
         recovery->show();
         EXPECT_FALSE(guitest::SaveScreenshot(recovery, QStringLiteral("retrieve_password_dlg_") + language).isEmpty());

@@ -35,25 +35,37 @@ TEST(AccountRequest, EveryValueStaysOneValue) {
     };
     for (const auto& c : cases) {
         const QString value = QString::fromUtf8(c.value);
-        const QUrl url = AccountRequest::LoginUrl(kBase, value, value);
-        EXPECT_EQ(url.toEncoded(), QByteArray("https://127.0.0.1:8443/UserAccount/login.php?account=") + c.latin1Form +
-                                       "&password=" + c.latin1Form)
+        const AccountRequest::Request login = AccountRequest::LoginRequest(kBase, value, AccountPassword(value));
+        EXPECT_TRUE(login.post);
+        EXPECT_EQ(login.url.toEncoded(), QByteArray("https://127.0.0.1:8443/UserAccount/login.php")) << c.value;
+        EXPECT_EQ(login.form, QByteArray("account=") + c.latin1Form + "&password=" + c.latin1Form) << c.value;
+        const QUrl reset = AccountRequest::ResetPasswordUrl(kBase, value);
+        EXPECT_EQ(reset.toEncoded(), QByteArray("https://127.0.0.1:8443/UserAccount/resetPasswd.php?email=") + c.latin1Form)
             << c.value;
-        EXPECT_TRUE(url.fragment().isEmpty()) << c.value;
+        EXPECT_TRUE(reset.fragment().isEmpty()) << c.value;
     }
 }
 
 TEST(AccountRequest, CameraNameTravelsAsUtf8AndTheOtherFieldsAsLatin1) {
-    const QUrl insert = AccountRequest::DeviceEditUrl(kBase + QLatin1Char('/'), "insert", QString::fromUtf8("Cam\xc3\xa9ra \xe6\x97\xa5&"),
-                                                      CameraUid(QStringLiteral("ABCD-123456-EFGHI")), CameraPassword(QString::fromUtf8("p\xc3\xa9#")));
-    EXPECT_EQ(insert.toEncoded(), QByteArray("https://127.0.0.1:8443/UserAccount/deviceEdit.php?cmd=insert"
-                                             "&deviceName=Cam%C3%A9ra%20%E6%97%A5%26&deviceUID=ABCD-123456-EFGHI"
-                                             "&devicePwd=p%E9%23"));
+    // Requests that carry a password send it in the form body, never in the address.
+    const AccountRequest::Request insert = AccountRequest::DeviceEditRequest(
+        kBase + QLatin1Char('/'), "insert", QString::fromUtf8("Cam\xc3\xa9ra \xe6\x97\xa5&"),
+        CameraUid(QStringLiteral("ABCD-123456-EFGHI")), CameraPassword(QString::fromUtf8("p\xc3\xa9#")));
+    EXPECT_TRUE(insert.post);
+    EXPECT_EQ(insert.url.toEncoded(), QByteArray("https://127.0.0.1:8443/UserAccount/deviceEdit.php?cmd=insert"));
+    EXPECT_EQ(insert.form, QByteArray("deviceName=Cam%C3%A9ra%20%E6%97%A5%26&deviceUID=ABCD-123456-EFGHI"
+                                      "&devicePwd=p%E9%23"));
     EXPECT_EQ(AccountRequest::DeviceDeleteUrl(kBase, CameraUid(QStringLiteral("A&cmd=insert"))).toEncoded(),
               QByteArray("https://127.0.0.1:8443/UserAccount/deviceEdit.php?cmd=delete&deviceUID=A%26cmd%3Dinsert"));
-    EXPECT_EQ(AccountRequest::EditPasswordUrl(kBase, QStringLiteral("bob"), QStringLiteral("o ld"), QStringLiteral("n=w"))
-                  .toEncoded(),
-              QByteArray("https://127.0.0.1:8443/UserAccount/editPasswd.php?userName=bob&oldPasswd=o%20ld&newPasswd=n%3Dw"));
+    const AccountRequest::Request change =
+        AccountRequest::EditPasswordRequest(kBase, QStringLiteral("bob"), AccountPassword(QStringLiteral("o ld")),
+                                            AccountPassword(QStringLiteral("n=w")));
+    EXPECT_EQ(change.url.toEncoded(), QByteArray("https://127.0.0.1:8443/UserAccount/editPasswd.php"));
+    EXPECT_EQ(change.form, QByteArray("userName=bob&oldPasswd=o%20ld&newPasswd=n%3Dw"));
+    const AccountRequest::Request registration =
+        AccountRequest::RegisterRequest(kBase, QStringLiteral("a@b.c"), AccountPassword(QStringLiteral("p&w")));
+    EXPECT_EQ(registration.url.toEncoded(), QByteArray("https://127.0.0.1:8443/UserAccount/register.php"));
+    EXPECT_EQ(registration.form, QByteArray("email=a%40b.c&password=p%26w"));
     EXPECT_EQ(AccountRequest::ResetPasswordUrl(kBase, QStringLiteral("a@b.c&email=x@y.z")).toEncoded(),
               QByteArray("https://127.0.0.1:8443/UserAccount/resetPasswd.php?email=a%40b.c%26email%3Dx%40y.z"));
     EXPECT_EQ(AccountRequest::DeviceListUrl(kBase).toEncoded(),

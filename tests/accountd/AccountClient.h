@@ -110,18 +110,15 @@ public:
 
     Reply get(const std::string& path, const std::string& queryText = {}) {
         const std::string target = queryText.empty() ? path : path + "?" + queryText;
-        httplib::Headers headers;
-        if (!cookie_.empty())
-            headers.emplace("Cookie", cookie_);
-        return finish(client_->Get(target, headers));
+        return finish(client_->Get(target, headers()));
     }
 
     Reply post(const std::string& path, const std::string& form) {
-        httplib::Headers headers;
-        if (!cookie_.empty())
-            headers.emplace("Cookie", cookie_);
-        return finish(client_->Post(path, headers, form, "application/x-www-form-urlencoded"));
+        return finish(client_->Post(path, headers(), form, "application/x-www-form-urlencoded"));
     }
+
+    // Sent with every request from now on (e.g. X-Forwarded-For, as a load balancer adds it).
+    void setHeader(const std::string& name, const std::string& value) { extraHeaders_[name] = value; }
 
     Reply login(const std::string& account, const std::string& password) {
         return get("/UserAccount/login.php", query({{"account", account}, {"password", password}}));
@@ -145,6 +142,13 @@ public:
     void setCookie(const std::string& cookie) { cookie_ = cookie; }
 
 private:
+    httplib::Headers headers() const {
+        httplib::Headers headers(extraHeaders_.begin(), extraHeaders_.end());
+        if (!cookie_.empty())
+            headers.emplace("Cookie", cookie_);
+        return headers;
+    }
+
     Reply finish(const httplib::Result& result) {
         Reply reply;
         if (!result)
@@ -165,6 +169,7 @@ private:
 
     std::unique_ptr<httplib::SSLClient> client_;
     std::string cookie_;
+    std::map<std::string, std::string> extraHeaders_;
 };
 
 } // namespace accounttest

@@ -38,7 +38,7 @@ public:
     AccountServerProcess& operator=(const AccountServerProcess&) = delete;
     ~AccountServerProcess() {
         stop();
-        if (!stateFolder_.empty()) {
+        if (!stateFolder_.empty() && ownsStateFolder_) {
             std::error_code ignored;
             std::filesystem::remove_all(stateFolder_, ignored);
         }
@@ -53,6 +53,18 @@ public:
 #endif
     }
 
+    // Keeps everything in this PostgreSQL database (a postgresql:// URL) instead of SQLite in the
+    // state folder, for the server and the seeding commands. Before start().
+    void setDatabase(const std::string& url) { database_ = url; }
+    const std::string& database() const { return database_; }
+    // A second server of the same deployment: the other's state folder (its camera password key,
+    // certificate and outbox) and database. Before start(); the other one outlives this one.
+    void shareDeploymentOf(const AccountServerProcess& other) {
+        stateFolder_ = other.stateFolder_;
+        database_ = other.database_;
+        ownsStateFolder_ = false;
+    }
+
     // Starts the server with the extra options (e.g. {"--session-idle", "2"}) on `port` (0: a
     // free one) and waits for its "listening on" line. The state folder is made once and kept
     // across stop()/start(), so a restarted server has the same accounts and certificate but no
@@ -63,6 +75,8 @@ public:
             return false;
         std::vector<std::string> arguments = {binary(), "--state", stateFolder_, "--listen",
                                               "127.0.0.1:" + std::to_string(port)};
+        if (!database_.empty())
+            arguments.insert(arguments.end(), {"--database", database_});
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         int output = -1;
         pid_ = spawn(arguments, -1, &output);
@@ -106,6 +120,20 @@ public:
         }
         pid_ = -1;
     }
+    // Freezes the server (SIGSTOP) and returns once every thread of it has stopped: a signal only
+    // takes effect when the process is next scheduled, and on a busy machine its other threads
+    // could still answer a request in between.
+    bool freeze() {
+        if (pid_ <= 0 || ::kill(pid_, SIGSTOP) != 0)
+            return false;
+        int status = 0;
+        return waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
+    }
+    // Lets a frozen server go on.
+    void thaw() {
+        if (pid_ > 0)
+            ::kill(pid_, SIGCONT);
+    }
     // How the last stopped server ended: its exit code, or minus the signal that killed it.
     int exitCode() const { return exitCode_; }
 
@@ -124,7 +152,8 @@ public:
     const std::string& caFile() const { return caFile_; }               // PEM file to trust
     const std::string& stateFolder() const { return stateFolder_; }
     std::string outboxFolder() const { return stateFolder_ + "/outbox"; }
-    // Everything the server and the seeding commands logged.
+    // Everything the server and the seeding commands logged (two servers of one deployment log
+    // into one file).
     std::string logFile() const { return stateFolder_ + "/server.log"; }
     std::string host() const { return "127.0.0.1"; }
     int port() const {
@@ -159,11 +188,13 @@ private:
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        const std::string log = logFile();
         if (output)
             posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        else // a seeding command's report goes to the log, not into a test's or benchmark's output
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         if (input >= 0)
             posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
-        const std::string log = logFile();
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         pid_t pid = -1;
         const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -188,6 +219,8 @@ private:
         if (pipe2(input, O_CLOEXEC) != 0)
             return false;
         std::vector<std::string> arguments = {binary(), "--state", stateFolder_};
+        if (!database_.empty())
+            arguments.insert(arguments.end(), {"--database", database_});
         arguments.insert(arguments.end(), command.begin(), command.end());
         const pid_t pid = spawn(arguments, input[0], nullptr);
         close(input[0]);
@@ -228,6 +261,8 @@ private:
     int lastPort_ = 0;
     std::vector<std::string> options_;
     std::string stateFolder_;
+    bool ownsStateFolder_ = true;
+    std::string database_;
     std::string baseUrl_;
     std::string caFile_;
     std::string error_;

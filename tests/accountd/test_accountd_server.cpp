@@ -1,8 +1,10 @@
 // The account server program over HTTPS on a loopback port: the request set the program uses,
-// values with reserved characters, sessions, throttling, the camera limit and password recovery.
+// values with reserved characters, sessions, throttling, the camera limit and password recovery,
+// each with the SQLite store and with the PostgreSQL one (a private cluster per test program).
 
 #include "AccountClient.h"
 #include "AccountServerProcess.h"
+#include "PostgresCluster.h"
 #include "RawTlsExchange.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <iterator>
 #include <optional>
 #include <regex>
+#include <thread>
 
 using namespace accounttest;
 
@@ -25,9 +28,34 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class AccountServerTest : public ::testing::Test {
+enum class Store { Sqlite, Postgres };
+
+std::string storeName(const ::testing::TestParamInfo<Store>& info) {
+    return info.param == Store::Sqlite ? "SQLite" : "PostgreSQL";
+}
+
+// One cluster for the whole test program, each server in a database of its own.
+PostgresCluster& cluster() {
+    static PostgresCluster instance;
+    return instance;
+}
+
+// Points the server at a fresh database of the store under test (SQLite: its state folder).
+void useStore(Store store, AccountServerProcess& server) {
+    if (store != Store::Postgres)
+        return;
+    ASSERT_TRUE(cluster().start()) << cluster().error();
+    const std::string url = cluster().createDatabase();
+    ASSERT_FALSE(url.empty()) << cluster().error();
+    server.setDatabase(url);
+}
+
+class AccountServerTest : public ::testing::TestWithParam<Store> {
 protected:
-    void SetUp() override { ASSERT_TRUE(server.start()) << server.error(); }
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(useStore(GetParam(), server));
+        ASSERT_TRUE(server.start()) << server.error();
+    }
 
     AccountClient client() { return AccountClient(server.host(), server.port(), server.caFile()); }
 
@@ -42,7 +70,7 @@ protected:
     AccountServerProcess server;
 };
 
-TEST_F(AccountServerTest, AccountAndCameraLifecycle) {
+TEST_P(AccountServerTest, AccountAndCameraLifecycle) {
     AccountClient c = client();
     EXPECT_EQ(c.registerAccount("owner@example.com", "first-pass").code("registerRetValue"), 0);
     EXPECT_EQ(c.registerAccount("Owner@Example.com", "other-pass").code("registerRetValue"), -2);
@@ -101,7 +129,7 @@ TEST_F(AccountServerTest, AccountAndCameraLifecycle) {
 
 // The server keeps lists it has read; a change by another writer of its database must show in
 // the very next list, as a change through the server does.
-TEST_F(AccountServerTest, ACameraSeededWhileTheServerRunsIsListedAtOnce) {
+TEST_P(AccountServerTest, ACameraSeededWhileTheServerRunsIsListedAtOnce) {
     AccountClient c = loggedIn("seeded@example.com", "seed-pass");
     const Camera door{"Door", "AAAABBBBCCCCDDDDEEEE", "pw1"};
     ASSERT_EQ(c.edit("insert", door).code("insertRetValue"), 0);
@@ -116,7 +144,7 @@ TEST_F(AccountServerTest, ACameraSeededWhileTheServerRunsIsListedAtOnce) {
     EXPECT_EQ(c.list().cameras, std::vector<Camera>{yard});
 }
 
-TEST_F(AccountServerTest, ReservedAndNonAsciiCharactersArriveIntact) {
+TEST_P(AccountServerTest, ReservedAndNonAsciiCharactersArriveIntact) {
     struct Case {
         std::string password; // account password (as the program sends it: Latin-1 bytes)
         std::string name;     // camera name, UTF-8
@@ -154,7 +182,7 @@ TEST_F(AccountServerTest, ReservedAndNonAsciiCharactersArriveIntact) {
     EXPECT_EQ(log.find("SBSESSION"), std::string::npos);
 }
 
-TEST_F(AccountServerTest, MalformedRequestsAreRefusedWithoutSideEffects) {
+TEST_P(AccountServerTest, MalformedRequestsAreRefusedWithoutSideEffects) {
     AccountClient c = loggedIn("strict@example.com", "secret-1");
     // Values the program failed to encode: a "#" cuts the target, a second "password" key
     // could override the first, a bad escape cannot be decoded.
@@ -189,7 +217,36 @@ TEST_F(AccountServerTest, MalformedRequestsAreRefusedWithoutSideEffects) {
     EXPECT_EQ(c.registerAccount("short@example.com", "12345").code("registerRetValue"), -3);
 }
 
-TEST_F(AccountServerTest, SessionOfOneAccountNeverReachesAnother) {
+// The program sends passwords in a form body; older programs send them in the address. Both are
+// read, but a key may come only once across the two.
+TEST_P(AccountServerTest, ValuesArriveInAFormBodyOrInTheAddress) {
+    AccountClient c = client();
+    const std::string account = query({{"email", "form@example.com"}, {"password", "form-pass"}});
+    EXPECT_EQ(c.post("/UserAccount/register.php", account).code("registerRetValue"), 0);
+    EXPECT_EQ(c.post("/UserAccount/login.php", query({{"account", "form@example.com"}, {"password", "form-pass"}}))
+                  .code("loginRetValue"),
+              0);
+    const std::string camera = query({{"deviceName", "Door & hall"}, {"deviceUID", "FORMCAM1"}, {"devicePwd", "p&w=1"}});
+    EXPECT_EQ(c.post("/UserAccount/deviceEdit.php?cmd=insert", camera).code("insertRetValue"), 0);
+    EXPECT_EQ(c.list().cameras, (std::vector<Camera>{{"Door & hall", "FORMCAM1", "p&w=1"}}));
+    const struct {
+        std::string target;
+        std::string form;
+    } ambiguous[] = {
+        {"/UserAccount/login.php?password=x", query({{"account", "form@example.com"}, {"password", "form-pass"}})},
+        {"/UserAccount/deviceEdit.php?cmd=update", "cmd=delete&deviceUID=FORMCAM1"},
+    };
+    for (const auto& test : ambiguous)
+        EXPECT_EQ(c.post(test.target, test.form).status, 400) << test.target;
+    EXPECT_EQ(c.list().cameras.size(), 1u);
+    EXPECT_EQ(c.post("/UserAccount/editPasswd.php",
+                     query({{"userName", "form@example.com"}, {"oldPasswd", "form-pass"}, {"newPasswd", "form-pass-2"}}))
+                  .code("editPwdRetValue"),
+              0);
+    EXPECT_EQ(c.login("form@example.com", "form-pass-2").code("loginRetValue"), 0) << "and through the address";
+}
+
+TEST_P(AccountServerTest, SessionOfOneAccountNeverReachesAnother) {
     AccountClient alice = loggedIn("alice@example.com", "alice-pw");
     AccountClient bob = loggedIn("bob@example.com", "bob-pw1");
     const Camera aliceCamera{"Alice cam", "ALICE0000000000000001", "a-secret"};
@@ -216,8 +273,13 @@ TEST_F(AccountServerTest, SessionOfOneAccountNeverReachesAnother) {
     EXPECT_EQ(alice.list().status, 200);
 }
 
-TEST(AccountServerProgram, RepeatedFailuresLockTheAccountNotOthers) {
+// Tests that start their servers with options of their own.
+class AccountServerProgram : public ::testing::TestWithParam<Store> {};
+class AccountdTestSwitches : public ::testing::TestWithParam<Store> {};
+
+TEST_P(AccountServerProgram, RepeatedFailuresLockTheAccountNotOthers) {
     AccountServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(useStore(GetParam(), server));
     // Two failures per account, eight per address.
     ASSERT_TRUE(server.start({"--max-login-failures", "2"})) << server.error();
     AccountClient c(server.host(), server.port(), server.caFile());
@@ -262,7 +324,7 @@ TEST(AccountServerProgram, RepeatedFailuresLockTheAccountNotOthers) {
     EXPECT_EQ(c.login("bystander@example.com", "right-pw").code("loginRetValue"), -2);
 }
 
-TEST_F(AccountServerTest, RequestsThatCannotBeReadAreAnsweredAndEndTheConnection) {
+TEST_P(AccountServerTest, RequestsThatCannotBeReadAreAnsweredAndEndTheConnection) {
     const std::string list = "GET /UserAccount/deviceList.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     const struct {
         const char* name;
@@ -289,8 +351,34 @@ TEST_F(AccountServerTest, RequestsThatCannotBeReadAreAnsweredAndEndTheConnection
     EXPECT_EQ(client().registerAccount("after@example.com", "secret-1").code("registerRetValue"), 0);
 }
 
-TEST(AccountServerProgram, WaitingConnectionsHoldNoRequestHandler) {
+// Behind a load balancer that ends TLS every request comes from the balancer's address: with it
+// trusted, the address it forwards is counted, so one client's failures lock out no other.
+TEST_P(AccountServerProgram, AddressLimitsCountTheAddressATrustedProxyForwards) {
+    const struct {
+        std::vector<std::string> options;
+        int otherClientGets; // after one forwarded address failed 4 times
+    } cases[] = {
+        {{"--max-login-failures", "1", "--trusted-proxy", "127.0.0.1"}, -1},
+        {{"--max-login-failures", "1"}, -2}, // the header is not believed: one address for all
+    };
+    for (const auto& test : cases) {
+        AccountServerProcess server;
+        ASSERT_NO_FATAL_FAILURE(useStore(GetParam(), server));
+        ASSERT_TRUE(server.start(test.options)) << server.error();
+        AccountClient attacker(server.host(), server.port(), server.caFile());
+        attacker.setHeader("X-Forwarded-For", "198.51.100.7");
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(attacker.login("nobody" + std::to_string(i) + "@example.com", "whatever").code("loginRetValue"), -1);
+        EXPECT_EQ(attacker.login("nobody9@example.com", "whatever").code("loginRetValue"), -2);
+        AccountClient other(server.host(), server.port(), server.caFile());
+        other.setHeader("X-Forwarded-For", "8.8.8.8, 198.51.100.8");
+        EXPECT_EQ(other.login("someone@example.com", "whatever").code("loginRetValue"), test.otherClientGets);
+    }
+}
+
+TEST_P(AccountServerProgram, WaitingConnectionsHoldNoRequestHandler) {
     AccountServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(useStore(GetParam(), server));
     ASSERT_TRUE(server.start({"--threads", "1"})) << server.error();
     // Connections that never send a byte, and one stuck in the middle of its request.
     std::vector<int> idle;
@@ -307,7 +395,7 @@ TEST(AccountServerProgram, WaitingConnectionsHoldNoRequestHandler) {
     }
 }
 
-TEST_F(AccountServerTest, CameraListStopsAt999) {
+TEST_P(AccountServerTest, CameraListStopsAt999) {
     AccountClient c = loggedIn("many@example.com", "many-pw");
     int added = 0, refused = 0;
     for (int i = 0; i < 1200; ++i) {
@@ -324,8 +412,30 @@ TEST_F(AccountServerTest, CameraListStopsAt999) {
     EXPECT_EQ(list.cameras.back().uid, "CAM998");
 }
 
-// The link in the newest mail of the outbox.
-std::string linkInOutbox(const std::string& outbox, std::string* mailText = nullptr) {
+std::size_t mailsIn(const std::string& outbox) {
+    std::error_code ignored;
+    std::size_t mails = 0;
+    for (auto entry = std::filesystem::directory_iterator(outbox, ignored); entry != std::filesystem::directory_iterator();
+         entry.increment(ignored))
+        mails += entry->path().extension() == ".eml";
+    return mails;
+}
+
+// The server writes recovery mails after it answered: waits until the outbox holds `count`.
+bool waitForMails(const std::string& outbox, std::size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (mailsIn(outbox) < count) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// The link in the newest mail of the outbox, once it holds `count` mails.
+std::string linkInOutbox(const std::string& outbox, std::string* mailText = nullptr, std::size_t count = 1) {
+    if (!waitForMails(outbox, count))
+        return {};
     std::string newest;
     for (const auto& entry : std::filesystem::directory_iterator(outbox))
         if (entry.path().extension() == ".eml" && entry.path().string() > newest)
@@ -337,16 +447,18 @@ std::string linkInOutbox(const std::string& outbox, std::string* mailText = null
     return std::regex_search(mail, match, std::regex("https://[^\\s]+token=[0-9a-f]{64}")) ? match.str() : std::string();
 }
 
-TEST_F(AccountServerTest, RecoveryLinkSetsANewPasswordOnce) {
+TEST_P(AccountServerTest, RecoveryLinkSetsANewPasswordOnce) {
     AccountClient c = client();
     ASSERT_EQ(c.registerAccount("forgetful@example.com", "old-pass").code("registerRetValue"), 0);
-    EXPECT_EQ(c.get("/UserAccount/resetPasswd.php", query({{"email", "stranger@example.com"}})).code("RetValue"), -1);
+    // An unknown address is answered as a known one, and gets no mail.
+    EXPECT_EQ(c.get("/UserAccount/resetPasswd.php", query({{"email", "stranger@example.com"}})).code("RetValue"), 0);
     EXPECT_EQ(c.get("/UserAccount/resetPasswd.php", query({{"email", "forgetful@example.com"}})).code("RetValue"), 0);
 
     std::string mail;
     const std::string link = linkInOutbox(server.outboxFolder(), &mail);
     ASSERT_FALSE(link.empty()) << mail;
     EXPECT_NE(mail.find("To: <forgetful@example.com>"), std::string::npos);
+    EXPECT_EQ(mailsIn(server.outboxFolder()), 1u);
     ASSERT_EQ(link.rfind(server.baseUrl() + "/UserAccount/recover.php?token=", 0), 0u) << link;
     const std::string target = link.substr(server.baseUrl().size());
     const std::string token = target.substr(target.find("token=") + 6);
@@ -378,8 +490,72 @@ TEST_F(AccountServerTest, RecoveryLinkSetsANewPasswordOnce) {
     EXPECT_EQ(c.list().cameras, std::vector<Camera>{camera});
 }
 
-TEST(AccountServerProgram, ExpiredRecoveryLinkIsRefused) {
+// Registrations and recovery requests cost a hash or a mail each: they are counted per e-mail
+// address and per client address, and a refused one does none of its work.
+TEST_P(AccountServerProgram, RegistrationAndRecoveryAreLimitedPerEmailAndPerAddress) {
     AccountServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(useStore(GetParam(), server));
+    // Per e-mail address 2 registrations and 1 recovery an hour; per client address 8 and 4.
+    ASSERT_TRUE(server.start({"--max-registrations", "2", "--max-recoveries", "1"})) << server.error();
+    AccountClient c(server.host(), server.port(), server.caFile());
+    const auto reg = [&](const std::string& email) {
+        return c.registerAccount(email, "secret-1").code("registerRetValue");
+    };
+    const auto recover = [&](const std::string& email) {
+        return c.get("/UserAccount/resetPasswd.php", query({{"email", email}})).code("RetValue");
+    };
+    const struct {
+        const char* email;
+        int expected;
+    } registrations[] = {
+        {"taken@example.com", 0}, {"TAKEN@example.com", -2}, {"taken@example.com", -4}, // per e-mail
+        {"r1@example.com", 0},    {"r2@example.com", 0},     {"r3@example.com", 0},
+        {"r4@example.com", 0},    {"r5@example.com", 0},     {"r6@example.com", -4}, // per address
+    };
+    for (const auto& test : registrations)
+        EXPECT_EQ(reg(test.email), test.expected) << test.email;
+    EXPECT_EQ(c.login("r6@example.com", "secret-1").code("loginRetValue"), -1) << "a refused registration makes nothing";
+
+    const struct {
+        const char* email;
+        int expected;
+    } recoveries[] = {
+        {"taken@example.com", 0}, {"Taken@example.com", -2}, // per e-mail (the address counts both)
+        {"nobody@example.com", 0}, {"r1@example.com", 0},   {"r2@example.com", -2}, // per address
+    };
+    for (const auto& test : recoveries)
+        EXPECT_EQ(recover(test.email), test.expected) << test.email;
+    std::string mail;
+    ASSERT_FALSE(linkInOutbox(server.outboxFolder(), &mail, 2).empty());
+    server.stop(); // every mail asked for is written before the server ends
+    EXPECT_EQ(mailsIn(server.outboxFolder()), 2u) << "one for taken@, one for r1@";
+}
+
+TEST_P(AccountServerProgram, ConnectionsPastTheLimitAreRefusedClearly) {
+    AccountServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(useStore(GetParam(), server));
+    ASSERT_TRUE(server.start({"--max-connections", "3"})) << server.error();
+    std::vector<int> idle;
+    for (int i = 0; i < 3; ++i)
+        idle.push_back(connectToLoopback(server.port()));
+    AccountClient c(server.host(), server.port(), server.caFile());
+    const Reply refused = c.registerAccount("full@example.com", "secret-1");
+    EXPECT_EQ(refused.status, 503);
+    for (int fd : idle)
+        if (fd >= 0)
+            close(fd);
+    // The server notices the closed connections by itself; until then it keeps refusing.
+    Reply served;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((served = c.registerAccount("full@example.com", "secret-1")).status == 503 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(served.code("registerRetValue"), 0);
+}
+
+TEST_P(AccountServerProgram, ExpiredRecoveryLinkIsRefused) {
+    AccountServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(useStore(GetParam(), server));
     ASSERT_TRUE(server.start({"--reset-link-lifetime", "0"})) << server.error();
     ASSERT_TRUE(server.addUser("late@example.com", "old-pass"));
     AccountClient c(server.host(), server.port(), server.caFile());
@@ -394,8 +570,9 @@ TEST(AccountServerProgram, ExpiredRecoveryLinkIsRefused) {
     EXPECT_EQ(c.login("late@example.com", "old-pass").code("loginRetValue"), 0);
 }
 
-TEST(AccountServerProgram, SeedsAndKeepsSecretsOutOfItsFiles) {
+TEST_P(AccountServerProgram, SeedsAndKeepsSecretsOutOfItsFiles) {
     AccountServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(useStore(GetParam(), server));
     ASSERT_TRUE(server.addUser("seed@example.com", "seed-password-1"));
     EXPECT_FALSE(server.addUser("seed@example.com", "seed-password-2"));
     EXPECT_FALSE(server.addUser("seed@example.com", "short"));
@@ -406,13 +583,14 @@ TEST(AccountServerProgram, SeedsAndKeepsSecretsOutOfItsFiles) {
     AccountClient c(server.host(), server.port(), server.caFile());
     ASSERT_EQ(c.login("seed@example.com", "seed-password-1").code("loginRetValue"), 0);
     EXPECT_EQ(c.list().cameras, (std::vector<Camera>{{"Seeded", "SEEDCAM0000000000001", "camera-secret-42"}}));
-    // Restarted with the same state on the same port: same certificate, same accounts, sessions gone.
+    // Restarted with the same state on the same port: same certificate, same accounts. Sessions
+    // in memory end; sessions in a shared database outlive any one server.
     const int port = server.port();
     ASSERT_TRUE(server.restart()) << server.error();
     EXPECT_EQ(server.port(), port);
     AccountClient again(server.host(), server.port(), server.caFile());
     again.setCookie(c.cookie());
-    EXPECT_EQ(again.list().status, 401);
+    EXPECT_EQ(again.list().status, GetParam() == Store::Sqlite ? 401 : 200);
     EXPECT_EQ(again.login("seed@example.com", "seed-password-1").code("loginRetValue"), 0);
     server.stop();
 
@@ -426,14 +604,17 @@ TEST(AccountServerProgram, SeedsAndKeepsSecretsOutOfItsFiles) {
         EXPECT_EQ(bytes.find("seed-password-1"), std::string::npos) << entry.path();
         EXPECT_EQ(bytes.find("camera-secret-42"), std::string::npos) << entry.path();
     }
-    EXPECT_NE(readFile(server.stateFolder() + "/accounts.sqlite3").find("$argon2id$"), std::string::npos);
+    if (GetParam() == Store::Sqlite) {
+        EXPECT_NE(readFile(server.stateFolder() + "/accounts.sqlite3").find("$argon2id$"), std::string::npos);
+    }
 }
 
 
 // Test switches: each switched endpoint answers as told and does none of its work, the others work
 // as ever, and a request that is never answered holds neither other connections nor the stop.
-TEST(AccountdTestSwitches, SwitchedEndpointsAnswerAsToldAndDoNoWork) {
+TEST_P(AccountdTestSwitches, SwitchedEndpointsAnswerAsToldAndDoNoWork) {
     AccountServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(useStore(GetParam(), server));
     ASSERT_TRUE(server.addUser("switch@example.com", "secret-1"));
     ASSERT_TRUE(server.addCamera("switch@example.com", "KEPT-CAMERA", "Kept", "pw"));
     ASSERT_TRUE(server.start({"--test-result", "register.php=-1", "--test-result", "deviceEdit.php?cmd=insert=-2",
@@ -501,5 +682,9 @@ TEST(AccountdTestSwitches, SwitchedEndpointsAnswerAsToldAndDoNoWork) {
     EXPECT_NE(log.find("warning: test switches are on"), std::string::npos) << log;
     EXPECT_NE(log.find("editPasswd.php: no answer"), std::string::npos) << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, AccountServerTest, ::testing::Values(Store::Sqlite, Store::Postgres), storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, AccountServerProgram, ::testing::Values(Store::Sqlite, Store::Postgres), storeName);
+INSTANTIATE_TEST_SUITE_P(Stores, AccountdTestSwitches, ::testing::Values(Store::Sqlite, Store::Postgres), storeName);
 
 } // namespace

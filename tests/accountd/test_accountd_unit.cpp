@@ -2,6 +2,7 @@
 // escaping, and the handlers with a clock the test moves (session idle time, link lifetime).
 
 #include "AccountService.h"
+#include "ForwardedFor.h"
 #include "InputRules.h"
 #include "QueryString.h"
 #include "Secrets.h"
@@ -79,6 +80,28 @@ TEST(AccountdInput, Rules) {
     EXPECT_FALSE(isPlausiblePassword(std::string(kMaxPasswordBytes + 1, 'p')));
 }
 
+// Only a trusted proxy's own entry in X-Forwarded-For counts: the entries before it are the
+// client's to write.
+TEST(AccountdForwardedFor, TakesTheTrustedProxysEntryOnly) {
+    const std::vector<std::string> proxies = {"10.0.0.5", "fd00::5"};
+    const struct {
+        const char* peer;
+        const char* header;
+        const char* expected;
+    } cases[] = {
+        {"10.0.0.5", "203.0.113.7", "203.0.113.7"},
+        {"10.0.0.5", "1.2.3.4, 198.51.100.7", "198.51.100.7"},
+        {"10.0.0.5", "198.51.100.7 ,", "10.0.0.5"},
+        {"fd00::5", "2001:db8::1", "2001:db8::1"},
+        {"10.0.0.5", "not-an-address", "10.0.0.5"},
+        {"10.0.0.5", "203.0.113.7:4711", "10.0.0.5"},
+        {"10.0.0.5", "", "10.0.0.5"},
+        {"192.0.2.9", "203.0.113.7", "192.0.2.9"}, // not a proxy: its header is the client's word
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(clientAddressOf(test.peer, test.header, proxies), test.expected) << test.peer << " " << test.header;
+}
+
 TEST(AccountdXml, EscapesEveryValue) {
     const std::string xml = cameraListXml({{"<a&b>", "U1", "\"'\x01"}});
     EXPECT_NE(xml.find("<deviceName>&lt;a&amp;b&gt;</deviceName>"), std::string::npos);
@@ -119,6 +142,9 @@ TEST(AccountdTestSwitches, CommandLineTakesOnlyWhatCanBeAnswered) {
         {{"--test-status", "login.php=500", "--listen", "[::]:8443"}, "loopback"},
         {{"--test-status", "login.php=500", "--listen", "localhost.example.org:8443"}, "loopback"},
         {{"--test-silent", "login.php", "add-user", "a@b.c"}, "serve only"},
+        {{"--listen", "0.0.0.0:0", "--test-log-request-lines"}, "loopback"},
+        {{"--database", "mysql://db/accounts"}, "postgresql://"},
+        {{"--trusted-proxy", "proxy.example.com"}, "numeric address"},
     };
     for (const auto& test : cases) {
         std::string joined;
@@ -147,6 +173,8 @@ class AccountdServiceClock : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() / ("accountd-unit-" + std::to_string(getpid()));
+        // A database an earlier program of the same process id left behind would hold its users.
+        std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         std::string error;
         store = SqliteStore::open((folder / "db.sqlite3").string(), error);
@@ -157,6 +185,7 @@ protected:
         config.resetLinkSeconds = 3600;
         config.outboxFolder = (folder / "outbox").string();
         config.clock = [this] { return now; };
+        config.maxSessionsPerAccount = 3;
         service = std::make_unique<AccountService>(*store, *secrets, config);
         ASSERT_EQ(service->addUser("clock@example.com", "password-1"), 0);
     }
@@ -194,8 +223,27 @@ TEST_F(AccountdServiceClock, SessionEndsAfterIdleTimeNotWhileUsed) {
     EXPECT_EQ(get("/UserAccount/deviceList.php", "other=1; " + cookie).status, 401);
 }
 
+TEST_F(AccountdServiceClock, ALoginPastTheSessionLimitEndsTheOldestSession) {
+    std::vector<std::string> cookies;
+    for (int i = 0; i < 4; ++i) {
+        now += 1;
+        for (const auto& [name, value] : get("/UserAccount/login.php?account=clock%40example.com&password=password-1").headers)
+            if (name == "Set-Cookie")
+                cookies.push_back(value.substr(0, value.find(';')));
+        // The oldest is the first made, even when it was used last.
+        get("/UserAccount/getSession.php", cookies.front());
+    }
+    ASSERT_EQ(cookies.size(), 4u);
+    const bool expectedAlive[] = {false, true, true, true};
+    for (std::size_t i = 0; i < cookies.size(); ++i)
+        EXPECT_EQ(get("/UserAccount/getSession.php", cookies[i]).body.find("<sessionRet>0<") != std::string::npos,
+                  expectedAlive[i])
+            << i;
+}
+
 TEST_F(AccountdServiceClock, RecoveryLinkExpiresAfterAnHour) {
     ASSERT_NE(get("/UserAccount/resetPasswd.php?email=clock%40example.com").body.find("<RetValue>0<"), std::string::npos);
+    service->drainMail();
     std::string token;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "outbox")) {
         std::ifstream mail(entry.path());

@@ -48,6 +48,8 @@ int decodeLoop(const VideoLoop& loop, int rounds, int* width, int* height) {
 std::filesystem::path scratchDirectory(const char* name) {
     auto dir =
         std::filesystem::temp_directory_path() / ("camsim_test_" + std::to_string(::getpid()) + "_" + name);
+    // Whatever an earlier program of the same process id left there goes first.
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
 }

@@ -23,6 +23,8 @@ TEST(CamsimRelay, CameraRegisteredWithARelayIsReachedThroughItAlone) {
     ASSERT_TRUE(relay.start(0, {}, error)) << error;
 
     const auto root = std::filesystem::temp_directory_path() / ("camsim_relay_" + std::to_string(::getpid()));
+    // A folder an earlier program of the same process id left behind is not this test's state.
+    std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     EmulatorOptions options;
     options.stateRoot = root.string();

@@ -43,8 +43,9 @@ void DeviceListFixture::SeedLocalList(const std::vector<ListedCamera>& cameras) 
 
 DeviceListDlg* DeviceListFixture::OpenWindow() {
     m_account = std::make_unique<AccountThread>(QStringLiteral("https://127.0.0.1:1"));
-    m_account->Login(kUser, QString(), true);
+    m_account->Login(kUser, AccountPassword(QString()), true);
     m_window = new DeviceListDlg(m_account.get(), &m_program->Session());
+    m_window->setAttribute(Qt::WA_DeleteOnClose);
     m_window->InitWindow();
     m_window->show();
     return m_window;

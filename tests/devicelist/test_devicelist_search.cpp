@@ -63,7 +63,7 @@ TEST_F(DeviceListFixture, LanSearchFindsTheCamerasAndAddsOneFromTheTable) {
     EXPECT_EQ(table->item(known, 0)->foreground().color(), QColor(QStringLiteral("gray")));
     EXPECT_NE(table->item(unknown, 0)->foreground().color(), QColor(QStringLiteral("gray")));
     EXPECT_EQ(table->item(unknown, 1)->text(), QStringLiteral("127.0.0.1"));
-    guitest::SaveScreenshot(search, QStringLiteral("search_device_dlg_en"));
+    guitest::SaveScreenshot(search, QStringLiteral("search_device_dlg_found_en"));
 
     // Rows but none chosen.
     boxes.Clear();
@@ -123,6 +123,7 @@ TEST_F(DeviceListFixture, WindowsArePicturedInEnglishAndChinese) {
         guitest::SaveScreenshot(window->AlarmWindow(), QStringLiteral("alarm_msg_dlg_") + language);
 
         auto* add = new AddDeviceDlg(m_account.get(), true, Listed(0).name, CameraPassword(Listed(0).password), CameraUid(Listed(0).uid), window);
+        add->setAttribute(Qt::WA_DeleteOnClose);
         add->InitWindow();
         guitest::SaveScreenshot(add, QStringLiteral("modify_device_dlg_") + language);
         delete add;

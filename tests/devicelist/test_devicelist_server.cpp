@@ -2,7 +2,7 @@
 // cameras: the account's cameras are listed and connect; add, delete, a delete the server no
 // longer knows, a second delete while one is pending, and an add the server refuses because the
 // account holds the camera already; a camera password changed in the settings window and accepted
-// by the camera is kept on the server.
+// by the camera is kept on the server; overlapping camera edits each reach the window that asked.
 
 #include "DeviceListFixture.h"
 
@@ -46,10 +46,11 @@ protected:
         m_account = std::make_unique<AccountThread>(QString::fromStdString(m_server.baseUrl()),
                                                     QString::fromStdString(m_server.caFile()));
         QSignalSpy login(m_account.get(), &AccountThread::LoginResult);
-        m_account->Login(QString::fromStdString(kEmail), QString::fromStdString(kPassword), false);
+        m_account->Login(QString::fromStdString(kEmail), AccountPassword(QString::fromStdString(kPassword)), false);
         EXPECT_TRUE(login.count() > 0 || login.wait(10000));
         EXPECT_EQ(login.value(0).value(0).toInt(), 0);
         m_window = new DeviceListDlg(m_account.get(), &m_program->Session());
+        m_window->setAttribute(Qt::WA_DeleteOnClose);
         m_window->InitWindow();
         m_window->show();
         return m_window;
@@ -88,6 +89,7 @@ protected:
     AddForm OpenAddDialog(DeviceListDlg* window) {
         AddForm form;
         auto* dialog = new AddDeviceDlg(m_account.get(), false, QString(), CameraPassword(QString()), CameraUid(QString()), window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
         form.dialog = dialog;
         dialog->SetDuplicateCheck([window](const DeviceAttribute& d) { return window->DuplicateRefusal(d, false); });
         QObject::connect(dialog, &AddDeviceDlg::UpdateDevice, window,
@@ -156,6 +158,7 @@ TEST_F(ServerModeWindow, CameraPasswordAcceptedByTheCameraIsKeptOnTheServer) {
     guitest::MessageBoxResponder boxes;
     QSignalSpy stored(m_account.get(), &AccountThread::DeviceUpdateResult);
     auto* settings = new DeviceSetDlg(&session, QStringLiteral("Hall"), CameraUid(camera.uid));
+    settings->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<DeviceSetDlg> alive(settings);
     settings->InitWindow();
     settings->show();
@@ -180,6 +183,44 @@ TEST_F(ServerModeWindow, CameraPasswordAcceptedByTheCameraIsKeptOnTheServer) {
     EXPECT_TRUE(WaitForStatus(camera.uid, Status::Status_Online));
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join('|').toStdString();
     delete alive.data();
+}
+
+// The modify dialog and the list's password store both wait for an update result of the account
+// client, sent back to back and so answered in either order: each takes its own. The dialog's
+// camera is unknown to the server (-2), the stored password is accepted (0).
+TEST_F(ServerModeWindow, OverlappingUpdatesEachReachTheWindowThatAsked) {
+    StartCameras({Plain(), Plain()});
+    StartServer();
+    const ListedCamera held = Listed(0);
+    const ListedCamera stranger = Listed(1);
+    ASSERT_TRUE(m_server.addCamera(kEmail, held.uid.toStdString(), "Hall", held.password.toStdString()));
+    DeviceListDlg* window = OpenServerWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RowOf(CameraUid(held.uid)) == 0; }, 10000));
+
+    guitest::MessageBoxResponder boxes;
+    QPointer<AddDeviceDlg> dialog = new AddDeviceDlg(m_account.get(), true, QStringLiteral("Porch"),
+                                                     CameraPassword(stranger.password), CameraUid(stranger.uid), window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QSignalSpy accepted(dialog.data(), &AddDeviceDlg::UpdateDevice);
+    dialog->InitWindow();
+    dialog->show();
+    QPushButton* submit = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == AddDeviceDlg::tr("Submit"))
+            submit = button;
+    ASSERT_NE(submit, nullptr);
+
+    QSignalSpy answers(m_account.get(), &AccountThread::DeviceUpdateResult);
+    window->StoreCameraPassword(CameraUid(held.uid), CameraPassword(QStringLiteral("n3w-Pass")));
+    submit->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.count() == 2; }, 10000));
+    EXPECT_EQ(boxes.Texts(), QStringList{AddDeviceDlg::tr("The device dose not exist.")})
+        << "the dialog reports its own failure, the list has nothing to report";
+    EXPECT_TRUE(submit->isEnabled());
+    EXPECT_EQ(accepted.count(), 0) << "the password store's success did not close the dialog";
+    EXPECT_FALSE(dialog.isNull());
+    EXPECT_EQ(window->ItemOf(CameraUid(held.uid))->GetPassword().text(), QStringLiteral("n3w-Pass"));
+    delete dialog.data();
 }
 
 TEST_F(ServerModeWindow, AccountCamerasAreListedAndChangedOnTheServer) {
@@ -212,14 +253,17 @@ TEST_F(ServerModeWindow, AccountCamerasAreListedAndChangedOnTheServer) {
     both.sort();
     EXPECT_EQ(ServerUids(), both);
 
-    // Two deletes in a row: the second waits for the first to finish and is refused.
+    // Two deletes in a row, the first one twice: each result removes its own camera.
     boxes.Clear();
     window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(CameraUid(Listed(0).uid)), 0));
+    window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(CameraUid(Listed(0).uid)), 0));
     window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(CameraUid(Listed(1).uid)), 0));
-    EXPECT_EQ(boxes.Count(), 1) << "only the first delete asked";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RowOf(CameraUid(Listed(0).uid)) < 0; }, 10000));
-    EXPECT_GE(window->RowOf(CameraUid(Listed(1).uid)), 0);
-    EXPECT_EQ(ServerUids(), QStringList{Listed(1).uid});
+    EXPECT_EQ(boxes.Count(), 2) << "a delete already running is not asked again";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window->RowOf(CameraUid(Listed(0).uid)) < 0 && window->RowOf(CameraUid(Listed(1).uid)) < 0; },
+        10000));
+    EXPECT_EQ(boxes.Count(), 2) << boxes.Texts().join('|').toStdString();
+    EXPECT_TRUE(ServerUids().isEmpty());
 
     // A camera the server does not know (-2): the message, then the row goes.
     DeviceAttribute stranger;

@@ -68,7 +68,7 @@ TEST_F(DeviceListFixture, LocalModeShowsItsLabelInTheLanguageNotItsFolderName) {
     guitest::LanguageScope german(QStringLiteral("de"));
     ASSERT_TRUE(german.Loaded());
     m_account = std::make_unique<AccountThread>(QStringLiteral("https://127.0.0.1:1"));
-    m_account->Login(QString::fromLatin1(LocalModeFolder::kUserName), QString(), true);
+    m_account->Login(QString::fromLatin1(LocalModeFolder::kUserName), AccountPassword(), true);
     m_window = new DeviceListDlg(m_account.get(), &m_program->Session());
     m_window->InitWindow();
     m_window->show();
@@ -97,7 +97,7 @@ TEST_F(DeviceListFixture, ListedCamerasConnectAndTheirRowsFollowTheSessionState)
     EXPECT_TRUE(window->RefreshButton()->isEnabled());
     EXPECT_TRUE(QSettings(listPath, QSettings::IniFormat).value(QStringLiteral("group1/password")).toString().startsWith(QStringLiteral("sealed:")))
         << "the legacy form is sealed once the list is shown";
-    guitest::SaveScreenshot(window, QStringLiteral("device_list_dlg_en"));
+    guitest::SaveScreenshot(window, QStringLiteral("device_list_dlg_states_en"));
 
     // The camera went away and comes back.
     m_cameras->Camera(0).goAway();
@@ -201,6 +201,7 @@ TEST_F(DeviceListFixture, AddModifyAndDeleteKeepTheListAndTheLocalFileInStep) {
     // Add through the dialog, the UID typed in lower case.
     {
         auto* dialog = new AddDeviceDlg(m_account.get(), false, QString(), CameraPassword(QString()), CameraUid(QString()), window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->SetDuplicateCheck([&](const DeviceAttribute& d) { return window->DuplicateRefusal(d, false); });
         QObject::connect(dialog, &AddDeviceDlg::UpdateDevice, window,
                          qOverload<DeviceAttribute, bool>(&DeviceListDlg::OnAddDevice));
@@ -248,7 +249,8 @@ TEST_F(DeviceListFixture, AddModifyAndDeleteKeepTheListAndTheLocalFileInStep) {
     boxes.Clear();
     window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(CameraUid(Listed(0).uid)), 0));
     EXPECT_EQ(boxes.Texts(), QStringList{DeviceListDlg::tr("Are you sure you want to delete the device?")});
-    EXPECT_EQ(window->RowOf(CameraUid(Listed(0).uid)), -1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->RowOf(CameraUid(Listed(0).uid)) == -1; }, 2000))
+        << "local mode confirms on the next turn";
     EXPECT_EQ(m_program->Session().GetSession(Listed(0).uid), nullptr);
     EXPECT_EQ(LocalListUids(), QStringList{Listed(1).uid});
 
@@ -261,6 +263,7 @@ TEST_F(DeviceListFixture, AddModifyAndDeleteKeepTheListAndTheLocalFileInStep) {
 TEST_F(DeviceListFixture, AddDialogCutsLongNamesAtACharacterBoundary) {
     StartCameras({Plain()});
     auto* dialog = new AddDeviceDlg(nullptr, false, QString(), CameraPassword(QString()), CameraUid(QStringLiteral("GIVENUID")), nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->InitWindow();
     const AddForm form = FormOf(dialog);
     EXPECT_TRUE(form.uid->isReadOnly());
@@ -381,7 +384,7 @@ TEST_F(DeviceListFixture, AlarmsFlashTheCountAndAQueryListsEveryEntryOnce) {
     EXPECT_EQ(alarms->PageCountLabel()->text(), QStringLiteral("/16"));
     EXPECT_EQ(alarms->PageEdit()->text(), QStringLiteral("16"));
     EXPECT_EQ(alarms->EventList()->count(), 2);
-    guitest::SaveScreenshot(alarms, QStringLiteral("alarm_msg_dlg_en"));
+    guitest::SaveScreenshot(alarms, QStringLiteral("alarm_msg_dlg_query_en"));
 
     // An end before the start asks nothing.
     const auto asked = m_cameras->Camera(0).counters().ioctrlReceived.load();
@@ -457,7 +460,8 @@ TEST_F(DeviceListFixture, TheAlarmWindowListsEveryCameraOfTheList) {
     EXPECT_EQ(alarms->DeviceList()->item(1)->text(), QStringLiteral("Garage"));
 
     window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(CameraUid(Listed(1).uid)), 0));
-    ASSERT_EQ(alarms->DeviceList()->count(), 1);
+    // Local mode confirms the delete on the next turn of the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alarms->DeviceList()->count() == 1; }, 5000));
     EXPECT_EQ(alarms->DeviceList()->item(0)->text(), Listed(0).name);
 }
 

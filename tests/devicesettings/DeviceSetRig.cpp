@@ -72,6 +72,7 @@ bool Rig::Connect(int timeoutMs) {
 
 DeviceSetDlg* Rig::Open() {
     auto* window = new DeviceSetDlg(&Session(), m_cameras.Name(0), CameraUid(Uid()));
+    window->setAttribute(Qt::WA_DeleteOnClose);
     window->InitWindow();
     window->show();
     return window;

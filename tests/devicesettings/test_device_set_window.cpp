@@ -14,6 +14,7 @@
 #include "FrameThread.h"
 #include "IPAddressEdit.h"
 #include "Linkvane.h"
+#include "MaintenanceWidget.h"
 #include "NetSetWidget.h"
 #include "ScheduleRules.h"
 #include "ScheduleSetWidget.h"
@@ -35,7 +36,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -364,6 +367,73 @@ TEST(DeviceSetWindow, DialogsSendAtOnceAndTheCameraKeepsIt) {
     window->StatusPage()->OnClickedFormatSDCard();
     ASSERT_TRUE(boxes.WaitForCount(4));
     EXPECT_EQ(boxes.LastText(), "SD card successfully formatted.");
+    rig.Close(window);
+}
+
+// A camera's answer that the person must read is shown in a box the reply slot does not wait for:
+// a box run with exec() there would spin a nested event loop, in which the camera's next replies
+// would be handled before the slot returned. The rescue timer can only fire inside such a loop.
+TEST(DeviceSetWindow, RepliesShownInABoxDoNotWaitForIt) {
+    Rig rig;
+    ASSERT_TRUE(rig.Connect());
+    DeviceSetDlg* window = rig.Open();
+    ASSERT_TRUE(rig.WaitFilled(window));
+    const QString uid = rig.Uid();
+    struct Case {
+        const char* what;
+        std::function<void()> reply;
+        QString text;
+    };
+    const Case cases[] = {
+        {"mail test passed", [&] { window->AlarmPage()->OnTestEmailArgResp(uid, 0); }, "The test is successful."},
+        {"mail test failed", [&] { window->AlarmPage()->OnTestEmailArgResp(uid, -1); },
+         "Test failed, please check if email settings are correct."},
+        {"card formatted", [&] { window->StatusPage()->OnFormatExtStorageResp(uid, 0); }, "SD card successfully formatted."},
+        {"card not formatted", [&] { window->StatusPage()->OnFormatExtStorageResp(uid, -1); }, "SD card format failed."},
+        {"upgrade failed",
+         [&] {
+             window->MaintenancePage()->StartUpgradeProgress(10);
+             window->MaintenancePage()->UpgradeFailed();
+         },
+         "Upgrade failed, please check if the update file is correct."},
+    };
+    const auto openBoxes = [] {
+        QList<QMessageBox*> boxes;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                boxes << box;
+        return boxes;
+    };
+    for (const Case& c : cases) {
+        bool waited = false;
+        QTimer rescue;
+        rescue.setSingleShot(true);
+        QObject::connect(&rescue, &QTimer::timeout, [&] {
+            waited = true;
+            for (QMessageBox* box : openBoxes())
+                box->done(QMessageBox::Ok);
+        });
+        rescue.start(2000);
+        c.reply();
+        rescue.stop();
+        EXPECT_FALSE(waited) << c.what << ": the reply slot ran the box's own loop";
+        const QList<QMessageBox*> boxes = openBoxes();
+        ASSERT_EQ(boxes.size(), 1) << c.what;
+        EXPECT_EQ(boxes.at(0)->text(), c.text) << c.what;
+        QPointer<QMessageBox> box = boxes.at(0);
+        box->done(QMessageBox::Ok);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box.isNull(); }, 5000)) << c.what << ": the box deletes itself";
+    }
+    for (const QString language : {"en", "de"}) {
+        std::unique_ptr<guitest::LanguageScope> scope;
+        if (language != "en")
+            scope = std::make_unique<guitest::LanguageScope>(language);
+        window->StatusPage()->OnFormatExtStorageResp(uid, 0);
+        const QList<QMessageBox*> boxes = openBoxes();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_FALSE(guitest::SaveScreenshot(boxes.at(0), "reply_notice_" + language).isEmpty());
+        boxes.at(0)->done(QMessageBox::Ok);
+    }
     rig.Close(window);
 }
 

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QSaveFile>
 #include <QWidget>
 
 namespace guitest {
@@ -19,7 +20,12 @@ QString SaveScreenshot(QWidget* widget, const QString& name) {
     }
     QDir().mkpath(ScreenshotDirectory());
     const QString path = ScreenshotDirectory() + QLatin1Char('/') + name + QStringLiteral(".png");
-    return widget->grab().save(path) ? path : QString();
+    // Written aside and renamed, so a person looking at the folder during a run never opens half
+    // a picture.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !widget->grab().save(&file, "PNG") || !file.commit())
+        return {};
+    return path;
 }
 
 LanguageScope::LanguageScope(const QString& language)

@@ -13,6 +13,7 @@ class QWidget;
 namespace guitest {
 
 // Grabs the widget (shown or not) into <output>/<name>.png; returns the path, empty on failure.
+// The folder is shared by every test program: each name belongs to one test.
 QString SaveScreenshot(QWidget* widget, const QString& name);
 
 // The directory the pictures go to.

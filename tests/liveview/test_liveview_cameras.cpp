@@ -6,6 +6,7 @@
 #include "GuiTestSupport.h"
 #include "Linkvane.h"
 #include "MultiVideoWidget.h"
+#include "SessionThread.h"
 #include "TabVideoWidget.h"
 #include "VideoWidget.h"
 #include "records/IoTypes.h"
@@ -17,7 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -145,6 +149,35 @@ protected:
 
 std::unique_ptr<guitest::EmulatedCameras> LiveView::cameras;
 std::unique_ptr<guitest::ProgramUnderTest> LiveView::program;
+
+// Two alarms raised at once reach a tile as two reports, each shown with its own text: the tile
+// takes the report by value, not from the camera's cache, which the second report rewrites.
+TEST_F(LiveView, BackToBackAlarmsShowEachTheirOwnText) {
+    VideoWidget* tile = tabs->OpenVideo(CameraUid(Uid(2)), cameras->Name(2));
+    ASSERT_NE(tile, nullptr);
+    SessionThread* session = Session().GetSession(Uid(2));
+    ASSERT_NE(session, nullptr);
+    // Connected after the tile: runs right after the tile's slot for the same report.
+    QStringList shown;
+    std::atomic<int> arrived{0};
+    QObject probe;
+    QObject::connect(session, &SessionThread::EventReportReceived, &probe,
+                     [&](QString, SMsgAVIoctrlEvent) { shown << tile->GetStatusText(); });
+    QObject::connect(
+        session, &SessionThread::EventReportReceived, &probe, [&](QString, SMsgAVIoctrlEvent) { ++arrived; },
+        Qt::DirectConnection);
+    cameras->Camera(2).raiseEvent(1);
+    cameras->Camera(2).raiseEvent(18);
+    // Both reports are in before this thread handles either, as on a busy machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (arrived.load() < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(arrived.load(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 2; }, kWaitMs));
+    const QStringList expected{VideoWidget::tr("Trigger motion alarm."), VideoWidget::tr("Trigger audio alarm.")};
+    EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(), expected.join(QStringLiteral(" | ")).toStdString());
+}
 
 TEST_F(LiveView, OneFourAndNineCamerasLiveInEnglish) {
     ShowGrids(QStringLiteral("en"));

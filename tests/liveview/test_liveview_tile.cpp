@@ -5,6 +5,7 @@
 #include "TileHealth.h"
 #include "VideoWidget.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -240,6 +241,19 @@ TEST_F(Tile, StatusTextsResultsAndReports) {
     EXPECT_EQ(tile->GetStatusText(), QStringLiteral("Network delay"));
     tile->OnRecvAudioResult(0);
     EXPECT_TRUE(tile->GetStatusText().isEmpty());
+}
+
+TEST_F(Tile, AStatusTextSetWhileSmallIsShownWholeOnceTheTileGrows) {
+    const QString text = QStringLiteral("Preparing to play...");
+    tile->resize(60, 40);
+    tile->SetStatusText(text, 0);
+    auto* shown = tile->findChild<QLabel*>(QStringLiteral("status_tips"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown->text(), text) << "a 60-pixel tile cannot show it whole";
+    tile->resize(640, 360);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown->text(), text);
+    EXPECT_EQ(tile->GetStatusText(), text);
 }
 
 TEST_F(Tile, RecordingProgressArrivingAfterTheStopIsNotShown) {

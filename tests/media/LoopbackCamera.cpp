@@ -69,6 +69,9 @@ std::shared_ptr<p2p::DeviceHost> sharedHost(std::string* error) {
         p2p::DeviceHostOptions options;
         options.config.lanPort = 0;
         options.config.deviceListenAddress = "127.0.0.1";
+        // No relay: the default relay port is no test's own, and whatever listens there is not
+        // this test's business.
+        options.config.relayHosts.clear();
         g_host = p2p::DeviceHost::create(options, error);
         ensureShutDownAtExit();
     }

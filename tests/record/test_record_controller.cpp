@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -129,6 +130,10 @@ protected:
         client.lanTargets = {{"127.0.0.1", g_emulator->host().lanProbePort()}};
         client.relayHosts = {{"127.0.0.1", 1}}; // nothing listens: the direct path only
         p2p::setClientConfigOverride(client);
+        // The session library hands the relays of the deployment settings to the P2P layer itself;
+        // without these it asked the default relay port, which is no test's own.
+        setenv("SIGHTBOX_DEPLOYMENT_INI", "/nonexistent/deployment.ini", 1);
+        setenv("SIGHTBOX_P2P_RELAY_HOSTS", "127.0.0.1:1", 1);
 
         const std::time_t now = std::time(nullptr);
         ASSERT_TRUE(camera().sdCard().add({camsim::localTimeDay(now - 7200), 60}));

@@ -66,12 +66,13 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(cameras.Ok()) << cameras.Error().toStdString();
         ASSERT_TRUE(program.Started());
-        program.Init().GetAccountThread()->Login(kUser, QStringLiteral("pw"), true);
+        program.Init().GetAccountThread()->Login(kUser, AccountPassword(QStringLiteral("pw")), true);
         uid = cameras.Uid(0);
         ASSERT_TRUE(session().AddSession(uid, cameraName, cameras.Password(0)));
         ASSERT_TRUE(session().Reconnect(uid));
         ASSERT_TRUE(QTest::qWaitFor([&] { return session().IsConnected(uid); }, 10000));
         browser = new FileBrowseDlg;
+        browser->setAttribute(Qt::WA_DeleteOnClose);
         browser->InitWindow();
         browser->AddDevice(CameraUid(uid), cameraName);
         browser->show();
@@ -507,6 +508,7 @@ TEST_F(FileBrowse, InterruptedRecordingIsRepairedInTheBackgroundWhileTheOneBeing
     // The camera is named like the killed recorder's folder, so both recordings share it.
     delete browser.data();
     browser = new FileBrowseDlg;
+    browser->setAttribute(Qt::WA_DeleteOnClose);
     browser->InitWindow();
     browser->AddDevice(CameraUid(uid), QStringLiteral("killed"));
     browser->show();
@@ -609,6 +611,7 @@ TEST_F(FileBrowse, ClosingTheWindowStopsItsRepairAndLeavesNoFileHalfReplaced) {
     delete browser.data();
     const auto open = [&] {
         browser = new FileBrowseDlg;
+        browser->setAttribute(Qt::WA_DeleteOnClose);
         browser->InitWindow();
         browser->AddDevice(CameraUid(uid), QStringLiteral("killed"));
         browser->show();
@@ -763,7 +766,6 @@ TEST_F(FileBrowse, TheAlarmWindowAndTheDayStripEachGetTheirOwnAnswer) {
     ASSERT_NE(center, nullptr);
     center->SetCamera(CameraUid(uid), cameraName);
     auto alarms = std::make_unique<AlarmMsgDlg>(center);
-    alarms->setAttribute(Qt::WA_DeleteOnClose, false);
     alarms->InitWindow();
     alarms->show();
     alarms->StartDate()->setDate(today.addDays(-2));
@@ -803,6 +805,11 @@ TEST_F(FileBrowse, ACameraThatGoesAwayEndsEveryAlarmQueryWaitingForIt) {
     const AlarmQueryRange range = MakeAlarmQueryRange(today, today);
     QSignalSpy answers(center, &AlarmCenter::AlarmListAnswered);
 
+    // The statuses as the windows get them, through the event loop.
+    QList<int> statuses;
+    QObject context;
+    QObject::connect(session().GetSession(uid), &SessionThread::StatusChanged, &context,
+                     [&](const QString&, int status) { statuses.append(status); });
     cameras.Camera(0).misbehaviour().silent = true;
     const quint64 first = center->Query(CameraUid(uid), range.start, range.end, AlarmCenter::Use::AnswerOnly);
     const quint64 second = center->Query(CameraUid(uid), range.start, range.end, AlarmCenter::Use::AnswerOnly);
@@ -819,7 +826,11 @@ TEST_F(FileBrowse, ACameraThatGoesAwayEndsEveryAlarmQueryWaitingForIt) {
     EXPECT_EQ(center->Query(CameraUid(QStringLiteral("NOSUCHCAMERA")), range.start, range.end, AlarmCenter::Use::AnswerOnly), 0u);
 
     cameras.Camera(0).misbehaviour().silent = false;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session().IsConnected(uid); }, 30000));
+    const auto backOnline = [&] {
+        const qsizetype gone = statuses.indexOf(SessionThread::Status_Offline);
+        return gone >= 0 && statuses.indexOf(SessionThread::Status_Online, gone) > gone;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(backOnline, 30000));
     const quint64 third = center->Query(CameraUid(uid), range.start, range.end, AlarmCenter::Use::AnswerOnly);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers.count() == 3; }, 10000));
     EXPECT_EQ(answers.at(2).at(0).toULongLong(), third);
@@ -831,6 +842,7 @@ TEST_F(FileBrowse, ScreenshotInGerman) {
     delete browser.data();
     ChosenLanguage german(QStringLiteral("de"));
     browser = new FileBrowseDlg;
+    browser->setAttribute(Qt::WA_DeleteOnClose);
     browser->InitWindow();
     browser->AddDevice(CameraUid(uid), cameraName);
     browser->show();

@@ -9,8 +9,8 @@ QString& logDirectory() {
     return directory;
 }
 
-// Writes the program's first log line from the build's test directory, so the log file stays
-// there while tests move the working directory into their throw-away trees.
+// Writes the program's first log line from the test program's own working directory, so the log
+// file stays there while tests move the working directory into their throw-away trees.
 class FirstLogLine : public testing::Environment {
 public:
     void SetUp() override {

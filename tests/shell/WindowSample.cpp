@@ -44,7 +44,6 @@ QString drawBackground(const QString& directory) {
 class SampleWindow : public WindowBase {
 public:
     explicit SampleWindow(const QString& background) {
-        setAttribute(Qt::WA_DeleteOnClose, false);
         setMouseTracking(true);
         setMinimumSize(360, 240);
         SetBackground(background, 20, 50, 21, 21);

@@ -1,7 +1,8 @@
 // A camera's UID, its display name and its password travel side by side through the openers, the
-// windows' constructors and the device list. Each has a type of its own there, so a call that swaps
-// them does not build; these checks keep it that way.
+// windows' constructors and the device list, and the account's name beside its password. Each has
+// a type of its own there, so a call that swaps them does not build; these checks keep it that way.
 
+#include "AccountRequest.h"
 #include "AccountThread.h"
 #include "AddDeviceDlg.h"
 #include "AlarmCenter.h"
@@ -81,6 +82,15 @@ static_assert(!std::is_invocable_v<decltype(&FillDeviceAttribute), DeviceAttribu
 static_assert(!std::is_invocable_v<decltype(&FillDeviceAttribute), DeviceAttribute&, QString, QString, QString>);
 static_assert(!std::is_invocable_v<decltype(&LocalDeviceList::Save), QSettings&, QString, CameraUid, CameraPassword>);
 static_assert(!std::is_invocable_v<decltype(&LocalDeviceList::Save), QSettings&, QString, QString, QString>);
+
+// The account's own name and password.
+static_assert(!std::is_convertible_v<QString, AccountPassword>);
+static_assert(std::is_invocable_v<decltype(&AccountThread::Login), AccountThread&, QString, AccountPassword, bool>);
+static_assert(!std::is_invocable_v<decltype(&AccountThread::Login), AccountThread&, QString, QString, bool>);
+static_assert(!std::is_invocable_v<decltype(&AccountThread::Login), AccountThread&, AccountPassword, QString, bool>);
+static_assert(!std::is_invocable_v<decltype(&AccountThread::OnRegisterAccount), AccountThread&, QString, QString>);
+static_assert(!std::is_invocable_v<decltype(&AccountThread::UpdatePassword), AccountThread&, QString, QString>);
+static_assert(!std::is_invocable_v<decltype(&AccountRequest::LoginRequest), QString, AccountPassword, QString>);
 
 // Windows that take a camera with its name.
 static_assert(!std::is_invocable_v<decltype(&AlarmCenter::SetCamera), AlarmCenter&, QString, QString>);

@@ -75,7 +75,7 @@ TEST(InitManagement, PathFunctionsNeedALogin) {
     EXPECT_EQ(manager.GetVideoSessionPath(), QString());
     EXPECT_EQ(manager.GetDeviceSetPath(), QString());
 
-    manager.GetAccountThread()->Login(QStringLiteral("Local mode"), QString(), true);
+    manager.GetAccountThread()->Login(QStringLiteral("Local mode"), AccountPassword(QString()), true);
     EXPECT_EQ(manager.GetUserName(), QStringLiteral("Local mode"));
     EXPECT_EQ(manager.GetDeviceListPath(), QStringLiteral("../conf/Local mode/device_list.ini"));
 }

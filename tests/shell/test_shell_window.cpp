@@ -88,7 +88,6 @@ private:
 
 std::unique_ptr<WindowBase> makeWindow(bool tracking) {
     auto window = std::make_unique<WindowBase>();
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setMinimumSize(300, 200);
     window->setMouseTracking(tracking);
     window->setGeometry(100, 100, 640, 480);
@@ -164,7 +163,6 @@ TEST(WindowBase, InitWindowBuildsThenFills) {
         void InitData() override { calls << QStringLiteral("data"); }
     };
     Probe probe;
-    probe.setAttribute(Qt::WA_DeleteOnClose, false);
     probe.InitWindow();
     EXPECT_EQ(probe.calls, (QStringList{"widgets", "data"}));
     EXPECT_TRUE(WindowBase().testAttribute(Qt::WA_TranslucentBackground));
@@ -216,7 +214,6 @@ TEST(WindowBase, PaintsTheNineSlicesWithTransparency) {
     ASSERT_TRUE(picture.save(path));
 
     WindowBase window;
-    window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.SetBackground(path, 250, 100, 50, 50);
     window.resize(640, 480);
     const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);

@@ -37,7 +37,7 @@ class SystemSet : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(program.Started());
-        account()->Login(kUser, QStringLiteral("secret1"), true);
+        account()->Login(kUser, AccountPassword(QStringLiteral("secret1")), true);
     }
     void TearDown() override { delete dialog.data(); }
 
@@ -45,6 +45,7 @@ protected:
 
     void Open(AccountThread* client) {
         dialog = new SystemSetDlg(client);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->InitWindow();
         dialog->show();
     }
@@ -151,6 +152,7 @@ TEST_F(SystemSet, ANewRecordingFolderTakesTheNextRecordingAndTheBrowserListsIt) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 10000)) << "the recording was not finished";
 
     QPointer<FileBrowseDlg> browser = new FileBrowseDlg;
+    browser->setAttribute(Qt::WA_DeleteOnClose);
     browser->InitWindow();
     browser->AddDevice(CameraUid(uid), cameras.Name(0));
     browser->show();
@@ -174,7 +176,7 @@ TEST_F(SystemSet, PasswordChangeWithTheServerGoneIsAFailureAndTheWindowStays) {
     }
     AccountThread server(QStringLiteral("http://127.0.0.1:%1").arg(port));
     server.SetTransferTimeout(2000);
-    server.Login(kUser, QStringLiteral("secret1"), false);
+    server.Login(kUser, AccountPassword(QStringLiteral("secret1")), false);
     Open(&server);
     EXPECT_EQ(TabTexts().first(), QStringLiteral("Password setup"));
     auto edits = PasswordEdits();
@@ -205,7 +207,7 @@ TEST_F(SystemSet, PasswordChangeAgainstTheAccountServer) {
     ASSERT_TRUE(server.AddUser(email, QStringLiteral("secret1")));
     AccountThread client(server.BaseUrl(), server.CaFile());
     QSignalSpy login(&client, &AccountThread::LoginResult);
-    client.Login(email, QStringLiteral("secret1"), false);
+    client.Login(email, AccountPassword(QStringLiteral("secret1")), false);
     ASSERT_TRUE(login.wait(10000));
     ASSERT_EQ(login.takeFirst().at(0).toInt(), 0);
     {
@@ -251,7 +253,7 @@ TEST_F(SystemSet, PasswordChangeAgainstTheAccountServer) {
               QStringLiteral("secret2"));
     AccountThread again(server.BaseUrl(), server.CaFile());
     QSignalSpy relogin(&again, &AccountThread::LoginResult);
-    again.Login(email, QStringLiteral("secret2"), false);
+    again.Login(email, AccountPassword(QStringLiteral("secret2")), false);
     ASSERT_TRUE(relogin.wait(10000));
     EXPECT_EQ(relogin.takeFirst().at(0).toInt(), 0);
 
@@ -276,7 +278,7 @@ TEST_F(SystemSet, PasswordChangeAgainstTheAccountServer) {
 TEST_F(SystemSet, ScreenshotInGerman) {
     guitest::LanguageScope german(QStringLiteral("de"));
     AccountThread server(QStringLiteral("http://127.0.0.1:9"));
-    server.Login(kUser, QStringLiteral("secret1"), false);
+    server.Login(kUser, AccountPassword(QStringLiteral("secret1")), false);
     Open(&server);
     EXPECT_EQ(TabTexts().first(), QStringLiteral("Passwort"));
     guitest::SaveScreenshot(dialog, QStringLiteral("system_set_dlg_de"));

@@ -71,6 +71,7 @@ protected:
 
     void MakeWindow() {
         window = new VideoSessionDlg(&Session());
+        window->setAttribute(Qt::WA_DeleteOnClose);
         window->InitWindow();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -471,6 +472,18 @@ TEST_F(VideoSession, ALostCameraComesBackPlayingRecordingAndListening) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Count(0, IoAudioStart) > audioStarts; }, 5000));
     EXPECT_TRUE(tile->IsListening());
     Button("recording")->click();
+}
+
+TEST_F(VideoSession, ALostSessionDarkensThePlayButtonAtOnce) {
+    MakeWindow();
+    VideoWidget* tile = OpenPlaying(0);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(Button("play")->isChecked());
+    // The session's news of the loss, before the frame thread's news that its video ended.
+    emit Session().GetSession(Uid(0))->StatusChanged(Uid(0), SessionThread::Status_Offline);
+    EXPECT_FALSE(tile->IsPlaying());
+    EXPECT_FALSE(Button("play")->isChecked()) << "a click on the lit button would stop, not reconnect";
+    EXPECT_EQ(tile->GetStatusText(), "Disconnection");
 }
 
 TEST_F(VideoSession, AGoneCameraRaisesOneReconnectQuestionAtATime) {

@@ -6,6 +6,7 @@
 #include "Secrets.h"
 #include "XmlReply.h"
 
+#include <algorithm>
 #include <chrono>
 #include <strings.h>
 
@@ -83,14 +84,35 @@ std::string cookieValue(const std::string& header, const std::string& name) {
 }
 
 AccountService::AccountService(AccountStore& store, Secrets& secrets, ServiceConfig config)
-    : store_(store), secrets_(secrets), config_(std::move(config)), sessions_(config_.sessionIdleSeconds),
-      throttle_(config_.throttle) {}
+    : store_(store), secrets_(secrets), config_(std::move(config)), attempts_(store_.makeAttemptCounts()),
+      sessionStore_(store_.makeSessionStore({config_.sessionIdleSeconds, config_.maxSessionsPerAccount})),
+      sessions_(*sessionStore_), throttle_(config_.throttle, *attempts_),
+      registrationThrottle_("register", config_.registrations, *attempts_),
+      recoveryThrottle_("recover", config_.recoveries, *attempts_), mail_(config_.maxQueuedMails) {}
 
 int64_t AccountService::now() const {
     if (config_.clock)
         return config_.clock();
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+// The program sends the values of requests that carry a password in a form body, and so does the
+// recovery page; older programs send all of them in the address.
+AccountService::FormValues AccountService::addFormValues(const ServiceRequest& request, Values& values) {
+    if (request.method != "POST")
+        return FormValues::Read;
+    auto form = request.contentType.rfind("application/x-www-form-urlencoded", 0) == 0 &&
+                        request.body.size() <= kMaxTargetBytes
+                    ? parseQuery(request.body)
+                    : std::nullopt;
+    if (!form)
+        return FormValues::Unreadable;
+    // A key in both the address and the form is as ambiguous as a repeated key.
+    if (std::any_of(form->begin(), form->end(), [&](const auto& entry) { return values.count(entry.first) > 0; }))
+        return FormValues::Repeated;
+    values.merge(*form);
+    return FormValues::Read;
 }
 
 ServiceReply AccountService::handle(const ServiceRequest& request) {
@@ -101,20 +123,9 @@ ServiceReply AccountService::handle(const ServiceRequest& request) {
         reply = xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", 400);
     } else {
         Values values = std::move(target->values);
-        // A form sent by the recovery page carries its values in the body.
-        bool unreadableForm = false;
-        if (request.method == "POST") {
-            auto form = request.contentType.rfind("application/x-www-form-urlencoded", 0) == 0 &&
-                                request.body.size() <= kMaxTargetBytes
-                            ? parseQuery(request.body)
-                            : std::nullopt;
-            if (form)
-                values.merge(*form);
-            else
-                unreadableForm = true;
-        }
-        const Context context{request, values, cookieValue(request.cookieHeader, kSessionCookie)};
-        using Handler = ServiceReply (AccountService::*)(const Context&);
+        const FormValues form = addFormValues(request, values);
+        const bool unreadableForm = form == FormValues::Unreadable;
+        const Context context{request, values, cookieValue(request.cookieHeader, kSessionCookie), target->path};
         static const std::map<std::string, Handler, std::less<>> routes = {
             {"/UserAccount/login.php", &AccountService::login},
             {"/UserAccount/register.php", &AccountService::registerAccount},
@@ -128,11 +139,11 @@ ServiceReply AccountService::handle(const ServiceRequest& request) {
         };
         const auto route = routes.find(target->path);
         const TestAnswers& testAnswers = config_.testAnswers;
-        if (route == routes.end())
-            reply = xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", 404);
+        if (route == routes.end() || form == FormValues::Repeated)
+            reply = xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", route == routes.end() ? 404 : 400);
         else if (unreadableForm)
             reply = htmlReply(recoveryMessagePage("The form could not be read."), 400);
-        else if (request.method != "GET" && !(request.method == "POST" && target->path == kRecoveryPath))
+        else if (request.method != "GET" && request.method != "POST")
             reply = xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", 405);
         else if (const auto switched = testAnswers.empty()
                                            ? testAnswers.end()
@@ -140,10 +151,49 @@ ServiceReply AccountService::handle(const ServiceRequest& request) {
                  switched != testAnswers.end())
             reply = testReply(switched->first, switched->second);
         else
-            reply = (this->*route->second)(context);
+            reply = answerOrUnavailable(route->second, context);
     }
     reply.headers.emplace_back("Cache-Control", "no-store");
     return reply;
+}
+
+std::optional<ServiceReply> AccountService::refuseAtOnce(const ServiceRequest& request) {
+    if (!config_.testAnswers.empty() || request.fromCommandLine || request.target.size() > kMaxTargetBytes)
+        return std::nullopt;
+    const auto target = parseTarget(request.target);
+    const bool registration = target && target->path == "/UserAccount/register.php";
+    const bool recovery = target && target->path == "/UserAccount/resetPasswd.php";
+    if (!registration && !recovery)
+        return std::nullopt;
+    Values values = target->values;
+    if (addFormValues(request, values) != FormValues::Read)
+        return std::nullopt;
+    // Only a request the handler would count gets its refusal here, so both give the same answer.
+    const std::string* email = value(values, "email");
+    const std::string* password = value(values, "password");
+    if (!email || !isValidEmail(*email) || (registration && (!password || !isValidNewPassword(*password))))
+        return std::nullopt;
+    RequestThrottle& throttle = registration ? registrationThrottle_ : recoveryThrottle_;
+    if (!throttle.refusedAtOnce(*email, request.clientAddress, now()))
+        return std::nullopt;
+    logInfo("%s refused: too many from %s or for %s", registration ? "registration" : "recovery",
+            request.clientAddress.c_str(), email->c_str());
+    ServiceReply reply = registration ? result("registerRetValue", -4) : result("RetValue", -2);
+    reply.headers.emplace_back("Cache-Control", "no-store");
+    return reply;
+}
+
+ServiceReply AccountService::answerOrUnavailable(Handler handler, const Context& context) {
+    try {
+        return (this->*handler)(context);
+    } catch (const StoreUnavailable& unavailable) {
+        // Nothing read or written can be trusted to have happened: the client is told to come
+        // back rather than given an answer made without the database.
+        logError("%s answered 503: %s", context.path.c_str(), unavailable.what());
+        ServiceReply reply = xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", 503);
+        reply.headers.emplace_back("Retry-After", "5");
+        return reply;
+    }
 }
 
 ServiceReply AccountService::login(const Context& context) {
@@ -175,8 +225,11 @@ ServiceReply AccountService::login(const Context& context) {
     }
     throttle_.succeeded(*account);
     sessions_.end(context.cookie);
+    const std::string cookie = sessions_.create(found->id, time);
+    if (cookie.empty())
+        return result("loginRetValue", -3);
     ServiceReply reply = result("loginRetValue", 0);
-    reply.headers.emplace_back("Set-Cookie", sessionCookie(sessions_.create(found->id, time)));
+    reply.headers.emplace_back("Set-Cookie", sessionCookie(cookie));
     logInfo("login: %s from %s", found->email.c_str(), address.c_str());
     return reply;
 }
@@ -186,6 +239,11 @@ ServiceReply AccountService::registerAccount(const Context& context) {
     const std::string* password = value(context.values, "password");
     if (!email || !password || !isValidEmail(*email) || !isValidNewPassword(*password))
         return result("registerRetValue", -3);
+    const std::string& address = context.request.clientAddress;
+    if (!context.request.fromCommandLine && !registrationThrottle_.admit(*email, address, now())) {
+        logInfo("registration refused: too many from %s or for %s", address.c_str(), email->c_str());
+        return result("registerRetValue", -4);
+    }
     if (store_.findAccount(*email))
         return result("registerRetValue", -2);
     const std::string hash = secrets_.hashPassword(passwordText(*password));
@@ -204,23 +262,43 @@ ServiceReply AccountService::resetPassword(const Context& context) {
     const std::string* email = value(context.values, "email");
     if (!email || !isValidEmail(*email))
         return result("RetValue", -3);
-    const std::optional<Account> account = store_.findAccount(*email);
-    if (!account)
-        return result("RetValue", -1);
+    const std::string& address = context.request.clientAddress;
     const int64_t time = now();
-    const std::string token = randomToken();
-    if (store_.addResetToken(tokenDigest(token), account->id, time + config_.resetLinkSeconds) != StoreResult::Ok)
+    if (!recoveryThrottle_.admit(*email, address, time)) {
+        logInfo("recovery refused: too many from %s or for %s", address.c_str(), email->c_str());
+        return result("RetValue", -2);
+    }
+    // Checked before the look-up, so a full queue answers known and unknown addresses alike.
+    if (mail_.full()) {
+        logWarning("recovery refused: %zu mails are waiting to be written", config_.maxQueuedMails);
         return result("RetValue", -3);
+    }
+    // An unknown address gets the answer a known one gets: the answer must not tell whether an
+    // account exists. The mail is written after the answer, so the time taken does not tell either.
+    if (const std::optional<Account> account = store_.findAccount(*email)) {
+        if (!mail_.post([this, account = *account, time] { sendRecoveryMail(account, time); }))
+            logWarning("recovery mail for account %lld dropped: the queue is full", static_cast<long long>(account->id));
+    } else {
+        logInfo("recovery asked for %s, which has no account, from %s", email->c_str(), address.c_str());
+    }
+    return result("RetValue", 0);
+}
+
+void AccountService::sendRecoveryMail(const Account& account, int64_t time) {
+    const std::string token = randomToken();
+    if (store_.addResetToken(tokenDigest(token), account.id, time + config_.resetLinkSeconds) != StoreResult::Ok) {
+        logError("recovery link for account %lld not kept: the database refused it", static_cast<long long>(account.id));
+        return;
+    }
     std::string error;
     const std::string link = config_.publicBaseUrl + kRecoveryPath + "?token=" + token;
     const std::string file =
-        writeRecoveryMail(config_.outboxFolder, account->email, link, time, config_.resetLinkSeconds, error);
+        writeRecoveryMail(config_.outboxFolder, account.email, link, time, config_.resetLinkSeconds, error);
     if (file.empty()) {
-        logError("recovery mail for %s not written: %s", account->email.c_str(), error.c_str());
-        return result("RetValue", -3);
+        logError("recovery mail for account %lld not written: %s", static_cast<long long>(account.id), error.c_str());
+        return;
     }
-    logInfo("recovery mail for %s written to %s", account->email.c_str(), file.c_str());
-    return result("RetValue", 0);
+    logInfo("recovery mail for %s written to %s", account.email.c_str(), file.c_str());
 }
 
 ServiceReply AccountService::editPassword(const Context& context) {
@@ -253,10 +331,10 @@ ServiceReply AccountService::editPassword(const Context& context) {
 }
 
 ServiceReply AccountService::deviceList(const Context& context) {
-    const std::optional<int64_t> accountId = sessions_.touch(context.cookie, now());
-    if (!accountId)
+    const std::optional<SessionStore::Touched> session = sessions_.touchForList(context.cookie, now());
+    if (!session)
         return xmlReply(resultXml("sessionRet", -1), 401);
-    const auto stored = storedCameras(*accountId);
+    const auto stored = storedCameras(session->accountId, session->camerasStamp);
     if (!stored)
         return xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", 500);
     std::vector<CameraEntry> cameras;
@@ -270,9 +348,10 @@ ServiceReply AccountService::deviceList(const Context& context) {
     return xmlReply(cameraListXml(cameras));
 }
 
-std::shared_ptr<const std::vector<StoredCamera>> AccountService::storedCameras(int64_t accountId) {
+std::shared_ptr<const std::vector<StoredCamera>> AccountService::storedCameras(int64_t accountId,
+                                                                                std::optional<uint64_t> knownStamp) {
     // Taken before the read: a change that lands meanwhile moves the stamp past the one kept.
-    const uint64_t stamp = store_.changeStamp();
+    const uint64_t stamp = knownStamp ? *knownStamp : store_.changeStamp();
     {
         std::shared_lock lock(cameraListsMutex_);
         const auto found = cameraLists_.find(accountId);
@@ -415,6 +494,7 @@ int AccountService::addUser(const std::string& email, const std::string& passwor
     ServiceRequest request;
     request.target = "/UserAccount/register.php?email=" + percentEncode(email) + "&password=" + percentEncode(password);
     request.clientAddress = "command line";
+    request.fromCommandLine = true;
     const ServiceReply reply = handle(request);
     const auto start = reply.body.find("<registerRetValue>");
     return start == std::string::npos ? -3 : std::stoi(reply.body.substr(start + 18));

@@ -3,8 +3,13 @@
 // What the account server keeps, behind one small interface: the HTTP layer and the request
 // handlers see only this, so another database can take SQLite's place without touching them.
 
+#include "AttemptCounts.h"
+#include "SessionStore.h"
+
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,13 @@ struct StoredCamera {
     std::string uid;
     std::string name;           // UTF-8
     std::string sealedPassword; // nonce + ciphertext, opened only to answer the owner
+};
+
+// The database cannot be reached (a lost connection, a server restarting): the request in
+// flight is answered "try again later" rather than with anything read or guessed.
+class StoreUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 enum class StoreResult { Ok, Exists, NotFound, LimitReached, Failed };
@@ -53,6 +65,12 @@ public:
     // another writer of the same database (a seeding command): answers built from the data can be
     // kept while it stays the same.
     virtual uint64_t changeStamp() = 0;
+
+    // Where sessions and attempt counts live: in this process's memory for a database that one
+    // server uses; in the database when several servers share it, so that any of them can answer
+    // any request.
+    virtual std::unique_ptr<SessionStore> makeSessionStore(SessionLimits limits);
+    virtual std::unique_ptr<AttemptCounts> makeAttemptCounts();
 };
 
 } // namespace accountd

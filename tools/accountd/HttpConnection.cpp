@@ -1,6 +1,7 @@
 #include "HttpConnection.h"
 
 #include "AccountService.h"
+#include "ForwardedFor.h"
 #include "InputRules.h"
 #include "Log.h"
 
@@ -45,6 +46,16 @@ ServiceReply handleSafely(AccountService& service, const ServiceRequest& request
     return failed;
 }
 
+// At most one warning a minute, however many requests are refused.
+void warnRefused(HttpFrontend::Server& server, const char* why) {
+    const int64_t minute = std::chrono::duration_cast<std::chrono::minutes>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
+    int64_t last = server.lastRefusalLog.load();
+    if (last != minute && server.lastRefusalLog.compare_exchange_strong(last, minute))
+        logWarning("refusing requests with 503: %s", why);
+}
+
 } // namespace
 
 void HttpFrontend::Server::hold(std::shared_ptr<HttpConnection> connection) {
@@ -52,14 +63,17 @@ void HttpFrontend::Server::hold(std::shared_ptr<HttpConnection> connection) {
     held.push_back(std::move(connection));
 }
 
-HttpConnection::HttpConnection(HttpFrontend::Server& server, net::ip::tcp::socket socket)
-    : server_(server), stream_(std::move(socket), server.tls) {
+HttpConnection::HttpConnection(HttpFrontend::Server& server, net::ip::tcp::socket socket, bool refusing)
+    : server_(server), stream_(std::move(socket), server.tls), refusing_(refusing) {
+    ++server_.connections;
     beast::error_code ignored;
     auto& tcp = beast::get_lowest_layer(stream_).socket();
     tcp.set_option(net::ip::tcp::no_delay(true), ignored);
     const auto peer = tcp.remote_endpoint(ignored);
     clientAddress_ = ignored ? std::string("unknown") : peer.address().to_string();
 }
+
+HttpConnection::~HttpConnection() { --server_.connections; }
 
 void HttpConnection::start() {
     beast::get_lowest_layer(stream_).expires_after(kHandshakeTime);
@@ -111,6 +125,19 @@ void HttpConnection::handle() {
         answer(std::move(refused));
         return;
     }
+    if (refusing_ || server_.queuedRequests.load() >= server_.settings.maxQueuedRequests) {
+        warnRefused(server_, refusing_ ? "too many open connections" : "too many requests waiting for a handler");
+        ServiceReply busy;
+        busy.status = 503;
+        busy.body = kEmptyXml;
+        busy.headers.emplace_back("Retry-After", "5");
+        if (refusing_)
+            keepAlive_ = false;
+        answer(std::move(busy));
+        return;
+    }
+    if (server_.settings.logRequestLines)
+        logInfo("request line: %s %s", std::string(request.method_string()).c_str(), std::string(request.target()).c_str());
     ServiceRequest asked;
     asked.method = std::string(request.method_string());
     asked.target = std::string(request.target());
@@ -120,10 +147,20 @@ void HttpConnection::handle() {
             asked.cookieHeader += "; ";
         asked.cookieHeader += std::string(field->value());
     }
-    asked.clientAddress = clientAddress_;
+    std::string forwardedFor;
+    const auto forwarded = request.equal_range("X-Forwarded-For");
+    for (auto field = forwarded.first; field != forwarded.second; ++field)
+        forwardedFor += (forwardedFor.empty() ? "" : ",") + std::string(field->value());
+    asked.clientAddress = clientAddressOf(clientAddress_, forwardedFor, server_.settings.trustedProxies);
     asked.contentType = std::string(request[http::field::content_type]);
     asked.body = std::move(request.body());
+    if (std::optional<ServiceReply> refused = server_.service->refuseAtOnce(asked)) {
+        answer(std::move(*refused));
+        return;
+    }
+    ++server_.queuedRequests;
     net::post(server_.handlers, [self = shared_from_this(), asked = std::move(asked)] {
+        --self->server_.queuedRequests;
         ServiceReply reply = handleSafely(*self->server_.service, asked);
         if (reply.silent)
             logInfo("%s left unanswered by a test switch, from %s", pathOf(asked.target).c_str(), asked.clientAddress.c_str());

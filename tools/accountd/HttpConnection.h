@@ -20,7 +20,9 @@
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/ssl/ssl_stream.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,13 +35,18 @@ struct ServiceReply;
 class HttpConnection;
 
 struct HttpFrontend::Server {
-    explicit Server(int handlerThreads) : handlers(static_cast<std::size_t>(handlerThreads)) {}
+    explicit Server(FrontendSettings settings)
+        : settings(settings), handlers(static_cast<std::size_t>(std::max(1, settings.handlerThreads))) {}
 
     // Keeps a connection that a test switch leaves unanswered open until the server stops.
     void hold(std::shared_ptr<HttpConnection> connection);
 
     // Destroyed last to first: the handler pool is joined and the held connections are gone
     // before the event loop that their sockets belong to.
+    const FrontendSettings settings;
+    std::atomic<int> connections{0};    // open, counted by HttpConnection itself
+    std::atomic<int> queuedRequests{0}; // posted to the handlers and not yet begun
+    std::atomic<int64_t> lastRefusalLog{0};
     boost::asio::io_context io;
     boost::asio::ssl::context tls{boost::asio::ssl::context::tls_server};
     boost::asio::ip::tcp::acceptor acceptor{io};
@@ -52,7 +59,9 @@ struct HttpFrontend::Server {
 
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
-    HttpConnection(HttpFrontend::Server& server, boost::asio::ip::tcp::socket socket);
+    // `refusing`: the server is full; the connection answers its first request with 503.
+    HttpConnection(HttpFrontend::Server& server, boost::asio::ip::tcp::socket socket, bool refusing);
+    ~HttpConnection();
     void start();
 
 private:
@@ -72,6 +81,7 @@ private:
     std::string clientAddress_;
     unsigned version_ = 11;
     bool keepAlive_ = false;
+    const bool refusing_;
 };
 
 } // namespace accountd

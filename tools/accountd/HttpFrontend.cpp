@@ -38,7 +38,14 @@ void accept(HttpFrontend::Server& server) {
             });
             return;
         }
-        std::make_shared<HttpConnection>(server, std::move(socket))->start();
+        const int open = server.connections.load();
+        if (open >= 2 * server.settings.maxConnections) {
+            // Far past the limit even a refusal's handshake is too much work: closed unanswered.
+            boost::system::error_code ignored;
+            socket.close(ignored);
+        } else {
+            std::make_shared<HttpConnection>(server, std::move(socket), open >= server.settings.maxConnections)->start();
+        }
         accept(server);
     });
 }
@@ -60,8 +67,8 @@ HttpFrontend::HttpFrontend(std::unique_ptr<Server> server) : server_(std::move(s
 
 HttpFrontend::~HttpFrontend() = default;
 
-std::unique_ptr<HttpFrontend> HttpFrontend::create(const TlsFiles& files, int handlerThreads, std::string& error) {
-    auto server = std::make_unique<Server>(std::max(1, handlerThreads));
+std::unique_ptr<HttpFrontend> HttpFrontend::create(const TlsFiles& files, FrontendSettings settings, std::string& error) {
+    auto server = std::make_unique<Server>(settings);
     SSL_CTX* context = server->tls.native_handle();
     SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
     SSL_CTX_set_options(context, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION);

@@ -11,16 +11,29 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace accountd {
 
 class AccountService;
 
+struct FrontendSettings {
+    int handlerThreads = 4; // requests handled at once
+    // Past this many open connections a new one gets its TLS handshake and a 503 to its first
+    // request, so that a client sees why; past twice as many it is closed at once.
+    int maxConnections = 1000;
+    // Requests waiting for a handler thread; past it a request is answered 503 at once.
+    int maxQueuedRequests = 256;
+    // Peers whose X-Forwarded-For names the client (load balancers that end TLS).
+    std::vector<std::string> trustedProxies;
+    // For tests only: log each request line whole, query included, to show what clients send.
+    bool logRequestLines = false;
+};
+
 class HttpFrontend {
 public:
     // nullptr with the reason in error when the certificate or key cannot be loaded.
-    // handlerThreads: requests handled at once.
-    static std::unique_ptr<HttpFrontend> create(const TlsFiles& files, int handlerThreads, std::string& error);
+    static std::unique_ptr<HttpFrontend> create(const TlsFiles& files, FrontendSettings limits, std::string& error);
     ~HttpFrontend();
     HttpFrontend(const HttpFrontend&) = delete;
     HttpFrontend& operator=(const HttpFrontend&) = delete;

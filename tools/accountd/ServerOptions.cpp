@@ -1,5 +1,7 @@
 #include "ServerOptions.h"
 
+#include "ForwardedFor.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -74,6 +76,13 @@ bool parseServerOptions(const std::vector<std::string>& arguments, ServerOptions
         } else if (argument == "--state") {
             if (!next(options.stateFolder))
                 return false;
+        } else if (argument == "--database") {
+            if (!next(options.database))
+                return false;
+            if (options.database.rfind("postgresql://", 0) != 0 && options.database.rfind("postgres://", 0) != 0) {
+                error = "--database needs a postgresql:// URL (without it the server uses SQLite in the state folder)";
+                return false;
+            }
         } else if (argument == "--listen") {
             if (!next(text))
                 return false;
@@ -100,6 +109,31 @@ bool parseServerOptions(const std::vector<std::string>& arguments, ServerOptions
             if (!nextNumber(1, 1000, number))
                 return false;
             options.maxLoginFailures = static_cast<int>(number);
+        } else if (argument == "--max-registrations" || argument == "--max-recoveries") {
+            if (!nextNumber(1, 1000, number))
+                return false;
+            (argument == "--max-registrations" ? options.maxRegistrations : options.maxRecoveries) =
+                static_cast<int>(number);
+        } else if (argument == "--max-sessions-per-account") {
+            if (!nextNumber(1, 1000, number))
+                return false;
+            options.maxSessionsPerAccount = static_cast<int>(number);
+        } else if (argument == "--max-connections") {
+            if (!nextNumber(1, 1000000, number))
+                return false;
+            options.maxConnections = static_cast<int>(number);
+        } else if (argument == "--max-queued-requests") {
+            if (!nextNumber(1, 1000000, number))
+                return false;
+            options.maxQueuedRequests = static_cast<int>(number);
+        } else if (argument == "--trusted-proxy") {
+            if (!next(text))
+                return false;
+            if (!isIpAddress(text)) {
+                error = "--trusted-proxy needs the proxy's numeric address, for example 10.0.0.5";
+                return false;
+            }
+            options.trustedProxies.push_back(text);
         } else if (argument == "--threads") {
             if (!nextNumber(1, 256, number))
                 return false;
@@ -112,6 +146,8 @@ bool parseServerOptions(const std::vector<std::string>& arguments, ServerOptions
                                                                         : TestAnswer::Kind::Malformed;
             if (!next(text) || !addTestAnswer(kind, text, options.testAnswers, error))
                 return false;
+        } else if (argument == "--test-log-request-lines") {
+            options.testLogRequestLines = true;
         } else if (argument == "--quiet") {
             options.quiet = true;
         } else if (argument.rfind("--", 0) == 0) {
@@ -125,12 +161,13 @@ bool parseServerOptions(const std::vector<std::string>& arguments, ServerOptions
         error = "--cert and --key go together";
         return false;
     }
-    if (!options.testAnswers.empty() && !isLoopbackHost(options.host)) {
+    const bool testSwitches = !options.testAnswers.empty() || options.testLogRequestLines;
+    if (testSwitches && !isLoopbackHost(options.host)) {
         // Made-up answers must never reach anyone but the tests on this machine.
         error = "test switches need a loopback address to listen on, not " + options.host;
         return false;
     }
-    if (!options.testAnswers.empty() && !words.empty() && words[0] != "serve") {
+    if (testSwitches && !words.empty() && words[0] != "serve") {
         error = "test switches apply to serve only";
         return false;
     }
@@ -177,6 +214,8 @@ Options:
   --state DIR               state folder: database, keys, certificate, outbox of mails
                             (default $XDG_STATE_HOME/sightbox-accountd or
                             ~/.local/state/sightbox-accountd)
+  --database URL            keep everything in this PostgreSQL database (postgresql://...)
+                            instead of SQLite in the state folder; several servers may share it
   --listen HOST:PORT        address to listen on (default 127.0.0.1:8443; port 0 picks a free port)
   --public-url URL          base address written into recovery links (default https://HOST:PORT)
   --cert FILE --key FILE    serve this certificate instead of the one made in STATE/tls
@@ -184,9 +223,23 @@ Options:
   --reset-link-lifetime SECONDS   how long a recovery link works (default 3600)
   --max-login-failures N    failed logins per account before it is locked for 15 minutes
                             (default 5; a client address may fail 4 times as often)
+  --max-registrations N     registrations per e-mail address and hour (default 5; a client
+                            address may register 4 times as often)
+  --max-recoveries N        recovery requests per e-mail address and hour (default 3; a client
+                            address may ask 4 times as often)
+  --max-sessions-per-account N   sessions an account holds at once; a login past it ends the
+                            oldest (default 20)
+  --max-connections N       open connections; past it a new one is answered 503 and closed
+                            (default 1000)
+  --max-queued-requests N   requests waiting for a handler; past it a request is answered 503
+                            (default 256)
+  --trusted-proxy ADDRESS   a load balancer that ends TLS: from this peer, the last address in
+                            X-Forwarded-For is the client's (for the per-address limits);
+                            may be repeated
   --threads N               requests handled at once (default 4; waiting connections hold
                             no thread)
-  --quiet                   log errors and warnings only
+  --quiet                   log errors and warnings only: no e-mail or client address is
+                            logged then
   --test-result ENDPOINT=CODE     for tests: answer ENDPOINT with this result code
   --test-status ENDPOINT=STATUS   for tests: answer ENDPOINT with this HTTP status (300 to 599)
   --test-silent ENDPOINT          for tests: never answer ENDPOINT
@@ -196,6 +249,8 @@ Options:
                             editPasswd.php, deviceList.php, deviceEdit.php?cmd=insert (or update,
                             delete), getSession.php, logout.php; a switched endpoint does none of
                             its work. Only with a loopback --listen address; may be repeated.
+  --test-log-request-lines  for tests: log every request line whole, query included (only with
+                            a loopback --listen address)
   --help                    this text
 
 At start the server prints the certificate file clients must trust and, last, the line

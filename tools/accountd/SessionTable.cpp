@@ -2,14 +2,23 @@
 
 #include "Secrets.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace accountd {
 
 std::string SessionTable::create(int64_t accountId, int64_t now) {
     std::string cookieValue = randomToken();
+    const std::string digest = tokenDigest(cookieValue);
     std::lock_guard lock(mutex_);
     if (++createdSincePurge_ >= 1024)
         purgeIdle(now);
-    sessions_[tokenDigest(cookieValue)] = Session{accountId, now};
+    // The account's oldest sessions make room; erase() drops the account's entry with its last one.
+    for (auto own = byAccount_.find(accountId); own != byAccount_.end() && own->second.size() >= limits_.perAccount;
+         own = byAccount_.find(accountId))
+        erase(own->second.front());
+    sessions_[digest] = Session{accountId, now};
+    byAccount_[accountId].push_back(digest);
     return cookieValue;
 }
 
@@ -21,8 +30,8 @@ std::optional<int64_t> SessionTable::touch(const std::string& cookieValue, int64
     const auto found = sessions_.find(key);
     if (found == sessions_.end())
         return std::nullopt;
-    if (now - found->second.lastUsed >= idleSeconds_) {
-        sessions_.erase(found);
+    if (now - found->second.lastUsed >= limits_.idleSeconds) {
+        erase(key);
         return std::nullopt;
     }
     found->second.lastUsed = now;
@@ -34,13 +43,19 @@ void SessionTable::end(const std::string& cookieValue) {
         return;
     const std::string key = tokenDigest(cookieValue);
     std::lock_guard lock(mutex_);
-    sessions_.erase(key);
+    erase(key);
 }
 
 void SessionTable::endAllOf(int64_t accountId, const std::string& keepCookieValue) {
     const std::string keep = keepCookieValue.empty() ? std::string() : tokenDigest(keepCookieValue);
     std::lock_guard lock(mutex_);
-    std::erase_if(sessions_, [&](const auto& entry) { return entry.second.accountId == accountId && entry.first != keep; });
+    const auto own = byAccount_.find(accountId);
+    if (own == byAccount_.end())
+        return;
+    const std::deque<std::string> digests = own->second;
+    for (const std::string& digest : digests)
+        if (digest != keep)
+            erase(digest);
 }
 
 std::size_t SessionTable::size() {
@@ -48,9 +63,27 @@ std::size_t SessionTable::size() {
     return sessions_.size();
 }
 
+void SessionTable::erase(const std::string& digest) {
+    const auto found = sessions_.find(digest);
+    if (found == sessions_.end())
+        return;
+    const auto own = byAccount_.find(found->second.accountId);
+    if (own != byAccount_.end()) {
+        std::erase(own->second, digest);
+        if (own->second.empty())
+            byAccount_.erase(own);
+    }
+    sessions_.erase(found);
+}
+
 void SessionTable::purgeIdle(int64_t now) {
     createdSincePurge_ = 0;
-    std::erase_if(sessions_, [&](const auto& entry) { return now - entry.second.lastUsed >= idleSeconds_; });
+    std::vector<std::string> idle;
+    for (const auto& [digest, session] : sessions_)
+        if (now - session.lastUsed >= limits_.idleSeconds)
+            idle.push_back(digest);
+    for (const std::string& digest : idle)
+        erase(digest);
 }
 
 } // namespace accountd

@@ -1,27 +1,23 @@
 #pragma once
 
-// Logged-in sessions, kept in memory by the digest of their cookie value. A session ends at
-// logout, after the idle time without a request, or when its account's password changes.
+// Sessions in this process's memory: they end with it.
 
-#include <cstdint>
+#include "SessionStore.h"
+
+#include <deque>
 #include <mutex>
-#include <optional>
-#include <string>
 #include <unordered_map>
 
 namespace accountd {
 
-class SessionTable {
+class SessionTable final : public SessionStore {
 public:
-    explicit SessionTable(int64_t idleSeconds) : idleSeconds_(idleSeconds) {}
+    explicit SessionTable(SessionLimits limits) : limits_(limits) {}
 
-    // A new session; returns the cookie value (256 random bits).
-    std::string create(int64_t accountId, int64_t now);
-    // The account of a live session, and marks it used now.
-    std::optional<int64_t> touch(const std::string& cookieValue, int64_t now);
-    void end(const std::string& cookieValue);
-    // Ends every session of the account except the one with the given cookie value.
-    void endAllOf(int64_t accountId, const std::string& keepCookieValue = {});
+    std::string create(int64_t accountId, int64_t now) override;
+    std::optional<int64_t> touch(const std::string& cookieValue, int64_t now) override;
+    void end(const std::string& cookieValue) override;
+    void endAllOf(int64_t accountId, const std::string& keepCookieValue = {}) override;
     std::size_t size();
 
 private:
@@ -29,11 +25,13 @@ private:
         int64_t accountId;
         int64_t lastUsed;
     };
+    void erase(const std::string& digest);
     void purgeIdle(int64_t now);
 
-    const int64_t idleSeconds_;
+    const SessionLimits limits_;
     std::mutex mutex_;
     std::unordered_map<std::string, Session> sessions_;
+    std::unordered_map<int64_t, std::deque<std::string>> byAccount_; // digests, oldest first
     std::size_t createdSincePurge_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "Log.h"
 #include "Secrets.h"
 #include "ServerOptions.h"
+#include "PostgresStore.h"
 #include "SqliteStore.h"
 #include "StateFiles.h"
 #include "TlsFiles.h"
@@ -59,7 +60,9 @@ int serve(const ServerOptions& options, AccountStore& store, Secrets& secrets, S
         logError("%s", error.c_str());
         return 1;
     }
-    std::unique_ptr<HttpFrontend> frontend = HttpFrontend::create(tls, options.threads, error);
+    std::unique_ptr<HttpFrontend> frontend = HttpFrontend::create(
+        tls, {options.threads, options.maxConnections, options.maxQueuedRequests, options.trustedProxies,
+              options.testLogRequestLines}, error);
     if (!frontend) {
         logError("%s", error.c_str());
         return 1;
@@ -113,8 +116,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::unique_ptr<Secrets> secrets = Secrets::fromKeyFile(options.stateFolder + "/camera-passwords.key", error);
-    std::unique_ptr<SqliteStore> store = secrets ? SqliteStore::open(options.stateFolder + "/accounts.sqlite3", error)
-                                                 : nullptr;
+    std::unique_ptr<AccountStore> store;
+    if (secrets && options.database.empty())
+        store = SqliteStore::open(options.stateFolder + "/accounts.sqlite3", error);
+    else if (secrets)
+        // One connection per handler thread, one for the recovery mails, one to spare.
+        store = PostgresStore::open(options.database, static_cast<std::size_t>(options.threads) + 2, error);
     if (!store) {
         logError("%s", error.c_str());
         return 1;
@@ -125,7 +132,13 @@ int main(int argc, char** argv) {
     config.outboxFolder = options.stateFolder + "/outbox";
     config.throttle.perAccount = options.maxLoginFailures;
     config.throttle.perAddress = options.maxLoginFailures * 4;
+    config.registrations = {options.maxRegistrations, options.maxRegistrations * 4, 3600};
+    config.recoveries = {options.maxRecoveries, options.maxRecoveries * 4, 3600};
+    config.maxSessionsPerAccount = static_cast<std::size_t>(options.maxSessionsPerAccount);
     config.testAnswers = options.testAnswers;
+    if (options.testLogRequestLines)
+        logWarning("test switch --test-log-request-lines is on: request lines are logged whole, with whatever "
+                   "passwords older clients put in them");
     if (!config.testAnswers.empty())
         logWarning("test switches are on, these endpoints give made-up answers and do none of their work: %s",
                    describeTestAnswers(config.testAnswers).c_str());
