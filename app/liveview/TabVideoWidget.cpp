@@ -30,9 +30,8 @@ TabVideoWidget::TabVideoWidget(QWidget* parent, Linkvane* session)
     addTab(NewGrid(1, 1), QString());
     MarkSplitTab();
     connect(this, &QTabWidget::currentChanged, this, &TabVideoWidget::OnCurrentChanged);
-    // A close button's tabCloseRequested is the window's to handle (it closes the tab through
-    // CloseTab and then updates its buttons). Handled here as well, one click would close the
-    // tab and then the one that moved into its place.
+    // A close button closes its tab here; the window only follows (it must not close it again).
+    connect(this, &QTabWidget::tabCloseRequested, this, &TabVideoWidget::CloseTab);
     auto* overlay = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
     overlay->setContext(Qt::WidgetWithChildrenShortcut);
     connect(overlay, &QShortcut::activated, this, [this] { SetHealthOverlay(!m_healthShown); });
