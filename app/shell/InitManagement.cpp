@@ -26,7 +26,12 @@ InitManagement::InitManagement(Application* application, RuntimeTree tree)
     g_initManagement = this;
     QStringList deploymentFiles;
     if (m_tree.perUser) {
-        deploymentFiles << m_tree.installRoot + QStringLiteral("/conf/deployment.ini");
+        const QString site = m_tree.installRoot + QStringLiteral("/conf/deployment.ini");
+        deploymentFiles << site;
+        // The P2P layer reads its section of the same files, the site's first.
+        if (qEnvironmentVariableIsEmpty("SIGHTBOX_SITE_DEPLOYMENT_INI")) {
+            qputenv("SIGHTBOX_SITE_DEPLOYMENT_INI", QFile::encodeName(site));
+        }
     }
     deploymentFiles << SettingsPaths::DeploymentPath();
     m_deployment = DeploymentSettings::Read(deploymentFiles);
@@ -118,6 +123,7 @@ bool InitManagement::RunLogin() {
     LoginDlg* login = dialog.get();
     m_loginDlg = std::move(dialog);
     login->InitWindow();
+    g_appLog.Info("Showing the login window.");
     if (login->exec() != QDialog::Accepted) {
         g_appLog.Info("The login was closed; start-up ends.");
         return false;

@@ -57,7 +57,10 @@ QString RuntimeTree::PerUserRoot() {
 RuntimeTree RuntimeTree::Choose(const QString& programDir) {
     RuntimeTree tree;
     tree.installRoot = QDir::cleanPath(programDir + QStringLiteral("/.."));
-    if (IsWritable(tree.installRoot)) {
+    // A packaged install is shared by every user, root included: root, who could write to it,
+    // must not fill it with one person's settings and logs either.
+    const bool shared = QFileInfo::exists(tree.installRoot + QLatin1Char('/') + QLatin1String(kSharedMarker));
+    if (!shared && IsWritable(tree.installRoot)) {
         tree.workRoot = tree.installRoot;
         tree.workingDirectory = QDir::cleanPath(programDir);
         return tree;
@@ -79,7 +82,9 @@ bool RuntimeTree::Enter(QStringList& notes) const {
         for (const QString& name : kSharedDirs) {
             linkShared(workRoot, name, installRoot + QLatin1Char('/') + name, notes);
         }
-        notes << QStringLiteral("The installed tree %1 is not writable; settings, logs and files go to %2.")
+        const bool shared = QFileInfo::exists(installRoot + QLatin1Char('/') + QLatin1String(kSharedMarker));
+        notes << (shared ? QStringLiteral("The installed tree %1 is shared by all users; settings, logs and files go to %2.")
+                         : QStringLiteral("The installed tree %1 is not writable; settings, logs and files go to %2."))
                      .arg(installRoot, workRoot);
     }
     for (const QString& name : kWritableDirs) {

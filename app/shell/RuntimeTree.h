@@ -11,7 +11,8 @@
 // per-user tree with the same layout: $SIGHTBOX_USER_TREE when set, else
 // $XDG_DATA_HOME/sightbox (~/.local/share/sightbox). It holds bin/ (the working directory,
 // otherwise empty), conf/, log/ and temp/, and symbolic links res/ and styles/ into the
-// installed tree, so every "../" path keeps working unchanged.
+// installed tree, so every "../" path keeps working unchanged. An installed tree that holds the
+// file named by kSharedMarker (the Debian package's) always uses the per-user tree.
 
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,9 @@ struct RuntimeTree {
     QString workRoot;         // root of the tree holding conf/, log/, temp/
     QString workingDirectory; // becomes the process's working directory
     bool perUser = false;
+
+    // A file in the installed tree's root that marks it as shared by all users.
+    static constexpr const char* kSharedMarker = "per-user-tree";
 
     // Chooses the tree for a program in programDir.
     static RuntimeTree Choose(const QString& programDir);

@@ -231,6 +231,36 @@ TEST(P2PConfig, IniThenEnvironment) {
     EXPECT_EQ(config.lanTargets, (std::vector<HostPort>{{"127.0.0.9", 40000}}));
 }
 
+// A shared install's site file sets what the user's file leaves out, key by key.
+TEST(P2PConfig, UserFileOverridesSiteFileKeyByKey) {
+    char directory[] = "/tmp/p2p-config-XXXXXX";
+    ASSERT_NE(mkdtemp(directory), nullptr);
+    const std::string site = std::string(directory) + "/site.ini";
+    const std::string user = std::string(directory) + "/user.ini";
+    const auto write = [](const std::string& path, const char* text) {
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        std::fputs(text, file);
+        std::fclose(file);
+    };
+    write(site, "[p2p]\nrelay_hosts = 127.0.0.5\nlan_port = 40001\n");
+    write(user, "[p2p]\nlan_port = 40002\n");
+    setenv("SIGHTBOX_SITE_DEPLOYMENT_INI", site.c_str(), 1);
+    setenv("SIGHTBOX_DEPLOYMENT_INI", user.c_str(), 1);
+    const P2PConfig both = loadP2PConfig();
+    EXPECT_EQ(both.relayHosts, (std::vector<HostPort>{{"127.0.0.5", 32760}}));
+    EXPECT_EQ(both.lanPort, 40002);
+
+    setenv("SIGHTBOX_SITE_DEPLOYMENT_INI", (std::string(directory) + "/missing.ini").c_str(), 1);
+    const P2PConfig userOnly = loadP2PConfig();
+    EXPECT_EQ(userOnly.relayHosts, P2PConfig{}.relayHosts);
+    EXPECT_EQ(userOnly.lanPort, 40002);
+    unsetenv("SIGHTBOX_SITE_DEPLOYMENT_INI");
+    unsetenv("SIGHTBOX_DEPLOYMENT_INI");
+    std::remove(site.c_str());
+    std::remove(user.c_str());
+    rmdir(directory);
+}
+
 TEST(P2PConfig, DefaultsStayOnLoopback) {
     const P2PConfig config;
     for (const auto& target : config.lanTargets)

@@ -118,6 +118,20 @@ TEST(RuntimeTree, WritableInstallIsUsedInPlace) {
     QDir::setCurrent(previous);
 }
 
+// A packaged tree is shared even with those who could write to it (root): it stays untouched.
+TEST(RuntimeTree, MarkedInstallUsesThePerUserTreeEvenWhenWritable) {
+    QTemporaryDir root;
+    QTemporaryDir home;
+    QDir(root.path()).mkpath(QStringLiteral("bin"));
+    writeFile(root.filePath(QString::fromLatin1(RuntimeTree::kSharedMarker)), "");
+    qputenv("SIGHTBOX_USER_TREE", home.filePath(QStringLiteral("sightbox")).toLocal8Bit());
+    const RuntimeTree tree = RuntimeTree::Choose(root.filePath(QStringLiteral("bin")));
+    EXPECT_TRUE(tree.perUser);
+    EXPECT_EQ(tree.workRoot, home.filePath(QStringLiteral("sightbox")));
+    EXPECT_EQ(tree.installRoot, QDir::cleanPath(root.path()));
+    qunsetenv("SIGHTBOX_USER_TREE");
+}
+
 // The per-user tree mirrors the installed layout: every "../" path resolves from its bin/.
 TEST(RuntimeTree, PerUserTreeKeepsTheLayout) {
     QTemporaryDir install;

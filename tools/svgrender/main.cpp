@@ -3,6 +3,7 @@
 //
 //   svgrender png   <in.svg> <out.png>    writes out.png (1x) and out@2x.png
 //   svgrender ico   <in.svg> <out.ico>    writes a multi-size Windows icon
+//   svgrender size  <in.svg> <out.png> N  writes an N x N picture (the desktop's icon theme sizes)
 //   svgrender sheet <out.png> <in.png>... writes a labelled contact sheet for review
 #include "ContactSheet.h"
 #include "IcoWriter.h"
@@ -58,6 +59,22 @@ int renderIco(const QString& svg, const QString& ico) {
     return 0;
 }
 
+int renderSize(const QString& svg, const QString& png, const QString& sizeText) {
+    bool ok = false;
+    const int size = sizeText.toInt(&ok);
+    if (!ok || size < 1 || size > 4096)
+        return fail(QStringLiteral("size %1 is not a number of pixels from 1 to 4096").arg(sizeText));
+    if (!makeParent(png))
+        return fail(QStringLiteral("cannot create the folder of %1").arg(png));
+    QString error;
+    const QImage image = svgrender::renderSvgAt(svg, QSize(size, size), &error);
+    if (image.isNull())
+        return fail(error);
+    if (!image.save(png, "PNG"))
+        return fail(QStringLiteral("cannot write %1").arg(png));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -70,10 +87,13 @@ int main(int argc, char* argv[]) {
         return renderPng(args[1], args[2]);
     if (args.size() == 3 && args[0] == QLatin1String("ico"))
         return renderIco(args[1], args[2]);
+    if (args.size() == 4 && args[0] == QLatin1String("size"))
+        return renderSize(args[1], args[2], args[3]);
     if (args.size() >= 3 && args[0] == QLatin1String("sheet")) {
         const QImage sheet = svgrender::contactSheet(args.mid(2));
         return sheet.save(args[1], "PNG") ? 0 : fail(QStringLiteral("cannot write %1").arg(args[1]));
     }
     return fail(QStringLiteral("usage: svgrender png <in.svg> <out.png> | ico <in.svg> <out.ico> | "
+                               "size <in.svg> <out.png> <pixels> | "
                                "sheet <out.png> <in.png>..."));
 }

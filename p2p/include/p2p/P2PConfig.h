@@ -3,7 +3,8 @@
 // Settings of the P2P transport, for both the client library and device endpoints.
 //
 // Source: section [p2p] of the INI file "../conf/deployment.ini" (relative to the working
-// directory; the environment variable SIGHTBOX_DEPLOYMENT_INI names another file). Every key can
+// directory; the environment variable SIGHTBOX_DEPLOYMENT_INI names another file), read after the
+// site file SIGHTBOX_SITE_DEPLOYMENT_INI names, if any (a shared install's). Every key can
 // be overridden by an environment variable, which tests and scripts use:
 //
 //   key                      environment variable                    default

@@ -227,14 +227,26 @@ std::string deploymentIniPath() {
     return "../conf/deployment.ini";
 }
 
+namespace {
+
+void applyIniFile(P2PConfig& config, const std::string& path) {
+    std::ifstream file(path);
+    if (!file)
+        return;
+    std::stringstream text;
+    text << file.rdbuf();
+    applyIniText(config, text.str());
+}
+
+} // namespace
+
 P2PConfig loadP2PConfig() {
     P2PConfig config;
-    std::ifstream file(deploymentIniPath());
-    if (file) {
-        std::stringstream text;
-        text << file.rdbuf();
-        applyIniText(config, text.str());
-    }
+    // Site settings of a shared install first; the user's own file overrides them key by key.
+    const char* site = std::getenv("SIGHTBOX_SITE_DEPLOYMENT_INI");
+    if (site != nullptr && *site != '\0')
+        applyIniFile(config, site);
+    applyIniFile(config, deploymentIniPath());
     applyEnvironment(config, [](const char* name) { return std::getenv(name); });
     return config;
 }
