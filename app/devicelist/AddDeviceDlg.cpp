@@ -3,6 +3,7 @@
 #include "AccountThread.h"
 #include "AppLog.h"
 #include "InitManagement.h"
+#include "NoticeBox.h"
 #include "records/TextQt.h"
 
 #include <QCheckBox>
@@ -105,6 +106,10 @@ void AddDeviceDlg::Inform(const QString& text) {
     QMessageBox::information(this, tr("Information"), text, QMessageBox::Ok);
 }
 
+void AddDeviceDlg::Notify(const QString& text) {
+    notice::Inform(this, tr("Information"), text);
+}
+
 void AddDeviceDlg::FillRecord(DeviceAttribute& record) const {
     FillDeviceAttribute(record, m_pNameEdit->text(), CameraUid(m_pUIDEdit->text().toUpper()),
                         CameraPassword(m_pPwdEdit->text()));
@@ -157,10 +162,10 @@ void AddDeviceDlg::OnResult(AccountThread::RequestId request, int result, const 
     m_pendingRequest = AccountThread::RequestId::None;
     m_pSubmitBtn->setEnabled(true);
     if (result == -2) {
-        Inform(existsText);
+        Notify(existsText);
         m_pNameEdit->setFocus();
     } else if (result < 0) {
-        Inform(failedText);
+        Notify(failedText);
         g_appLog.Debug(logText, result);
     } else {
         DeviceAttribute record;

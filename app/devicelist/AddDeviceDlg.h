@@ -49,6 +49,8 @@ protected:
 private:
     void FillRecord(DeviceAttribute& record) const;
     void Inform(const QString& text);
+    // The same for slots that receive replies: the box does not hold the slot.
+    void Notify(const QString& text);
     void OnResult(AccountThread::RequestId request, int result, const QString& existsText, const QString& failedText,
                   const char* logText);
 

@@ -8,6 +8,7 @@
 #include "DeviceListWidget.h"
 #include "DeviceWidget.h"
 #include "InitManagement.h"
+#include "NoticeBox.h"
 #include "LocalDeviceList.h"
 #include "Openers.h"
 #include "ScheduleRule.h"
@@ -35,6 +36,7 @@
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -523,7 +525,7 @@ void DeviceListDlg::StoreCameraPassword(const CameraUid& uid, const CameraPasswo
         if (m_pDeviceSettings->status() != QSettings::NoError) {
             g_appLog.Error("The new password of camera %s could not be written to %s.", Latin1(uid).constData(),
                            m_pDeviceSettings->fileName().toLocal8Bit().constData());
-            Inform(tr("The camera accepted its new password, but it could not be saved on this computer. Modify "
+            Notify(tr("The camera accepted its new password, but it could not be saved on this computer. Modify "
                       "the device and enter the new password, or the camera cannot be reached after the next "
                       "login."));
         }
@@ -545,13 +547,17 @@ void DeviceListDlg::OnPasswordStored(int result, AccountThread::RequestId reques
         return;
     g_appLog.Error("The account server did not store the new password of camera %s (result %d).",
                    Latin1(uid).constData(), result);
-    Inform(tr("The camera accepted its new password, but the account server could not store it. Modify "
+    Notify(tr("The camera accepted its new password, but the account server could not store it. Modify "
               "the device and enter the new password, or the camera cannot be reached after the next "
               "login."));
 }
 
 void DeviceListDlg::Inform(const QString& text) {
     QMessageBox::information(this, tr("Information"), text, QMessageBox::Ok);
+}
+
+void DeviceListDlg::Notify(const QString& text) {
+    notice::Inform(this, tr("Information"), text);
 }
 
 QString DeviceListDlg::DuplicateRefusal(const DeviceAttribute& device, bool bModify) const {
@@ -648,9 +654,9 @@ void DeviceListDlg::OnDeviceDeleteResult(int result, AccountThread::RequestId re
         return;
     const CameraUid uid = m_deleting.take(request);
     if (result == -2) {
-        Inform(tr("The device dose not exist."));
+        Notify(tr("The device dose not exist."));
     } else if (result < 0) {
-        Inform(tr("Failed deleting the device."));
+        Notify(tr("Failed deleting the device."));
         g_appLog.Debug("Call DeleteDevice function failed, return:%d.", result);
         return;
     }

@@ -118,6 +118,8 @@ private:
     void StopScheduleRecordOf(const CameraUid& uid);
     void Teardown();
     void Inform(const QString& text);
+    // The same for slots that receive replies: the box does not hold the slot.
+    void Notify(const QString& text);
     void OnPasswordStored(int result, AccountThread::RequestId request);
     void CreateAlarmWindow();
     AlarmCenter* Alarms() const;

@@ -92,7 +92,9 @@ void VideoSessionDlg::InitWidgets() {
     root->setRowStretch(1, 1);
 
     connect(m_tabs, &TabVideoWidget::CurrentChanged, this, &VideoSessionDlg::OnUpdateVideoCtrl);
-    connect(m_tabs, &QTabWidget::tabCloseRequested, this, &VideoSessionDlg::OnTabCloseRequested);
+    // The tab widget closes the tab itself; this window only follows, after that close.
+    connect(m_tabs, &QTabWidget::tabCloseRequested, this, &VideoSessionDlg::OnTabCloseRequested,
+            Qt::QueuedConnection);
     connect(m_tabs, &TabVideoWidget::ScreenSnapshot, this, &VideoSessionDlg::OnScreenSnapshot);
     connect(m_tabs, &TabVideoWidget::PtzCtrlCmd, this, &VideoSessionDlg::OnPtzCtrlCmd);
 
@@ -499,12 +501,8 @@ void VideoSessionDlg::OnClickedFullScreen() {
 }
 
 void VideoSessionDlg::OnTabCloseRequested(int index) {
-    auto* page = qobject_cast<MultiVideoWidget*>(m_tabs->widget(index));
-    if (!page || !page->GetCurrentVideo()) {
-        APP_ASSERTED();
-        return;
-    }
-    m_tabs->CloseTab(index);
+    // Closing the tab again here would close the one that moved into its place.
+    Q_UNUSED(index);
     OnUpdateVideoCtrl(CurrentVideo());
 }
 

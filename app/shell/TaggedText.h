@@ -16,14 +16,15 @@ public:
     explicit TaggedText(QString text) : m_text(std::move(text)) {}
 
     const QString& text() const { return m_text; }
-    QString toString() const { return m_text; }
     bool isEmpty() const { return m_text.isEmpty(); }
 
     friend bool operator==(const TaggedText& a, const TaggedText& b) { return a.m_text == b.m_text; }
     friend bool operator!=(const TaggedText& a, const TaggedText& b) { return a.m_text != b.m_text; }
     // Ordered like the text, so that QMap keys sort as before.
     friend bool operator<(const TaggedText& a, const TaggedText& b) { return a.m_text < b.m_text; }
-    friend size_t qHash(const TaggedText& value, size_t seed = 0) noexcept { return qHash(value.m_text, seed); }
+    friend size_t qHash(const TaggedText& value, size_t seed = 0) noexcept {
+        return qHash(value.m_text, seed);
+    }
 
     // Comparing with a plain text (a name, say) by accident should not build either.
     friend bool operator==(const TaggedText&, const QString&) = delete;

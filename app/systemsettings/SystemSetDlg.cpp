@@ -4,6 +4,7 @@
 #include "AccountThread.h"
 #include "AppLog.h"
 #include "InitManagement.h"
+#include "NoticeBox.h"
 #include "PasswordForm.h"
 #include "RecordingFolderCheck.h"
 #include "SettingsPaths.h"
@@ -116,6 +117,10 @@ void SystemSetDlg::Inform(const QString& text) {
     QMessageBox::information(this, tr("Information"), text);
 }
 
+void SystemSetDlg::Notify(const QString& text) {
+    notice::Inform(this, tr("Information"), text);
+}
+
 bool SystemSetDlg::SaveSettings() {
     const QString path = m_systemSet->GetPath();
     switch (systemsettings::CheckRecordingFolder(path)) {
@@ -183,20 +188,21 @@ void SystemSetDlg::OnUpdatePasswordResult(int result, AccountThread::RequestId r
     m_submit->setEnabled(true);
     const QString newPassword = std::exchange(m_pendingPassword, QString());
     switch (result) {
+    // The window stays open after these, so their box need not hold this slot.
     case -1:
-        Inform(tr("Changing the password failed."));
+        Notify(tr("Changing the password failed."));
         return;
     case -2:
-        Inform(tr("The old password validation failed."));
+        Notify(tr("The old password validation failed."));
         return;
     case -3:
-        Inform(tr("Disconnected."));
+        Notify(tr("Disconnected."));
         return;
     case AccountThread::kConnectionFailed:
-        Inform(QCoreApplication::translate("LoginDlg", "Connection to the server failed."));
+        Notify(QCoreApplication::translate("LoginDlg", "Connection to the server failed."));
         return;
     case AccountThread::kRefusedInput:
-        Inform(QCoreApplication::translate("RegisterAccountDlg",
+        Notify(QCoreApplication::translate("RegisterAccountDlg",
                                            "The password can only hold Western European (Latin-1) characters."));
         return;
     default:

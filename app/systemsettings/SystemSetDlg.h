@@ -38,6 +38,8 @@ private:
     // Writes both settings; false (after telling the user) when a file or the folder refuses.
     bool SaveSettings();
     void Inform(const QString& text);
+    // The same for the account server's answer, whose slot the box must not hold.
+    void Notify(const QString& text);
 
     QPointer<AccountThread> m_account;
     std::unique_ptr<QSettings> m_settings;

@@ -4,6 +4,7 @@
 // (the receiving clients run here).
 
 #include "BenchReport.h"
+#include "ChildProcess.h"
 
 #include "records/Records.h"
 
@@ -12,7 +13,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,8 +26,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -64,33 +62,27 @@ class Emulator {
 public:
     Emulator(int cameras, const std::filesystem::path& state) {
         int pipeFds[2];
-        if (pipe(pipeFds) != 0) {
+        if (pipe2(pipeFds, O_CLOEXEC) != 0) {
             return;
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         const std::string path = camsimPath();
-        std::vector<std::string> arguments = {
+        const std::vector<std::string> arguments = {
             path, "--state", state.string(), "--cameras", std::to_string(cameras), "--loop-seconds", "4"};
-        std::vector<char*> argv;
-        for (auto& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
         // A free probe port of its own (told on standard output), so that nothing else answers.
         setenv("SIGHTBOX_P2P_LAN_PORT", "0", 1);
         // Port 1 on loopback, where nothing listens: the cameras register with no relay (the
         // default relay port belongs to whoever runs one there).
         setenv("SIGHTBOX_P2P_RELAY_HOSTS", "127.0.0.1:1", 1);
-        const int spawned = posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        // Tied to this process, so that an interrupted run leaves no emulator behind.
+        std::string error;
+        m_pid = testsupport::spawnTiedToParent(arguments,
+                                               {testsupport::Redirect::copyOf(STDOUT_FILENO, pipeFds[1]),
+                                                testsupport::Redirect::toFile(STDIN_FILENO, "/dev/null", O_RDONLY),
+                                                testsupport::Redirect::toFile(STDERR_FILENO, "/dev/null", O_WRONLY)},
+                                               error);
         close(pipeFds[1]);
-        if (spawned != 0) {
-            std::fprintf(stderr, "cannot start %s\n", path.c_str());
+        if (m_pid <= 0) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             m_pid = -1;
             close(pipeFds[0]);
             return;

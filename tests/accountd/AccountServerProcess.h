@@ -11,12 +11,14 @@
 //   server.caFile();    // the certificate a client must trust
 //
 // The program is SIGHTBOX_ACCOUNTD_BINARY when the build defines it, else
-// $SIGHTBOX_TREE/bin/sightbox-accountd.
+// $SIGHTBOX_TREE/bin/sightbox-accountd. It ends with the thread that started it, should that
+// die without the destructor (tests/ChildProcess.h).
+
+#include "../ChildProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,8 +28,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace accounttest {
 
@@ -181,33 +181,23 @@ private:
             error_ = "pipe failed";
             return -1;
         }
-        std::vector<std::string> copy = arguments;
-        std::vector<char*> argv;
-        for (auto& argument : copy)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
         const std::string log = logFile();
+        std::vector<testsupport::Redirect> redirects;
         if (output)
-            posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+            redirects.push_back(testsupport::Redirect::copyOf(STDOUT_FILENO, pipeFds[1]));
         else // a seeding command's report goes to the log, not into a test's or benchmark's output
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            redirects.push_back(testsupport::Redirect::toFile(STDOUT_FILENO, log));
         if (input >= 0)
-            posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        pid_t pid = -1;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+            redirects.push_back(testsupport::Redirect::copyOf(STDIN_FILENO, input));
+        redirects.push_back(testsupport::Redirect::toFile(STDERR_FILENO, log));
+        const pid_t pid = testsupport::spawnTiedToParent(arguments, redirects, error_);
         if (output) {
             close(pipeFds[1]);
             *output = pipeFds[0];
-        }
-        if (spawned != 0) {
-            if (output)
+            if (pid <= 0) {
                 close(pipeFds[0]);
-            error_ = "cannot start " + arguments[0];
-            return -1;
+                *output = -1;
+            }
         }
         return pid;
     }

@@ -1,6 +1,7 @@
 // The account server on PostgreSQL where SQLite has no counterpart: several servers on one
 // database answering for each other, a database that goes away and comes back, and the schema
-// the server makes and versions itself.
+// the server makes and versions itself. A lock on a table is also the way to keep a handler
+// thread busy for as long as a test needs, with no switch in the server.
 
 #include "AccountClient.h"
 #include "AccountServerProcess.h"
@@ -12,6 +13,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -39,6 +42,48 @@ std::string queryValue(const std::string& url, const std::string& sql) {
     PQfinish(connection);
     return value;
 }
+
+// Polls `condition` until it holds or 20 s have passed; a condition wait, not a timed assertion.
+bool waitFor(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// A table locked against every reader in a transaction of its own, until release() or the end of
+// this object: a request that reads the table waits in its handler thread meanwhile.
+class TableLock {
+public:
+    TableLock(const std::string& url, const std::string& table) : connection_(PQconnectdb(url.c_str())) {
+        held_ = PQstatus(connection_) == CONNECTION_OK && run("BEGIN") &&
+                run("LOCK TABLE " + table + " IN ACCESS EXCLUSIVE MODE");
+    }
+    TableLock(const TableLock&) = delete;
+    TableLock& operator=(const TableLock&) = delete;
+    ~TableLock() { PQfinish(connection_); }
+
+    bool held() const { return held_; }
+    void release() {
+        if (held_)
+            run("ROLLBACK");
+        held_ = false;
+    }
+
+private:
+    bool run(const std::string& sql) {
+        PGresult* result = PQexec(connection_, sql.c_str());
+        const bool done = PQresultStatus(result) == PGRES_COMMAND_OK;
+        PQclear(result);
+        return done;
+    }
+
+    PGconn* connection_;
+    bool held_ = false;
+};
 
 class PostgresDeployment : public ::testing::Test {
 protected:
@@ -153,6 +198,46 @@ TEST_F(PostgresDeployment, ALostDatabaseIsAnErrorUntilItIsBack) {
     EXPECT_EQ(other.list().status, 200);
     first.stop();
     EXPECT_NE(readFile(first.logFile()).find("the database connection was lost"), std::string::npos);
+}
+
+// Past --max-queued-requests a request is answered 503 at once instead of waiting behind the
+// others, and the server answers normally once its handler is free again. The one handler thread
+// is held by a login waiting for a locked table; of the two logins sent next, whichever the
+// server reads first waits in the queue and the other finds it full.
+TEST_F(PostgresDeployment, ARequestPastTheQueueCapIsRefusedAtOnce) {
+    ASSERT_TRUE(first.addUser("queue@example.com", "queue-pass")) << first.error();
+    ASSERT_TRUE(first.start({"--threads", "1", "--max-queued-requests", "1"})) << first.error();
+    auto login = [this] {
+        return std::async(std::launch::async, [this] {
+            return clientOf(first).login("queue@example.com", "queue-pass");
+        });
+    };
+    TableLock lock(database, "accounts");
+    ASSERT_TRUE(lock.held());
+    std::future<Reply> handled = login();
+    ASSERT_TRUE(waitFor([&] { return queryValue(database, "SELECT count(*) FROM pg_locks WHERE NOT granted") == "1"; }))
+        << "the first login never reached the locked table";
+
+    std::future<Reply> racing[] = {login(), login()};
+    auto ready = [](std::future<Reply>& reply) {
+        return reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    ASSERT_TRUE(waitFor([&] { return ready(racing[0]) || ready(racing[1]); }))
+        << "neither login was refused while the handler was busy";
+    const int refusedIndex = ready(racing[0]) ? 0 : 1;
+    std::future<Reply>& queued = racing[1 - refusedIndex];
+    EXPECT_FALSE(ready(queued)) << "the queued login was answered while the handler was still busy";
+    EXPECT_FALSE(ready(handled));
+    const Reply refused = racing[refusedIndex].get();
+    EXPECT_EQ(refused.status, 503);
+    EXPECT_FALSE(refused.code("loginRetValue").has_value());
+
+    lock.release();
+    EXPECT_EQ(handled.get().code("loginRetValue"), 0);
+    EXPECT_EQ(queued.get().code("loginRetValue"), 0);
+    EXPECT_EQ(login().get().code("loginRetValue"), 0) << "the server answers normally again";
+    first.stop();
+    EXPECT_NE(readFile(first.logFile()).find("too many requests waiting for a handler"), std::string::npos);
 }
 
 TEST_F(PostgresDeployment, TheServerMakesAndVersionsItsSchema) {

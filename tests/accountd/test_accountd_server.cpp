@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -681,6 +685,57 @@ TEST_P(AccountdTestSwitches, SwitchedEndpointsAnswerAsToldAndDoNoWork) {
     const std::string log = readFile(server.logFile());
     EXPECT_NE(log.find("warning: test switches are on"), std::string::npos) << log;
     EXPECT_NE(log.find("editPasswd.php: no answer"), std::string::npos) << log;
+}
+
+// A test process killed outright (a crash, ctest's time-out) runs no destructor; the server it
+// started must end with it rather than keep its port and folder. The killed "test" is a forked
+// helper; this process becomes the reaper of the helper's orphans, so it sees the server end.
+TEST(AccountServerChild, EndsWhenTheProcessThatStartedItIsKilled) {
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    struct Unreaper {
+        ~Unreaper() { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    } unreaper;
+    int report[2];
+    ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
+    const pid_t helper = fork();
+    ASSERT_GE(helper, 0);
+    if (helper == 0) {
+        close(report[0]);
+        AccountServerProcess server;
+        const bool started = server.start();
+        const std::string said = started ? std::to_string(server.pid()) + " " + server.stateFolder() + "\n"
+                                         : "0 " + server.error() + "\n";
+        if (write(report[1], said.data(), said.size()) != static_cast<ssize_t>(said.size()) || !started)
+            _exit(1);
+        for (;;)
+            pause();
+    }
+    close(report[1]);
+    std::string said;
+    char c = 0;
+    while (read(report[0], &c, 1) == 1 && c != '\n')
+        said.push_back(c);
+    close(report[0]);
+    const pid_t server = static_cast<pid_t>(std::atoi(said.c_str()));
+    const std::string stateFolder = said.substr(said.find(' ') + 1);
+
+    ASSERT_EQ(kill(helper, SIGKILL), 0);
+    ASSERT_EQ(waitpid(helper, nullptr, 0), helper);
+    ASSERT_GT(server, 0) << "the helper could not start a server: " << said;
+    int status = 0;
+    pid_t ended = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((ended = waitpid(server, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (ended != server) { // leave nothing behind for the next test
+        kill(server, SIGKILL);
+        waitpid(server, nullptr, 0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(stateFolder, ignored);
+    ASSERT_EQ(ended, server) << "the server outlived the process that started it";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "it was asked to stop (SIGTERM) and stopped in order; status " << status;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, AccountServerTest, ::testing::Values(Store::Sqlite, Store::Postgres), storeName);

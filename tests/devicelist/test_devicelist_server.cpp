@@ -214,6 +214,7 @@ TEST_F(ServerModeWindow, OverlappingUpdatesEachReachTheWindowThatAsked) {
     window->StoreCameraPassword(CameraUid(held.uid), CameraPassword(QStringLiteral("n3w-Pass")));
     submit->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers.count() == 2; }, 10000));
+    ASSERT_TRUE(boxes.WaitForNoneOpen());
     EXPECT_EQ(boxes.Texts(), QStringList{AddDeviceDlg::tr("The device dose not exist.")})
         << "the dialog reports its own failure, the list has nothing to report";
     EXPECT_TRUE(submit->isEnabled());
@@ -262,6 +263,7 @@ TEST_F(ServerModeWindow, AccountCamerasAreListedAndChangedOnTheServer) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return window->RowOf(CameraUid(Listed(0).uid)) < 0 && window->RowOf(CameraUid(Listed(1).uid)) < 0; },
         10000));
+    ASSERT_TRUE(boxes.WaitForNoneOpen());
     EXPECT_EQ(boxes.Count(), 2) << boxes.Texts().join('|').toStdString();
     EXPECT_TRUE(ServerUids().isEmpty());
 
@@ -273,6 +275,7 @@ TEST_F(ServerModeWindow, AccountCamerasAreListedAndChangedOnTheServer) {
     boxes.Clear();
     window->OnDeleteDevice(window->ListView()->model()->index(window->RowOf(CameraUid(Listed(2).uid)), 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->RowOf(CameraUid(Listed(2).uid)) < 0; }, 10000));
+    ASSERT_TRUE(boxes.WaitForCount(2)) << "the question, then the answer's message";
     EXPECT_EQ(boxes.LastText(), DeviceListDlg::tr("The device dose not exist."));
     EXPECT_EQ(m_program->Session().GetSession(Listed(2).uid), nullptr);
 }
@@ -298,6 +301,7 @@ TEST_F(ServerModeWindow, AddingACameraTheServerAlreadyHoldsIsRefusedWithTheDialo
     form.submit->click();
     EXPECT_FALSE(form.submit->isEnabled()) << "until the server answers";
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.submit->isEnabled(); }, 10000));
+    ASSERT_TRUE(boxes.WaitForNoneOpen());
     EXPECT_EQ(boxes.Texts(), QStringList{DeviceListDlg::tr("The device has been added.")});
     EXPECT_FALSE(form.dialog.isNull()) << "the dialog stays open";
     EXPECT_LT(window->RowOf(CameraUid(Listed(0).uid)), 0) << "no row for a refused camera";

@@ -22,6 +22,17 @@ bool MessageBoxResponder::WaitForCount(int count, int timeoutMs) {
     return QTest::qWaitFor([&] { return m_texts.size() >= count; }, timeoutMs);
 }
 
+bool MessageBoxResponder::WaitForNoneOpen(int timeoutMs) {
+    return QTest::qWaitFor(
+        [] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (qobject_cast<QMessageBox*>(widget) && widget->isVisible())
+                    return false;
+            return true;
+        },
+        timeoutMs);
+}
+
 void MessageBoxResponder::Answer() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<QMessageBox*>(widget);

@@ -32,6 +32,9 @@ public:
 
     // Waits (running the event loop) until `count` boxes have been answered in total.
     bool WaitForCount(int count, int timeoutMs = 5000);
+    // Waits until no box is open any more: boxes opened without waiting (open()) are answered
+    // on the responder's next tick, after the code that opened them has returned.
+    bool WaitForNoneOpen(int timeoutMs = 5000);
 
 private:
     void Answer();

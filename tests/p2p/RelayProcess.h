@@ -1,11 +1,14 @@
 #pragma once
 
 // The relay server program run as a child process on a loopback port, for tests and benchmarks.
+// It ends with the thread that started it, should that die without the destructor
+// (tests/ChildProcess.h).
+
+#include "../ChildProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +18,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace p2ptest {
 
@@ -39,20 +40,12 @@ public:
         std::vector<std::string> arguments = {SIGHTBOX_RELAY_BINARY, "--listen",
                                               "127.0.0.1:" + std::to_string(port)};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-        const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = testsupport::spawnTiedToParent(arguments, {testsupport::Redirect::copyOf(STDOUT_FILENO, output[1])},
+                                              error);
         close(output[1]);
-        if (spawned != 0) {
+        if (pid_ <= 0) {
             close(output[0]);
             pid_ = -1;
-            error = std::string("cannot start ") + SIGHTBOX_RELAY_BINARY;
             return false;
         }
         const std::string line = readLine(output[0], std::chrono::seconds(5));

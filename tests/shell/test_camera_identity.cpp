@@ -66,38 +66,57 @@ static_assert(!std::is_constructible_v<DeviceSetDlg, Linkvane*, CameraUid, QStri
 static_assert(!std::is_constructible_v<DeviceSetDlg, Linkvane*, QString, QString>);
 static_assert(std::is_constructible_v<WifiSetDlg, CameraUid>);
 static_assert(!std::is_constructible_v<WifiSetDlg, QString>);
-static_assert(std::is_constructible_v<AddDeviceDlg, AccountThread*, bool, QString, CameraPassword, CameraUid>);
+static_assert(
+    std::is_constructible_v<AddDeviceDlg, AccountThread*, bool, QString, CameraPassword, CameraUid>);
 static_assert(!std::is_constructible_v<AddDeviceDlg, AccountThread*, bool, QString, QString, QString>);
-static_assert(!std::is_constructible_v<AddDeviceDlg, AccountThread*, bool, QString, CameraUid, CameraPassword>);
-static_assert(!std::is_constructible_v<AddDeviceDlg, AccountThread*, bool, CameraPassword, QString, CameraUid>);
+static_assert(
+    !std::is_constructible_v<AddDeviceDlg, AccountThread*, bool, QString, CameraUid, CameraPassword>);
+static_assert(
+    !std::is_constructible_v<AddDeviceDlg, AccountThread*, bool, CameraPassword, QString, CameraUid>);
 
 // The device list, the account client and the stored list.
-static_assert(std::is_invocable_v<decltype(&DeviceListDlg::StoreCameraPassword), DeviceListDlg&, CameraUid, CameraPassword>);
-static_assert(!std::is_invocable_v<decltype(&DeviceListDlg::StoreCameraPassword), DeviceListDlg&, QString, QString>);
+static_assert(std::is_invocable_v<decltype(&DeviceListDlg::StoreCameraPassword), DeviceListDlg&, CameraUid,
+                                  CameraPassword>);
+static_assert(
+    !std::is_invocable_v<decltype(&DeviceListDlg::StoreCameraPassword), DeviceListDlg&, QString, QString>);
 static_assert(!std::is_invocable_v<decltype(&DeviceListDlg::ItemOf), DeviceListDlg&, QString>);
-static_assert(std::is_invocable_v<decltype(&AccountThread::UpdateDevice), AccountThread&, QString, CameraUid, CameraPassword>);
-static_assert(!std::is_invocable_v<decltype(&AccountThread::UpdateDevice), AccountThread&, QString, QString, QString>);
-static_assert(!std::is_invocable_v<decltype(&AccountThread::InsertDevice), AccountThread&, CameraUid, QString, CameraPassword>);
-static_assert(!std::is_invocable_v<decltype(&FillDeviceAttribute), DeviceAttribute&, CameraUid, QString, CameraPassword>);
-static_assert(!std::is_invocable_v<decltype(&FillDeviceAttribute), DeviceAttribute&, QString, QString, QString>);
-static_assert(!std::is_invocable_v<decltype(&LocalDeviceList::Save), QSettings&, QString, CameraUid, CameraPassword>);
+static_assert(std::is_invocable_v<decltype(&AccountThread::UpdateDevice), AccountThread&, QString, CameraUid,
+                                  CameraPassword>);
+static_assert(
+    !std::is_invocable_v<decltype(&AccountThread::UpdateDevice), AccountThread&, QString, QString, QString>);
+static_assert(!std::is_invocable_v<decltype(&AccountThread::InsertDevice), AccountThread&, CameraUid, QString,
+                                   CameraPassword>);
+static_assert(!std::is_invocable_v<decltype(&FillDeviceAttribute), DeviceAttribute&, CameraUid, QString,
+                                   CameraPassword>);
+static_assert(
+    !std::is_invocable_v<decltype(&FillDeviceAttribute), DeviceAttribute&, QString, QString, QString>);
+static_assert(
+    !std::is_invocable_v<decltype(&LocalDeviceList::Save), QSettings&, QString, CameraUid, CameraPassword>);
 static_assert(!std::is_invocable_v<decltype(&LocalDeviceList::Save), QSettings&, QString, QString, QString>);
 
 // The account's own name and password.
 static_assert(!std::is_convertible_v<QString, AccountPassword>);
-static_assert(std::is_invocable_v<decltype(&AccountThread::Login), AccountThread&, QString, AccountPassword, bool>);
+static_assert(
+    std::is_invocable_v<decltype(&AccountThread::Login), AccountThread&, QString, AccountPassword, bool>);
 static_assert(!std::is_invocable_v<decltype(&AccountThread::Login), AccountThread&, QString, QString, bool>);
-static_assert(!std::is_invocable_v<decltype(&AccountThread::Login), AccountThread&, AccountPassword, QString, bool>);
-static_assert(!std::is_invocable_v<decltype(&AccountThread::OnRegisterAccount), AccountThread&, QString, QString>);
-static_assert(!std::is_invocable_v<decltype(&AccountThread::UpdatePassword), AccountThread&, QString, QString>);
-static_assert(!std::is_invocable_v<decltype(&AccountRequest::LoginRequest), QString, AccountPassword, QString>);
+static_assert(
+    !std::is_invocable_v<decltype(&AccountThread::Login), AccountThread&, AccountPassword, QString, bool>);
+static_assert(
+    !std::is_invocable_v<decltype(&AccountThread::OnRegisterAccount), AccountThread&, QString, QString>);
+static_assert(
+    !std::is_invocable_v<decltype(&AccountThread::UpdatePassword), AccountThread&, QString, QString>);
+static_assert(
+    !std::is_invocable_v<decltype(&AccountRequest::LoginRequest), QString, AccountPassword, QString>);
 
 // Windows that take a camera with its name.
 static_assert(!std::is_invocable_v<decltype(&AlarmCenter::SetCamera), AlarmCenter&, QString, QString>);
 static_assert(!std::is_invocable_v<decltype(&FileBrowseDlg::AddDevice), FileBrowseDlg&, QString, QString>);
-static_assert(!std::is_invocable_v<decltype(&VideoSessionDlg::OpenVideo), VideoSessionDlg&, QString, QString, VideoWidget*>);
-static_assert(!std::is_invocable_v<decltype(&TabVideoWidget::OpenVideo), TabVideoWidget&, QString, QString, VideoWidget*>);
-static_assert(!std::is_invocable_v<decltype(&liveview::PresetStore::Store), liveview::PresetStore&, QString, int, QString>);
+static_assert(!std::is_invocable_v<decltype(&VideoSessionDlg::OpenVideo), VideoSessionDlg&, QString, QString,
+                                   VideoWidget*>);
+static_assert(!std::is_invocable_v<decltype(&TabVideoWidget::OpenVideo), TabVideoWidget&, QString, QString,
+                                   VideoWidget*>);
+static_assert(!std::is_invocable_v<decltype(&liveview::PresetStore::Store), liveview::PresetStore&, QString,
+                                   int, QString>);
 
 } // namespace
 

@@ -45,26 +45,30 @@ TEST(WindowLifetime, OwnedDialogsClosedByEscapeOrTheirButtonAreLeftToTheirOwner)
     guitest::ProgramUnderTest program;
     ASSERT_TRUE(program.Started());
     const Case cases[] = {
-        {"Wi-Fi dialog", [](AccountThread*) { return std::make_unique<WifiSetDlg>(CameraUid(QStringLiteral("UID1"))); },
+        {"Wi-Fi dialog",
+         [](AccountThread*) { return std::make_unique<WifiSetDlg>(CameraUid(QStringLiteral("UID1"))); },
          "WifiSetDlg", "Cancel"},
-        {"record-mode dialog", [](AccountThread*) { return std::make_unique<RecordModeDlg>(); }, "RecordModeDlg",
+        {"record-mode dialog", [](AccountThread*) { return std::make_unique<RecordModeDlg>(); },
+         "RecordModeDlg", "Cancel"},
+        {"e-mail dialog", [](AccountThread*) { return std::make_unique<EmailSetDlg>(); }, "EmailSetDlg",
          "Cancel"},
-        {"e-mail dialog", [](AccountThread*) { return std::make_unique<EmailSetDlg>(); }, "EmailSetDlg", "Cancel"},
-        {"time dialog", [](AccountThread*) { return std::make_unique<TimeSetDlg>(); }, "TimeSetDlg", "Cancel"},
+        {"time dialog", [](AccountThread*) { return std::make_unique<TimeSetDlg>(); }, "TimeSetDlg",
+         "Cancel"},
         {"add dialog",
          [](AccountThread* account) {
              return std::make_unique<AddDeviceDlg>(account, false, QString(), CameraPassword(), CameraUid());
          },
          "AddDeviceDlg", "Cancel"},
-        {"login dialog", [](AccountThread* account) { return std::make_unique<LoginDlg>(account); }, "LoginDlg",
-         "Close"},
+        {"login dialog", [](AccountThread* account) { return std::make_unique<LoginDlg>(account); },
+         "LoginDlg", "Close"},
     };
     for (const Case& c : cases) {
         for (const bool byEscape : {true, false}) {
             const std::string how = std::string(c.what) + (byEscape ? ", Escape" : ", its button");
             std::unique_ptr<WindowBase> window = c.make(program.Init().GetAccountThread());
             window->InitWindow();
-            QPushButton* button = ButtonWithText(window.get(), QCoreApplication::translate(c.context, c.button));
+            QPushButton* button =
+                ButtonWithText(window.get(), QCoreApplication::translate(c.context, c.button));
             ASSERT_NE(button, nullptr) << how;
             int destroyed = 0;
             QObject::connect(window.get(), &QObject::destroyed, [&destroyed] { ++destroyed; });

@@ -125,15 +125,9 @@ void HttpConnection::handle() {
         answer(std::move(refused));
         return;
     }
-    if (refusing_ || server_.queuedRequests.load() >= server_.settings.maxQueuedRequests) {
-        warnRefused(server_, refusing_ ? "too many open connections" : "too many requests waiting for a handler");
-        ServiceReply busy;
-        busy.status = 503;
-        busy.body = kEmptyXml;
-        busy.headers.emplace_back("Retry-After", "5");
-        if (refusing_)
-            keepAlive_ = false;
-        answer(std::move(busy));
+    if (refusing_) {
+        keepAlive_ = false;
+        answerBusy("too many open connections");
         return;
     }
     if (server_.settings.logRequestLines)
@@ -158,7 +152,13 @@ void HttpConnection::handle() {
         answer(std::move(*refused));
         return;
     }
-    ++server_.queuedRequests;
+    // Taken and checked in one step: connections on different event loops reach this at once,
+    // and a check before the increment let each of them past a full queue.
+    if (server_.queuedRequests.fetch_add(1) >= server_.settings.maxQueuedRequests) {
+        --server_.queuedRequests;
+        answerBusy("too many requests waiting for a handler");
+        return;
+    }
     net::post(server_.handlers, [self = shared_from_this(), asked = std::move(asked)] {
         --self->server_.queuedRequests;
         ServiceReply reply = handleSafely(*self->server_.service, asked);
@@ -186,6 +186,15 @@ void HttpConnection::answer(ServiceReply reply) {
     response_.body() = std::move(reply.body);
     response_.prepare_payload();
     write();
+}
+
+void HttpConnection::answerBusy(const char* why) {
+    warnRefused(server_, why);
+    ServiceReply busy;
+    busy.status = 503;
+    busy.body = kEmptyXml;
+    busy.headers.emplace_back("Retry-After", "5");
+    answer(std::move(busy));
 }
 
 void HttpConnection::refuse(unsigned status) {

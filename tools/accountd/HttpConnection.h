@@ -69,6 +69,7 @@ private:
     void onRead(const boost::beast::error_code& error);
     void handle();
     void answer(ServiceReply reply);
+    void answerBusy(const char* why); // 503 with Retry-After
     void refuse(unsigned status);
     void write();
     void shutDown();
