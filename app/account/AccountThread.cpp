@@ -315,9 +315,30 @@ void AccountThread::FlushGuarded() {
     m_guardRunning = false;
     const QList<Pending> queued = std::exchange(m_guarded, {});
     for (const Pending& request : queued) {
-        QNetworkReply* reply = Send(request.kind, request.request);
-        m_inFlight[reply] = request;
+        SendNow(request);
     }
+}
+
+void AccountThread::SendNow(const Pending& request) {
+    // The server may answer requests on parallel connections in any order: a list sent beside a
+    // camera edit could be read before the edit was stored, and its older password would then
+    // replace the one just changed. A list waits until the edits sent before it have their answer.
+    if (request.kind == RequestKind::DeviceList && CameraEditInFlight()) {
+        m_listsAfterEdits.append(request);
+        return;
+    }
+    QNetworkReply* reply = Send(request.kind, request.request);
+    m_inFlight[reply] = request;
+}
+
+bool AccountThread::CameraEditInFlight() const {
+    for (const Pending& request : m_inFlight) {
+        if (request.kind == RequestKind::DeviceInsert || request.kind == RequestKind::DeviceUpdate ||
+            request.kind == RequestKind::DeviceDelete) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void AccountThread::OnReplyFinished(QNetworkReply* pReply) {
@@ -329,6 +350,10 @@ void AccountThread::OnReplyFinished(QNetworkReply* pReply) {
     const Pending request = found.value();
     m_inFlight.erase(found);
     pReply->deleteLater();
+    if (!m_listsAfterEdits.isEmpty() && !CameraEditInFlight()) {
+        for (const Pending& list : std::exchange(m_listsAfterEdits, {}))
+            SendNow(list);
+    }
 
     bool usable = pReply->error() == QNetworkReply::NoError;
     const int status = pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

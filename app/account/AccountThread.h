@@ -175,6 +175,8 @@ private:
     void SendGuarded(Pending request);
     void StartGuard();
     void FlushGuarded();
+    void SendNow(const Pending& request);
+    bool CameraEditInFlight() const;
     void Finish(const Pending& request, const QByteArray& body, bool usable);
     bool RefuseNonLatin1(RequestKind kind, std::initializer_list<const QString*> values);
     RequestId NewRequestId();
@@ -196,6 +198,7 @@ private:
     bool m_guardRunning = false;
     QList<Pending> m_guarded;                // requests waiting for the guard
     QHash<QNetworkReply*, Pending> m_inFlight; // every reply still open, with its request
+    QList<Pending> m_listsAfterEdits;          // camera lists asked while a camera edit was unanswered
     bool m_serverLoggedIn = false;           // a server login has succeeded this run
     int m_requestCount = 0;
     quint64 m_lastRequestId = 0;

@@ -10,6 +10,7 @@
 #include "InitManagement.h"
 #include "NoticeBox.h"
 #include "LocalDeviceList.h"
+#include "LocalModeFolder.h"
 #include "Openers.h"
 #include "ScheduleRule.h"
 #include "SearchDeviceDlg.h"
@@ -148,7 +149,11 @@ void DeviceListDlg::InitWidgets() {
 
     auto* head = new QLabel(this);
     head->setObjectName(QStringLiteral("head_portrait"));
-    m_pAccountName = new QLabel(UserName(), this);
+    // Local mode keeps its settings under a fixed name; the person sees the label of the login.
+    m_pAccountName = new QLabel(IsLocalMode() && UserName() == QLatin1String(LocalModeFolder::kUserName)
+                                    ? QCoreApplication::translate("LoginDlg", LocalModeFolder::kUserName)
+                                    : UserName(),
+                                this);
     m_pAccountName->setObjectName(QStringLiteral("account_name"));
     m_pAccountName->setTextFormat(Qt::PlainText);
     m_pAlarmMsgBtn = new QPushButton(this);

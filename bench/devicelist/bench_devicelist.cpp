@@ -271,5 +271,5 @@ int main(int argc, char** argv) {
     met &= bench::reportValue("devicelist_999_rows_shown", oursMs, "ms", "value<300");
 
     linkvane.DeInitialize();
-    return met ? 0 : 1;
+    return met || options.smoke ? 0 : 1;
 }

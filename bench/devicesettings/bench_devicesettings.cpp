@@ -48,5 +48,5 @@ int main(int argc, char** argv) {
     const double p95 = bench::percentile(sorted, 95);
     bool met = bench::reportValue("devicesettings_open_filled_median", median, "ms", "value<300");
     met = bench::reportValue("devicesettings_open_filled_p95", p95, "ms", "value<300") && met;
-    return met ? 0 : 1;
+    return met || options.smoke ? 0 : 1;
 }

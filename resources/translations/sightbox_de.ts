@@ -1565,6 +1565,14 @@
         <source>Are you sure you want to close the video window?</source>
         <translation>Möchten Sie das Videofenster wirklich schließen?</translation>
     </message>
+    <message>
+        <source>No sound output device: listening is not possible.</source>
+        <translation>Kein Tonausgabegerät: Mithören ist nicht möglich.</translation>
+    </message>
+    <message>
+        <source>No sound input device: talking is not possible.</source>
+        <translation>Kein Toneingabegerät: Sprechen ist nicht möglich.</translation>
+    </message>
 </context>
 <context>
     <name>VideoSetWidget</name>
@@ -1842,6 +1850,13 @@
     <message>
         <source>Adhoc</source>
         <translation>Ad-hoc</translation>
+    </message>
+</context>
+<context>
+    <name>TabVideoWidget</name>
+    <message>
+        <source>Split view</source>
+        <translation>Geteilte Ansicht</translation>
     </message>
 </context>
 </TS>

@@ -1565,6 +1565,14 @@
         <source>Are you sure you want to close the video window?</source>
         <translation>Voulez-vous vraiment fermer la fenêtre vidéo ?</translation>
     </message>
+    <message>
+        <source>No sound output device: listening is not possible.</source>
+        <translation>Aucun périphérique de sortie audio : l'écoute est impossible.</translation>
+    </message>
+    <message>
+        <source>No sound input device: talking is not possible.</source>
+        <translation>Aucun périphérique d'entrée audio : la parole est impossible.</translation>
+    </message>
 </context>
 <context>
     <name>VideoSetWidget</name>
@@ -1842,6 +1850,13 @@
     <message>
         <source>Adhoc</source>
         <translation>Ad hoc</translation>
+    </message>
+</context>
+<context>
+    <name>TabVideoWidget</name>
+    <message>
+        <source>Split view</source>
+        <translation>Vue en mosaïque</translation>
     </message>
 </context>
 </TS>

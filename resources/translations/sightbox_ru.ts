@@ -1565,6 +1565,14 @@
         <source>Are you sure you want to close the video window?</source>
         <translation>Закрыть окно видео?</translation>
     </message>
+    <message>
+        <source>No sound output device: listening is not possible.</source>
+        <translation>Нет устройства вывода звука: прослушивание невозможно.</translation>
+    </message>
+    <message>
+        <source>No sound input device: talking is not possible.</source>
+        <translation>Нет устройства ввода звука: разговор невозможен.</translation>
+    </message>
 </context>
 <context>
     <name>VideoSetWidget</name>
@@ -1842,6 +1850,13 @@
     <message>
         <source>Adhoc</source>
         <translation>Ad-hoc</translation>
+    </message>
+</context>
+<context>
+    <name>TabVideoWidget</name>
+    <message>
+        <source>Split view</source>
+        <translation>Мультиэкран</translation>
     </message>
 </context>
 </TS>

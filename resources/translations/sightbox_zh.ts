@@ -1565,6 +1565,14 @@
         <source>Are you sure you want to close the video window?</source>
         <translation>确定要关闭视频窗口吗？</translation>
     </message>
+    <message>
+        <source>No sound output device: listening is not possible.</source>
+        <translation>没有声音输出设备：无法监听。</translation>
+    </message>
+    <message>
+        <source>No sound input device: talking is not possible.</source>
+        <translation>没有声音输入设备：无法对讲。</translation>
+    </message>
 </context>
 <context>
     <name>VideoSetWidget</name>
@@ -1842,6 +1850,13 @@
     <message>
         <source>Adhoc</source>
         <translation>点对点</translation>
+    </message>
+</context>
+<context>
+    <name>TabVideoWidget</name>
+    <message>
+        <source>Split view</source>
+        <translation>分屏视图</translation>
     </message>
 </context>
 </TS>

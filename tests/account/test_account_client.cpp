@@ -241,6 +241,30 @@ TEST_F(AccountClient, OverlappingEditsEachCarryTheirOwnResult) {
     }
 }
 
+// A camera list asked while a camera edit is unanswered goes out once the edit has its answer:
+// read beside it, the list could come back older than the edit (a password just changed would be
+// replaced by the old one). The server here never answers the update, so only its time-out ends it.
+TEST(AccountClientOrder, CameraListWaitsForTheEditsSentBeforeIt) {
+    guitest::AccountServer server({QStringLiteral("--test-silent"), QStringLiteral("deviceEdit.php?cmd=update")});
+    ASSERT_TRUE(server.Ok()) << qPrintable(server.Error());
+    const QString email = QStringLiteral("order@example.org");
+    ASSERT_TRUE(server.AddUser(email, QStringLiteral("secret1")));
+    ASSERT_TRUE(server.AddCamera(email, QStringLiteral("ORDR-000001-AAAAA"), QStringLiteral("Hall"), QStringLiteral("pw")));
+    AccountThread client(server.BaseUrl(), server.CaFile());
+    QSignalSpy login(&client, &AccountThread::LoginResult);
+    client.Login(email, AccountPassword(QStringLiteral("secret1")), false);
+    ASSERT_EQ(NextInt(login), 0);
+    client.SetTransferTimeout(500);
+    QSignalSpy updated(&client, &AccountThread::DeviceUpdateResult);
+    QSignalSpy list(&client, &AccountThread::QueryDeviceList);
+    client.UpdateDevice(QStringLiteral("Hall"), CameraUid(QStringLiteral("ORDR-000001-AAAAA")),
+                        CameraPassword(QStringLiteral("pw2")));
+    client.RequestDeviceList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.count() == 1; }, kWaitMs));
+    EXPECT_EQ(updated.count(), 1) << "the list was answered before the edit sent first";
+    EXPECT_EQ(list.last().at(1).toInt(), 1) << "the list itself is answered";
+}
+
 TEST_F(AccountClient, SessionGuardLogsInAgainOnceWhenTheSessionEnded) {
     ASSERT_TRUE(server.AddUser(QStringLiteral("guard@example.org"), QStringLiteral("secret1")));
     ASSERT_TRUE(server.AddCamera(QStringLiteral("guard@example.org"), QStringLiteral("GARD-111111-AAAAA"),

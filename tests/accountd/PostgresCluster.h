@@ -12,7 +12,6 @@
 #include <fcntl.h>
 #include <libpq-fe.h>
 #include <pwd.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -161,34 +160,45 @@ private:
     }
 
     // A PostgreSQL server outlives the process that started it. Should this process die without
-    // its destructor (a crash, a test's time-out), a small shell that gets a signal at its death
-    // stops the cluster and removes its folder.
+    // its destructor (a crash, a test's time-out), a small shell that reads the end of a pipe only
+    // this process holds sees it close, stops the cluster and removes its folder. The orderly end
+    // writes "keep" first and the shell leaves without touching the cluster. (A shell that slept
+    // until a signal left its sleep behind now and then, holding the test's output open, so the
+    // test runner waited for it until the time limit.)
     void startWatchdog() {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return;
         const std::string asOwner = asRoot() ? "/usr/bin/setpriv --reuid=nobody --regid=nogroup --clear-groups -- " : "";
         const std::string cleanUp = asOwner + binaries() + "/pg_ctl -D " + folder_ + "/data -m immediate stop; rm -rf " +
                                     folder_;
         std::vector<std::string> arguments = {
-            "/usr/bin/setpriv", "--pdeathsig", "TERM", "--", "/bin/sh", "-c",
-            "trap 'kill $! 2>/dev/null; " + cleanUp + " >/dev/null 2>&1; exit 0' TERM; "
-            "trap 'kill $! 2>/dev/null; exit 0' USR1; "
-            "while :; do sleep 3600 & wait $!; done"};
+            "/bin/sh", "-c", "if read -r word && [ \"$word\" = keep ]; then exit 0; fi; " + cleanUp};
         std::vector<char*> argv;
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&watchdog_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&watchdog_, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
             watchdog_ = -1;
+            ::close(fds[1]);
+        } else {
+            watchdogPipe_ = fds[1];
+        }
         posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[0]);
     }
-    // The orderly end: the watchdog leaves without touching the cluster.
     void stopWatchdog() {
         if (watchdog_ <= 0)
             return;
-        ::kill(watchdog_, SIGUSR1);
+        const char keep[] = "keep\n";
+        [[maybe_unused]] const ssize_t written = ::write(watchdogPipe_, keep, sizeof keep - 1);
+        ::close(watchdogPipe_);
+        watchdogPipe_ = -1;
         int status = 0;
         waitpid(watchdog_, &status, 0);
         watchdog_ = -1;
@@ -198,6 +208,7 @@ private:
     std::string error_;
     bool running_ = false;
     pid_t watchdog_ = -1;
+    int watchdogPipe_ = -1; // the write end; its closing tells the watchdog this process is gone
 };
 
 } // namespace accounttest

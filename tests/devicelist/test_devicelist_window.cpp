@@ -4,6 +4,7 @@
 // the camera accepted kept in the local list.
 
 #include "DeviceListFixture.h"
+#include "LocalModeFolder.h"
 
 #include "AddDeviceDlg.h"
 #include "AlarmCenter.h"
@@ -62,6 +63,21 @@ AddForm FormOf(AddDeviceDlg* dialog) {
             submit = button;
     EXPECT_EQ(edits.size(), 3);
     return {edits.value(0), edits.value(1), edits.value(2), submit};
+}
+
+TEST_F(DeviceListFixture, LocalModeShowsItsLabelInTheLanguageNotItsFolderName) {
+    StartCameras({});
+    guitest::LanguageScope german(QStringLiteral("de"));
+    ASSERT_TRUE(german.Loaded());
+    m_account = std::make_unique<AccountThread>(QStringLiteral("https://127.0.0.1:1"));
+    m_account->Login(QString::fromLatin1(LocalModeFolder::kUserName), AccountPassword(), true);
+    m_window = new DeviceListDlg(m_account.get(), &m_program->Session());
+    m_window->InitWindow();
+    m_window->show();
+    auto* name = m_window->findChild<QLabel*>(QStringLiteral("account_name"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("Lokaler Modus"));
+    guitest::SaveScreenshot(m_window, QStringLiteral("device_list_dlg_local_mode_de"));
 }
 
 TEST_F(DeviceListFixture, ListedCamerasConnectAndTheirRowsFollowTheSessionState) {

@@ -370,6 +370,12 @@ TEST_F(LiveView, CamerasNobodyLooksAtAreDecodedButNotConverted) {
     FrameThread* frames = Session().GetFrame(Uid(7));
     ASSERT_NE(frames, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !frames->IsViewerWanted(); }, kWaitMs));
+    // A picture the receive thread was delivering when the tab changed is still converted. The
+    // thread takes one picture after the other: once a later one was left unconverted, it sees
+    // that nobody looks for every picture after it.
+    const FrameThreadStats switched = frames->Stats();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames->Stats().picturesNotConverted > switched.picturesNotConverted; },
+                                kWaitMs));
     const FrameThreadStats hidden = frames->Stats();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frames->Stats().picturesNotConverted >= hidden.picturesNotConverted + 10; },
                                 kWaitMs));
