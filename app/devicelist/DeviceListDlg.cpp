@@ -82,6 +82,9 @@ DeviceListDlg::DeviceListDlg(AccountThread* pAccount, Linkvane* pLinkvane, QWidg
         connect(m_pAccount, &AccountThread::DeviceDeleteResult, this, &DeviceListDlg::OnDeviceDeleteResult);
         connect(m_pAccount, &AccountThread::DeviceUpdateResult, this, &DeviceListDlg::OnPasswordStored);
     }
+    if (AlarmCenter* alarms = Alarms())
+        // Alarms a camera raised while its link was down count like those it reports live.
+        connect(alarms, &AlarmCenter::EventsRecovered, this, [this](const QString&, int count) { AnnounceAlarms(count); });
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_pTrayIcon = new QSystemTrayIcon(QApplication::windowIcon(), this);
         m_pTrayIcon->setToolTip(windowTitle());
@@ -325,6 +328,8 @@ void DeviceListDlg::ConnectSession(const CameraUid& uid) {
     if (SessionThread* session = m_pLinkvane->GetSession(uid.text())) {
         connect(session, &SessionThread::EventReportReceived, this, &DeviceListDlg::OnUpdateEventReport);
         connect(session, &SessionThread::StatusChanged, this, &DeviceListDlg::OnStatusChanged);
+        if (AlarmCenter* alarms = Alarms())
+            alarms->ConnectSession(uid.text());
     }
 }
 
@@ -491,9 +496,13 @@ AlarmCenter* DeviceListDlg::Alarms() const {
 void DeviceListDlg::OnUpdateEventReport(QString strUID, SMsgAVIoctrlEvent event) {
     if (AlarmCenter* alarms = Alarms())
         alarms->AddEvent(CameraUid(strUID), {event.time, event.event});
+    AnnounceAlarms(1);
+}
+
+void DeviceListDlg::AnnounceAlarms(int count) {
     CreateAlarmWindow();
     m_pAlarmNumBtn->show();
-    m_pAlarmNumBtn->setText(QString::number(m_pAlarmNumBtn->text().toInt() + 1));
+    m_pAlarmNumBtn->setText(QString::number(m_pAlarmNumBtn->text().toInt() + count));
     if (m_flashTimerId != -1)
         killTimer(m_flashTimerId);
     m_flashTimerId = startTimer(kFlashIntervalMs);

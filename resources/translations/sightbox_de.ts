@@ -460,6 +460,10 @@
         <translation>Die Kamera hat die Datei bereits vollständig erhalten; sie installiert sie und startet neu.</translation>
     </message>
     <message>
+        <source>The upload was cancelled after the camera had taken %1 of %2 KB of the file; the rest was not sent.</source>
+        <translation>Das Hochladen wurde abgebrochen, nachdem die Kamera %1 von %2 KB der Datei erhalten hatte; der Rest wurde nicht gesendet.</translation>
+    </message>
+    <message>
         <source>Cloud storage is not configured for this program.</source>
         <translation>Der Cloud-Speicher ist für dieses Programm nicht eingerichtet.</translation>
     </message>

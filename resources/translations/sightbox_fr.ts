@@ -460,6 +460,10 @@
         <translation>La caméra a déjà reçu tout le fichier ; elle l’installe et redémarre.</translation>
     </message>
     <message>
+        <source>The upload was cancelled after the camera had taken %1 of %2 KB of the file; the rest was not sent.</source>
+        <translation>L’envoi a été annulé après que la caméra a reçu %1 Ko sur %2 Ko du fichier ; le reste n’a pas été envoyé.</translation>
+    </message>
+    <message>
         <source>Cloud storage is not configured for this program.</source>
         <translation>Le stockage en ligne n’est pas configuré pour ce programme.</translation>
     </message>

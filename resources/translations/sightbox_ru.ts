@@ -460,6 +460,10 @@
         <translation>Камера уже получила весь файл; она установит его и перезапустится.</translation>
     </message>
     <message>
+        <source>The upload was cancelled after the camera had taken %1 of %2 KB of the file; the rest was not sent.</source>
+        <translation>Загрузка отменена после того, как камера приняла %1 из %2 КБ файла; остальное не отправлено.</translation>
+    </message>
+    <message>
         <source>Cloud storage is not configured for this program.</source>
         <translation>Облачное хранилище для этой программы не настроено.</translation>
     </message>

@@ -460,6 +460,10 @@
         <translation>摄像机已收到完整文件，将进行安装并重启。</translation>
     </message>
     <message>
+        <source>The upload was cancelled after the camera had taken %1 of %2 KB of the file; the rest was not sent.</source>
+        <translation>上传已取消，摄像机已接收文件的 %1 KB（共 %2 KB），其余部分未发送。</translation>
+    </message>
+    <message>
         <source>Cloud storage is not configured for this program.</source>
         <translation>本程序未配置云存储。</translation>
     </message>
