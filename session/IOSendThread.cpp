@@ -14,6 +14,8 @@
 namespace {
 constexpr std::chrono::milliseconds kIdleWait{500};
 constexpr unsigned long kStopGraceMs = 1000;
+// How long one wait for room lasts before the loop looks at its channel again.
+constexpr unsigned kRoomWaitMs = 100;
 
 std::function<void()> g_beforeSendForTest;
 
@@ -38,6 +40,11 @@ IOSendThread::~IOSendThread() {
 }
 
 void IOSendThread::SetChannel(int channel) {
+    {
+        // What the old channel confirmed so far counts before it is left behind.
+        std::lock_guard sent(m_sentLock);
+        Settle();
+    }
     {
         // Taken so that a loop between its check and its wait cannot miss the change.
         std::lock_guard lock(m_queueLock);
@@ -65,6 +72,12 @@ bool IOSendThread::Post(int type, const char* data, int size) {
         std::memcpy(command->payload.data(), data, static_cast<std::size_t>(size));
     {
         std::lock_guard lock(m_queueLock);
+        if (m_queue.size() >= kMaxQueued) {
+            g_sessionLog.Warn("Io ctrl refused(type:0x%x, size:%d): %zu commands already wait for the camera, "
+                              "channel id = %d.",
+                              type, size, m_queue.size(), m_channel.load());
+            return false;
+        }
         m_queue.push_back(std::move(command));
     }
     m_queueChanged.notify_all();
@@ -126,12 +139,66 @@ void IOSendThread::StartLoop() {
     start();
 }
 
+IOSendThread::Deliveries IOSendThread::Delivered(int type) {
+    std::lock_guard sent(m_sentLock);
+    Settle();
+    return m_deliveries[type];
+}
+
+void IOSendThread::Settle() {
+    while (!m_unconfirmed.empty()) {
+        const int channel = m_unconfirmed.front().channel;
+        unsigned taken = 0;
+        const int gone = P2P_IOCtrl_Get_Progress(channel, nullptr, &taken);
+        // A handle that no longer names the channel has lost its counts with it.
+        const bool countsKept = gone != P2P_AV_ER_INVALID_CHANNEL;
+        const bool ended = gone != 0 || channel != m_channel.load();
+        while (!m_unconfirmed.empty() && m_unconfirmed.front().channel == channel) {
+            const SentCommand& front = m_unconfirmed.front();
+            Deliveries& deliveries = m_deliveries[front.type];
+            if (countsKept && front.sequence <= taken) {
+                ++deliveries.taken;
+            } else if (!ended) {
+                return; // still on its way; everything behind it is too
+            } else {
+                ++deliveries.unknown;
+            }
+            --deliveries.unconfirmed;
+            m_unconfirmed.pop_front();
+        }
+    }
+}
+
+bool IOSendThread::WaitForRoom() {
+    for (;;) {
+        const int channel = m_channel.load();
+        if (channel < 0)
+            return false;
+        const int result = P2P_IOCtrl_Wait_Room(channel, kMaxUntaken, kRoomWaitMs);
+        if (result != P2P_AV_ER_TIMEOUT)
+            return true;
+    }
+}
+
 bool IOSendThread::Send(const Command& command) {
+    // The hook runs in a frame of its own: a test that terminates a sender stuck in it unwinds
+    // no frame that holds a lock or a local whose address was taken.
     if (g_beforeSendForTest)
         g_beforeSendForTest();
+    return Transmit(command);
+}
+
+bool IOSendThread::Transmit(const Command& command) {
+    std::lock_guard sent(m_sentLock);
     const int channel = m_channel.load();
     const int result =
         avSendIOCtrl(channel, static_cast<unsigned int>(command.type), command.payload.data(), command.size);
+    unsigned sequence = 0;
+    if (result == 0 && P2P_IOCtrl_Get_Progress(channel, &sequence, nullptr) == 0) {
+        m_unconfirmed.push_back({channel, sequence, command.type});
+        ++m_deliveries[command.type].unconfirmed;
+    }
+    Settle();
     if (result != 0) {
         g_sessionLog.Error("Send io ctrl failed(type:0x%x, size:%d), channel id = %d, return %d.",
                            command.type, command.size, channel, result);
@@ -145,6 +212,15 @@ bool IOSendThread::Send(const Command& command) {
 void IOSendThread::run() {
     for (;;) {
         std::unique_ptr<Command> command;
+        {
+            std::unique_lock lock(m_queueLock);
+            if (!m_queue.empty() && m_channel >= 0) {
+                // The command stays queued (and can be withdrawn) until the camera has room.
+                lock.unlock();
+                if (!WaitForRoom())
+                    continue;
+            }
+        }
         {
             std::unique_lock lock(m_queueLock);
             if (m_channel < 0) {

@@ -8,6 +8,12 @@
 // and a stop is noticed immediately. Setting the channel to -1 ends the loop after the send in
 // progress; records still queued stay and are sent when the thread is started again.
 //
+// Flow control: the camera confirms every command its application has taken, and the loop hands
+// a command to the transport only while fewer than kMaxUntaken sent ones wait for that
+// confirmation. The queue itself holds at most kMaxQueued commands; a post beyond that is
+// refused. However slow the link, a burst of commands therefore holds a bounded amount of memory,
+// and what was sent but not taken is always a small, known window.
+//
 // Threads: Post, SendNow, SetChannel and the destructor run on the GUI thread; the loop on this
 // thread. With a ThreadStarter the loop is started on the starter's worker, and the destructor
 // takes a queued start back first. The queue is touched only under m_queueLock, which is never
@@ -22,6 +28,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -33,6 +40,17 @@ class LINKVANE_EXPORT IOSendThread : public QThread {
 public:
     // The largest payload a command record holds.
     static constexpr int kMaxPayload = 1024;
+    // Sent commands that may wait for the camera to take them.
+    static constexpr unsigned kMaxUntaken = 32;
+    // Commands that may wait in the queue.
+    static constexpr std::size_t kMaxQueued = 256;
+
+    // What became of the commands of one type sent so far (since construction).
+    struct Deliveries {
+        std::uint64_t taken = 0;       // the camera confirmed it took them
+        std::uint64_t unconfirmed = 0; // sent on a channel that is still open, not confirmed yet
+        std::uint64_t unknown = 0;     // sent, and the channel ended before a confirmation came
+    };
 
     // Without a starter the loop is started on the thread that posts.
     explicit IOSendThread(ThreadStarter* starter = nullptr);
@@ -42,8 +60,9 @@ public:
     int Channel() const { return m_channel.load(); }
 
     // Copies the command into the queue and starts the loop (if it does not run yet). A payload
-    // above kMaxPayload bytes, a negative size, or a missing payload with a positive size is
-    // refused with a warning and nothing is queued.
+    // above kMaxPayload bytes, a negative size, a missing payload with a positive size, or a
+    // queue that already holds kMaxQueued commands is refused with a warning and nothing is
+    // queued.
     bool Post(int type, const char* data, int size);
 
     // Sends at once on the caller's thread, bypassing the queue; true when the transport accepted
@@ -59,6 +78,10 @@ public:
     // must not reach the camera later); how many were removed.
     std::size_t Withdraw(int type);
 
+    // The camera's confirmations so far for the commands of one type. Cheap and non-blocking: it
+    // may be asked on the GUI thread.
+    Deliveries Delivered(int type);
+
     // Runs before every send on the sending thread (tests: a send that never returns). Set it
     // while no sender runs.
     static void SetBeforeSendForTest(std::function<void()> hook);
@@ -73,8 +96,20 @@ private:
         std::array<char, kMaxPayload> payload{};
     };
 
+    struct SentCommand {
+        int channel = -1;
+        unsigned sequence = 0; // the transport's count of commands sent on the channel, this one included
+        int type = 0;
+    };
+
     static bool Acceptable(int type, const char* data, int size);
     bool Send(const Command& command);
+    bool Transmit(const Command& command);
+    // Waits until the transport has room for one more command on the current channel; false when
+    // the loop is to end meanwhile. A channel that has gone gives room (the send then fails).
+    bool WaitForRoom();
+    // Moves the sent commands the camera has confirmed, or can no longer confirm, to the counts.
+    void Settle(); // m_sentLock held
     // True while a loop runs that will take what is queued.
     bool LoopTakesPosts() const;
     // The part of StartSending that starts the loop (on the starter's worker when there is one).
@@ -85,5 +120,8 @@ private:
     std::condition_variable m_queueChanged;
     std::deque<std::unique_ptr<Command>> m_queue; // guarded by m_queueLock
     bool m_loopEnding = false;                    // guarded by m_queueLock
+    std::mutex m_sentLock;                        // one send at a time; guards the two below
+    std::deque<SentCommand> m_unconfirmed;
+    std::map<int, Deliveries> m_deliveries;
     ThreadStarter* const m_starter;               // not owned; outlives this thread
 };

@@ -81,7 +81,18 @@ bool Linkvane::IsOnlyRecvFrame(QString uid) {
 }
 
 FrameThread* Linkvane::GetFrame(QString uid) {
-    return uid.isEmpty() ? nullptr : m_state->frames.FindOrCreate(uid);
+    if (uid.isEmpty())
+        return nullptr;
+    if (FrameThread* frame = m_state->frames.Find(uid))
+        return frame;
+    // A camera's thread comes with its session; only the playback key of a known camera gets one
+    // on demand. A name that is neither (a removed camera, a typing error) makes no thread that
+    // would live, unused, until the program ends.
+    if (!uid.endsWith(kPlaybackSuffix) || !FindSession(uid.chopped(kPlaybackSuffix.size()))) {
+        g_sessionLog.Debug("Video thread(uid:%s) not exist.", Latin1(uid).constData());
+        return nullptr;
+    }
+    return m_state->frames.FindOrCreate(uid);
 }
 
 QImage* Linkvane::Snapshot(QString uid) {

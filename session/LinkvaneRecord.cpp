@@ -10,8 +10,6 @@
 
 namespace {
 
-const QString kPlaybackSuffix = QStringLiteral("_PLAYBACK");
-
 constexpr uint32_t kPlaybackStart = 16;
 constexpr uint32_t kPlaybackPause = 0;
 constexpr uint32_t kPlaybackStop = 1;

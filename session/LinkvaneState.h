@@ -23,6 +23,9 @@
 #include <memory>
 #include <vector>
 
+// A camera's remote playback runs its threads under the camera's UID with this suffix.
+inline const QString kPlaybackSuffix = QStringLiteral("_PLAYBACK");
+
 struct LinkvaneState {
     LinkvaneState()
         : senders([this](const CameraIdentity&) { return std::make_unique<IOSendThread>(&starter); }),

@@ -2,12 +2,12 @@
 
 #include "SessionLog.h"
 #include "playfile/PcmOutput.h"
+#include "playfile/PlayClock.h"
 #include "playfile/RgbPictures.h"
 #include "record/AvOwners.h"
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace {
 std::atomic<bool> g_unpaced{false};
@@ -34,7 +34,8 @@ void PlayFileThread::SetUnpacedForTest(bool unpaced) {
     g_unpaced = unpaced;
 }
 
-PlayFileThread::PlayFileThread(QObject* parent) : QThread(parent), m_media(std::make_unique<Media>()) {}
+PlayFileThread::PlayFileThread(QObject* parent)
+    : QThread(parent), m_media(std::make_unique<Media>()), m_clock(std::make_unique<playfile::PlayClock>()) {}
 
 PlayFileThread::~PlayFileThread() {
     m_state = Stopped;
@@ -45,6 +46,7 @@ PlayFileThread::~PlayFileThread() {
 
 bool PlayFileThread::StartPlayFile(const QString& path) {
     if (m_state == Paused) {
+        m_clock->Resume(Clock::now());
         m_state = Playing;
         Wake();
         return true;
@@ -59,17 +61,29 @@ bool PlayFileThread::StartPlayFile(const QString& path) {
     if (!OpenFile(path)) {
         return false;
     }
-    m_speed = 1.0;
     m_seekRequest = -1;
     m_position = 0.0;
+    m_clock->Reset(Clock::now());
     m_state = Playing;
     start();
     return true;
 }
 
 bool PlayFileThread::PausePlayFile() {
+    if (m_state != Playing) {
+        return false;
+    }
+    // The clock stops now, not when the loop next looks at the state: a loop still waiting for
+    // its next packet, or one that has not begun, would otherwise count the pause as playing
+    // time and jump ahead by it on resume.
+    const Clock::time_point now = Clock::now();
+    m_clock->Pause(now);
     int expected = Playing;
-    return m_state.compare_exchange_strong(expected, Paused);
+    if (!m_state.compare_exchange_strong(expected, Paused)) {
+        m_clock->Resume(now);
+        return false;
+    }
+    return true;
 }
 
 bool PlayFileThread::StopPlayFile() {
@@ -96,20 +110,13 @@ bool PlayFileThread::SetPlaybackRate(double rate) {
     if (!(rate >= 0.1 && rate <= 5.0)) {
         return false;
     }
-    m_speed = rate;
-    Reanchor(m_position);
+    m_clock->SetSpeed(rate, m_position, Clock::now());
     Wake();
     return true;
 }
 
-void PlayFileThread::Reanchor(double position) {
-    const auto back = std::chrono::duration<double>(position / m_speed.load());
-    m_anchor = (Clock::now() - std::chrono::duration_cast<Clock::duration>(back)).time_since_epoch().count();
-}
-
 double PlayFileThread::PlayTime() const {
-    const Clock::time_point anchor{Clock::duration(m_anchor.load())};
-    return std::chrono::duration<double>(Clock::now() - anchor).count() * m_speed.load();
+    return m_clock->Read(Clock::now());
 }
 
 void PlayFileThread::Wake() {
@@ -131,7 +138,8 @@ void PlayFileThread::WaitUntilDue(double position) {
         if (ahead <= 0) {
             return;
         }
-        const auto remaining = std::chrono::duration<double>(ahead / m_speed.load());
+        // While paused the clock stands still: the wait goes on until the resume.
+        const auto remaining = std::chrono::duration<double>(ahead / m_clock->Speed());
         std::unique_lock lock(m_wakeMutex);
         m_wake.wait_for(lock, std::min<std::chrono::duration<double>>(remaining, kLongestWait));
     }
@@ -241,22 +249,14 @@ void PlayFileThread::run() {
     Media& m = *m_media;
     // The output belongs to the thread that writes to it.
     playfile::PcmOutput audio;
-    Reanchor(0);
+    // Playing time begins now (or at the resume, when a pause came while the output opened).
+    m_clock->Anchor(0, Clock::now());
     emit RecvFrameResult(1);
     bool ended = false;
-    std::optional<Clock::time_point> pausedSince;
     while (m_state != Stopped) {
         if (m_state == Paused) {
-            if (!pausedSince) {
-                pausedSince = Clock::now();
-            }
             SleepFor(kPausePoll);
             continue;
-        }
-        if (pausedSince) {
-            // The paused time is not playing time.
-            m_anchor += (Clock::now() - *pausedSince).count();
-            pausedSince.reset();
         }
         AVPacket* packet = m.packet.get();
         if (av_read_frame(m.input.get(), packet) < 0) {
@@ -283,7 +283,7 @@ void PlayFileThread::run() {
             avcodec_flush_buffers(m.decoder.get());
             m.showFrom = target;
             m_position = target;
-            Reanchor(target);
+            m_clock->Anchor(target, Clock::now());
             continue;
         }
         const bool catchingUp = m_position < m.showFrom;
@@ -305,10 +305,12 @@ void PlayFileThread::run() {
         av_packet_unref(packet);
     }
     if (ended) {
-        emit RecvFrameResult(5);
+        // Stopped before the news goes out: a receiver that finds the player running again knows
+        // the news is about an earlier file.
         int expected = Playing;
         m_state.compare_exchange_strong(expected, Stopped);
         expected = Paused;
         m_state.compare_exchange_strong(expected, Stopped);
+        emit RecvFrameResult(5);
     }
 }

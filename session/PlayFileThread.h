@@ -15,6 +15,10 @@
 #include <memory>
 #include <mutex>
 
+namespace playfile {
+class PlayClock;
+}
+
 class LINKVANE_EXPORT PlayFileThread : public QThread {
     Q_OBJECT
 
@@ -50,8 +54,6 @@ private:
     using Clock = std::chrono::steady_clock;
     bool OpenFile(const QString& path);
     void CloseFile();
-    // Sets the play clock so that it reads `position` seconds now at the current speed.
-    void Reanchor(double position);
     double PlayTime() const;
     void WaitUntilDue(double position);
     void SleepFor(std::chrono::milliseconds time);
@@ -64,10 +66,8 @@ private:
 
     std::atomic<int> m_state{Stopped};
     std::atomic<int> m_seekRequest{-1};
-    std::atomic<double> m_speed{1.0};
     std::atomic<double> m_position{0.0};
-    // The steady-clock instant (in clock ticks) at which the play clock read 0.
-    std::atomic<Clock::rep> m_anchor{0};
+    std::unique_ptr<playfile::PlayClock> m_clock;
 
     std::mutex m_wakeMutex;
     std::condition_variable m_wake;

@@ -333,7 +333,11 @@ RecordThread::Taken RecordThread::TakeNext(record::FrameItem* item) {
 }
 
 void RecordThread::WriteVideoItem(record::FrameItem& item) {
-    if (media::codecIdFor(item.codecId) == AV_CODEC_ID_NONE) {
+    if (media::recordedCodecFor(item.codecId) == AV_CODEC_ID_NONE) {
+        if (!m_unrecordedCodecLogged) {
+            m_unrecordedCodecLogged = true;
+            g_sessionLog.Warn("Video of codec id(%d) is not recorded.", static_cast<int>(item.codecId));
+        }
         return;
     }
     if (m_writer != nullptr && item.codecId != m_fileCodec) {
@@ -450,7 +454,7 @@ bool RecordThread::OpenFile(uint32_t codecId) {
         path = record::NewRecordingPath(folder, QDateTime::currentDateTime());
     } while (!record::OpenRecordings::Claim(path));
     record::AviStreams streams;
-    streams.videoCodec = media::codecIdFor(codecId);
+    streams.videoCodec = media::recordedCodecFor(codecId);
     // Unconfigured, the recorder assumes what the camera does for an unknown resolution.
     const records::FrameSize fallback = records::ResolutionSize(0);
     streams.width = m_width > 0 ? m_width.load() : fallback.width;

@@ -123,6 +123,7 @@ private:
     // The writer thread's own state.
     std::unique_ptr<record::AviWriter> m_writer;
     uint32_t m_fileCodec = 0;
+    bool m_unrecordedCodecLogged = false; // a codec left out of the files was named in the log
     int64_t m_bytesWritten = 0;
     int64_t m_videoTime = 0;
     int64_t m_audioTime = 0;

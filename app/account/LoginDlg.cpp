@@ -4,6 +4,7 @@
 #include "AppLog.h"
 #include "DialogParts.h"
 #include "InitManagement.h"
+#include "LocalModeFolder.h"
 #include "PasswordForm.h"
 #include "RegisterAccountDlg.h"
 #include "RetrievePasswordDlg.h"
@@ -191,6 +192,12 @@ void LoginDlg::OnClickedLogin() {
         return;
     }
     m_loginButton->setEnabled(false);
+    if (local) {
+        // The box shows the label in the current language; the settings stay in one folder.
+        LocalModeFolder::TakeOverEarlier(SettingsPaths::ConfDir(), LocalModeFolder::EarlierNames(QStringLiteral("../res")));
+        m_accountThread->Login(QString::fromLatin1(LocalModeFolder::kUserName), AccountPassword(password), true);
+        return;
+    }
     m_accountThread->Login(userName, AccountPassword(password), local);
     // A login already in progress (a re-login of the session guard) ignores this one and reports
     // that one's result, which enables the button again.

@@ -5,6 +5,8 @@
 #include "SessionThread.h"
 #include "records/IoTypes.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 
 AlarmCenter::AlarmCenter(Linkvane* session, QObject* parent) : QObject(parent), m_session(session) {}
@@ -34,6 +36,8 @@ void AlarmCenter::RemoveCamera(const CameraUid& uid) {
         return;
     m_cameras.erase(gone, m_cameras.end());
     FailAll(uid.text());
+    m_online.remove(uid.text());
+    m_offlineSince.remove(uid.text());
     m_store.Clear(uid.text());
     emit CamerasChanged();
 }
@@ -45,6 +49,8 @@ void AlarmCenter::Reset() {
     while (!m_queries.empty())
         FailAll(m_queries.begin()->first);
     m_cameras.clear();
+    m_online.clear();
+    m_offlineSince.clear();
     m_store = AlarmStore();
     emit CamerasChanged();
 }
@@ -158,6 +164,16 @@ void AlarmCenter::Finish(const QString& strUID, bool complete) {
     camera.asked = false;
     if (camera.timeout)
         camera.timeout->stop();
+    if (!done.cancelled && complete && done.use == Use::MergeStored) {
+        int added = 0;
+        for (const AlarmEvent& event : std::as_const(alarms))
+            added += m_store.AddNew(strUID, event) ? 1 : 0;
+        if (added > 0) {
+            g_appLog.Info("Camera %s raised %d alarms while its link was down.", qPrintable(strUID), added);
+            emit EventsChanged(strUID);
+            emit EventsRecovered(strUID, added);
+        }
+    }
     if (!done.cancelled && complete && done.use == Use::ReplaceStored) {
         // The camera's history replaces what was kept, live events included: they are in it.
         m_store.Clear(strUID);
@@ -192,6 +208,20 @@ void AlarmCenter::FailAll(const QString& strUID) {
 }
 
 void AlarmCenter::OnStatusChanged(QString strUID, int status) {
-    if (status != SessionThread::Status_Online)
+    const bool wasOnline = m_online.value(strUID, false);
+    const bool online = status == SessionThread::Status_Online;
+    m_online.insert(strUID, online);
+    const auto now = static_cast<uint32_t>(QDateTime::currentSecsSinceEpoch());
+    if (!online) {
         FailAll(strUID);
+        if (wasOnline)
+            m_offlineSince.insert(strUID, now);
+        return;
+    }
+    if (wasOnline || !m_offlineSince.contains(strUID))
+        return; // the first session of this camera: nothing was missed
+    const uint32_t down = m_offlineSince.take(strUID);
+    const uint32_t start = std::max(down - std::min(down, kCatchUpMarginSeconds), now - std::min(now, kCatchUpMaxSeconds));
+    if (Query(CameraUid(strUID), start, now + kCatchUpMarginSeconds, Use::MergeStored) == 0)
+        g_appLog.Warn("Camera %s is back but could not be asked for the alarms of its time away.", qPrintable(strUID));
 }

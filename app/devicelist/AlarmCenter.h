@@ -7,6 +7,10 @@
 // messages are gathered for that query alone and handed to the one who asked. The events the
 // cameras report live are kept here too, so that they outlive the alarm window; so is the list
 // of cameras the alarm window shows, which the device list keeps up to date.
+//
+// A camera whose link was down cannot report the alarms it raised meanwhile; when its session is
+// back, it is asked for the alarms since the link went down, and those not kept yet are added
+// (each moment and type once), so that they are neither lost nor shown twice.
 
 #include "AlarmStore.h"
 #include "CameraUid.h"
@@ -35,9 +39,15 @@ public:
     enum class Use {
         AnswerOnly,     // handed to the one who asked, nothing else changes
         ReplaceStored,  // also replaces the camera's stored events (the alarm window's query)
+        MergeStored,    // also adds the events not stored yet (the catch-up after a reconnect)
     };
     // A camera that does not answer leaves its later queries waiting at most this long.
     static constexpr int kAnswerTimeoutMs = 15000;
+    // The catch-up after a reconnect reaches this far around the time the link was down: the
+    // camera's clock need not agree with this computer's.
+    static constexpr uint32_t kCatchUpMarginSeconds = 300;
+    // ... and never further back than this (the cameras' longest alarm-list range).
+    static constexpr uint32_t kCatchUpMaxSeconds = 7 * 24 * 3600;
 
     explicit AlarmCenter(Linkvane* session, QObject* parent = nullptr);
     ~AlarmCenter() override;
@@ -61,11 +71,17 @@ public:
     // The answer, if it still comes, goes to nobody.
     void Cancel(quint64 queryId);
     bool IsPending(quint64 queryId) const;
+    // Follows the camera's session (its answers and its status); the device list calls it once
+    // the session exists. Calling it again changes nothing.
+    void ConnectSession(const QString& strUID);
 
 signals:
     void CamerasChanged();
     // The camera's stored events changed.
     void EventsChanged(QString strUID);
+    // The catch-up after a reconnect found `count` (1 or more) events raised while the link was
+    // down; they are stored.
+    void EventsRecovered(QString strUID, int count);
     // complete: false when the camera went away or did not answer in time; alarms then holds what
     // came. Alarms oldest first, each moment and type once.
     void AlarmListAnswered(quint64 queryId, QString strUID, QList<AlarmEvent> alarms, bool complete);
@@ -90,7 +106,6 @@ private:
         std::unique_ptr<QTimer> timeout;
     };
 
-    void ConnectSession(const QString& strUID);
     void SendNext(const QString& strUID);
     void Finish(const QString& strUID, bool complete);
     void FailAll(const QString& strUID);
@@ -99,5 +114,7 @@ private:
     CameraList m_cameras;
     AlarmStore m_store;
     std::map<QString, Camera> m_queries;
+    QHash<QString, bool> m_online;            // by UID: the last status was "online"
+    QHash<QString, uint32_t> m_offlineSince;  // by UID: when an online session was lost
     quint64 m_nextId = 1;
 };

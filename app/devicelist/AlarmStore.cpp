@@ -13,6 +13,16 @@ void AlarmStore::Add(const QString& uid, AlarmEvent event) {
         events.pop_front();
 }
 
+bool AlarmStore::AddNew(const QString& uid, AlarmEvent event) {
+    const auto it = m_events.constFind(uid);
+    if (it != m_events.cend() && std::any_of(it->begin(), it->end(), [&](const AlarmEvent& kept) {
+            return kept.time == event.time && kept.type == event.type;
+        }))
+        return false;
+    Add(uid, event);
+    return true;
+}
+
 void AlarmStore::Clear(const QString& uid) {
     m_events.remove(uid);
 }

@@ -34,6 +34,8 @@ public:
     static constexpr std::size_t kMaxPerCamera = 10000;
 
     void Add(const QString& uid, AlarmEvent event);
+    // Adds the event unless one of the same moment and type is kept; true when it was added.
+    bool AddNew(const QString& uid, AlarmEvent event);
     void Clear(const QString& uid);
     std::size_t Count(const QString& uid) const;
 

@@ -10,6 +10,7 @@
 #include "InitManagement.h"
 #include "NoticeBox.h"
 #include "LocalDeviceList.h"
+#include "LocalModeFolder.h"
 #include "Openers.h"
 #include "ScheduleRule.h"
 #include "SearchDeviceDlg.h"
@@ -81,6 +82,9 @@ DeviceListDlg::DeviceListDlg(AccountThread* pAccount, Linkvane* pLinkvane, QWidg
         connect(m_pAccount, &AccountThread::DeviceDeleteResult, this, &DeviceListDlg::OnDeviceDeleteResult);
         connect(m_pAccount, &AccountThread::DeviceUpdateResult, this, &DeviceListDlg::OnPasswordStored);
     }
+    if (AlarmCenter* alarms = Alarms())
+        // Alarms a camera raised while its link was down count like those it reports live.
+        connect(alarms, &AlarmCenter::EventsRecovered, this, [this](const QString&, int count) { AnnounceAlarms(count); });
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_pTrayIcon = new QSystemTrayIcon(QApplication::windowIcon(), this);
         m_pTrayIcon->setToolTip(windowTitle());
@@ -145,7 +149,11 @@ void DeviceListDlg::InitWidgets() {
 
     auto* head = new QLabel(this);
     head->setObjectName(QStringLiteral("head_portrait"));
-    m_pAccountName = new QLabel(UserName(), this);
+    // Local mode keeps its settings under a fixed name; the person sees the label of the login.
+    m_pAccountName = new QLabel(IsLocalMode() && UserName() == QLatin1String(LocalModeFolder::kUserName)
+                                    ? QCoreApplication::translate("LoginDlg", LocalModeFolder::kUserName)
+                                    : UserName(),
+                                this);
     m_pAccountName->setObjectName(QStringLiteral("account_name"));
     m_pAccountName->setTextFormat(Qt::PlainText);
     m_pAlarmMsgBtn = new QPushButton(this);
@@ -320,6 +328,8 @@ void DeviceListDlg::ConnectSession(const CameraUid& uid) {
     if (SessionThread* session = m_pLinkvane->GetSession(uid.text())) {
         connect(session, &SessionThread::EventReportReceived, this, &DeviceListDlg::OnUpdateEventReport);
         connect(session, &SessionThread::StatusChanged, this, &DeviceListDlg::OnStatusChanged);
+        if (AlarmCenter* alarms = Alarms())
+            alarms->ConnectSession(uid.text());
     }
 }
 
@@ -486,9 +496,13 @@ AlarmCenter* DeviceListDlg::Alarms() const {
 void DeviceListDlg::OnUpdateEventReport(QString strUID, SMsgAVIoctrlEvent event) {
     if (AlarmCenter* alarms = Alarms())
         alarms->AddEvent(CameraUid(strUID), {event.time, event.event});
+    AnnounceAlarms(1);
+}
+
+void DeviceListDlg::AnnounceAlarms(int count) {
     CreateAlarmWindow();
     m_pAlarmNumBtn->show();
-    m_pAlarmNumBtn->setText(QString::number(m_pAlarmNumBtn->text().toInt() + 1));
+    m_pAlarmNumBtn->setText(QString::number(m_pAlarmNumBtn->text().toInt() + count));
     if (m_flashTimerId != -1)
         killTimer(m_flashTimerId);
     m_flashTimerId = startTimer(kFlashIntervalMs);

@@ -91,6 +91,8 @@ public slots:
     void OnDestroyedDlg(QObject* obj);
     void OnOpenAlarmMsg();
     void OnUpdateEventReport(QString strUID, SMsgAVIoctrlEvent event);
+    // Shows that `count` new alarms came: the count button and its flashing.
+    void AnnounceAlarms(int count);
     void OnUpdateDevice(DeviceAttribute device);
     void OnAddDevice(DeviceAttribute device, bool bCfgWifi);
     void OnModifyDevice(DeviceAttribute device, bool bCfgWifi);

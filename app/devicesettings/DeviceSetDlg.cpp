@@ -6,6 +6,7 @@
 #include "DetectSetWidget.h"
 #include "DropboxLink.h"
 #include "FirmwareUpload.h"
+#include "records/Maintenance.h"
 #include "InitManagement.h"
 #include "Linkvane.h"
 #include "MaintenanceRules.h"
@@ -32,6 +33,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+
+#include <algorithm>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSettings>
@@ -540,8 +543,19 @@ void DeviceSetDlg::OnCancelUpgrade() {
     if (!m_upload)
         return;
     if (m_upload->Cancel()) {
-        g_appLog.Info("Firmware upload to camera %s cancelled after %d of %d chunks.", qUtf8Printable(m_uid),
-                      m_upload->ChunksPosted(), m_upload->ChunkCount());
+        // What was on its way still arrives; the count is told once the camera has confirmed it.
+        connect(m_upload, &FirmwareUpload::Settled, this, [this, upload = m_upload] {
+            if (!upload)
+                return;
+            const qint64 total = upload->ImageSize();
+            const qint64 taken = std::min<qint64>(
+                total, qint64(upload->ChunksTaken()) * static_cast<qint64>(records::kUpgradeChunkBytes));
+            QMessageBox::information(this, tr("Information"),
+                                     tr("The upload was cancelled after the camera had taken %1 of %2 KB of the "
+                                        "file; the rest was not sent.")
+                                         .arg(taken / 1024)
+                                         .arg((total + 1023) / 1024));
+        });
         return;
     }
     QMessageBox::information(this, tr("Information"),

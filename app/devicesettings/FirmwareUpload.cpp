@@ -12,6 +12,8 @@
 namespace {
 // How often the queue is topped up: 32 chunks per tick allow far more than the link carries.
 constexpr int kPumpIntervalMs = 2;
+// How often a stopped upload looks whether the camera has confirmed what was on its way.
+constexpr int kSettleCheckMs = 50;
 } // namespace
 
 FirmwareUpload::FirmwareUpload(Linkvane* linkvane, const QString& uid, QByteArray image, QObject* parent)
@@ -19,6 +21,8 @@ FirmwareUpload::FirmwareUpload(Linkvane* linkvane, const QString& uid, QByteArra
       m_count(devset::UpgradeChunkCount(m_image.size())) {
     m_timer.setInterval(kPumpIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &FirmwareUpload::Pump);
+    m_settleTimer.setInterval(kSettleCheckMs);
+    connect(&m_settleTimer, &QTimer::timeout, this, &FirmwareUpload::CheckSettled);
 }
 
 FirmwareUpload::~FirmwareUpload() {
@@ -34,6 +38,8 @@ void FirmwareUpload::Start() {
         return;
     }
     connect(session, &SessionThread::StatusChanged, this, &FirmwareUpload::OnStatusChanged);
+    if (IOSendThread* sender = m_linkvane->GetIOSend(m_uid))
+        m_before = sender->Delivered(IoUpgradeReq);
     m_running = true;
     m_next = 0;
     g_appLog.Info("Firmware upload to camera %s: %lld bytes in %d chunks.", qUtf8Printable(m_uid),
@@ -48,8 +54,8 @@ void FirmwareUpload::Pump() {
         return;
     IOSendThread* sender = m_linkvane->GetIOSend(m_uid);
     if (!sender || !m_linkvane->IsConnected(m_uid)) {
-        g_appLog.Warn("Firmware upload to camera %s stopped after %d of %d chunks: the camera went away.",
-                      qUtf8Printable(m_uid), m_next, m_count);
+        g_appLog.Warn("Firmware upload to camera %s stopped: the camera went away having taken %d of %d chunks.",
+                      qUtf8Printable(m_uid), ChunksTaken(), m_count);
         Stop();
         emit Failed();
         return;
@@ -75,15 +81,26 @@ void FirmwareUpload::Pump() {
 void FirmwareUpload::OnStatusChanged(const QString& uid, int status) {
     if (!m_running || uid != m_uid || status == 1)
         return;
-    g_appLog.Warn("Firmware upload to camera %s stopped after %d of %d chunks: the session ended (status %d).",
-                  qUtf8Printable(m_uid), m_next, m_count, status);
+    g_appLog.Warn("Firmware upload to camera %s stopped: the session ended (status %d) with %d of %d chunks "
+                  "taken, %d unconfirmed.",
+                  qUtf8Printable(m_uid), status, ChunksTaken(), m_count, ChunksUnconfirmed() + ChunksUnknown());
     Stop();
     emit Failed();
+}
+
+void FirmwareUpload::CheckSettled() {
+    if (ChunksUnconfirmed() > 0)
+        return;
+    m_settleTimer.stop();
+    g_appLog.Info("Firmware upload to camera %s ended with %d of %d chunks taken by the camera, %d unconfirmed.",
+                  qUtf8Printable(m_uid), ChunksTaken(), m_count, ChunksUnknown());
+    emit Settled();
 }
 
 bool FirmwareUpload::Stop() {
     m_running = false;
     m_timer.stop();
+    m_settleTimer.start();
     IOSendThread* sender = m_linkvane ? m_linkvane->GetIOSend(m_uid) : nullptr;
     const std::size_t withdrawn = sender ? sender->Withdraw(IoUpgradeReq) : 0;
     if (withdrawn > 0)
@@ -93,9 +110,30 @@ bool FirmwareUpload::Stop() {
 }
 
 bool FirmwareUpload::Cancel() {
-    const bool unfinished = m_next < m_count;
-    const bool withdrawn = Stop();
-    return unfinished || withdrawn;
+    Stop();
+    g_appLog.Info("Firmware upload to camera %s cancelled: the camera took %d of %d chunks, %d more are on their way.",
+                  qUtf8Printable(m_uid), ChunksTaken(), m_count, ChunksUnconfirmed());
+    return ChunksTaken() < m_count;
+}
+
+IOSendThread::Deliveries FirmwareUpload::DeliveriesSoFar() const {
+    IOSendThread* sender = m_linkvane ? m_linkvane->GetIOSend(m_uid) : nullptr;
+    IOSendThread::Deliveries now = sender ? sender->Delivered(IoUpgradeReq) : m_before;
+    now.taken -= m_before.taken;
+    now.unknown -= m_before.unknown;
+    return now;
+}
+
+int FirmwareUpload::ChunksTaken() const {
+    return static_cast<int>(DeliveriesSoFar().taken);
+}
+
+int FirmwareUpload::ChunksUnconfirmed() const {
+    return static_cast<int>(DeliveriesSoFar().unconfirmed);
+}
+
+int FirmwareUpload::ChunksUnknown() const {
+    return static_cast<int>(DeliveriesSoFar().unknown);
 }
 
 FirmwareImage ReadFirmwareImage(const QString& path, qint64 expectedSize) {

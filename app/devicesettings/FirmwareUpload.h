@@ -3,12 +3,16 @@
 // Sends a firmware image to one camera in its 1000-byte chunks, a few at a time: only a small
 // window of chunks waits in the camera's send queue, so a refused post or a lost session stops
 // the upload at once and the chunks not sent yet are taken back. A camera that reconnects later
-// never receives the rest of an abandoned image.
+// never receives the rest of an abandoned image. The sender hands a chunk over only while the
+// camera keeps taking them, so the upload advances at the camera's pace, and what the camera has
+// taken is known from its confirmations, not guessed from what was handed over.
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+
+#include "IOSendThread.h"
 
 class Linkvane;
 
@@ -32,31 +36,44 @@ public:
     ~FirmwareUpload() override;
 
     void Start();
-    // Stops posting and takes back what was not sent; false when the last chunk had already left,
-    // so that the camera has the whole image whatever happens now.
+    // Stops posting and takes back what was not sent; false only when the camera has confirmed
+    // every chunk, so that it has the whole image whatever happens now.
     bool Cancel();
 
     bool Running() const { return m_running; }
     int ChunkCount() const { return m_count; }
+    qint64 ImageSize() const { return m_image.size(); }
     int ChunksPosted() const { return m_next; }
+    // Chunks of this upload the camera confirmed it took; chunks sent and not confirmed yet
+    // (they still arrive after a Cancel); chunks whose session ended before a confirmation.
+    int ChunksTaken() const;
+    int ChunksUnconfirmed() const;
+    int ChunksUnknown() const;
 
 signals:
     // A chunk was refused or the camera went away; nothing more is sent.
     void Failed();
     // Every chunk has been handed to the camera's sender.
     void AllPosted();
+    // After a cancel or a failure, once no chunk waits for the camera's confirmation any more:
+    // ChunksTaken() is final then.
+    void Settled();
 
 private:
     void Pump();
     void OnStatusChanged(const QString& uid, int status);
     // Ends the upload; true when chunks were still waiting and were taken back.
     bool Stop();
+    void CheckSettled();
+    IOSendThread::Deliveries DeliveriesSoFar() const;
 
     Linkvane* m_linkvane;
     QString m_uid;
     QByteArray m_image;
     QTimer m_timer;
+    QTimer m_settleTimer;
     int m_count = 0;
     int m_next = 0;
+    IOSendThread::Deliveries m_before; // the sender's counts when this upload started
     bool m_running = false;
 };

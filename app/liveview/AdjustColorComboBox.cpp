@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QSpacerItem>
 
+#include <algorithm>
+
 AdjustColorComboBox::AdjustColorComboBox(QWidget* parent) : QComboBox(parent), m_list(new QListWidget(this)) {
     setModel(m_list->model());
     setView(m_list);
@@ -27,6 +29,17 @@ void AdjustColorComboBox::AddItem(const QString& name, int minimum, int maximum)
     const int index = count() - 1;
     auto* row = new AdjustColorWidget(name, minimum, maximum);
     connect(row, &AdjustColorWidget::UpdateColors, this, &AdjustColorComboBox::UpdateColors);
+    // Names of different lengths would start each slider elsewhere, the longest running into it.
+    int nameWidth = row->NameWidthHint();
+    for (int i = 0; i < index; ++i) {
+        if (AdjustColorWidget* earlier = Row(i))
+            nameWidth = std::max(nameWidth, earlier->NameWidthHint());
+    }
+    row->SetNameWidth(nameWidth);
+    for (int i = 0; i < index; ++i) {
+        if (AdjustColorWidget* earlier = Row(i))
+            earlier->SetNameWidth(nameWidth);
+    }
     QListWidgetItem* item = m_list->item(index);
     item->setSizeHint(row->sizeHint());
     m_list->setItemWidget(item, row);

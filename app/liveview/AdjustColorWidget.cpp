@@ -4,11 +4,14 @@
 #include <QLabel>
 #include <QSlider>
 
+#include <algorithm>
+
 AdjustColorWidget::AdjustColorWidget(const QString& name, int minimum, int maximum, QWidget* parent)
     : QWidget(parent), m_name(new QLabel(name, this)), m_slider(new QSlider(Qt::Horizontal, this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(5, 0, 5, 0);
-    layout->setSpacing(0);
+    // A gap between the name and its slider, so that the longest name does not touch it.
+    layout->setSpacing(8);
     m_name->setTextFormat(Qt::PlainText);
     m_name->setMinimumWidth(60);
     layout->addWidget(m_name);
@@ -22,6 +25,14 @@ AdjustColorWidget::AdjustColorWidget(const QString& name, int minimum, int maxim
 
 QString AdjustColorWidget::Name() const {
     return m_name->text();
+}
+
+int AdjustColorWidget::NameWidthHint() const {
+    return std::max(m_name->minimumWidth(), m_name->sizeHint().width());
+}
+
+void AdjustColorWidget::SetNameWidth(int width) {
+    m_name->setFixedWidth(width);
 }
 
 void AdjustColorWidget::SetValue(int value) {

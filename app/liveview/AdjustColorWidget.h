@@ -14,6 +14,10 @@ public:
     AdjustColorWidget(const QString& name, int minimum, int maximum, QWidget* parent = nullptr);
 
     QString Name() const;
+    // The width the name needs, and the width it is given (the same in every row, so that the
+    // sliders start in one column).
+    int NameWidthHint() const;
+    void SetNameWidth(int width);
     void SetValue(int value);
     int Value() const;
 

@@ -14,6 +14,7 @@
 #include "VideoWidget.h"
 
 #include <QEvent>
+#include <QIcon>
 #include <QScopedValueRollback>
 #include <QSet>
 #include <QShortcut>
@@ -27,7 +28,9 @@ TabVideoWidget::TabVideoWidget(QWidget* parent, Linkvane* session)
     }
     tabBar()->setObjectName(QStringLiteral("tabbar_video"));
     addTab(NewGrid(1, 1), QString());
+    MarkSplitTab();
     connect(this, &QTabWidget::currentChanged, this, &TabVideoWidget::OnCurrentChanged);
+    // A close button closes its tab here; the window only follows (it must not close it again).
     connect(this, &QTabWidget::tabCloseRequested, this, &TabVideoWidget::CloseTab);
     auto* overlay = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
     overlay->setContext(Qt::WidgetWithChildrenShortcut);
@@ -344,6 +347,7 @@ void TabVideoWidget::SetSplitCount(int count) {
         }
         removeTab(0);
         insertTab(0, grid, QString());
+        MarkSplitTab();
         m_splitCount = count;
         setCurrentIndex(0);
     }
@@ -396,10 +400,47 @@ void TabVideoWidget::CloseTab(int index) {
     removeTab(index);
     UpdateClosable();
     page->deleteLater();
+    if (m_splitCount == 1 && currentIndex() == 0 && !m_closingAll) {
+        KeepSingleView();
+    }
     ScheduleViewerUpdate();
 }
 
+void TabVideoWidget::KeepSingleView() {
+    // Single view shows a camera's own tab. The split page still holds the grid of an earlier
+    // four- or nine-view; shown now, it would turn the picture into a grid under a lit
+    // single-view button.
+    if (count() > 1) {
+        setCurrentIndex(1);
+        return;
+    }
+    MultiVideoWidget* oldSplit = SplitPage();
+    if (oldSplit->Tiles().size() == 1) {
+        return;
+    }
+    MultiVideoWidget* grid = NewGrid(1, 1);
+    {
+        const QSignalBlocker quiet(this);
+        for (VideoWidget* tile : oldSplit->Tiles()) {
+            if (!tile->GetUID().isEmpty()) {
+                FreeTile(tile);
+            }
+            disconnect(tile, nullptr, this, nullptr);
+        }
+        removeTab(0);
+        insertTab(0, grid, QString());
+        MarkSplitTab();
+        setCurrentIndex(0);
+    }
+    oldSplit->hide();
+    oldSplit->deleteLater();
+    UpdateClosable();
+    emit CurrentChanged(grid->GetCurrentVideo());
+}
+
 void TabVideoWidget::CloseAll() {
+    // Everything goes (the window closes, or this container is destroyed): no page is rebuilt.
+    const QScopedValueRollback closing(m_closingAll, true);
     for (int index = count() - 1; index >= 1; --index) {
         CloseTab(index);
     }
@@ -414,6 +455,15 @@ void TabVideoWidget::CloseTabsOf(const QString& strUID) {
             CloseTab(index);
         }
     }
+}
+
+void TabVideoWidget::MarkSplitTab() {
+    // Its text stays empty; without a picture the current split page read as an empty tab.
+    const int tiles = static_cast<int>(SplitPage()->Tiles().size());
+    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
+    setTabIcon(0, QIcon(QStringLiteral("%1/images/live_layout%2.png").arg(styleDir).arg(tiles)));
+    setTabToolTip(0, tr("Split view"));
+    tabBar()->setAccessibleTabName(0, tr("Split view"));
 }
 
 void TabVideoWidget::UpdateClosable() {

@@ -85,6 +85,10 @@ private:
     void FreeTile(VideoWidget* pVideo);
     VideoWidget* TabTile(const QString& strUID) const;
     void UpdateClosable();
+    // The split page's tab: a picture of its grid and a tool tip, its text left empty.
+    void MarkSplitTab();
+    // After a close in single view: a camera tab stays current, never the split page's old grid.
+    void KeepSingleView();
     void ScheduleViewerUpdate();
     void WatchWindow();
 
@@ -92,6 +96,7 @@ private:
     int m_splitCount = 1;
     bool m_healthShown = false;
     bool m_viewerUpdatePending = false;
+    bool m_closingAll = false;
     QPointer<QWidget> m_watchedWindow;
     // Cameras whose frame thread was told nobody looks at them.
     QStringList m_unwatched;

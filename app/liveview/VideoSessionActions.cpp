@@ -27,6 +27,10 @@
 namespace {
 
 constexpr uint8_t kPtzSpeed = 60;
+// How long a tile says why its sound did not start.
+constexpr int kNoSoundTextMs = 5000;
+// What the audio threads report when no sound device serves the camera's format.
+constexpr int kNoSoundDevice = -1;
 // PNG stays lossless at any setting; this one trades a larger file for a quicker encode, so a
 // snapshot is on disk within a tenth of a second.
 constexpr int kPngQuality = 80;
@@ -212,6 +216,11 @@ void VideoSessionDlg::OnListenning(bool bChecked) {
         if (!stopped || !m_session->StartListen(uid)) {
             RequestReconnect(uid);
             state = false;
+        } else if (!m_session->IsListenning(uid)) {
+            // The listener found no output device and stayed stopped (it said so as it started).
+            m_session->StopListen(uid);
+            video->SetStatusText(NoSoundOutputText(), kNoSoundTextMs);
+            state = false;
         } else {
             m_listen->setToolTip(tr("Stop listening"));
             m_talk->setToolTip(tr("Talk"));
@@ -224,6 +233,42 @@ void VideoSessionDlg::OnListenning(bool bChecked) {
     }
     m_listen->setChecked(state);
     video->SetListening(state);
+}
+
+QString VideoSessionDlg::NoSoundOutputText() {
+    return tr("No sound output device: listening is not possible.");
+}
+
+QString VideoSessionDlg::NoSoundInputText() {
+    return tr("No sound input device: talking is not possible.");
+}
+
+void VideoSessionDlg::OnListenResult(const QString& strUID, int result) {
+    VideoWidget* video = m_tabs->FindVideo(strUID);
+    if (result != kNoSoundDevice || !video || !video->IsListening()) {
+        return;
+    }
+    // The output could not be opened after all: the listener has ended.
+    m_session->StopListen(strUID);
+    video->SetListening(false);
+    video->SetStatusText(NoSoundOutputText(), kNoSoundTextMs);
+    if (IsCurrent(strUID)) {
+        SetButtonState(m_listen, false, tr("Listen"));
+    }
+}
+
+void VideoSessionDlg::OnTalkResult(const QString& strUID, int result) {
+    VideoWidget* video = m_tabs->FindVideo(strUID);
+    if (result != kNoSoundDevice || !video || !video->IsTalking()) {
+        return;
+    }
+    // The talk thread found no input device and ended; the camera still waits for sound.
+    m_session->PostIOCtrl(strUID, IoSpeakerStop, nullptr, 0);
+    video->SetTalking(false);
+    video->SetStatusText(NoSoundInputText(), kNoSoundTextMs);
+    if (IsCurrent(strUID)) {
+        SetButtonState(m_talk, false, tr("Talk"));
+    }
 }
 
 void VideoSessionDlg::OnSpeaking(bool bChecked) {

@@ -9,11 +9,13 @@
 #include "DropPayload.h"
 #include "InitManagement.h"
 #include "Linkvane.h"
+#include "ListenThread.h"
 #include "MultiVideoWidget.h"
 #include "PresetPointComboBox.h"
 #include "RecordThread.h"
 #include "SessionThread.h"
 #include "SettingsPaths.h"
+#include "SpeakThread.h"
 #include "TabVideoWidget.h"
 #include "VideoPtzWidget.h"
 #include "VideoWidget.h"
@@ -233,9 +235,19 @@ QWidget* VideoSessionDlg::CreateRightPanel() {
     auto* properties = NewButton("device_set", panel, false, tr("Device properties"));
     properties->setText(tr("Device properties"));
     properties->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(reset, 5, 0);
-    layout->addWidget(properties, 5, 1);
-    layout->setRowStretch(6, 1);
+    // Side by side when both names fit the panel, else one above the other (long translations).
+    reset->ensurePolished();
+    properties->ensurePolished();
+    const QMargins margins = layout->contentsMargins();
+    const int room = panel->width() - margins.left() - margins.right() - std::max(0, layout->horizontalSpacing());
+    if (reset->sizeHint().width() + properties->sizeHint().width() <= room) {
+        layout->addWidget(reset, 5, 0);
+        layout->addWidget(properties, 5, 1);
+    } else {
+        layout->addWidget(reset, 5, 0, 1, 2);
+        layout->addWidget(properties, 6, 0, 1, 2);
+    }
+    layout->setRowStretch(7, 1);
     connect(reset, &QPushButton::clicked, this, &VideoSessionDlg::OnRestoreDefault);
     connect(properties, &QPushButton::clicked, this, &VideoSessionDlg::OnDeviceSet);
     return panel;
@@ -311,6 +323,13 @@ void VideoSessionDlg::ConnectCamera(const QString& strUID) {
         connect(recorder, &RecordThread::ChangedRecordStatus, this, &VideoSessionDlg::OnChangedRecordStatus);
         connect(recorder, &RecordThread::RecordFinished, this, &VideoSessionDlg::OnRecordFinished);
     }
+    if (ListenThread* listen = m_session->GetListen(strUID)) {
+        connect(listen, &ListenThread::RecvAudioResult, this,
+                [this, strUID](int result) { OnListenResult(strUID, result); });
+    }
+    if (SpeakThread* speak = m_session->GetSpeak(strUID)) {
+        connect(speak, &SpeakThread::SendAudioResult, this, [this, strUID](int result) { OnTalkResult(strUID, result); });
+    }
 }
 
 void VideoSessionDlg::DisconnectCamera(const QString& strUID) {
@@ -319,6 +338,12 @@ void VideoSessionDlg::DisconnectCamera(const QString& strUID) {
     }
     if (RecordThread* recorder = m_session->GetRecord(strUID)) {
         disconnect(recorder, nullptr, this, nullptr);
+    }
+    if (ListenThread* listen = m_session->GetListen(strUID)) {
+        disconnect(listen, nullptr, this, nullptr);
+    }
+    if (SpeakThread* speak = m_session->GetSpeak(strUID)) {
+        disconnect(speak, nullptr, this, nullptr);
     }
 }
 
@@ -350,7 +375,7 @@ void VideoSessionDlg::OnSessionStatus(QString strUID, int status) {
         if (video->IsLocalRecording()) {
             StartLocalRecording(video, strUID);
         }
-        if (video->IsListening() && !m_session->StartListen(strUID)) {
+        if (video->IsListening() && (!m_session->StartListen(strUID) || !m_session->IsListenning(strUID))) {
             video->SetListening(false);
             if (IsCurrent(strUID)) {
                 SetButtonState(m_listen, false, tr("Listen"));

@@ -117,6 +117,12 @@ private:
     void PostInformation(const QString& text);
 
     void SetButtonState(QPushButton* button, bool checked, const QString& toolTip);
+    // The audio threads' results: without a sound device listening or talking ends, and the
+    // tile says why.
+    void OnListenResult(const QString& strUID, int result);
+    void OnTalkResult(const QString& strUID, int result);
+    static QString NoSoundOutputText();
+    static QString NoSoundInputText();
     void StartLocalRecording(VideoWidget* pVideo, const QString& strUID);
     void FinishSnapshot(const CameraUid& uid, const QString& path, bool saved);
     void FinishPresetPicture(const CameraUid& uid, int index, const QString& path, bool saved);

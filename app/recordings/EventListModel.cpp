@@ -3,20 +3,28 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <algorithm>
+
 void EventListModel::SetEvents(QList<Event> events) {
     beginResetModel();
     m_events = std::move(events);
     endResetModel();
 }
 
-void EventListModel::Append(const QList<Event>& events) {
+void EventListModel::Insert(int row, const QList<Event>& events) {
     if (events.isEmpty()) {
         return;
     }
-    const int first = static_cast<int>(m_events.size());
+    const int first = std::clamp(row, 0, rowCount());
     beginInsertRows({}, first, first + static_cast<int>(events.size()) - 1);
-    m_events += events;
+    m_events.insert(first, events.size(), Event());
+    std::copy(events.begin(), events.end(), m_events.begin() + first);
     endInsertRows();
+}
+
+int EventListModel::FirstCardRow() const {
+    const auto card = std::find_if(m_events.begin(), m_events.end(), [](const Event& e) { return !e.local; });
+    return static_cast<int>(card - m_events.begin());
 }
 
 const Event* EventListModel::EventAt(int row) const {
@@ -43,7 +51,7 @@ QVariant EventListModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
     case Qt::DisplayRole:
-        return QLocale::system().toString(event->StartTime(), QLocale::ShortFormat);
+        return QLocale().toString(event->StartTime(), QLocale::ShortFormat);
     case LocalRole:
         return event->local;
     case MarkRole:

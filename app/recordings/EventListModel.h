@@ -20,8 +20,11 @@ public:
 
     void SetEvents(QList<Event> events);
     void Clear() { SetEvents({}); }
-    // Adds rows at the end; the current row and the scroll position stay.
-    void Append(const QList<Event>& events);
+    // Adds rows at the end, or before `row`; the current row and the scroll position stay.
+    void Append(const QList<Event>& events) { Insert(rowCount(), events); }
+    void Insert(int row, const QList<Event>& events);
+    // The row of the first card recording; the row count when there is none.
+    int FirstCardRow() const;
     // The row's item, or nullptr outside the list.
     const Event* EventAt(int row) const;
     int RowOf(const Event& event) const;

@@ -43,6 +43,7 @@
 namespace {
 
 constexpr int kSpeedStatusMs = 3000;
+constexpr int kDayColumnWidth = 200;
 const QString kPlaybackSuffix = QStringLiteral("_PLAYBACK");
 
 QPushButton* MakeButton(const QString& objectName, const QString& text = {}) {
@@ -157,13 +158,13 @@ void FileBrowseDlg::InitWidgets() {
 
     auto* eventColumn = new QVBoxLayout;
     m_dateFilter = new QComboBox;
-    m_dateFilter->setFixedWidth(200);
+    m_dateFilter->setFixedWidth(kDayColumnWidth);
     m_dateFilter->addItem(tr("All date"));
     connect(m_dateFilter, &QComboBox::currentIndexChanged, this, &FileBrowseDlg::OnChangedFilterFile);
     eventColumn->addWidget(m_dateFilter);
     m_eventList = new QListView;
     m_eventList->setObjectName(QStringLiteral("event_list"));
-    m_eventList->setFixedWidth(200);
+    m_eventList->setFixedWidth(kDayColumnWidth);
     m_eventList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_eventList->setSelectionMode(QAbstractItemView::SingleSelection);
     // Every row has the same height: the view then lays out thousands of rows without asking each.
@@ -379,8 +380,9 @@ void FileBrowseDlg::OnClickedQuery() {
         m_dateFilter->clear();
         m_dateFilter->addItem(tr("All date"));
         for (const QDate& day : range.Days()) {
-            m_dateFilter->addItem(QLocale::system().toString(day, QLocale::LongFormat), day);
+            m_dateFilter->addItem(QLocale().toString(day, QLocale::LongFormat), day);
         }
+        FitDayColumn();
     }
 
     const QString uid = SelectedUID();
@@ -568,7 +570,11 @@ void FileBrowseDlg::AppendLocal(const QString& strUID, const QList<record::Recor
     if (files.isEmpty()) {
         return;
     }
+    // The local recordings go before the card's, as they always did when the folder was read
+    // before the camera could answer: which of the two is quicker must not decide where the
+    // local ones land (after a long card list, out of sight).
     QList<Event>& items = m_events[strUID];
+    qsizetype at = std::find_if(items.begin(), items.end(), [](const Event& e) { return !e.local; }) - items.begin();
     const bool shown = strUID == SelectedUID();
     const QDate day = m_dateFilter->currentIndex() > 0 ? m_dateFilter->currentData().toDate() : QDate();
     QList<Event> rows;
@@ -579,7 +585,7 @@ void FileBrowseDlg::AppendLocal(const QString& strUID, const QList<record::Recor
         event.time = TimeDayOf(file.start);
         event.path = file.path;
         event.state = file.state;
-        items.append(event);
+        items.insert(at++, event);
         if (shown && (!day.isValid() || event.StartDay() == day)) {
             rows.append(event);
         }
@@ -587,7 +593,7 @@ void FileBrowseDlg::AppendLocal(const QString& strUID, const QList<record::Recor
     if (!shown) {
         return;
     }
-    m_eventModel->Append(rows);
+    m_eventModel->Insert(m_eventModel->FirstCardRow(), rows);
     if (m_firstRowCurrent && m_eventModel->rowCount() > 0) {
         m_firstRowCurrent = false;
         SetCurrentRow(0);
@@ -831,7 +837,7 @@ bool FileBrowseDlg::StartItem(const Event& event) {
 }
 
 void FileBrowseDlg::ShowPlayingName(const Event& event) {
-    const QString text = event.local ? event.path : QLocale::system().toString(event.StartTime(), QLocale::ShortFormat);
+    const QString text = event.local ? event.path : QLocale().toString(event.StartTime(), QLocale::ShortFormat);
     m_videoName->setText(m_videoName->fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(0, width() - 500)));
     m_videoName->setToolTip(text);
 }
@@ -850,6 +856,9 @@ void FileBrowseDlg::StopCurrent() {
     m_paused = false;
     if (m_playButton) {
         m_playButton->setChecked(false);
+    }
+    if (m_progress) {
+        m_progress->setValue(0);
     }
     if (m_playback) {
         m_playback->SetStopped(true);
@@ -940,6 +949,11 @@ void FileBrowseDlg::OnPlaybackResp(QString strUID, int playCmd, int channelID) {
             m_playback->SetStopped(false);
             m_remoteFrames = connect(frames, &FrameThread::RecvFrame, m_playback.data(), &PlaybackWidget::OnRecvFrame);
             m_session->RecvPlayback(key, channelID);
+            if (m_paused) {
+                // Paused before the camera opened the recording: a camera that had nothing to
+                // pause yet hears it again now.
+                m_session->PausePlayback(strUID, m_current->time);
+            }
         }
         break;
     default:
@@ -971,6 +985,11 @@ void FileBrowseDlg::OnRecvFrameResult(int nResult) {
         return; // the file player's late news about a file that is no longer shown
     }
     if (nResult == 4 || nResult == 5 || nResult == 6) {
+        // The player stops before it reports the end; running again, it plays a newer file and
+        // the end is an earlier one's.
+        if (m_session && m_session->GetPlayFile()->state() != PlayFileThread::Stopped) {
+            return;
+        }
         m_current.reset();
         m_paused = false;
         m_playButton->setChecked(false);
@@ -984,6 +1003,10 @@ void FileBrowseDlg::OnRecvFrameResult(int nResult) {
 }
 
 void FileBrowseDlg::OnPlayProgress(int nProgress) {
+    // Reports queued before a stop arrive after it: they must not move the bar again.
+    if (!m_current || !m_current->local) {
+        return;
+    }
     if (!m_sliderHeld) {
         m_progress->setValue(nProgress);
     }
@@ -1063,6 +1086,16 @@ void FileBrowseDlg::OnFileLocation() {
         g_appLog.Warn("No file manager opened %s.", qPrintable(folder));
         QMessageBox::information(this, tr("Information"), tr("The recording is in the folder %1").arg(folder));
     }
+}
+
+// The day filter and the list below it share one column, as wide as the longest day's name (a
+// long date, with the weekday, in the chosen language) but never narrower than at the start.
+void FileBrowseDlg::FitDayColumn() {
+    m_dateFilter->ensurePolished();
+    m_dateFilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int width = std::max(kDayColumnWidth, m_dateFilter->sizeHint().width());
+    m_dateFilter->setFixedWidth(width);
+    m_eventList->setFixedWidth(width);
 }
 
 void FileBrowseDlg::showEvent(QShowEvent* e) {

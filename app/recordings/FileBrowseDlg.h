@@ -127,6 +127,7 @@ private:
     // Adds a camera's local recordings after its others; the list follows if it shows that camera.
     void AppendLocal(const QString& strUID, const QList<record::RecordingFile>& files);
     void RefreshTimeline();
+    void FitDayColumn();
     // Asks the camera for its alarms of the day the strip shows, unless they were asked for already.
     void QueryAlarms(const QString& strUID, const QDate& day);
     void CancelAlarmQuery();

@@ -88,6 +88,11 @@ bool InitManagement::StartServices() {
 
 void InitManagement::LoadTranslations() {
     const QLocale::Language language = QLocale::system().language();
+    // Dates and numbers follow the language the windows speak, also when the environment names
+    // another locale for times (LC_TIME) than for messages.
+    const QLocale chosen(language, QLocale::system().territory());
+    QLocale::setDefault(chosen);
+    g_appLog.Info("Texts, dates and numbers in %s.", qPrintable(chosen.name()));
     const TranslationFiles files = TranslationFiles::ForLanguage(language);
     const auto install = [](QTranslator& translator, const QString& file) {
         if (file.isEmpty()) {

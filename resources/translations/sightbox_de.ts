@@ -460,6 +460,10 @@
         <translation>Die Kamera hat die Datei bereits vollständig erhalten; sie installiert sie und startet neu.</translation>
     </message>
     <message>
+        <source>The upload was cancelled after the camera had taken %1 of %2 KB of the file; the rest was not sent.</source>
+        <translation>Das Hochladen wurde abgebrochen, nachdem die Kamera %1 von %2 KB der Datei erhalten hatte; der Rest wurde nicht gesendet.</translation>
+    </message>
+    <message>
         <source>Cloud storage is not configured for this program.</source>
         <translation>Der Cloud-Speicher ist für dieses Programm nicht eingerichtet.</translation>
     </message>
@@ -1561,6 +1565,14 @@
         <source>Are you sure you want to close the video window?</source>
         <translation>Möchten Sie das Videofenster wirklich schließen?</translation>
     </message>
+    <message>
+        <source>No sound output device: listening is not possible.</source>
+        <translation>Kein Tonausgabegerät: Mithören ist nicht möglich.</translation>
+    </message>
+    <message>
+        <source>No sound input device: talking is not possible.</source>
+        <translation>Kein Toneingabegerät: Sprechen ist nicht möglich.</translation>
+    </message>
 </context>
 <context>
     <name>VideoSetWidget</name>
@@ -1838,6 +1850,13 @@
     <message>
         <source>Adhoc</source>
         <translation>Ad-hoc</translation>
+    </message>
+</context>
+<context>
+    <name>TabVideoWidget</name>
+    <message>
+        <source>Split view</source>
+        <translation>Geteilte Ansicht</translation>
     </message>
 </context>
 </TS>

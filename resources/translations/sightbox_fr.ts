@@ -460,6 +460,10 @@
         <translation>La caméra a déjà reçu tout le fichier ; elle l’installe et redémarre.</translation>
     </message>
     <message>
+        <source>The upload was cancelled after the camera had taken %1 of %2 KB of the file; the rest was not sent.</source>
+        <translation>L’envoi a été annulé après que la caméra a reçu %1 Ko sur %2 Ko du fichier ; le reste n’a pas été envoyé.</translation>
+    </message>
+    <message>
         <source>Cloud storage is not configured for this program.</source>
         <translation>Le stockage en ligne n’est pas configuré pour ce programme.</translation>
     </message>
@@ -1561,6 +1565,14 @@
         <source>Are you sure you want to close the video window?</source>
         <translation>Voulez-vous vraiment fermer la fenêtre vidéo ?</translation>
     </message>
+    <message>
+        <source>No sound output device: listening is not possible.</source>
+        <translation>Aucun périphérique de sortie audio : l'écoute est impossible.</translation>
+    </message>
+    <message>
+        <source>No sound input device: talking is not possible.</source>
+        <translation>Aucun périphérique d'entrée audio : la parole est impossible.</translation>
+    </message>
 </context>
 <context>
     <name>VideoSetWidget</name>
@@ -1838,6 +1850,13 @@
     <message>
         <source>Adhoc</source>
         <translation>Ad hoc</translation>
+    </message>
+</context>
+<context>
+    <name>TabVideoWidget</name>
+    <message>
+        <source>Split view</source>
+        <translation>Vue en mosaïque</translation>
     </message>
 </context>
 </TS>

@@ -460,6 +460,10 @@
         <translation>Камера уже получила весь файл; она установит его и перезапустится.</translation>
     </message>
     <message>
+        <source>The upload was cancelled after the camera had taken %1 of %2 KB of the file; the rest was not sent.</source>
+        <translation>Загрузка отменена после того, как камера приняла %1 из %2 КБ файла; остальное не отправлено.</translation>
+    </message>
+    <message>
         <source>Cloud storage is not configured for this program.</source>
         <translation>Облачное хранилище для этой программы не настроено.</translation>
     </message>
@@ -1561,6 +1565,14 @@
         <source>Are you sure you want to close the video window?</source>
         <translation>Закрыть окно видео?</translation>
     </message>
+    <message>
+        <source>No sound output device: listening is not possible.</source>
+        <translation>Нет устройства вывода звука: прослушивание невозможно.</translation>
+    </message>
+    <message>
+        <source>No sound input device: talking is not possible.</source>
+        <translation>Нет устройства ввода звука: разговор невозможен.</translation>
+    </message>
 </context>
 <context>
     <name>VideoSetWidget</name>
@@ -1838,6 +1850,13 @@
     <message>
         <source>Adhoc</source>
         <translation>Ad-hoc</translation>
+    </message>
+</context>
+<context>
+    <name>TabVideoWidget</name>
+    <message>
+        <source>Split view</source>
+        <translation>Мультиэкран</translation>
     </message>
 </context>
 </TS>

@@ -460,6 +460,10 @@
         <translation>摄像机已收到完整文件，将进行安装并重启。</translation>
     </message>
     <message>
+        <source>The upload was cancelled after the camera had taken %1 of %2 KB of the file; the rest was not sent.</source>
+        <translation>上传已取消，摄像机已接收文件的 %1 KB（共 %2 KB），其余部分未发送。</translation>
+    </message>
+    <message>
         <source>Cloud storage is not configured for this program.</source>
         <translation>本程序未配置云存储。</translation>
     </message>
@@ -1561,6 +1565,14 @@
         <source>Are you sure you want to close the video window?</source>
         <translation>确定要关闭视频窗口吗？</translation>
     </message>
+    <message>
+        <source>No sound output device: listening is not possible.</source>
+        <translation>没有声音输出设备：无法监听。</translation>
+    </message>
+    <message>
+        <source>No sound input device: talking is not possible.</source>
+        <translation>没有声音输入设备：无法对讲。</translation>
+    </message>
 </context>
 <context>
     <name>VideoSetWidget</name>
@@ -1838,6 +1850,13 @@
     <message>
         <source>Adhoc</source>
         <translation>点对点</translation>
+    </message>
+</context>
+<context>
+    <name>TabVideoWidget</name>
+    <message>
+        <source>Split view</source>
+        <translation>分屏视图</translation>
     </message>
 </context>
 </TS>

@@ -131,6 +131,11 @@ AVCodecID videoCodecOf(std::string_view compression) {
     if (compression == "MJPG") {
         return AV_CODEC_ID_MJPEG;
     }
+    for (const char* hevc : {"HEVC", "hevc", "H265", "h265", "hev1", "hvc1"}) {
+        if (compression == hevc) {
+            return AV_CODEC_ID_HEVC;
+        }
+    }
     return AV_CODEC_ID_NONE;
 }
 

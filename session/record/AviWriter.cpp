@@ -47,6 +47,11 @@ std::unique_ptr<AviWriter> AviWriter::Open(const QString& path, const AviStreams
     AVCodecParameters* v = video->codecpar;
     v->codec_type = AVMEDIA_TYPE_VIDEO;
     v->codec_id = static_cast<AVCodecID>(streams.videoCodec);
+    if (v->codec_id == AV_CODEC_ID_HEVC) {
+        // The AVI muxer knows no FourCC of its own for H.265 and would write 0, which readers take
+        // for raw video; "HEVC" is the one FFmpeg, VLC and mpv read as H.265.
+        v->codec_tag = MKTAG('H', 'E', 'V', 'C');
+    }
     v->width = streams.width;
     v->height = streams.height;
     v->format = AV_PIX_FMT_YUV420P;

@@ -22,7 +22,7 @@ namespace record {
 class FileSink;
 
 struct AviStreams {
-    int videoCodec = 0; // AV_CODEC_ID_H264 or AV_CODEC_ID_MJPEG
+    int videoCodec = 0; // AV_CODEC_ID_H264, AV_CODEC_ID_MJPEG or AV_CODEC_ID_HEVC
     int width = 0;
     int height = 0;
     int fps = 0;

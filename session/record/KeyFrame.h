@@ -16,7 +16,8 @@ extern "C" {
 
 namespace record {
 
-// H.264 (Annex B, as cameras send it): the first slice of the picture is an IDR slice. Codecs
+// H.264 (Annex B, as cameras send it): the first slice of the picture is an IDR slice; H.265
+// (Annex B): it is a random access point (IDR, CRA or BLA). Codecs
 // whose every frame stands alone (Motion JPEG, PCM) are always key frames; any other codec never
 // is, so a seek lands on a frame the player can show rather than on garbage.
 LINKVANE_EXPORT bool IsKeyFrame(AVCodecID codec, std::span<const uint8_t> packet);

@@ -7,6 +7,7 @@
 namespace records {
 inline constexpr uint16_t kCodecH264 = 78;
 inline constexpr uint16_t kCodecMjpeg = 79;
+inline constexpr uint16_t kCodecHevc = 80; // H.265
 inline constexpr uint16_t kCodecAdpcm = 139; // IMA ADPCM, 8000 Hz mono
 inline constexpr uint16_t kCodecPcm = 140;   // 16-bit PCM; only inside the client, towards the recorder
 inline constexpr uint16_t kCodecAlaw = 143;  // G.711 A-law, 8000 Hz mono

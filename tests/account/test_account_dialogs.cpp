@@ -4,6 +4,8 @@
 // login dialog.
 
 #include "AccountThread.h"
+#include "DeviceAttribute.h"
+#include "LocalDeviceList.h"
 #include "GuiTestSupport.h"
 #include "LoginDlg.h"
 #include "PasswordForm.h"
@@ -13,6 +15,8 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,7 +146,7 @@ TEST_F(AccountDialogs, CheckBoxesFollowEachOtherAndAutoLoginIsStoredAtOnce) {
     EXPECT_TRUE(LoginIniBool(LoginKeys::kAutoLogin));
 }
 
-TEST_F(AccountDialogs, LocalModeNeedsNoPasswordAndNamesTheFolderInTheLanguage) {
+TEST_F(AccountDialogs, LocalModeNeedsNoPasswordAndShowsItsLabelInTheLanguage) {
     guitest::LanguageScope german(QStringLiteral("de"));
     ASSERT_TRUE(german.Loaded());
     MakeLogin();
@@ -162,9 +166,74 @@ TEST_F(AccountDialogs, LocalModeNeedsNoPasswordAndNamesTheFolderInTheLanguage) {
     EXPECT_EQ(accepted.count(), 1) << "local mode logs in before the call returns";
     EXPECT_EQ(boxes.Count(), 0);
     EXPECT_TRUE(Account()->IsLocalMode());
-    EXPECT_EQ(program->Init().GetUserName(), QStringLiteral("Lokaler Modus"));
+    // Only shown: the settings stay in one folder whatever the language.
+    EXPECT_EQ(program->Init().GetUserName(), QStringLiteral("Local mode"));
+    EXPECT_EQ(program->Init().GetDeviceListPath(), QStringLiteral("../conf/Local mode/device_list.ini"));
     EXPECT_TRUE(LoginIniBool(LoginKeys::kLocalMode));
     EXPECT_EQ(Account()->RequestCount(), 0);
+}
+
+// The cameras of the local list, as the account client hands them to the device list.
+QStringList LocalListUids(AccountThread* account) {
+    QStringList uids;
+    QObject context;
+    QObject::connect(account, &AccountThread::QueryDeviceList, &context, [&](const DeviceAttribute* list, int count) {
+        for (int i = 0; i < count; ++i) {
+            uids.append(QString::fromLatin1(list[i].uid));
+        }
+    });
+    account->RequestDeviceList();
+    return uids;
+}
+
+TEST_F(AccountDialogs, ALocalListInTheFolderOfATranslatedLabelSurvivesLanguageChanges) {
+    // An earlier version, started in German, kept the list in the folder named by the label.
+    {
+        QSettings german(SettingsPaths::DeviceListPath(QStringLiteral("Lokaler Modus")), QSettings::IniFormat);
+        LocalDeviceList::Save(german, CameraUid(QStringLiteral("LOCL-000001-KUECH")), QStringLiteral("Küche"),
+                              CameraPassword(QStringLiteral("pw1")));
+        QSettings system(SettingsPaths::SystemSetPath(QStringLiteral("Lokaler Modus")), QSettings::IniFormat);
+        system.setValue(QLatin1String(SystemSetKeys::kSaveDir), QStringLiteral("/tmp/kept"));
+    }
+    // An emptied list in one language's folder does not stand in the way of the one with cameras.
+    QSettings(SettingsPaths::DeviceListPath(QString::fromUtf8("本地模式")), QSettings::IniFormat)
+        .setValue(QStringLiteral("groups"), 0);
+    // A list left in another language's folder is not the one taken, and is never overwritten.
+    {
+        QSettings french(SettingsPaths::DeviceListPath(QStringLiteral("Mode local")), QSettings::IniFormat);
+        LocalDeviceList::Save(french, CameraUid(QStringLiteral("LOCL-000002-JARDN")), QStringLiteral("Jardin"),
+                              CameraPassword(QStringLiteral("pw2")));
+    }
+    const QByteArray frenchList = [] {
+        QFile file(SettingsPaths::DeviceListPath(QStringLiteral("Mode local")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(frenchList.isEmpty());
+
+    for (const char* language : {"de", "fr", "en", "ru", "zh"}) {
+        SCOPED_TRACE(language);
+        std::unique_ptr<guitest::LanguageScope> scope;
+        if (QString::fromLatin1(language) != QLatin1String("en")) {
+            scope = std::make_unique<guitest::LanguageScope>(QString::fromLatin1(language));
+            ASSERT_TRUE(scope->Loaded());
+        }
+        // A login dialog of its own each time, as at a new start in that language.
+        delete dialog;
+        MakeLogin();
+        CheckBox(dialog, "Local mode")->setChecked(true);
+        EXPECT_EQ(Edit(dialog, "user_name")->text(), LoginDlg::tr("Local mode"));
+        QTest::mouseClick(Button(dialog, LoginDlg::tr("Login")), Qt::LeftButton);
+        ASSERT_TRUE(Account()->IsLocalMode());
+        EXPECT_EQ(LocalListUids(Account()), QStringList{QStringLiteral("LOCL-000001-KUECH")});
+        EXPECT_EQ(QSettings(program->Init().GetSystemSetPath(), QSettings::IniFormat)
+                      .value(QLatin1String(SystemSetKeys::kSaveDir))
+                      .toString(),
+                  QStringLiteral("/tmp/kept"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(SettingsPaths::UserDir(QStringLiteral("Lokaler Modus")))) << "taken over, not copied";
+    QFile french(SettingsPaths::DeviceListPath(QStringLiteral("Mode local")));
+    ASSERT_TRUE(french.open(QIODevice::ReadOnly));
+    EXPECT_EQ(french.readAll(), frenchList);
 }
 
 TEST_F(AccountDialogs, RefusedAndFailedLoginsKeepTheDialogOpen) {

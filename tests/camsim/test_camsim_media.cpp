@@ -22,8 +22,9 @@ namespace {
 
 // Decodes every frame of a loop (twice round, to prove the join) and returns the picture count.
 int decodeLoop(const VideoLoop& loop, int rounds, int* width, int* height) {
-    const AVCodec* codec =
-        avcodec_find_decoder(loop.format.codec == VideoCodec::H264 ? AV_CODEC_ID_H264 : AV_CODEC_ID_MJPEG);
+    const AVCodec* codec = avcodec_find_decoder(loop.format.codec == VideoCodec::H264   ? AV_CODEC_ID_H264
+                                                : loop.format.codec == VideoCodec::Hevc ? AV_CODEC_ID_HEVC
+                                                                                        : AV_CODEC_ID_MJPEG);
     CodecContextPtr context(avcodec_alloc_context3(codec));
     EXPECT_EQ(avcodec_open2(context.get(), codec, nullptr), 0);
     PacketPtr packet(av_packet_alloc());
@@ -65,7 +66,8 @@ TEST(VideoLoop, PatternLoopsDecodeAtTheResolutionSizesWithKeyFramesOnTheInterval
     };
     const Case cases[] = {
         {VideoCodec::H264, 2, 320, 240},  {VideoCodec::H264, 7, 640, 368},  {VideoCodec::Mjpeg, 8, 320, 200},
-        {VideoCodec::Mjpeg, 1, 160, 120}, {VideoCodec::H264, 0, 1280, 720},
+        {VideoCodec::Mjpeg, 1, 160, 120}, {VideoCodec::H264, 0, 1280, 720},  {VideoCodec::Hevc, 2, 320, 240},
+        {VideoCodec::Hevc, 7, 640, 368},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resolution);

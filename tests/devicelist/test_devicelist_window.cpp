@@ -4,8 +4,11 @@
 // the camera accepted kept in the local list.
 
 #include "DeviceListFixture.h"
+#include "LocalModeFolder.h"
 
 #include "AddDeviceDlg.h"
+#include "AlarmCenter.h"
+#include "InitManagement.h"
 #include "AlarmMsgDlg.h"
 #include "DeviceListWidget.h"
 #include "LocalDeviceList.h"
@@ -60,6 +63,21 @@ AddForm FormOf(AddDeviceDlg* dialog) {
             submit = button;
     EXPECT_EQ(edits.size(), 3);
     return {edits.value(0), edits.value(1), edits.value(2), submit};
+}
+
+TEST_F(DeviceListFixture, LocalModeShowsItsLabelInTheLanguageNotItsFolderName) {
+    StartCameras({});
+    guitest::LanguageScope german(QStringLiteral("de"));
+    ASSERT_TRUE(german.Loaded());
+    m_account = std::make_unique<AccountThread>(QStringLiteral("https://127.0.0.1:1"));
+    m_account->Login(QString::fromLatin1(LocalModeFolder::kUserName), AccountPassword(), true);
+    m_window = new DeviceListDlg(m_account.get(), &m_program->Session());
+    m_window->InitWindow();
+    m_window->show();
+    auto* name = m_window->findChild<QLabel*>(QStringLiteral("account_name"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("Lokaler Modus"));
+    guitest::SaveScreenshot(m_window, QStringLiteral("device_list_dlg_local_mode_de"));
 }
 
 TEST_F(DeviceListFixture, ListedCamerasConnectAndTheirRowsFollowTheSessionState) {
@@ -399,6 +417,44 @@ TEST_F(DeviceListFixture, AlarmsFlashTheCountAndAQueryListsEveryEntryOnce) {
     const QStringList newest{alarms->EventList()->item(0)->text(), alarms->EventList()->item(1)->text()};
     EXPECT_EQ(newest.filter(AlarmMsgDlg::tr("Video lost alarm.")).size(), 1) << newest.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(newest.filter(AlarmMsgDlg::tr("Trigger audio alarm.")).size(), 1);
+}
+
+// Alarms a camera raises while its link is down are asked for once it is back: each is counted
+// and kept once, and the one reported live before the break is not doubled.
+TEST_F(DeviceListFixture, AlarmsRaisedWhileTheLinkWasDownAreShownOnceAfterTheReconnect) {
+    StartCameras({Plain()});
+    SeedLocalList({Listed(0)});
+    DeviceListDlg* window = OpenWindow();
+    const QString uid = Listed(0).uid;
+    ASSERT_TRUE(WaitForStatus(uid, Status::Status_Online));
+    ASSERT_NE(g_initManagement, nullptr);
+    AlarmCenter* center = g_initManagement->GetAlarmCenter();
+    ASSERT_NE(center, nullptr);
+    m_cameras->Camera(0).raiseEvent(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->AlarmCountButton()->text() == QStringLiteral("1"); }, 5000));
+
+    m_cameras->Camera(0).goAway();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StatusOf(uid) != DeviceWidget::StatusLabel(Status::Status_Online); }, 10000));
+    m_cameras->Camera(0).raiseEvent(7);
+    m_cameras->Camera(0).raiseEvent(2);
+    QSignalSpy recovered(center, &AlarmCenter::EventsRecovered);
+    m_cameras->Camera(0).comeBack();
+    ASSERT_TRUE(WaitForStatus(uid, Status::Status_Online, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recovered.count() == 1; }, 10000));
+    EXPECT_EQ(recovered.first().at(1).toInt(), 2);
+    EXPECT_EQ(center->Store().Count(uid), 3u);
+    EXPECT_EQ(window->AlarmCountButton()->text(), QStringLiteral("3"));
+
+    // A second break with nothing raised meanwhile adds nothing.
+    m_cameras->Camera(0).goAway();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StatusOf(uid) != DeviceWidget::StatusLabel(Status::Status_Online); }, 10000));
+    QSignalSpy answered(center, &AlarmCenter::AlarmListAnswered);
+    m_cameras->Camera(0).comeBack();
+    ASSERT_TRUE(WaitForStatus(uid, Status::Status_Online, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.count() == 1; }, 10000));
+    EXPECT_TRUE(answered.first().at(3).toBool());
+    EXPECT_EQ(recovered.count(), 1);
+    EXPECT_EQ(center->Store().Count(uid), 3u);
 }
 
 // A camera added while the alarm window exists is in its camera list, and its alarms are shown;

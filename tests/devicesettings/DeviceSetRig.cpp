@@ -42,7 +42,8 @@ void CompareRecord(std::vector<std::string>& differences, const char* name, cons
 
 } // namespace
 
-Rig::Rig(camsim::CameraOptions options) : m_cameras(One(std::move(options))) {}
+Rig::Rig(camsim::CameraOptions options, std::uint64_t receiveRate)
+    : m_cameras(One(std::move(options)), receiveRate) {}
 
 Rig::~Rig() = default;
 

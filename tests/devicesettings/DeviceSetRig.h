@@ -18,7 +18,8 @@ namespace devsettest {
 
 class Rig {
 public:
-    explicit Rig(camsim::CameraOptions options = {});
+    // receiveRate: bytes a second the camera reads (0: no limit), a slow link.
+    explicit Rig(camsim::CameraOptions options = {}, std::uint64_t receiveRate = 0);
     ~Rig();
 
     // Connected and the model configuration and attribute records received.

@@ -276,6 +276,64 @@ TEST(MaintenancePage, LostSessionStopsTheUploadAndNoChunkArrivesAfterTheReconnec
     rig.Close(window);
 }
 
+// Over a link the camera reads slowly the upload goes at the camera's pace: only a window of
+// chunks waits for the camera to take it, and a cancel or a lost session reports what the camera
+// took, never the whole file.
+TEST(MaintenancePage, OverASlowLinkTheUploadKnowsWhatTheCameraTook) {
+    enum class End { Cancel, LostSession };
+    for (const End end : {End::Cancel, End::LostSession}) {
+        SCOPED_TRACE(end == End::Cancel ? "cancel" : "lost session");
+        Rig rig(QuickReboot(), 64 * 1024);
+        ASSERT_TRUE(rig.Connect());
+        QTemporaryDir dir;
+        guitest::MessageBoxResponder boxes(QMessageBox::Yes);
+        DeviceSetDlg* window = rig.Open();
+        ASSERT_TRUE(rig.WaitFilled(window));
+        MaintenanceWidget* page = window->MaintenancePage();
+        const auto before = rig.Camera().counters().ioctrlReceived.load();
+        const auto received = [&] { return static_cast<int>(rig.Camera().counters().ioctrlReceived.load() - before); };
+        page->PathField()->setText(WriteFile(dir, QStringLiteral("big.csf"), Image(8 * 1000 * 1000)));
+        page->OnClickedUpgrade();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->Upload() != nullptr && received() >= 100; }, 30000));
+        QPointer<FirmwareUpload> upload = window->Upload();
+        EXPECT_LE(upload->ChunksUnconfirmed(), static_cast<int>(IOSendThread::kMaxUntaken));
+        EXPECT_LE(upload->ChunksPosted() - upload->ChunksTaken(),
+                  static_cast<int>(FirmwareUpload::kWindow + IOSendThread::kMaxUntaken));
+
+        if (end == End::Cancel) {
+            CancelButton(page)->click();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return boxes.Texts().filter("are you sure you want to cancel").size() == 1; }, 5000));
+        } else {
+            rig.Camera().dropSessions();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Texts().filter("Upgrade failed").size() == 1; }, 10000));
+        }
+        ASSERT_FALSE(upload.isNull());
+        EXPECT_FALSE(upload->Running());
+        // What was on its way is taken by the camera or, with the session gone, left unknown.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return upload->ChunksUnconfirmed() == 0; }, 30000));
+        const int taken = upload->ChunksTaken();
+        EXPECT_LT(taken, upload->ChunkCount());
+        if (end == End::Cancel) {
+            EXPECT_EQ(taken, received());
+            EXPECT_EQ(upload->ChunksUnknown(), 0);
+            // The window says so.
+            const QString told = QStringLiteral("after the camera had taken %1 of %2 KB").arg(taken * 1000 / 1024).arg(7813);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.Texts().filter(told).size() == 1; }, 5000))
+                << boxes.Texts().join('|').toStdString();
+            rig.Mark();
+            EXPECT_FALSE(Has(rig.CommandsUntilFlushed(), IoUpgradeReq));
+        } else {
+            EXPECT_LE(taken, received());
+            EXPECT_LE(received(), taken + upload->ChunksUnknown());
+            EXPECT_LE(upload->ChunksUnknown(), static_cast<int>(IOSendThread::kMaxUntaken));
+        }
+        EXPECT_EQ(rig.Camera().counters().firmwareUploads.load(), 0u);
+        EXPECT_TRUE(boxes.Texts().filter("already has the whole file").isEmpty());
+        rig.Close(window);
+    }
+}
+
 // The image is read on a pool thread: the window goes on while the disk reads up to 32 MB, the
 // progress shows at once, and a cancel before the image is in sends nothing.
 TEST(MaintenancePage, TheImageIsReadOffTheWindowAndACancelBeforeItIsInSendsNothing) {

@@ -25,7 +25,7 @@ void SetClientP2PEnvironment(const QString& lanTargets) {
 
 EmulatedCameras::EmulatedCameras(int count) : EmulatedCameras(DefaultCameras(count)) {}
 
-EmulatedCameras::EmulatedCameras(std::vector<camsim::CameraOptions> cameras) {
+EmulatedCameras::EmulatedCameras(std::vector<camsim::CameraOptions> cameras, std::uint64_t receiveRate) {
     camsim::EmulatorOptions options;
     options.stateRoot = m_stateRoot.path().toStdString();
     options.loopSeconds = 1;
@@ -43,6 +43,7 @@ EmulatedCameras::EmulatedCameras(std::vector<camsim::CameraOptions> cameras) {
     config.lanPort = 0;
     config.keepaliveIntervalMs = 200;
     config.keepaliveTimeoutMs = 1000;
+    config.deviceReceiveRate = receiveRate;
     options.config = config;
     std::string error;
     m_emulator = camsim::Emulator::start(std::move(options), &error);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,8 @@ namespace guitest {
 class EmulatedCameras {
 public:
     // Cameras without a password get "pass<n>" (n from 0), without a name "Camera <n>".
-    explicit EmulatedCameras(std::vector<camsim::CameraOptions> cameras);
+    // receiveRate: bytes a second the cameras read from the program (0: no limit), a slow link.
+    explicit EmulatedCameras(std::vector<camsim::CameraOptions> cameras, std::uint64_t receiveRate = 0);
     // `count` H.264 cameras with the default options.
     explicit EmulatedCameras(int count = 1);
     ~EmulatedCameras();

@@ -215,6 +215,10 @@ TEST_F(LiveViewJourney, PadPresetPictureAdjustmentListenAndTalkReachTheCamera) {
     const QString picture = journey.Program().Path("temp/PresetPoint/" + uid + "_1.png");
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(picture); }, kWaitMs)) << picture.toStdString();
     presets->hidePopup();
+    // The window is active again before the pad is pressed, as it is by the time a person's
+    // mouse got there; its late activation change would otherwise end the press at once.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !presets->view()->isVisible(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(live));
     const auto stored = camera.ptzPosition();
 
     // Away with the pad, then preset 2 chosen from the list brings the head back.

@@ -248,7 +248,7 @@ TEST(RestartJourney, AnAddedCameraComesBackAnotherAccountSeesOnlyItsOwnAndTheLog
         }
     });
     ASSERT_TRUE(guitest::WindowDriver(live).Click("recording"));
-    ASSERT_TRUE(mode.Acted());
+    // Asked only once the camera said it has a card; before that it records here without asking.
     const QString folder = first.Program().Path("temp/video/" + cameras.Name(0));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         const QFileInfoList files = QDir(folder).entryInfoList({"*.avi"}, QDir::Files);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace mediatest;
 using namespace std::chrono_literals;
 
@@ -115,12 +117,23 @@ TEST_F(FrameThreadLoopback, ResolutionChangeKeepsSnapshotsWhole) {
 TEST_F(FrameThreadLoopback, CodecSwitchRebuildsTheDecoderAndAnnouncesAgain) {
     startStream();
     ASSERT_TRUE(waitUntil([&] { return probe.pictureCount() >= 2; }));
-    ASSERT_TRUE(camera.switchVideo(smallFormat(camsim::VideoCodec::Mjpeg)));
-    ASSERT_TRUE(waitUntil([&] { return probe.hasResult(1, 3); })) << "no announcement after the switch";
-    const auto codecs = probe.dataCodecs();
-    EXPECT_EQ(codecs.back(), 79);
-    const size_t pictures = probe.pictureCount();
-    ASSERT_TRUE(waitUntil([&] { return probe.pictureCount() > pictures + 2; }));
+    // H.264 to Motion JPEG to H.265 and back: each switch is announced and decodes.
+    const std::pair<camsim::VideoCodec, int> switches[] = {
+        {camsim::VideoCodec::Mjpeg, 79}, {camsim::VideoCodec::Hevc, 80}, {camsim::VideoCodec::H264, 78}};
+    for (const auto& [codec, id] : switches) {
+        SCOPED_TRACE(id);
+        const auto results = probe.results();
+        const int announcements = static_cast<int>(std::count(results.begin(), results.end(), 1)) + 1;
+        ASSERT_TRUE(camera.switchVideo(smallFormat(codec)));
+        ASSERT_TRUE(waitUntil([&] { return probe.hasResult(1, announcements); })) << "no announcement after the switch";
+        EXPECT_EQ(probe.dataCodecs().back(), id);
+        const size_t pictures = probe.pictureCount();
+        ASSERT_TRUE(waitUntil([&] { return probe.pictureCount() > pictures + 2; }));
+        const auto latest = probe.pictures();
+        ASSERT_FALSE(latest.empty());
+        EXPECT_EQ(latest.back().width, 320);
+        EXPECT_EQ(latest.back().height, 240);
+    }
 }
 
 TEST_F(FrameThreadLoopback, OnlyReceiveKeepsFeedingTheRecorderWithoutPictures) {

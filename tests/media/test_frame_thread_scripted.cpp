@@ -134,7 +134,7 @@ TEST_F(FrameThreadScripted, OversizedAndUnsupportedFramesAreSkippedAndTheStreamG
     oversized.frameNo = 1;
     oversized.claimedSize = 600000; // more than the receive buffer holds
     transport.pushVideoItem(oversized);
-    transport.pushVideo(stream[0].bytes, 80, true, 2); // a codec id nobody decodes
+    transport.pushVideo(stream[0].bytes, 81, true, 2); // a codec id nobody decodes
     transport.pushVideo(stream[1].bytes, records::kCodecMjpeg, false, 3);
     transport.pushVideoCode(P2P_AV_ER_PEER_CLOSED);
     runToEnd();

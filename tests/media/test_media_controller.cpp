@@ -118,9 +118,11 @@ TEST_F(MediaController, UnknownCamerasAndDeletedOnes) {
     EXPECT_FALSE(controller.StopSpeak(""));
     EXPECT_EQ(controller.GetSpeak("NOSUCHCAMERA"), nullptr);
     EXPECT_EQ(controller.GetFrame(""), nullptr);
-    FrameThread* idle = controller.GetFrame("NOSUCHCAMERA");
-    ASSERT_NE(idle, nullptr) << "get-or-create";
-    EXPECT_FALSE(idle->IsRecving());
+    // Neither a camera nor a camera's playback: no thread is made for it.
+    EXPECT_EQ(controller.GetFrame("NOSUCHCAMERA"), nullptr);
+    EXPECT_EQ(controller.GetFrame("NOSUCHCAMERA_PLAYBACK"), nullptr);
+    EXPECT_FALSE(controller.IsPlaying("NOSUCHCAMERA"));
+    ASSERT_NE(controller.GetFrame(uid + "_PLAYBACK"), nullptr);
 
     ASSERT_TRUE(controller.StartRecvFrame(uid));
     ASSERT_TRUE(controller.DelSession(uid));

@@ -363,6 +363,33 @@ TEST(P2PClientChannel, IOControlIsKeptWhenMediaOverflows) {
     EXPECT_EQ(channel.stats().AudioDroppedQueueFull, 2u);
 }
 
+// The send window moves only by what the device confirms, never past what was sent, and a
+// channel that ends wakes a sender waiting for room with the reason and the final counts.
+TEST(P2PClientChannel, ConfirmationsOpenTheSendWindowUpToWhatWasSent) {
+    ClientChannel channel({}, 0, ClientChannel::Role::Client, ChannelLimits{});
+    channel.opened();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(channel.noteSent(true, 10), 0);
+    EXPECT_EQ(channel.waitIOCtrlRoom(3, 0), P2P_AV_ER_TIMEOUT) << "three sent, none confirmed";
+    EXPECT_EQ(channel.waitIOCtrlRoom(4, 0), 0);
+    channel.ioctrlTaken(1);
+    EXPECT_EQ(channel.waitIOCtrlRoom(3, 0), 0);
+    channel.ioctrlTaken(0); // an older count changes nothing
+    channel.ioctrlTaken(1000); // more than was sent: clamped, so nothing sent later counts as taken
+    unsigned sent = 0;
+    unsigned taken = 0;
+    EXPECT_EQ(channel.ioctrlProgress(&sent, &taken), 0);
+    EXPECT_EQ(sent, 3u);
+    EXPECT_EQ(taken, 3u);
+    ASSERT_EQ(channel.noteSent(true, 10), 0);
+    EXPECT_EQ(channel.waitIOCtrlRoom(1, 0), P2P_AV_ER_TIMEOUT);
+    channel.closed(P2P_AV_ER_PEER_CLOSED);
+    EXPECT_EQ(channel.waitIOCtrlRoom(1, 1000), P2P_AV_ER_PEER_CLOSED);
+    EXPECT_EQ(channel.ioctrlProgress(&sent, &taken), P2P_AV_ER_PEER_CLOSED);
+    EXPECT_EQ(sent, 4u);
+    EXPECT_EQ(taken, 3u);
+}
+
 TEST(P2PClientChannel, PeerGoneStillHandsOutQueuedIOControlButLocalStopDoesNot) {
     for (const int reason : {P2P_AV_ER_PEER_CLOSED, P2P_AV_ER_INVALID_CHANNEL}) {
         ClientChannel channel({}, 0, ClientChannel::Role::Client, ChannelLimits{});

@@ -58,6 +58,7 @@ protected:
         s_h264 = recordFile(QStringLiteral("h264"), 78, 320, 240, 3.0, true);
         s_mjpeg = recordFile(QStringLiteral("mjpeg"), 79, 640, 480, 4.0, false);
         s_short = recordFile(QStringLiteral("short"), 79, 320, 240, 0.48, true);
+        s_hevc = recordFile(QStringLiteral("hevc"), 80, 320, 240, 2.0, false);
     }
     static void TearDownTestSuite() {
         delete s_tree;
@@ -67,17 +68,36 @@ protected:
         ASSERT_FALSE(s_h264.isEmpty());
         ASSERT_FALSE(s_mjpeg.isEmpty());
         ASSERT_FALSE(s_short.isEmpty());
+        ASSERT_FALSE(s_hevc.isEmpty());
     }
 
     static WorkingTree* s_tree;
     static QString s_h264;
     static QString s_mjpeg;
     static QString s_short;
+    static QString s_hevc;
 };
 WorkingTree* PlayFileTest::s_tree = nullptr;
 QString PlayFileTest::s_h264;
 QString PlayFileTest::s_mjpeg;
 QString PlayFileTest::s_short;
+QString PlayFileTest::s_hevc;
+
+TEST_F(PlayFileTest, AnH265RecordingPlaysEveryPicture) {
+    const FileFacts facts = readFile(s_hevc);
+    EXPECT_EQ(facts.videoCodec, "hevc");
+    PlayFileThread player;
+    PlayerProbe probe(player);
+    ASSERT_TRUE(player.SetPlaybackRate(5.0));
+    ASSERT_TRUE(player.StartPlayFile(s_hevc));
+    ASSERT_TRUE(probe.waitEnd(10s));
+    player.StopPlayFile();
+    std::lock_guard lock(probe.mutex);
+    EXPECT_EQ(static_cast<int64_t>(probe.pictures.size()), facts.videoPackets);
+    ASSERT_FALSE(probe.pictures.empty());
+    EXPECT_EQ(probe.pictures.front().width, 320);
+    EXPECT_EQ(probe.pictures.front().height, 240);
+}
 
 TEST_F(PlayFileTest, RejectsProgressAndRateOutsideTheirRanges) {
     PlayFileThread player;

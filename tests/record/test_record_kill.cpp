@@ -218,7 +218,10 @@ TEST(RecordRepair, AnUndoneTrailerIsWrittenBackAsTheMuxerWroteIt) {
         uint16_t codec;
         bool audio;
     };
-    const Case cases[] = {{"H.264 with sound", 78, true}, {"H.264 without sound", 78, false}, {"Motion JPEG", 79, false}};
+    const Case cases[] = {{"H.264 with sound", 78, true},
+                          {"H.264 without sound", 78, false},
+                          {"Motion JPEG", 79, false},
+                          {"H.265 with sound", 80, true}};
     const QString folder = tree.videoFolder(QStringLiteral("undone"));
     ASSERT_TRUE(QDir().mkpath(folder));
     for (const Case& c : cases) {

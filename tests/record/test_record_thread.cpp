@@ -127,7 +127,8 @@ TEST_P(RecordCodecTest, WritesTheCameraStreamUnchangedWithOrWithoutSound) {
 
 INSTANTIATE_TEST_SUITE_P(Codecs, RecordCodecTest,
                          ::testing::Values(CodecCase{78, "h264", true}, CodecCase{79, "mjpeg", true},
-                                           CodecCase{78, "h264", false}, CodecCase{79, "mjpeg", false}),
+                                           CodecCase{80, "hevc", true}, CodecCase{78, "h264", false},
+                                           CodecCase{79, "mjpeg", false}, CodecCase{80, "hevc", false}),
                          [](const auto& info) {
                              return std::string(info.param.name) +
                                     (info.param.audio ? "WithSound" : "VideoOnly");
@@ -193,8 +194,9 @@ TEST_F(RecordThreadTest, ANewSizeOrRateStartsANewFileAnotherQualityChangeDoesNot
 
 TEST_F(RecordThreadTest, SplitsAfterTheLimitAtAKeyFrameAndRestartsProgress) {
     RecordThread::SetSplitBytesForTest(60 * 1024);
-    // Motion JPEG has a key frame in every frame; H.264 one a second, so a split must wait for it.
-    for (const uint16_t codec : {uint16_t{79}, uint16_t{78}}) {
+    // Motion JPEG has a key frame in every frame; H.264 and H.265 one a second, so a split must
+    // wait for it.
+    for (const uint16_t codec : {uint16_t{79}, uint16_t{78}, uint16_t{80}}) {
         SCOPED_TRACE("codec " + std::to_string(codec));
         {
             std::lock_guard lock(signals_.mutex);

@@ -10,7 +10,9 @@
 #include "DayTimeline.h"
 #include "EventListModel.h"
 #include "FileBrowseDlg.h"
+#include "FrameThread.h"
 #include "Linkvane.h"
+#include "PlayFileThread.h"
 #include "PlaybackWidget.h"
 #include "RecordThread.h"
 #include "SessionThread.h"
@@ -28,6 +30,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QCryptographicHash>
 #include <QUrl>
 
@@ -208,6 +212,31 @@ TEST_F(FileBrowse, FreshCardIsListedOnceEachAndPlaysPausesChangesSpeedAndEnds) {
     EXPECT_FALSE(child<QPushButton>("play_video")->isChecked());
 }
 
+TEST_F(FileBrowse, APauseBeforeTheCardRecordingsFirstPictureHoldsItUntilResumed) {
+    Query(2);
+    ASSERT_GT(RowCount(), 0);
+    FrameThread* frames = session().GetFrame(uid + QStringLiteral("_PLAYBACK"));
+    ASSERT_NE(frames, nullptr);
+    int pictures = 0;
+    QObject context;
+    QObject::connect(frames, &FrameThread::RecvFrame, &context, [&] { ++pictures; });
+    const int playbackCommands = CountOf(IoPlaybackReq);
+    // Play and pause at once: the pause reaches the camera before the playback channel is open.
+    DoubleClickRow(0);
+    child<QPushButton>("play_video")->click();
+    ASSERT_TRUE(browser->IsPaused());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CountOf(IoPlaybackReq) >= playbackCommands + 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Received(IoVideoStart); }, 5000)) << "the channel never opened";
+    EXPECT_FALSE(QTest::qWaitFor([&] { return pictures > 2; }, 2000))
+        << pictures << " pictures came while the browser showed the recording paused";
+    EXPECT_FALSE(child<QPushButton>("play_video")->isChecked());
+
+    child<QPushButton>("play_video")->click();
+    EXPECT_FALSE(browser->IsPaused());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return PictureShown() && pictures > 2; }, 10000)) << "no pictures after resuming";
+    EXPECT_TRUE(child<QPushButton>("play_video")->isChecked());
+}
+
 TEST_F(FileBrowse, SilentCameraLetsTheQueryGoAfterTheTimeOutAndADropEndsThePlayback) {
     cameras.Camera(0).misbehaviour().silent = true;
     browser->SetQueryTimeout(1500);
@@ -328,6 +357,66 @@ TEST_F(FileBrowse, LocalRecordingIsListedUnderItsDayAndPlaysPausesSeeksAndOpensI
     child<QPushButton>("stop_video")->click();
     EXPECT_FALSE(browser->CurrentEvent().has_value());
     EXPECT_TRUE(browser->Playback()->IsStopped());
+}
+
+TEST_F(FileBrowse, PauseHoldsTheRecordingWhereItIsAndStopPutsTheBarBack) {
+    ASSERT_FALSE(RecordThroughTheLibrary(session(), uid, 6000).isEmpty());
+    ASSERT_TRUE(StopRecordingAndWait(session(), uid));
+    ASSERT_TRUE(session().StopRecvFrame(uid));
+    Query(1);
+    ASSERT_EQ(RowCount(), 1);
+    auto* slider = child<QSlider>("play_progress");
+    PlayFileThread* player = session().GetPlayFile();
+    QList<int> progress;
+    QObject context;
+    QObject::connect(player, &PlayFileThread::PlayProgress, &context, [&](int value) { progress.append(value); });
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        DoubleClickRow(0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return slider->value() >= 250; }, 10000)) << "it did not play";
+        child<QPushButton>("play_video")->click();
+        ASSERT_TRUE(browser->IsPaused());
+        EXPECT_FALSE(child<QPushButton>("play_video")->isChecked());
+        EXPECT_EQ(player->state(), PlayFileThread::Paused);
+        // At most the packet it was waiting for comes after the pause; then nothing moves.
+        QTest::qWait(0);
+        const int pausedAt = slider->value();
+        EXPECT_FALSE(QTest::qWaitFor([&] { return slider->value() > pausedAt + 40; }, 1500))
+            << "the recording played on from " << pausedAt << " to " << slider->value();
+        progress.clear();
+        child<QPushButton>("play_video")->click();
+        ASSERT_FALSE(browser->IsPaused());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !progress.isEmpty(); }, 5000));
+        EXPECT_LE(progress.first(), pausedAt + 40) << "resuming jumped ahead";
+
+        child<QPushButton>("stop_video")->click();
+        EXPECT_EQ(slider->value(), 0);
+        // Reports the player sent before it stopped must not move the bar again.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(slider->value(), 0);
+        EXPECT_TRUE(browser->Playback()->IsStopped());
+    }
+}
+
+TEST_F(FileBrowse, TheFirstQueryOfAllVideosListsTheLocalRecordingBesideTheCards) {
+    ASSERT_FALSE(RecordThroughTheLibrary(session(), uid, 1500).isEmpty());
+    ASSERT_TRUE(StopRecordingAndWait(session(), uid));
+    ASSERT_TRUE(session().StopRecvFrame(uid));
+    Query(0);
+    const QList<Event> listed = browser->Events(uid);
+    const auto locals = std::count_if(listed.begin(), listed.end(), [](const Event& e) { return e.local; });
+    EXPECT_EQ(locals, 1);
+    EXPECT_GT(listed.size(), 1);
+    int localRows = 0;
+    for (int row = 0; row < RowCount(); ++row) {
+        localRows += List()->model()->index(row, 0).data(EventListModel::LocalRole).toBool() ? 1 : 0;
+    }
+    EXPECT_EQ(localRows, 1);
+    // First, whichever answer came first: after the long card list it would be out of sight.
+    EXPECT_TRUE(listed.first().local);
+    EXPECT_TRUE(List()->model()->index(0, 0).data(EventListModel::LocalRole).toBool());
+    EXPECT_TRUE(List()->viewport()->rect().intersects(List()->visualRect(List()->model()->index(0, 0))));
 }
 
 // The files the process has open: the file player holds the one it plays.
@@ -605,6 +694,62 @@ TEST_F(FileBrowse, DayStripShowsTheCamerasAlarmsOfTheChosenDay) {
         << "the strip shows " << strip->Alarms().size() << " alarms";
 }
 
+// What the program does at its start for the language it speaks: its texts and its dates.
+class ChosenLanguage {
+public:
+    explicit ChosenLanguage(const QString& language) : m_before(QLocale()) {
+        if (language != QLatin1String("en")) {
+            m_texts = std::make_unique<guitest::LanguageScope>(language);
+        }
+        QLocale::setDefault(QLocale(language));
+    }
+    ~ChosenLanguage() { QLocale::setDefault(m_before); }
+    bool Loaded() const { return !m_texts || m_texts->Loaded(); }
+
+private:
+    QLocale m_before;
+    std::unique_ptr<guitest::LanguageScope> m_texts;
+};
+
+TEST_F(FileBrowse, DaysReadInTheChosenLanguageAndFitTheirBox) {
+    // A week whose days have long names in every language: the end of September.
+    const QDate start(2026, 9, 24);
+    const QDate end(2026, 9, 30);
+    const struct {
+        const char* language;
+        const char* month;
+    } languages[] = {{"en", "September"}, {"de", "September"}, {"fr", "septembre"}, {"ru", "сентября"}};
+    for (const auto& chosen : languages) {
+        SCOPED_TRACE(chosen.language);
+        delete browser.data();
+        ChosenLanguage language(QString::fromLatin1(chosen.language));
+        ASSERT_TRUE(language.Loaded());
+        browser = new FileBrowseDlg;
+        browser->InitWindow();
+        browser->AddDevice(CameraUid(uid), cameraName);
+        browser->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(browser));
+        Query(1, start, end);
+        auto* filter = browser->findChildren<QComboBox*>().last();
+        ASSERT_EQ(filter->count(), 8);
+        QStyleOptionComboBox option;
+        option.initFrom(filter);
+        option.editable = false;
+        option.frame = true;
+        const int room =
+            filter->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, filter).width();
+        for (int i = 1; i < filter->count(); ++i) {
+            const QString text = filter->itemText(i);
+            EXPECT_EQ(text, QLocale(QString::fromLatin1(chosen.language)).toString(start.addDays(i - 1), QLocale::LongFormat));
+            EXPECT_TRUE(text.contains(QString::fromUtf8(chosen.month))) << text.toStdString();
+            EXPECT_LE(filter->fontMetrics().horizontalAdvance(text), room) << text.toStdString() << " is cut";
+        }
+        EXPECT_EQ(List()->width(), filter->width()) << "the list below keeps the column's width";
+        filter->setCurrentIndex(filter->count() - 1);
+        guitest::SaveScreenshot(browser, QStringLiteral("file_browse_dlg_days_%1").arg(QLatin1String(chosen.language)));
+    }
+}
+
 // The alarm window and the day strip ask the same camera at the same time; answers name no
 // query, yet each gets its own: the strip's day does not replace the alarm window's events, and
 // the window's days do not reach the strip.
@@ -695,7 +840,7 @@ TEST_F(FileBrowse, ACameraThatGoesAwayEndsEveryAlarmQueryWaitingForIt) {
 
 TEST_F(FileBrowse, ScreenshotInGerman) {
     delete browser.data();
-    guitest::LanguageScope german(QStringLiteral("de"));
+    ChosenLanguage german(QStringLiteral("de"));
     browser = new FileBrowseDlg;
     browser->setAttribute(Qt::WA_DeleteOnClose);
     browser->InitWindow();

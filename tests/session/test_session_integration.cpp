@@ -9,6 +9,7 @@
 #include "SessionTestSupport.h"
 #include "SessionThread.h"
 #include "ThreadStarter.h"
+#include "records/Ptz.h"
 
 #include "Emulator.h"
 
@@ -73,7 +74,8 @@ private:
 class SessionCamsim : public ::testing::Test {
 public:
     // Starts the emulator with these cameras; their state lives in this test's directory.
-    void StartEmulator(std::vector<camsim::CameraOptions> cameras) {
+    // receiveRate: how many bytes a second the cameras read (0: as fast as they can).
+    void StartEmulator(std::vector<camsim::CameraOptions> cameras, std::uint64_t receiveRate = 0) {
         camsim::EmulatorOptions options;
         options.stateRoot = m_stateRoot.path().toStdString();
         options.loopSeconds = 0.5;
@@ -82,6 +84,7 @@ public:
         config.lanPort = 0;
         config.keepaliveIntervalMs = 200;
         config.keepaliveTimeoutMs = 1000;
+        config.deviceReceiveRate = receiveRate;
         options.config = config;
         options.cameras = std::move(cameras);
         std::string error;
@@ -237,6 +240,51 @@ TEST_F(SessionCamsim, StoppedSenderKeepsPostsAndSendsThemOldestFirstWhenStartedA
     ASSERT_TRUE(QTest::qWaitFor([&] { return arrived().size() >= posted.size(); }, 3000));
     EXPECT_EQ(arrived(), posted) << "the camera got them in another order than they were posted";
     EXPECT_EQ(sender->Pending(), 0u);
+}
+
+// Pan/tilt pulses posted far faster than a slow link carries them: the queue stops taking posts
+// at its bound, no more than the window waits unconfirmed in the transport, and every accepted
+// pulse reaches the camera in the end, none twice.
+TEST_F(SessionCamsim, CommandBurstOverASlowLinkStaysWithinTheSendersBounds) {
+    camsim::CameraOptions options = CameraWithPassword("pw");
+    options.panTilt = true;
+    StartEmulator({options}, 4096);
+    Start();
+    Connect(Camera());
+    const QString uid = Q(Camera().uid());
+    IOSendThread* sender = m_lv->GetIOSend(uid);
+    ASSERT_NE(sender, nullptr);
+    const auto before = Camera().counters().ioctrlReceived.load();
+    const auto takenBefore = sender->Delivered(IoPtzCommand).taken;
+
+    SMsgAVIoctrlPtzCmd pulse{};
+    pulse.control = PTZ_LEFT;
+    int accepted = 0;
+    int refused = 0;
+    std::size_t mostQueued = 0;
+    std::uint64_t mostUnconfirmed = 0;
+    const auto sample = [&] {
+        mostQueued = std::max(mostQueued, sender->Pending());
+        mostUnconfirmed = std::max(mostUnconfirmed, sender->Delivered(IoPtzCommand).unconfirmed);
+    };
+    for (int i = 0; i < 2000; ++i) {
+        if (m_lv->PostIOCtrl(uid, IoPtzCommand, reinterpret_cast<const char*>(&pulse), sizeof pulse))
+            ++accepted;
+        else
+            ++refused;
+        sample();
+    }
+    EXPECT_GT(refused, 0) << "the link carried the whole burst as fast as it was posted";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            sample();
+            return sender->Pending() == 0 && sender->Delivered(IoPtzCommand).unconfirmed == 0;
+        },
+        60000));
+    EXPECT_LE(mostQueued, IOSendThread::kMaxQueued);
+    EXPECT_LE(mostUnconfirmed, IOSendThread::kMaxUntaken);
+    EXPECT_EQ(sender->Delivered(IoPtzCommand).taken - takenBefore, static_cast<std::uint64_t>(accepted));
+    EXPECT_EQ(Camera().counters().ioctrlReceived.load() - before, static_cast<std::uint64_t>(accepted));
 }
 
 TEST_F(SessionCamsim, ReplyOfTheWrongLengthChangesNoCacheAndEmitsNothing) {

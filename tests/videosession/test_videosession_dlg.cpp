@@ -31,6 +31,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTabBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -438,6 +439,9 @@ TEST_F(VideoSession, QualityAndResetReachTheCamera) {
 }
 
 TEST_F(VideoSession, ALostCameraComesBackPlayingRecordingAndListening) {
+    if (QMediaDevices::defaultAudioOutput().isNull()) {
+        GTEST_SKIP() << "no sound output device (no sound server): listening cannot run";
+    }
     MakeWindow();
     VideoWidget* tile = OpenPlaying(0);
     ASSERT_NE(tile, nullptr);
@@ -597,6 +601,60 @@ TEST_F(VideoSession, EscapeAndCloseBothAskAndNoKeepsTheWindow) {
     EXPECT_TRUE(Session().IsConnected(Uid(0))) << "the session stays for the device list";
 }
 
+// A tab's close button, clicked where a person clicks it.
+void ClickCloseButtonOf(TabVideoWidget* tabs, int index) {
+    QWidget* button = tabs->tabBar()->tabButton(index, QTabBar::RightSide);
+    if (!button) {
+        button = tabs->tabBar()->tabButton(index, QTabBar::LeftSide);
+    }
+    ASSERT_NE(button, nullptr) << "tab " << index << " has no close button";
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+TEST_F(VideoSession, ClosingATabEndsOnlyItsOwnCameraInSingleAndFourView) {
+    MakeWindow();
+    // An earlier four-view leaves its grid on the split page: single view must not show it.
+    Button("four_dev")->click();
+    Button("single_dev")->click();
+    ASSERT_NE(OpenPlaying(0), nullptr);
+    ASSERT_NE(OpenPlaying(1), nullptr);
+    TabVideoWidget* tabs = window->Tabs();
+    ASSERT_EQ(tabs->count(), 3);
+    for (const bool four : {false, true}) {
+        SCOPED_TRACE(four ? "four-view" : "single view");
+        if (four) {
+            ASSERT_NE(OpenPlaying(0), nullptr);
+            Button("four_dev")->click();
+            ASSERT_EQ(tabs->count(), 3);
+        }
+        ClickCloseButtonOf(tabs, tabs->TabUids().indexOf(Uid(0)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tabs->TabUids(), QStringList({QString(), Uid(1)}));
+        EXPECT_FALSE(Session().IsPlaying(Uid(0)));
+        EXPECT_TRUE(Session().IsPlaying(Uid(1))) << "the other camera was closed too";
+        VideoWidget* other = tabs->FindVideo(Uid(1));
+        ASSERT_NE(other, nullptr);
+        EXPECT_TRUE(other->IsPlaying());
+        const auto painted = other->PaintedFrames();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return other->PaintedFrames() > painted + 2; }, 5000));
+        EXPECT_EQ(Button(four ? "four_dev" : "single_dev")->isChecked(), true);
+        if (!four) {
+            EXPECT_EQ(tabs->GetCurrentVideo(), other);
+            EXPECT_TRUE(Button("play")->isChecked());
+            EXPECT_EQ(tabs->currentIndex(), 1) << "single view shows the camera's own tab";
+            EXPECT_EQ(qobject_cast<MultiVideoWidget*>(tabs->currentWidget())->Tiles().size(), 1);
+            guitest::SaveScreenshot(window, QStringLiteral("video_session_dlg_tab_closed_en"));
+        }
+    }
+    // The last camera goes from the list: single view then shows one empty tile, not a grid.
+    Button("single_dev")->click();
+    window->CloseVideo(Uid(1));
+    EXPECT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->SplitPage()->Tiles().size(), 1);
+    EXPECT_TRUE(Button("single_dev")->isChecked());
+    EXPECT_FALSE(Session().IsPlaying(Uid(1)));
+}
+
 TEST_F(VideoSession, TheListOpensIntoOneWindowAndANewOneAfterItClosed) {
     liveview::OpenCameraInLiveView(CameraUid(Uid(0)));
     VideoSessionDlg* first = liveview::VideoSession();
@@ -620,7 +678,7 @@ TEST_F(VideoSession, TheListOpensIntoOneWindowAndANewOneAfterItClosed) {
 }
 
 TEST_F(VideoSession, PicturesOfTheWindowWithLiveCameras) {
-    for (const char* language : {"en", "de"}) {
+    for (const char* language : {"en", "de", "fr"}) {
         std::unique_ptr<guitest::LanguageScope> scope;
         if (QString(language) != "en") {
             scope = std::make_unique<guitest::LanguageScope>(language);
@@ -638,6 +696,13 @@ TEST_F(VideoSession, PicturesOfTheWindowWithLiveCameras) {
                 ASSERT_TRUE(QTest::qWaitFor([&] { return tile->PaintedFrames() > painted + 2; }, 5000));
             }
         }
+        for (const char* name : {"device_reset", "device_set"}) {
+            EXPECT_GE(Button(name)->width(), Button(name)->sizeHint().width()) << name << " cuts its text";
+        }
+        // The split page's tab keeps an empty text but shows what it is.
+        EXPECT_TRUE(window->Tabs()->tabText(0).isEmpty());
+        EXPECT_FALSE(window->Tabs()->tabIcon(0).pixmap(16, 16).isNull());
+        EXPECT_EQ(window->Tabs()->tabToolTip(0), TabVideoWidget::tr("Split view"));
         EXPECT_FALSE(guitest::SaveScreenshot(window, QString("video_session_dlg_%1").arg(language)).isEmpty());
         delete window.data();
     }

@@ -110,6 +110,24 @@ TEST_F(Pad, AMoveWhoseReleaseIsLostStillStopsOnce) {
     }
 }
 
+TEST(AdjustColors, TheSlidersOfAllRowsStartInOneColumnPastTheLongestName) {
+    AdjustColorComboBox box;
+    box.AddItem("Hue", 0, 100);
+    box.AddItem("A name much longer than the others", 0, 100);
+    box.AddItem("Contrast", 0, 100);
+    box.showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.view()->isVisible(); }, 5000));
+    const auto sliderStart = [&](int row) {
+        AdjustColorWidget* widget = box.Row(row);
+        return widget->findChild<QSlider*>("slider_color")->geometry().left();
+    };
+    EXPECT_EQ(sliderStart(0), sliderStart(1));
+    EXPECT_EQ(sliderStart(2), sliderStart(1));
+    const QFontMetrics metrics(box.Row(1)->font());
+    EXPECT_GE(sliderStart(1), metrics.horizontalAdvance("A name much longer than the others"));
+    box.hidePopup();
+}
+
 TEST(AdjustColors, ADragSendsOneValueOnRelease) {
     AdjustColorComboBox box;
     box.AddItem("Brightness", 0, 255);

@@ -54,7 +54,7 @@ const char* commandLineUsage() {
            "  --cameras N          number of cameras of this kind (default 1)\n"
            "  --password TEXT      login password (default: the stored one, or random at first start)\n"
            "  --name TEXT          display name (default: the stored one, or \"Camera <n>\")\n"
-           "  --codec h264|mjpeg   video codec (default h264)\n"
+           "  --codec h264|h265|mjpeg  video codec (default h264)\n"
            "  --audio alaw|adpcm|none  microphone codec (default alaw)\n"
            "  --ptz                pan/tilt head with preset points\n"
            "  --no-wifi            no Wi-Fi\n"
@@ -137,10 +137,12 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine* re
             }
             if (text == "h264") {
                 group.options.videoCodec = VideoCodec::H264;
+            } else if (text == "h265") {
+                group.options.videoCodec = VideoCodec::Hevc;
             } else if (text == "mjpeg") {
                 group.options.videoCodec = VideoCodec::Mjpeg;
             } else {
-                *error = "--codec: '" + text + "' is neither h264 nor mjpeg";
+                *error = "--codec: '" + text + "' is not h264, h265 or mjpeg";
                 return false;
             }
         } else if (option == "--audio") {

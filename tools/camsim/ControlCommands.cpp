@@ -11,7 +11,7 @@ namespace {
 const char* kHelp =
     "commands: <camera|all> event [type] | reboot | drop-session | go-away | come-back |\n"
     "  silent on|off | stall on|off | refuse-logins on|off | drop-frames N | truncate-frames N |\n"
-    "  wrong-length N | resolution INDEX | codec h264|mjpeg | status";
+    "  wrong-length N | resolution INDEX | codec h264|h265|mjpeg | status";
 
 bool toInt(const std::string& text, int* value) {
     const auto [end, code] = std::from_chars(text.data(), text.data() + text.size(), *value);
@@ -80,10 +80,12 @@ std::string apply(Camera& camera, const std::string& command, const std::string&
         }
         camera.changeStream(index, std::nullopt);
     } else if (command == "codec") {
-        if (argument != "h264" && argument != "mjpeg") {
-            return "codec takes h264 or mjpeg";
+        if (argument != "h264" && argument != "h265" && argument != "mjpeg") {
+            return "codec takes h264, h265 or mjpeg";
         }
-        camera.changeStream(std::nullopt, argument == "h264" ? VideoCodec::H264 : VideoCodec::Mjpeg);
+        camera.changeStream(std::nullopt, argument == "h264"   ? VideoCodec::H264
+                                          : argument == "h265" ? VideoCodec::Hevc
+                                                               : VideoCodec::Mjpeg);
     } else if (command != "status") {
         return "unknown command '" + command + "'";
     }

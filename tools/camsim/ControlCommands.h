@@ -6,7 +6,7 @@
 //
 // Commands: event [type], reboot, drop-session, go-away, come-back, silent on|off,
 // stall on|off, refuse-logins on|off, drop-frames N, truncate-frames N, wrong-length N,
-// resolution INDEX, codec h264|mjpeg, status. "help" lists them.
+// resolution INDEX, codec h264|h265|mjpeg, status. "help" lists them.
 
 #include "Emulator.h"
 

@@ -112,6 +112,18 @@ P2P_API void avClientCleanAudioBuf(int avIndex);
 // 0 = accepted (it will be sent in order after every earlier one); negative code otherwise.
 P2P_API int avSendIOCtrl(int avIndex, unsigned int ioType, const char* data, int dataSize);
 
+// The device confirms every IO-control message once its application has taken it. *sent counts
+// the messages avSendIOCtrl accepted on the channel, *taken those the device confirmed (both
+// from 0 at the login; either pointer may be null). Returns 0, or the "gone" code of a channel
+// that has ended - the counts are still filled then, as they stood at the end.
+P2P_API int P2P_IOCtrl_Get_Progress(int avIndex, unsigned int* sent, unsigned int* taken);
+
+// Waits at most timeoutMs until fewer than maxUntaken (1 or more) sent IO-control messages of
+// the channel wait for the device to take them. 0 when there is room, P2P_AV_ER_TIMEOUT, or a
+// "gone" code. A sender that waits here before each avSendIOCtrl keeps what sits between it and
+// the device bounded however slow the link is.
+P2P_API int P2P_IOCtrl_Wait_Room(int avIndex, unsigned int maxUntaken, unsigned int timeoutMs);
+
 // Takes the oldest IO-control message of the channel, waiting at most timeoutMs milliseconds.
 // Returns the payload length (0 or more) and sets *ioType; P2P_AV_ER_TIMEOUT when nothing arrived;
 // P2P_AV_ER_BUFFER_TOO_SMALL when the message is longer than bufferSize (the message is dropped);

@@ -21,6 +21,7 @@
 //   video_queue_bytes        SIGHTBOX_P2P_VIDEO_QUEUE_BYTES          4194304
 //   audio_queue_frames       SIGHTBOX_P2P_AUDIO_QUEUE_FRAMES         100
 //   send_backlog_bytes       SIGHTBOX_P2P_SEND_BACKLOG_BYTES         1048576
+//   device_receive_rate      SIGHTBOX_P2P_DEVICE_RECEIVE_RATE        0 (bytes a second; 0 = no limit)
 //
 // relay_hosts and lan_targets are comma-separated lists of "host" or "host:port" (a missing port
 // is relay_port / lan_port). The defaults keep every packet on loopback; searching a real LAN
@@ -62,6 +63,7 @@ struct P2PConfig {
     uint64_t videoQueueBytes = 4u << 20;  // per channel, client side
     unsigned audioQueueFrames = 100;      // per channel, client side
     uint64_t sendBacklogBytes = 1u << 20; // above this, media is dropped instead of queued
+    uint64_t deviceReceiveRate = 0;       // device endpoints read no faster (a slow link); 0 = no limit
 };
 
 // Reads "host[:port]" lists; entries without a port get defaultPort. Returns nullopt for a

@@ -265,6 +265,22 @@ int avSendIOCtrl(int avIndex, unsigned int ioType, const char* data, int dataSiz
     return session->sendMessage(wire::encodeIOCtrl(channel->number(), ioType, payload), false);
 }
 
+int P2P_IOCtrl_Get_Progress(int avIndex, unsigned int* sent, unsigned int* taken) {
+    const auto channel = channelOf(avIndex);
+    if (!channel)
+        return P2P_AV_ER_INVALID_CHANNEL;
+    return channel->ioctrlProgress(sent, taken);
+}
+
+int P2P_IOCtrl_Wait_Room(int avIndex, unsigned int maxUntaken, unsigned int timeoutMs) {
+    if (maxUntaken == 0)
+        return P2P_AV_ER_INVALID_ARG;
+    const auto channel = channelOf(avIndex);
+    if (!channel)
+        return P2P_AV_ER_INVALID_CHANNEL;
+    return channel->waitIOCtrlRoom(maxUntaken, timeoutMs);
+}
+
 int avRecvIOCtrl(int avIndex, unsigned int* ioType, char* buffer, int bufferSize, unsigned int timeoutMs) {
     if (buffer == nullptr || bufferSize < 0)
         return P2P_AV_ER_INVALID_ARG;

@@ -276,6 +276,33 @@ void ClientChannel::noteSendDropped() {
     stats_.SendDroppedQueueFull++;
 }
 
+void ClientChannel::ioctrlTaken(uint32_t count) {
+    {
+        std::lock_guard lock(lock_);
+        // A device never confirms more than was sent; a larger count is clamped, not trusted.
+        ioctrlTaken_ = std::max<uint64_t>(ioctrlTaken_, std::min<uint64_t>(count, stats_.IOCtrlSent));
+    }
+    changed_.notify_all();
+}
+
+int ClientChannel::ioctrlProgress(unsigned* sent, unsigned* taken) const {
+    std::lock_guard lock(lock_);
+    if (sent != nullptr)
+        *sent = static_cast<unsigned>(stats_.IOCtrlSent);
+    if (taken != nullptr)
+        *taken = static_cast<unsigned>(ioctrlTaken_);
+    return goneLocked();
+}
+
+int ClientChannel::waitIOCtrlRoom(unsigned maxUntaken, unsigned timeoutMs) {
+    std::unique_lock lock(lock_);
+    const auto room = [&] { return stats_.IOCtrlSent - ioctrlTaken_ < maxUntaken; };
+    if (!changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                           [&] { return state_ == State::Closed || room(); }))
+        return P2P_AV_ER_TIMEOUT;
+    return goneLocked();
+}
+
 uint32_t ClientChannel::nextAudioFrameNo() {
     std::lock_guard lock(lock_);
     return ++audioSendFrameNo_;

@@ -65,6 +65,12 @@ public:
     // Checks that the channel can send now; returns 0 or a gone code. Counts a sent frame.
     int noteSent(bool isIOCtrl, size_t bytes);
     void noteSendDropped();
+    // The device's count of IO-control messages it has taken on this channel.
+    void ioctrlTaken(uint32_t count);
+    // IO-control messages sent and taken so far; 0 or the gone code (the counts stay readable).
+    int ioctrlProgress(unsigned* sent, unsigned* taken) const;
+    // Waits until fewer than maxUntaken sent messages wait for the device; 0, time-out or gone.
+    int waitIOCtrlRoom(unsigned maxUntaken, unsigned timeoutMs);
     uint32_t nextAudioFrameNo();
 
     P2PChannelStats stats() const;
@@ -106,6 +112,7 @@ private:
     std::deque<Frame> audio_;
     uint32_t lastVideoFrameNo_ = 0;
     uint32_t audioSendFrameNo_ = 0;
+    uint64_t ioctrlTaken_ = 0; // never above stats_.IOCtrlSent
     P2PChannelStats stats_{};
 };
 

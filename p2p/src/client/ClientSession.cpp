@@ -199,6 +199,14 @@ void ClientSession::onMessage(const wire::Header& header, Buffer&& body) {
         }
         return;
     }
+    case wire::Type::IOCtrlTaken: {
+        const auto count = wire::parseCount(body);
+        if (!count)
+            return protocolError("IO-control confirmation", number);
+        if (const auto target = channel(number))
+            target->ioctrlTaken(*count);
+        return;
+    }
     case wire::Type::Video:
     case wire::Type::Audio: {
         const auto media = wire::parseMedia(header.type, body);

@@ -115,6 +115,13 @@ bool applyKey(P2PConfig& config, std::string_view key, std::string_view value) {
         return setBytes(config.videoQueueBytes);
     if (key == "send_backlog_bytes")
         return setBytes(config.sendBacklogBytes);
+    if (key == "device_receive_rate") {
+        const auto number = parseNumber<uint64_t>(value);
+        if (!number || (*number != 0 && *number < 1024))
+            return false;
+        config.deviceReceiveRate = *number;
+        return true;
+    }
     return true;
 }
 
@@ -137,6 +144,7 @@ constexpr EnvironmentKey environmentKeys[] = {
     {"SIGHTBOX_P2P_VIDEO_QUEUE_BYTES", "video_queue_bytes"},
     {"SIGHTBOX_P2P_AUDIO_QUEUE_FRAMES", "audio_queue_frames"},
     {"SIGHTBOX_P2P_SEND_BACKLOG_BYTES", "send_backlog_bytes"},
+    {"SIGHTBOX_P2P_DEVICE_RECEIVE_RATE", "device_receive_rate"},
 };
 
 std::mutex overrideLock;

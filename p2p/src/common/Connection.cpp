@@ -16,9 +16,10 @@ constexpr size_t coalesceLimit = 64 * 1024;
 } // namespace
 
 Connection::Connection(std::shared_ptr<asio::io_context> io, std::shared_ptr<TlsStream> stream,
-                       KeepAlive keepAlive, std::string peer)
-    : io_(std::move(io)), stream_(std::move(stream)), timer_(stream_->get_executor()), keepAlive_(keepAlive),
-      peer_(std::move(peer)), readBuffer_(readBufferSize) {}
+                       KeepAlive keepAlive, std::string peer, ReceiveRate receiveRate)
+    : io_(std::move(io)), stream_(std::move(stream)), timer_(stream_->get_executor()),
+      readPause_(stream_->get_executor()), keepAlive_(keepAlive), receiveRate_(receiveRate), peer_(std::move(peer)),
+      readBuffer_(readBufferSize) {}
 
 Connection::~Connection() = default;
 
@@ -111,14 +112,18 @@ void Connection::readMore() {
     if (closed_)
         return;
     const auto tail = decoder_.bodyTail();
-    if (tail.size() >= directBodyThreshold) {
+    size_t readSize = readBuffer_.size();
+    if (receiveRate_.bytesPerSecond > 0)
+        // Small reads, so that the pace is even over a tenth of a second.
+        readSize = std::clamp<size_t>(receiveRate_.bytesPerSecond / 10, 512, readBuffer_.size());
+    if (tail.size() >= directBodyThreshold && receiveRate_.bytesPerSecond == 0) {
         stream_->asyncRead(tail, [self = shared_from_this()](const asio::error_code& error, size_t n) {
             self->onBodyRead(error, n);
         });
         return;
     }
     stream_->asyncReadSome(
-        std::span<uint8_t>(readBuffer_.data(), readBuffer_.size()),
+        std::span<uint8_t>(readBuffer_.data(), readSize),
         [self = shared_from_this()](const asio::error_code& error, size_t n) { self->onRead(error, n); });
 }
 
@@ -133,7 +138,19 @@ void Connection::onBodyRead(const asio::error_code& error, size_t n) {
     lastReceived_ = std::chrono::steady_clock::now();
     if (decoder_.bodyWritten(n) == wire::StreamDecoder::Status::Message && !deliver())
         return;
-    readMore();
+    readMoreAfter(n);
+}
+
+void Connection::readMoreAfter(size_t n) {
+    if (receiveRate_.bytesPerSecond == 0) {
+        readMore();
+        return;
+    }
+    readPause_.expires_after(std::chrono::microseconds(n * 1000000 / receiveRate_.bytesPerSecond));
+    readPause_.async_wait([self = shared_from_this()](const asio::error_code& error) {
+        if (!error)
+            self->readMore();
+    });
 }
 
 void Connection::onRead(const asio::error_code& error, size_t n) {
@@ -159,7 +176,7 @@ void Connection::onRead(const asio::error_code& error, size_t n) {
         if (status == wire::StreamDecoder::Status::Message && !deliver())
             return;
     }
-    readMore();
+    readMoreAfter(n);
 }
 
 bool Connection::deliver() {
@@ -226,6 +243,7 @@ void Connection::closeOnStrand(int reason) {
     if (closed_.exchange(true))
         return;
     timer_.cancel();
+    readPause_.cancel();
     stream_->close();
     {
         std::lock_guard lock(sendLock_);

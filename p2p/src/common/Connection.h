@@ -35,10 +35,16 @@ struct KeepAlive {
     unsigned timeoutMs = 4000;
 };
 
+// Reading no faster than this many bytes a second (0: as fast as the peer sends) lets a device
+// endpoint stand in for a camera on a slow link: the peer's writes back up as they would there.
+struct ReceiveRate {
+    uint64_t bytesPerSecond = 0;
+};
+
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(std::shared_ptr<asio::io_context> io, std::shared_ptr<TlsStream> stream, KeepAlive keepAlive,
-               std::string peer);
+               std::string peer, ReceiveRate receiveRate = {});
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -63,6 +69,8 @@ public:
 
 private:
     void readMore();
+    // Reads on after n bytes at once, or after the time those bytes take at the receive rate.
+    void readMoreAfter(size_t n);
     void onRead(const asio::error_code& error, size_t n);
     void onBodyRead(const asio::error_code& error, size_t n);
     bool deliver();
@@ -74,7 +82,9 @@ private:
     std::shared_ptr<asio::io_context> io_; // outlives the stream and the timer
     std::shared_ptr<TlsStream> stream_;
     asio::steady_timer timer_;
+    asio::steady_timer readPause_;
     KeepAlive keepAlive_;
+    ReceiveRate receiveRate_;
     std::string peer_;
     std::shared_ptr<ConnectionHandler> handler_; // strand only; dropped at close to end the cycle
 

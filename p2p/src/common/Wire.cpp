@@ -38,6 +38,7 @@ size_t minBodyLength(Type type) {
         return 1;
     case Type::OpenResult:
     case Type::Close:
+    case Type::IOCtrlTaken:
         return 4;
     case Type::IOCtrl:
         return 4;
@@ -59,6 +60,7 @@ size_t maxBodyLength(uint8_t type) {
         return 1 + P2P_MAX_ACCOUNT_LENGTH + proofSize;
     case Type::OpenResult:
     case Type::Close:
+    case Type::IOCtrlTaken:
         return 4;
     case Type::ServeOffer:
     case Type::Ping:
@@ -76,7 +78,7 @@ size_t maxBodyLength(uint8_t type) {
 HeaderCheck decodeHeader(std::span<const uint8_t, headerSize> bytes, Header& header) {
     const uint8_t type = bytes[4];
     const bool known = type == 1 || type == 2 || type == 3 || type == 4 || type == 16 || type == 17 ||
-                       type == 18 || type == 32;
+                       type == 18 || type == 19 || type == 32;
     if (!known)
         return HeaderCheck::UnknownType;
     if (bytes[5] >= P2P_MAX_CHANNELS_PER_SESSION)
@@ -142,6 +144,12 @@ std::optional<int32_t> parseResult(std::span<const uint8_t> body) {
     return value;
 }
 
+std::optional<uint32_t> parseCount(std::span<const uint8_t> body) {
+    if (body.size() != 4)
+        return std::nullopt;
+    return readU32(body.data());
+}
+
 std::optional<IOCtrlView> parseIOCtrl(std::span<const uint8_t> body) {
     if (body.size() < 4 || body.size() > 4 + P2P_MAX_IOCTRL_SIZE)
         return std::nullopt;
@@ -173,6 +181,12 @@ Buffer encodeOpen(uint8_t channel, std::string_view account, const std::array<ui
 Buffer encodeResult(Type type, uint8_t channel, int32_t result) {
     auto message = startMessage(type, channel, 4);
     putU32(message.data() + headerSize, static_cast<uint32_t>(result));
+    return message;
+}
+
+Buffer encodeCount(Type type, uint8_t channel, uint32_t count) {
+    auto message = startMessage(type, channel, 4);
+    putU32(message.data() + headerSize, count);
     return message;
 }
 

@@ -13,6 +13,9 @@
 //   IOCtrl      u32 type | payload (<= P2P_MAX_IOCTRL_SIZE)
 //   Video       FrameInfo[16] | u32 frame number | data (1..P2P_MAX_VIDEO_FRAME)
 //   Audio       FrameInfo[16] | u32 frame number | data (1..P2P_MAX_AUDIO_FRAME)
+//   IOCtrlTaken u32 IO-control messages of this channel the device has handed to its
+//               application since the channel opened (device -> client; the client's send
+//               window advances by it)
 //   Ping        empty: keep-alive when nothing else was sent for a while
 // A header with an unknown type, a channel above 31, a non-zero reserved field or a length above
 // the type's limit ends the session: a peer that sends it is broken or hostile.
@@ -38,6 +41,7 @@ enum class Type : uint8_t {
     IOCtrl = 16,
     Video = 17,
     Audio = 18,
+    IOCtrlTaken = 19,
     Ping = 32,
 };
 
@@ -79,6 +83,7 @@ struct MediaView {
 std::optional<OpenBody> parseOpen(std::span<const uint8_t> body);
 std::optional<int32_t> parseResult(std::span<const uint8_t> body); // OpenResult and Close
 std::optional<IOCtrlView> parseIOCtrl(std::span<const uint8_t> body);
+std::optional<uint32_t> parseCount(std::span<const uint8_t> body); // IOCtrlTaken
 std::optional<MediaView> parseMedia(Type type, std::span<const uint8_t> body);
 
 // ---- Encoding: each returns one complete message, header included ----
@@ -86,6 +91,7 @@ std::optional<MediaView> parseMedia(Type type, std::span<const uint8_t> body);
 Buffer encodeOpen(uint8_t channel, std::string_view account, const std::array<uint8_t, proofSize>* proof);
 Buffer encodeResult(Type type, uint8_t channel, int32_t result);
 Buffer encodeEmpty(Type type, uint8_t channel);
+Buffer encodeCount(Type type, uint8_t channel, uint32_t count);
 Buffer encodeIOCtrl(uint8_t channel, uint32_t ioType, std::span<const uint8_t> payload);
 Buffer encodeMedia(Type type, uint8_t channel, std::span<const uint8_t, P2P_FRAME_INFO_SIZE> info,
                    uint32_t frameNo, std::span<const uint8_t> data);

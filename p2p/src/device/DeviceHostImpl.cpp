@@ -123,7 +123,8 @@ void DeviceEndpointImpl::serveSocket(Tcp::socket socket, int path, std::string c
                     return;
                 const KeepAlive keepAlive{self->core_->config.keepaliveIntervalMs,
                                           self->core_->config.keepaliveTimeoutMs};
-                auto connection = std::make_shared<Connection>(self->io_, stream, keepAlive, peer);
+                auto connection = std::make_shared<Connection>(self->io_, stream, keepAlive, peer,
+                                                               ReceiveRate{self->core_->config.deviceReceiveRate});
                 auto session = std::make_shared<DeviceSessionImpl>(self->nextSessionId_++, path, self->core_,
                                                                    connection, binding, client);
                 {

@@ -100,6 +100,11 @@ void DeviceChannelImpl::countReceived(size_t bytes, bool audio) {
         stats_.IOCtrlReceived++;
 }
 
+uint32_t DeviceChannelImpl::noteTaken() {
+    std::lock_guard lock(lock_);
+    return ++ioctrlTaken_;
+}
+
 P2PChannelStats DeviceChannelImpl::stats() const {
     std::lock_guard lock(lock_);
     return stats_;
@@ -371,6 +376,8 @@ void DeviceSessionImpl::onMessage(const wire::Header& header, Buffer&& body) {
             target->countReceived(body.size(), false);
             if (handlers.onIOCtrl)
                 handlers.onIOCtrl(target, message->type, message->payload);
+            // Told after the handler has run: the client counts the message as taken by the camera.
+            connection_->send(wire::encodeCount(wire::Type::IOCtrlTaken, number, target->noteTaken()));
         }
         return;
     }
@@ -387,6 +394,8 @@ void DeviceSessionImpl::onMessage(const wire::Header& header, Buffer&& body) {
     }
     case wire::Type::Video:
         return protocolError("video frame", number);
+    case wire::Type::IOCtrlTaken:
+        return protocolError("IO-control confirmation", number);
     }
 }
 

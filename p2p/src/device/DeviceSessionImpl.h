@@ -51,6 +51,8 @@ public:
     // The session ended or the client closed the channel; false when it was already closed.
     bool ended();
     void countReceived(size_t bytes, bool audio);
+    // One more IO-control message handed to the application; the count since the channel opened.
+    uint32_t noteTaken();
 
 private:
     int goneCode() const;
@@ -65,6 +67,7 @@ private:
     mutable std::mutex lock_; // frame numbering and sending stay in order; guards the counters
     uint32_t videoFrameNo_ = 0;
     uint32_t audioFrameNo_ = 0;
+    uint32_t ioctrlTaken_ = 0;
     VideoSendGate videoGate_;
     P2PChannelStats stats_{};
 };

@@ -738,6 +738,7 @@ void Camera::handlePlaybackChannel(const std::shared_ptr<p2p::DeviceChannel>& ch
     }
     std::shared_ptr<MediaStream> stream;
     bool start = type == IoVideoStart;
+    bool held = false;
     {
         std::lock_guard lock(m_mutex);
         const auto it = m_sessions.find(sessionIdOf(channel));
@@ -781,17 +782,22 @@ void Camera::handlePlaybackChannel(const std::shared_ptr<p2p::DeviceChannel>& ch
             });
         }
         stream = playback.stream;
-        if (start) {
-            playback.paused = false;
-        }
+        // A pause the client sent before it opened the channel still holds: only a new start of
+        // the recording resumes it.
+        held = start && playback.paused;
     }
     if (!stream) {
         return;
     }
     if (start) {
+        if (held) {
+            stream->pause();
+        }
         stream->startVideo();
         stream->startAudio();
-        stream->resume();
+        if (!held) {
+            stream->resume();
+        }
     } else {
         stream->pause();
     }

@@ -13,8 +13,9 @@ AVPixelFormat VideoEncoder::pixelFormat() const {
 }
 
 bool VideoEncoder::open(std::string* error) {
-    const AVCodec* codec = m_format.codec == VideoCodec::H264 ? avcodec_find_encoder_by_name("libx264")
-                                                              : avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+    const AVCodec* codec = m_format.codec == VideoCodec::H264   ? avcodec_find_encoder_by_name("libx264")
+                           : m_format.codec == VideoCodec::Hevc ? avcodec_find_encoder_by_name("libx265")
+                                                                : avcodec_find_encoder(AV_CODEC_ID_MJPEG);
     if (codec == nullptr) {
         *error = std::string("no ") + codecName(m_format.codec) + " encoder in this FFmpeg build";
         return false;
@@ -42,6 +43,14 @@ bool VideoEncoder::open(std::string* error) {
         av_opt_set(context->priv_data, "x264-params", "scenecut=0:keyint_min=1", 0);
         context->rc_max_rate = context->bit_rate;
         context->rc_buffer_size = static_cast<int>(context->bit_rate);
+    } else if (m_format.codec == VideoCodec::Hevc) {
+        av_opt_set(context->priv_data, "preset", "ultrafast", 0);
+        av_opt_set(context->priv_data, "tune", "zerolatency", 0);
+        // As for H.264: key frames on the interval only; every key frame repeats the parameter
+        // sets, so that a client that starts watching in the middle can decode from it.
+        const std::string params = "scenecut=0:min-keyint=1:keyint=" + std::to_string(m_format.keyFrameInterval) +
+                                   ":repeat-headers=1:bframes=0:log-level=error";
+        av_opt_set(context->priv_data, "x265-params", params.c_str(), 0);
     } else {
         // A fixed quantiser keeps every JPEG well below the 512 KiB a client accepts per frame.
         context->flags |= AV_CODEC_FLAG_QSCALE;

@@ -31,7 +31,15 @@ VideoFormat videoFormatFor(VideoCodec codec, int resolutionIndex, int fps, int b
 }
 
 const char* codecName(VideoCodec codec) {
-    return codec == VideoCodec::H264 ? "H.264" : "MJPEG";
+    switch (codec) {
+    case VideoCodec::H264:
+        return "H.264";
+    case VideoCodec::Hevc:
+        return "H.265";
+    case VideoCodec::Mjpeg:
+        break;
+    }
+    return "MJPEG";
 }
 
 std::string VideoFormat::describe() const {

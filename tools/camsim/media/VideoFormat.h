@@ -8,7 +8,7 @@
 
 namespace camsim {
 
-enum class VideoCodec : std::uint16_t { H264 = 78, Mjpeg = 79 };
+enum class VideoCodec : std::uint16_t { H264 = 78, Mjpeg = 79, Hevc = 80 };
 
 struct PictureSize {
     int width;
