@@ -174,8 +174,9 @@ TEST_F(DeviceListFixture, RowsReadConnectingUntilTheSessionReportsAndUnreachable
         for (const ListedCamera& camera : listed) {
             SCOPED_TRACE(camera.name.toStdString() + ": " + texts(camera));
             EXPECT_EQ(seen[camera.uid].front().toStdString(), connecting.toStdString());
-            if (camera.uid != reachable.uid)
+            if (camera.uid != reachable.uid) {
                 EXPECT_FALSE(seen[camera.uid].contains(online));
+            }
         }
     };
     EXPECT_TRUE(QTest::qWaitFor(reported, 30000));
