@@ -204,8 +204,12 @@ TEST_F(FrameThreadLoopback, WhileNobodyLooksFramesComeInBatchesAndShowingOrStopp
     // Pauses far longer than any wait below: only the wake-up can end them in time.
     thread.SetUnseenBatchInterval(60s);
     const auto pauseBegins = [&] {
-        thread.SetViewerWanted(false);
+        // While shown, no pause begins and one under way ends: the count stays still and the next
+        // pause is a long one. Counted once nobody looks, a pause that began in between was taken
+        // for the one awaited, and the wait for the next went on for the whole long pause.
+        thread.SetViewerWanted(true);
         const std::uint64_t waits = thread.Stats().unseenWaits;
+        thread.SetViewerWanted(false);
         // Counted under the lock the wake-up takes, so the loop is inside the pause once seen.
         return waitUntil([&] { return thread.Stats().unseenWaits > waits; });
     };
