@@ -7,6 +7,10 @@
 //    picture and drawing it once into a tile-sized image with the same smooth scaling;
 //  - the grid hidden behind another tab against decoding alone;
 //  - camera capture to paint, p99.
+// A run without arguments does this for 720p H.264 and then, each in a process of its own, for
+// nine 1080p25 cameras in H.264 and in H.265 (the smoke run only for the first). One configuration
+// alone: --codec h264|h265 --height 720|1080 [--cameras N] (N up to 9; fewer find how many 1080p
+// cameras this machine holds).
 
 #include "BareDecode.h"
 #include "BenchReport.h"
@@ -31,6 +35,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -41,10 +46,84 @@
 
 namespace {
 
-constexpr int kCameras = 9;
+constexpr int kGridTiles = 9;
 
-camsim::VideoFormat format720() {
-    return camsim::videoFormatFor(camsim::VideoCodec::H264, 6, 25, 0);
+// What one run shows: the cameras' format, how many, and the goals and name its figures take.
+struct Configuration {
+    camsim::VideoFormat format;
+    int cameras = kGridTiles;
+    std::string prefix = "liveview";
+    std::string p99Goal = "value<50";
+    std::string floorGoal = "<=1.2";
+};
+
+Configuration g_run;
+
+camsim::VideoFormat formatFor(camsim::VideoCodec codec, int height) {
+    camsim::VideoFormat format = camsim::videoFormatFor(codec, 6, 25, 0);
+    if (height == 1080) {
+        // Beyond the resolution table: the cameras send it and the decoder takes the stream's size.
+        format.width = 1920;
+        format.height = 1080;
+        format.bitrateKbps = 1024 * 1920 * 1080 / (1280 * 720);
+    }
+    return format;
+}
+
+// Reads --codec, --height and --cameras; false when none is given (run every configuration).
+bool parseConfiguration(int argc, char** argv, Configuration* run) {
+    camsim::VideoCodec codec = camsim::VideoCodec::H264;
+    int height = 720;
+    bool given = false;
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string option = argv[i];
+        const std::string value = argv[i + 1];
+        if (option == "--codec") {
+            codec = value == "h265" ? camsim::VideoCodec::Hevc : camsim::VideoCodec::H264;
+            given = true;
+        } else if (option == "--height") {
+            height = value == "1080" ? 1080 : 720;
+            given = true;
+        } else if (option == "--cameras") {
+            run->cameras = std::clamp(std::atoi(value.c_str()), 1, kGridTiles);
+            given = true;
+        }
+    }
+    run->format = formatFor(codec, height);
+    if (height == 1080 || codec != camsim::VideoCodec::H264) {
+        std::ostringstream prefix;
+        prefix << "liveview_" << height << "p_" << (codec == camsim::VideoCodec::Hevc ? "h265" : "h264");
+        if (run->cameras != kGridTiles) {
+            prefix << '_' << run->cameras << "cams";
+        }
+        run->prefix = prefix.str();
+        run->p99Goal = "value<80";
+        run->floorGoal = "<=1.1";
+    }
+    return given;
+}
+
+// Runs this program once per further configuration, one after the other; false when one failed
+// or missed a goal.
+bool runFurtherConfigurations(char* self, bool smoke) {
+    if (smoke) {
+        return true;
+    }
+    bool met = true;
+    for (const char* codec : {"h264", "h265"}) {
+        std::cout.flush();
+        const pid_t child = fork();
+        if (child == 0) {
+            std::vector<char*> args{self, const_cast<char*>("--codec"), const_cast<char*>(codec),
+                                    const_cast<char*>("--height"), const_cast<char*>("1080"), nullptr};
+            execv("/proc/self/exe", args.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        met = WIFEXITED(status) && WEXITSTATUS(status) == 0 && met;
+    }
+    return met;
 }
 
 double nowMs() {
@@ -55,15 +134,15 @@ double nowMs() {
 [[noreturn]] void runCameras(int report, int control) {
     std::vector<std::unique_ptr<mediatest::LoopbackCamera>> cameras;
     std::ostringstream line;
-    for (int i = 0; i < kCameras; ++i) {
+    for (int i = 0; i < g_run.cameras; ++i) {
         cameras.push_back(std::make_unique<mediatest::LoopbackCamera>(
-            mediatest::LoopbackCamera::Options{format720(), std::nullopt, 2.0}));
+            mediatest::LoopbackCamera::Options{g_run.format, std::nullopt, 2.0}));
         if (i == 0) {
             line << cameras[0]->probePort();
         }
         line << ' ' << cameras.back()->uid();
     }
-    mediatest::LoopbackCamera::loop(format720(), 2.0);
+    mediatest::LoopbackCamera::loop(g_run.format, 2.0);
     line << '\n';
     const std::string text = line.str();
     if (write(report, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
@@ -154,6 +233,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const bool oneConfiguration = parseConfiguration(argc, argv, &g_run);
+    const int cameraCount = g_run.cameras;
+    std::cout << "# " << g_run.prefix << ": " << cameraCount << " cameras " << g_run.format.width << "x"
+              << g_run.format.height << " " << camsim::codecName(g_run.format.codec) << " " << g_run.format.fps
+              << " fps\n";
+    std::cout.flush();
+
     int reportPipe[2];
     int controlPipe[2];
     if (pipe(reportPipe) != 0 || pipe(controlPipe) != 0) {
@@ -186,7 +272,7 @@ int main(int argc, char** argv) {
     std::istringstream line(text);
     unsigned probePort = 0;
     line >> probePort;
-    std::vector<std::string> uids(kCameras);
+    std::vector<std::string> uids(cameraCount);
     for (auto& uid : uids) {
         line >> uid;
     }
@@ -197,7 +283,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication application(argc, argv);
-    const camsim::VideoLoopPtr loop = mediatest::LoopbackCamera::loop(format720(), 2.0);
+    const camsim::VideoLoopPtr loop = mediatest::LoopbackCamera::loop(g_run.format, 2.0);
     std::vector<mediatest::ClientLink> links;
     for (const auto& uid : uids) {
         links.push_back(mediatest::connectClient(uid, uint16_t(probePort)));
@@ -217,7 +303,7 @@ int main(int argc, char** argv) {
     window.show();
     std::vector<std::unique_ptr<FrameThread>> workers;
     std::vector<std::unique_ptr<PaintLog>> logs;
-    for (int i = 0; i < kCameras; ++i) {
+    for (int i = 0; i < cameraCount; ++i) {
         VideoWidget* tile = grid->Tiles().at(i);
         tile->SetUID(QString::fromStdString(uids[size_t(i)]));
         tile->SetPlaying(true);
@@ -264,8 +350,8 @@ int main(int argc, char** argv) {
         log->recording = true;
     }
     std::vector<std::uint64_t> paintedBefore;
-    for (VideoWidget* tile : grid->Tiles()) {
-        paintedBefore.push_back(tile->PaintedFrames());
+    for (int i = 0; i < cameraCount; ++i) {
+        paintedBefore.push_back(grid->Tiles().at(i)->PaintedFrames());
     }
     FrameThreadStats statsBefore = total(workers);
     double cpuBefore = bench::processCpuSeconds();
@@ -276,15 +362,15 @@ int main(int argc, char** argv) {
     FrameThreadStats statsAfter = total(workers);
     const double shownDecoded = double(statsAfter.picturesDecoded - statsBefore.picturesDecoded);
     double minPaintedPerSecond = 1e9;
-    for (int i = 0; i < kCameras; ++i) {
+    for (int i = 0; i < cameraCount; ++i) {
         const double painted =
             double(grid->Tiles().at(i)->PaintedFrames() - paintedBefore[size_t(i)]) / shownSeconds;
         minPaintedPerSecond = std::min(minPaintedPerSecond, painted);
     }
     const std::uint64_t droppedBusy = statsAfter.picturesDroppedBusy - statsBefore.picturesDroppedBusy;
     std::cout << "accepted / painted per tile:";
-    for (VideoWidget* tile : grid->Tiles()) {
-        std::cout << ' ' << tile->AcceptedFrames() << '/' << tile->PaintedFrames();
+    for (int i = 0; i < cameraCount; ++i) {
+        std::cout << ' ' << grid->Tiles().at(i)->AcceptedFrames() << '/' << grid->Tiles().at(i)->PaintedFrames();
     }
     std::cout << "\n";
     for (auto& log : logs) {
@@ -293,7 +379,7 @@ int main(int argc, char** argv) {
 
     // ---- Grid hidden: the cameras' frame threads are told that nobody looks ----
     window.setCurrentIndex(1);
-    for (int i = 0; i < kCameras; ++i) {
+    for (int i = 0; i < cameraCount; ++i) {
         workers[size_t(i)]->SetViewerWanted(grid->Tiles().at(i)->WantsPictures());
     }
     runFor(std::chrono::milliseconds(options.smoke ? 300 : 1000));
@@ -321,10 +407,10 @@ int main(int argc, char** argv) {
 
     // ---- Anchors, on the same number of pictures, with the decoders already started as the
     // windows' were ----
-    const int framesPerCamera = std::max(1, int(shownDecoded) / kCameras);
+    const int framesPerCamera = std::max(1, int(shownDecoded) / cameraCount);
     const mediabench::BareDecodeResult decodeOnly =
-        mediabench::bareDecode(*loop, framesPerCamera, kCameras, false, mediabench::Timing::FromFirstPicture);
-    const mediabench::BareDecodeResult floor = floorDecodeConvertDraw(*loop, framesPerCamera, kCameras, tileSize);
+        mediabench::bareDecode(*loop, framesPerCamera, cameraCount, false, mediabench::Timing::FromFirstPicture);
+    const mediabench::BareDecodeResult floor = floorDecodeConvertDraw(*loop, framesPerCamera, cameraCount, tileSize);
     const double decodePerPicture = decodeOnly.cpuSeconds / std::max(1, decodeOnly.pictures) * 1000.0;
     const double floorPerPicture = floor.cpuSeconds / std::max(1, floor.pictures) * 1000.0;
     const double shownPerPicture = shownCpu / shownDecoded * 1000.0;
@@ -345,13 +431,17 @@ int main(int argc, char** argv) {
     std::cout << "per picture: decode alone " << decodePerPicture << " ms, floor (decode + convert + draw) "
               << floorPerPicture << " ms, shown " << shownPerPicture << " ms (" << shownPerPicture / decodePerPicture
               << " of decode alone), hidden " << hiddenPerPicture << " ms\n";
-    bool met = bench::reportValue("liveview_painted_fps_min_tile", minPaintedPerSecond, "fps", "value>=24");
-    met = bench::reportValue("liveview_gui_thread_cpu", guiCpu / shownSeconds * 100.0, "%", "value<=20") && met;
-    met = bench::report("liveview_process_cpu_vs_floor", shownPerPicture, floorPerPicture, "ms", "<=1.2") && met;
-    met = bench::report("liveview_hidden_cpu_vs_decode", hiddenPerPicture, decodePerPicture, "ms", "<=1.1") && met;
+    const std::string& name = g_run.prefix;
+    bool met = bench::reportValue(name + "_painted_fps_min_tile", minPaintedPerSecond, "fps", "value>=24");
+    met = bench::reportValue(name + "_gui_thread_cpu", guiCpu / shownSeconds * 100.0, "%", "value<=20") && met;
+    met = bench::report(name + "_process_cpu_vs_floor", shownPerPicture, floorPerPicture, "ms", g_run.floorGoal) && met;
+    met = bench::report(name + "_hidden_cpu_vs_decode", hiddenPerPicture, decodePerPicture, "ms", "<=1.1") && met;
     if (!latencies.empty()) {
-        met = bench::reportValue("liveview_capture_to_paint_p99", bench::percentile(latencies, 99), "ms", "value<50") &&
+        met = bench::reportValue(name + "_capture_to_paint_p99", bench::percentile(latencies, 99), "ms", g_run.p99Goal) &&
               met;
+    }
+    if (!oneConfiguration) {
+        met = runFurtherConfigurations(argv[0], options.smoke) && met;
     }
     return met || options.smoke ? 0 : 1;
 }

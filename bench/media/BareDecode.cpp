@@ -1,6 +1,7 @@
 #include "BareDecode.h"
 
 #include "BenchReport.h"
+#include "media/VideoCodec.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -32,8 +33,7 @@ double threadCpuSeconds() {
 
 BareDecodeResult bareDecode(const camsim::VideoLoop& loop, int frames, int streams, bool toRgb, Timing timing,
                             const RgbSink& sink) {
-    const AVCodecID codecId =
-        loop.format.codec == camsim::VideoCodec::H264 ? AV_CODEC_ID_H264 : AV_CODEC_ID_MJPEG;
+    const AVCodecID codecId = media::codecIdFor(static_cast<uint32_t>(loop.format.codec));
     const AVCodec* codec = avcodec_find_decoder(codecId);
     std::vector<AVCodecContext*> contexts;
     for (int i = 0; i < streams; ++i) {

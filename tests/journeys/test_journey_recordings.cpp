@@ -1,7 +1,8 @@
 // Recordings as a person finds them again: two made with the live view's record button, found
 // in the recordings browser the device list opens, one played and paused and the other chosen;
 // a recording on the camera's card played from the same window; and a recording cut off by a
-// killed process, repaired and played after the next start of the program.
+// killed process, repaired and played after the next start of the program; and an H.265 camera
+// watched, recorded and its recording played.
 
 #include "DeviceListDlg.h"
 #include "EventListModel.h"
@@ -11,6 +12,7 @@
 #include "Linkvane.h"
 #include "PlaybackWidget.h"
 #include "ProgramJourney.h"
+#include "RecordTestSupport.h"
 #include "RecordModeDlg.h"
 #include "SessionThread.h"
 #include "SystemSetDlg.h"
@@ -47,15 +49,19 @@ namespace {
 
 constexpr int kWaitMs = 15000;
 
-std::vector<camsim::CameraOptions> OneCamera(const char* name, int cardRecordings) {
+std::vector<camsim::CameraOptions> OneCamera(const char* name, int cardRecordings,
+                                             camsim::VideoCodec codec = camsim::VideoCodec::H264) {
     camsim::CameraOptions options;
     options.name = name;
     options.seedRecordings = cardRecordings;
+    options.videoCodec = codec;
     return {options};
 }
 
 class RecordingsJourney : public testing::Test {
 protected:
+    explicit RecordingsJourney(std::vector<camsim::CameraOptions> camera = OneCamera("Porch", 6)) :
+        cameras{std::move(camera)} {}
     void TearDown() override { journey.Finish(); }
 
     std::size_t Count(uint32_t type) {
@@ -102,7 +108,7 @@ protected:
         }, kWaitMs);
     }
 
-    guitest::EmulatedCameras cameras{OneCamera("Porch", 6)};
+    guitest::EmulatedCameras cameras;
     guitest::AccountServer server;
     guitest::ProgramJourney journey{cameras, &server};
 };
@@ -312,6 +318,62 @@ TEST_F(RecordingsJourney, ARecordingGoesToTheFolderChosenInTheSystemSettingsAndI
     ASSERT_TRUE(QTest::qWaitFor([&] { return Rows(browser) == 1; }, kWaitMs)) << Rows(browser) << " rows";
     ASSERT_EQ(browser->Events(uid).size(), 1);
     EXPECT_EQ(QFileInfo(browser->Events(uid).first().path).canonicalPath(), QFileInfo(folder).canonicalFilePath());
+}
+
+class H265RecordingsJourney : public RecordingsJourney {
+protected:
+    H265RecordingsJourney() : RecordingsJourney(OneCamera("Garage", 0, camsim::VideoCodec::Hevc)) {}
+};
+
+TEST_F(H265RecordingsJourney, AnH265CameraIsWatchedRecordedFoundAndPlayed) {
+    ASSERT_TRUE(journey.LogIn());
+    const QString uid = cameras.Uid(0);
+    ASSERT_TRUE(journey.WaitForStatus(uid, SessionThread::Status_Online));
+    VideoSessionDlg* live = journey.OpenInLiveView(uid);
+    ASSERT_NE(live, nullptr);
+    VideoWidget* tile = live->Tabs()->FindVideo(uid);
+    ASSERT_NE(tile, nullptr);
+    // Pictures keep coming, not only the first one.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->PaintedFrames() > 10; }, kWaitMs))
+        << "the H.265 tile painted " << tile->PaintedFrames() << " pictures";
+    guitest::SaveScreenshot(live, "journey_video_session_dlg_h265_en");
+
+    // ---- A short recording with the record button, on this computer.
+    guitest::WhenShown<RecordModeDlg> mode([](RecordModeDlg* dialog) {
+        guitest::WindowDriver choose(dialog);
+        if (!choose.ClickText(RecordModeDlg::tr("Local mode")) || !choose.ClickText(RecordModeDlg::tr("Submit"))) {
+            dialog->reject();
+        }
+    });
+    guitest::WindowDriver driver(live);
+    const QString folder = record::RecordingFolder(record::SaveDirectory(journey.User()), "Garage");
+    ASSERT_TRUE(driver.Click("recording"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QFileInfoList files = QDir(folder).entryInfoList({"*.avi"}, QDir::Files);
+        return files.size() == 1 && files.first().size() > 30000;
+    }, kWaitMs)) << "no H.265 recording grew in " << folder.toStdString();
+    ASSERT_TRUE(driver.Click("recording"));
+    ASSERT_FALSE(driver.Find<QPushButton>("recording")->isChecked());
+    const QStringList made = QDir(folder).entryList({"*.avi"}, QDir::Files);
+    ASSERT_EQ(made.size(), 1);
+    const QString path = QDir(folder).filePath(made.first());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return record::IsCompleteAvi(path); }, kWaitMs)) << "the recording was not finished";
+    const recordtest::FileFacts facts = recordtest::readFile(path);
+    EXPECT_EQ(facts.videoCodec, "hevc");
+    EXPECT_GT(facts.videoPackets, 0);
+
+    // ---- The browser lists it and its playback view shows the camera's pictures.
+    FileBrowseDlg* browser = OpenBrowser();
+    ASSERT_NE(browser, nullptr);
+    Query(browser, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows(browser) == 1; }, kWaitMs)) << Rows(browser) << " rows";
+    DoubleClickRow(browser, 0);
+    ASSERT_TRUE(browser->CurrentEvent().has_value());
+    EXPECT_EQ(QFileInfo(browser->CurrentEvent()->path).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+    ASSERT_TRUE(PicturesArrive(browser)) << "the H.265 recording shows no picture";
+    EXPECT_EQ(browser->Playback()->PictureSize(), QSize(facts.width, facts.height));
+    guitest::SaveScreenshot(browser, "journey_file_browse_dlg_h265_playing_en");
+    ASSERT_TRUE(guitest::WindowDriver(browser).Click("stop_video"));
 }
 
 } // namespace
