@@ -12,7 +12,7 @@
 #include "CameraUid.h"
 #include "CardListCollector.h"
 #include "Event.h"
-#include "PlaybackSpeed.h"
+#include "PlaybackState.h"
 #include "QueryRange.h"
 #include "WindowBase.h"
 
@@ -66,9 +66,9 @@ public:
 
     // For tests: the items of a camera as the last query and relists left them.
     QList<Event> Events(const QString& strUID) const { return m_events.value(strUID); }
-    std::optional<Event> CurrentEvent() const { return m_current; }
-    bool IsPaused() const { return m_paused; }
-    const PlaybackSpeed& Speed() const { return m_speed; }
+    std::optional<Event> CurrentEvent() const { return m_playing.Current(); }
+    bool IsPaused() const { return m_playing.IsPaused(); }
+    const PlaybackSpeed& Speed() const { return m_playing.Speed(); }
     PlaybackWidget* Playback() const;
     DayTimeline* Timeline() const { return m_timeline; }
     bool RepairRunning() const { return !m_repairs.isEmpty(); }
@@ -142,6 +142,8 @@ private:
     void Play(const Event& event);
     bool StartItem(const Event& event);
     void StopCurrent();
+    // The item ended or its camera went: the controls show that nothing plays.
+    void ShowEnded();
     void ApplySpeed(int tenths);
     void ShowPlayingName(const Event& event);
     int RowOf(const Event& event) const;
@@ -161,9 +163,7 @@ private:
     QPair<QString, QDate> m_alarmDay; // the camera and day whose alarms the strip shows or awaits
     QTimer m_queryTimer;
 
-    std::optional<Event> m_current; // playing or paused
-    bool m_paused = false;
-    PlaybackSpeed m_speed;
+    PlaybackState m_playing;
     bool m_sliderHeld = false;
     QMetaObject::Connection m_remoteFrames;
 
