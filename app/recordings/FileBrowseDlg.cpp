@@ -396,7 +396,7 @@ void FileBrowseDlg::OnClickedQuery() {
             listing->requestInterruption();
         }
     }
-    ++m_listGeneration;
+    m_listingQueue.StartGeneration();
     if (type == 0 || type == 1) {
         ListLocal(uid, false);
     }
@@ -453,38 +453,20 @@ void FileBrowseDlg::OnUpdateEventList(QString strUID, SMsgAVIoctrlListEventResp 
     }
 }
 
-// What one listing has done so far. A relist after a repair is held until it is whole, so the
-// rows change from marked to mended at once; a listing for a query fills the list piece by piece.
-struct FileBrowseDlg::Listing {
-    QString uid;
-    int generation = 0;
-    bool afterRepair = false;
-    bool started = false;     // its first piece arrived
-    bool interrupted = false; // it found a recording cut off
-    QList<record::RecordingFile> held;
-    QList<QList<record::RecordingFile>> arrived; // pieces not taken yet
-    bool ended = false;                          // the worker is done
-};
-
 void FileBrowseDlg::ListLocal(const QString& strUID, bool afterRepair) {
-    const QString folder = FolderOf(strUID);
-    auto listing = std::make_shared<Listing>();
-    listing->uid = strUID;
-    listing->generation = m_listGeneration;
-    listing->afterRepair = afterRepair;
-    auto* worker = new LocalListing(folder, m_range.start, m_range.end, LocalListing::kPieceSize);
+    const std::shared_ptr<LocalListingQueue::Listing> listing = m_listingQueue.Begin(strUID, afterRepair);
+    auto* worker = new LocalListing(FolderOf(strUID), m_range.start, m_range.end, LocalListing::kPieceSize);
     m_listings.removeAll(nullptr);
     m_listings.append(worker);
-    m_draining.append(listing);
     // A worker that reads faster than the window takes its pieces would otherwise have them all
     // handled in one go by the event loop.
     connect(worker, &LocalListing::Piece, this, [this, listing](QList<record::RecordingFile> files) {
-        listing->arrived.append(std::move(files));
+        listing->Deliver(std::move(files));
         m_drain.start();
     });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     connect(worker, &QThread::finished, this, [this, listing] {
-        listing->ended = true;
+        listing->End();
         m_drain.start();
     });
     worker->start();
@@ -494,36 +476,23 @@ void FileBrowseDlg::DrainListings() {
     constexpr qint64 kTurnMs = 8;
     QElapsedTimer spent;
     spent.start();
-    while (!m_draining.isEmpty() && spent.elapsed() < kTurnMs) {
-        const std::shared_ptr<Listing> listing = m_draining.front();
-        if (!listing->arrived.isEmpty()) {
-            OnLocalPiece(listing->uid, *listing, listing->arrived.takeFirst());
-        } else if (listing->ended) {
-            m_draining.removeFirst();
-            OnLocalListed(listing->uid, *listing);
-        } else {
+    m_listings.removeAll(nullptr);
+    while (spent.elapsed() < kTurnMs) {
+        const LocalListingQueue::Step step = m_listingQueue.Take();
+        if (step.kind == LocalListingQueue::Step::Kind::None) {
             break; // the first listing's next piece is still being read
         }
+        ApplyListingStep(step);
     }
     // Listings are taken in the order they began; a later one waits for the first to end.
-    if (!m_draining.isEmpty() && (!m_draining.front()->arrived.isEmpty() || m_draining.front()->ended)) {
+    if (m_listingQueue.HasWork()) {
         m_drain.start();
     }
 }
 
-void FileBrowseDlg::OnLocalPiece(const QString& strUID, Listing& listing, QList<record::RecordingFile> files) {
-    if (listing.generation != m_listGeneration) {
-        return; // a newer query replaced the items meanwhile
-    }
-    for (const record::RecordingFile& file : files) {
-        listing.interrupted = listing.interrupted || file.state == record::RecordingState::Interrupted;
-    }
-    if (listing.afterRepair) {
-        listing.held += std::move(files);
-        return;
-    }
-    if (!listing.started) {
-        listing.started = true;
+void FileBrowseDlg::ApplyListingStep(const LocalListingQueue::Step& step) {
+    const QString& strUID = step.uid;
+    if (step.replaceLocal) {
         QList<Event>& items = m_events[strUID];
         const qsizetype before = items.size();
         items.erase(std::remove_if(items.begin(), items.end(), [](const Event& e) { return e.local; }), items.end());
@@ -531,34 +500,20 @@ void FileBrowseDlg::OnLocalPiece(const QString& strUID, Listing& listing, QList<
             RebuildList();
         }
     }
-    AppendLocal(strUID, files);
-}
-
-void FileBrowseDlg::OnLocalListed(const QString& strUID, Listing& listing) {
-    m_listings.removeAll(nullptr);
-    if (listing.generation != m_listGeneration) {
+    AppendLocal(strUID, step.files);
+    if (step.kind != LocalListingQueue::Step::Kind::Listed) {
         return;
-    }
-    if (listing.afterRepair || !listing.started) {
-        QList<Event>& items = m_events[strUID];
-        const qsizetype before = items.size();
-        items.erase(std::remove_if(items.begin(), items.end(), [](const Event& e) { return e.local; }), items.end());
-        if (items.size() != before && strUID == SelectedUID()) {
-            RebuildList();
-        }
-        AppendLocal(strUID, std::exchange(listing.held, {}));
     }
     // The strip follows once the listing is whole: it reads every start of the day as a local time,
     // too slow to repeat for each piece of a long folder.
     if (strUID == SelectedUID()) {
         RefreshTimeline();
     }
-    // A file the repair could not mend stays marked; it is not tried again until the next query.
-    if (listing.interrupted && !listing.afterRepair) {
+    if (step.needsRepair) {
         StartRepair(CameraUid(strUID), FolderOf(strUID));
     }
     emit LocalListed(strUID);
-    if (listing.afterRepair) {
+    if (step.afterRepair) {
         emit Relisted(strUID);
     }
 }

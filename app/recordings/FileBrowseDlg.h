@@ -12,6 +12,7 @@
 #include "CameraUid.h"
 #include "CardListCollector.h"
 #include "Event.h"
+#include "LocalListingQueue.h"
 #include "PlaybackState.h"
 #include "QueryRange.h"
 #include "WindowBase.h"
@@ -119,9 +120,7 @@ private:
     void QueryCamera(const QString& strUID);
     // Reads the folder on a worker; the list follows when it is done.
     void ListLocal(const QString& strUID, bool afterRepair);
-    struct Listing;
-    void OnLocalPiece(const QString& strUID, Listing& listing, QList<record::RecordingFile> files);
-    void OnLocalListed(const QString& strUID, Listing& listing);
+    void ApplyListingStep(const LocalListingQueue::Step& step);
     // Takes the pieces that arrived, a few milliseconds' worth per turn of the event loop.
     void DrainListings();
     // Adds a camera's local recordings after its others; the list follows if it shows that camera.
@@ -169,9 +168,8 @@ private:
 
     QHash<QString, CameraUid> m_repairs; // folder -> camera, while a repair runs
     QHash<QString, std::stop_source> m_repairStops; // folder -> stop of the repair this window began
-    int m_listGeneration = 0;          // a listing older than the last query is dropped
     QList<QPointer<LocalListing>> m_listings; // running; asked to stop when the window goes
-    QList<std::shared_ptr<Listing>> m_draining; // with pieces or their end still to take
+    LocalListingQueue m_listingQueue; // pieces and ends still to take
     QTimer m_drain;
     bool m_firstRowCurrent = false;    // make row 0 current once it exists
 
