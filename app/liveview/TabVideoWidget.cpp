@@ -81,6 +81,7 @@ MultiVideoWidget* TabVideoWidget::NewGrid(int rows, int columns) {
         connect(tile, &VideoWidget::PtzCtrlCmd, this, &TabVideoWidget::PtzCtrlCmd);
         connect(tile, &VideoWidget::ViewChanged, this, &TabVideoWidget::ScheduleViewerUpdate);
         tile->SetHealthOverlay(m_healthShown);
+        tile->SetStateRegistry(m_registry);
     }
     return grid;
 }
@@ -257,6 +258,17 @@ void TabVideoWidget::SetCurrentVideo(VideoWidget* pVideo) {
     APP_ASSERTED();
 }
 
+void TabVideoWidget::SetStateRegistry(std::shared_ptr<liveview::CameraStateRegistry> registry) {
+    m_registry = std::move(registry);
+    for (int index = 0; index < count(); ++index) {
+        if (MultiVideoWidget* page = PageAt(index)) {
+            for (VideoWidget* tile : page->Tiles()) {
+                tile->SetStateRegistry(m_registry);
+            }
+        }
+    }
+}
+
 QString TabVideoWidget::GetDeviceName(const QString& strUID) const {
     const int index = liveview::TabOfUid(TabUids(), strUID);
     return index > 0 ? tabText(index) : QString();
@@ -397,6 +409,9 @@ void TabVideoWidget::CloseTab(int index) {
     }
     Unwire(tile, uid);
     tile->Reset();
+    if (m_registry) {
+        m_registry->ClearActivity(uid);
+    }
     removeTab(index);
     UpdateClosable();
     page->deleteLater();

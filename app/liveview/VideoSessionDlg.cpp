@@ -84,6 +84,7 @@ void VideoSessionDlg::InitWidgets() {
     setMouseTracking(true);
 
     m_tabs = new TabVideoWidget(this, m_session);
+    m_tabs->SetStateRegistry(m_cameraStates);
     auto* root = new QGridLayout(this);
     root->setContentsMargins(12, 0, 12, 10);
     root->addWidget(CreateTitleBar(), 0, 0, 1, 2);
@@ -299,8 +300,7 @@ void VideoSessionDlg::CloseVideo(const QString& strUID) {
     }
     m_tabs->CloseTabsOf(strUID);
     DisconnectCamera(strUID);
-    m_displayKnown.remove(strUID);
-    m_cardCapable.remove(strUID);
+    m_cameraStates->Forget(strUID);
     OnUpdateVideoCtrl(CurrentVideo());
 }
 
@@ -413,7 +413,7 @@ void VideoSessionDlg::OnSessionStatus(QString strUID, int status) {
 }
 
 void VideoSessionDlg::OnDisplayArrived(QString strUID) {
-    m_displayKnown.insert(strUID);
+    m_cameraStates->State(strUID).displayKnown = true;
 }
 
 // ---- Controls of the current tile ----
