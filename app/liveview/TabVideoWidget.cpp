@@ -22,7 +22,8 @@
 #include <QTimer>
 
 TabVideoWidget::TabVideoWidget(QWidget* parent, Linkvane* session)
-    : QTabWidget(parent), m_session(session ? session : (g_initManagement ? g_initManagement->GetLinkvane() : nullptr)) {
+    : QTabWidget(parent), m_session(session ? session : (g_initManagement ? g_initManagement->GetLinkvane() : nullptr)),
+      m_registry(std::make_shared<liveview::CameraStateRegistry>()) {
     if (!m_session) {
         g_appLog.Warn("The live view has no session library: tiles stay unwired.");
     }
@@ -259,6 +260,9 @@ void TabVideoWidget::SetCurrentVideo(VideoWidget* pVideo) {
 }
 
 void TabVideoWidget::SetStateRegistry(std::shared_ptr<liveview::CameraStateRegistry> registry) {
+    if (!registry) {
+        return;
+    }
     m_registry = std::move(registry);
     for (int index = 0; index < count(); ++index) {
         if (MultiVideoWidget* page = PageAt(index)) {
@@ -409,9 +413,7 @@ void TabVideoWidget::CloseTab(int index) {
     }
     Unwire(tile, uid);
     tile->Reset();
-    if (m_registry) {
-        m_registry->ClearActivity(uid);
-    }
+    m_registry->ClearActivity(uid);
     removeTab(index);
     UpdateClosable();
     page->deleteLater();
