@@ -126,6 +126,8 @@ private:
     static QString NoSoundOutputText();
     static QString NoSoundInputText();
     void StartLocalRecording(VideoWidget* pVideo, const QString& strUID);
+    // Back online: recording, listening and talking that ran before the loss start again.
+    void ResumeAfterReconnect(VideoWidget* pVideo, const QString& strUID);
     void FinishSnapshot(const CameraUid& uid, const QString& path, bool saved);
     void FinishPresetPicture(const CameraUid& uid, int index, const QString& path, bool saved);
     void SendPtzToMovingCamera(ENUM_PTZCMD type);
