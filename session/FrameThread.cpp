@@ -1,6 +1,7 @@
 #include "FrameThread.h"
 
 #include "SessionLog.h"
+#include "media/FrameResult.h"
 #include "media/MediaTransport.h"
 #include "media/RgbConverter.h"
 #include "media/RgbPictureRing.h"
@@ -24,8 +25,6 @@ constexpr int kFrameBufferSize = kMaxFrameSize + AV_INPUT_BUFFER_PADDING_SIZE;
 // Longest pause while the channel has no frame; a frame that arrives meanwhile ends it at once.
 constexpr unsigned int kNoDataWaitMs = 30;
 constexpr int kDelayAfterErrors = 5;
-
-enum Result { ResultStarted = 1, ResultDelay = 2, ResultGone = 4, ResultEnded = 5, ResultFailed = 6 };
 
 } // namespace
 
@@ -158,7 +157,7 @@ void FrameThread::run() {
     unsigned int lastFrameNo = 0;
     int consecutiveErrors = 0;
     m_needKeyFrame = false;
-    emit RecvFrameResult(ResultStarted);
+    emit RecvFrameResult(media::kFrameStarted);
 
     for (;;) {
         const int avIndex = m_avIndex;
@@ -178,7 +177,7 @@ void FrameThread::run() {
 
     // A fatal code ended the loop on its own: the thread no longer receives.
     m_avIndex = -1;
-    emit RecvFrameResult(ResultEnded);
+    emit RecvFrameResult(media::kFrameEnded);
     g_sessionLog.Info("Receive frame data thread to exit.");
     ReleaseDecoder();
 }
@@ -212,7 +211,7 @@ FrameThread::Receive FrameThread::ReceiveOne(int avIndex, int* consecutiveErrors
     }
     if (p2pStreamGoesOn(result)) {
         if (++*consecutiveErrors > kDelayAfterErrors) {
-            emit RecvFrameResult(ResultDelay);
+            emit RecvFrameResult(media::kFrameDelayed);
         }
         if (result == P2P_AV_ER_BUFFER_TOO_SMALL) {
             g_sessionLog.Warn("Frame of %d bytes exceeds the receive buffer of %d bytes, dropped.",
@@ -223,11 +222,11 @@ FrameThread::Receive FrameThread::ReceiveOne(int avIndex, int* consecutiveErrors
         return Receive::Again;
     }
     if (p2pIsGone(result)) {
-        emit RecvFrameResult(ResultGone);
+        emit RecvFrameResult(media::kFrameSourceGone);
         g_sessionLog.Info("Recviving frame data return %d, channel id:%d, thread stop.", result, avIndex);
         return Receive::Stop;
     }
-    emit RecvFrameResult(ResultFailed);
+    emit RecvFrameResult(media::kFrameFailed);
     g_sessionLog.Warn("Recviving frame data return %d, channel id:%d, thread stop.", result, avIndex);
     return Receive::Stop;
 }
@@ -317,7 +316,7 @@ void FrameThread::DeliverPicture(const AVFrame& picture) {
         ++m_counters.picturesNotConverted;
         if (m_firstPicture) {
             m_firstPicture = false;
-            emit RecvFrameResult(ResultStarted);
+            emit RecvFrameResult(media::kFrameStarted);
         }
         return;
     }
@@ -342,7 +341,7 @@ void FrameThread::DeliverPicture(const AVFrame& picture) {
     }
     if (m_firstPicture) {
         m_firstPicture = false;
-        emit RecvFrameResult(ResultStarted);
+        emit RecvFrameResult(media::kFrameStarted);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "PlayFileThread.h"
 
 #include "SessionLog.h"
+#include "media/FrameResult.h"
 #include "playfile/PcmOutput.h"
 #include "playfile/PlayClock.h"
 #include "playfile/RgbPictures.h"
@@ -251,7 +252,7 @@ void PlayFileThread::run() {
     playfile::PcmOutput audio;
     // Playing time begins now (or at the resume, when a pause came while the output opened).
     m_clock->Anchor(0, Clock::now());
-    emit RecvFrameResult(1);
+    emit RecvFrameResult(media::kFrameStarted);
     bool ended = false;
     while (m_state != Stopped) {
         if (m_state == Paused) {
@@ -311,6 +312,6 @@ void PlayFileThread::run() {
         m_state.compare_exchange_strong(expected, Stopped);
         expected = Paused;
         m_state.compare_exchange_strong(expected, Stopped);
-        emit RecvFrameResult(5);
+        emit RecvFrameResult(media::kFrameEnded);
     }
 }

@@ -289,16 +289,13 @@ void FileBrowseDlg::RemoveDevice(const CameraUid& uid) {
         return;
     }
     const QString& strUID = uid.text();
-    if (m_current && m_current->UID == strUID) {
-        if (m_current->local) {
+    if (m_playing.Current() && m_playing.Current()->UID == strUID) {
+        if (m_playing.PlaysLocal()) {
             StopCurrent();
         } else {
             // The camera cannot be told any more; only this window lets go of its pictures.
             DisconnectRemoteFrames();
-            m_current.reset();
-            m_paused = false;
-            m_playButton->setChecked(false);
-            m_playback->SetStopped(true);
+            ShowEnded();
         }
     }
     if (m_cardLists.IsPending(strUID)) {
@@ -399,7 +396,7 @@ void FileBrowseDlg::OnClickedQuery() {
             listing->requestInterruption();
         }
     }
-    ++m_listGeneration;
+    m_listingQueue.StartGeneration();
     if (type == 0 || type == 1) {
         ListLocal(uid, false);
     }
@@ -456,38 +453,20 @@ void FileBrowseDlg::OnUpdateEventList(QString strUID, SMsgAVIoctrlListEventResp 
     }
 }
 
-// What one listing has done so far. A relist after a repair is held until it is whole, so the
-// rows change from marked to mended at once; a listing for a query fills the list piece by piece.
-struct FileBrowseDlg::Listing {
-    QString uid;
-    int generation = 0;
-    bool afterRepair = false;
-    bool started = false;     // its first piece arrived
-    bool interrupted = false; // it found a recording cut off
-    QList<record::RecordingFile> held;
-    QList<QList<record::RecordingFile>> arrived; // pieces not taken yet
-    bool ended = false;                          // the worker is done
-};
-
 void FileBrowseDlg::ListLocal(const QString& strUID, bool afterRepair) {
-    const QString folder = FolderOf(strUID);
-    auto listing = std::make_shared<Listing>();
-    listing->uid = strUID;
-    listing->generation = m_listGeneration;
-    listing->afterRepair = afterRepair;
-    auto* worker = new LocalListing(folder, m_range.start, m_range.end, LocalListing::kPieceSize);
+    const std::shared_ptr<LocalListingQueue::Listing> listing = m_listingQueue.Begin(strUID, afterRepair);
+    auto* worker = new LocalListing(FolderOf(strUID), m_range.start, m_range.end, LocalListing::kPieceSize);
     m_listings.removeAll(nullptr);
     m_listings.append(worker);
-    m_draining.append(listing);
     // A worker that reads faster than the window takes its pieces would otherwise have them all
     // handled in one go by the event loop.
     connect(worker, &LocalListing::Piece, this, [this, listing](QList<record::RecordingFile> files) {
-        listing->arrived.append(std::move(files));
+        listing->Deliver(std::move(files));
         m_drain.start();
     });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     connect(worker, &QThread::finished, this, [this, listing] {
-        listing->ended = true;
+        listing->End();
         m_drain.start();
     });
     worker->start();
@@ -497,36 +476,23 @@ void FileBrowseDlg::DrainListings() {
     constexpr qint64 kTurnMs = 8;
     QElapsedTimer spent;
     spent.start();
-    while (!m_draining.isEmpty() && spent.elapsed() < kTurnMs) {
-        const std::shared_ptr<Listing> listing = m_draining.front();
-        if (!listing->arrived.isEmpty()) {
-            OnLocalPiece(listing->uid, *listing, listing->arrived.takeFirst());
-        } else if (listing->ended) {
-            m_draining.removeFirst();
-            OnLocalListed(listing->uid, *listing);
-        } else {
+    m_listings.removeAll(nullptr);
+    while (spent.elapsed() < kTurnMs) {
+        const LocalListingQueue::Step step = m_listingQueue.Take();
+        if (step.kind == LocalListingQueue::Step::Kind::None) {
             break; // the first listing's next piece is still being read
         }
+        ApplyListingStep(step);
     }
     // Listings are taken in the order they began; a later one waits for the first to end.
-    if (!m_draining.isEmpty() && (!m_draining.front()->arrived.isEmpty() || m_draining.front()->ended)) {
+    if (m_listingQueue.HasWork()) {
         m_drain.start();
     }
 }
 
-void FileBrowseDlg::OnLocalPiece(const QString& strUID, Listing& listing, QList<record::RecordingFile> files) {
-    if (listing.generation != m_listGeneration) {
-        return; // a newer query replaced the items meanwhile
-    }
-    for (const record::RecordingFile& file : files) {
-        listing.interrupted = listing.interrupted || file.state == record::RecordingState::Interrupted;
-    }
-    if (listing.afterRepair) {
-        listing.held += std::move(files);
-        return;
-    }
-    if (!listing.started) {
-        listing.started = true;
+void FileBrowseDlg::ApplyListingStep(const LocalListingQueue::Step& step) {
+    const QString& strUID = step.uid;
+    if (step.replaceLocal) {
         QList<Event>& items = m_events[strUID];
         const qsizetype before = items.size();
         items.erase(std::remove_if(items.begin(), items.end(), [](const Event& e) { return e.local; }), items.end());
@@ -534,34 +500,20 @@ void FileBrowseDlg::OnLocalPiece(const QString& strUID, Listing& listing, QList<
             RebuildList();
         }
     }
-    AppendLocal(strUID, files);
-}
-
-void FileBrowseDlg::OnLocalListed(const QString& strUID, Listing& listing) {
-    m_listings.removeAll(nullptr);
-    if (listing.generation != m_listGeneration) {
+    AppendLocal(strUID, step.files);
+    if (step.kind != LocalListingQueue::Step::Kind::Listed) {
         return;
-    }
-    if (listing.afterRepair || !listing.started) {
-        QList<Event>& items = m_events[strUID];
-        const qsizetype before = items.size();
-        items.erase(std::remove_if(items.begin(), items.end(), [](const Event& e) { return e.local; }), items.end());
-        if (items.size() != before && strUID == SelectedUID()) {
-            RebuildList();
-        }
-        AppendLocal(strUID, std::exchange(listing.held, {}));
     }
     // The strip follows once the listing is whole: it reads every start of the day as a local time,
     // too slow to repeat for each piece of a long folder.
     if (strUID == SelectedUID()) {
         RefreshTimeline();
     }
-    // A file the repair could not mend stays marked; it is not tried again until the next query.
-    if (listing.interrupted && !listing.afterRepair) {
+    if (step.needsRepair) {
         StartRepair(CameraUid(strUID), FolderOf(strUID));
     }
     emit LocalListed(strUID);
-    if (listing.afterRepair) {
+    if (step.afterRepair) {
         emit Relisted(strUID);
     }
 }
@@ -751,7 +703,7 @@ int FileBrowseDlg::RowOf(const Event& event) const {
 }
 
 void FileBrowseDlg::OnDoubleClickedRow(const QModelIndex& index) {
-    OnOperateCamera(m_eventModel->EventAt(index.row()), 1);
+    OnOperateCamera(m_eventModel->EventAt(index.row()), static_cast<int>(RowOperation::Play));
 }
 
 // ---- Playing ----
@@ -761,7 +713,7 @@ void FileBrowseDlg::OnOperateCamera(const Event* pEvent, int nType) {
         return;
     }
     const Event event = *pEvent; // the row may go while the player starts
-    if (nType == 1 && !(m_current && m_current->SameAs(event) && !m_paused)) {
+    if (m_playing.StartsOnRow(event, nType)) {
         Play(event);
     }
     const int row = RowOf(event);
@@ -775,29 +727,30 @@ void FileBrowseDlg::Play(const Event& event) {
         APP_ASSERTED();
         return;
     }
-    const bool same = m_current && m_current->SameAs(event);
-    if (same && !m_paused) {
+    switch (m_playing.StepFor(event)) {
+    case PlaybackState::PlayStep::Pause: {
         const bool paused = event.local ? m_session->PausePlayFile() : m_session->PausePlayback(event.UID, event.time);
         if (paused) {
-            m_paused = true;
-            m_playButton->setChecked(false);
-        } else {
-            m_playButton->setChecked(true);
+            m_playing.Paused();
         }
+        m_playButton->setChecked(!paused);
         return;
     }
-    if (same && m_paused) {
+    case PlaybackState::PlayStep::Resume: {
         const bool resumed =
             event.local ? m_session->StartPlayFile(event.path) : m_session->StartPlayback(event.UID, event.time);
         if (resumed) {
-            m_paused = false;
+            m_playing.Resumed();
         }
         m_playButton->setChecked(resumed);
         return;
     }
+    case PlaybackState::PlayStep::Start:
+        break;
+    }
     // A different item: whatever plays or is paused stops first, so the player never resumes
     // the old file under the new name.
-    if (m_current) {
+    if (m_playing.Current()) {
         StopCurrent();
     }
     if (!StartItem(event)) {
@@ -807,9 +760,7 @@ void FileBrowseDlg::Play(const Event& event) {
                       qPrintable(event.StartTime().toString(Qt::ISODate)));
         return;
     }
-    m_current = event;
-    m_paused = false;
-    m_speed.Reset();
+    m_playing.Started(event);
     m_playButton->setChecked(true);
     m_progress->setValue(0);
     if (event.local) {
@@ -846,14 +797,13 @@ void FileBrowseDlg::StopCurrent() {
     if (!m_session) {
         return;
     }
-    if (m_current && !m_current->local) {
+    if (const auto& current = m_playing.Current(); current && !current->local) {
         DisconnectRemoteFrames();
-        m_session->StopPlayback(m_current->UID, m_current->time);
+        m_session->StopPlayback(current->UID, current->time);
     } else {
         m_session->StopPlayFile();
     }
-    m_current.reset();
-    m_paused = false;
+    m_playing.Stopped();
     if (m_playButton) {
         m_playButton->setChecked(false);
     }
@@ -863,6 +813,12 @@ void FileBrowseDlg::StopCurrent() {
     if (m_playback) {
         m_playback->SetStopped(true);
     }
+}
+
+void FileBrowseDlg::ShowEnded() {
+    m_playing.Stopped();
+    m_playButton->setChecked(false);
+    m_playback->SetStopped(true);
 }
 
 void FileBrowseDlg::DisconnectRemoteFrames() {
@@ -875,16 +831,12 @@ void FileBrowseDlg::DisconnectRemoteFrames() {
 // A playing item is paused. A paused one is kept only to resume it: when the user has chosen
 // another row meanwhile, Play means that row, as it does with nothing current.
 void FileBrowseDlg::OnClickedPlay() {
-    const Event* item = ItemOfRow(m_eventList->currentIndex().row());
-    if (m_current && (!m_paused || !item)) {
-        Play(*m_current);
-        return;
-    }
-    if (!item) {
+    const std::optional<Event> target = m_playing.PlayTarget(ItemOfRow(m_eventList->currentIndex().row()));
+    if (!target) {
         m_playButton->setChecked(false);
         return;
     }
-    Play(Event(*item));
+    Play(*target);
 }
 
 void FileBrowseDlg::OnClickedStop() {
@@ -892,10 +844,10 @@ void FileBrowseDlg::OnClickedStop() {
 }
 
 void FileBrowseDlg::OnClickedPrevious() {
-    if (!m_current) {
+    if (!m_playing.Current()) {
         return;
     }
-    const int row = RowOf(*m_current);
+    const int row = RowOf(*m_playing.Current());
     const Event* item = row > 0 ? ItemOfRow(row - 1) : nullptr;
     if (item) {
         const Event event = *item;
@@ -905,10 +857,10 @@ void FileBrowseDlg::OnClickedPrevious() {
 }
 
 void FileBrowseDlg::OnClickedNext() {
-    if (!m_current) {
+    if (!m_playing.Current()) {
         return;
     }
-    const int row = RowOf(*m_current);
+    const int row = RowOf(*m_playing.Current());
     const Event* item = row >= 0 ? ItemOfRow(row + 1) : nullptr;
     if (item) {
         const Event event = *item;
@@ -918,51 +870,46 @@ void FileBrowseDlg::OnClickedNext() {
 }
 
 void FileBrowseDlg::OnPlaybackResp(QString strUID, int playCmd, int channelID) {
-    if (!m_current || m_current->local || m_current->UID != strUID) {
+    const PlaybackState::CameraReply reply = m_playing.OnCameraReply(strUID, playCmd, channelID);
+    if (reply == PlaybackState::CameraReply::Ignore) {
         return;
     }
-    if (channelID < 0) {
-        if (playCmd == static_cast<int>(records::kPlaybackStart)) {
-            // The camera began the recording but its channel could not be opened: no frame will
-            // come, so the playback ends here instead of waiting for ever.
-            g_appLog.Error("The remote playback of %s could not open the camera's recording channel.",
-                           qPrintable(strUID));
-            StopCurrent();
-        }
+    if (reply == PlaybackState::CameraReply::ChannelFailed) {
+        // No frame will come, so the playback ends here instead of waiting for ever.
+        g_appLog.Error("The remote playback of %s could not open the camera's recording channel.", qPrintable(strUID));
+        StopCurrent();
         return;
     }
     DisconnectRemoteFrames();
     const QString key = strUID + kPlaybackSuffix;
-    switch (playCmd) {
-    case static_cast<int>(records::kPlaybackStop):
+    switch (reply) {
+    case PlaybackState::CameraReply::Stopped:
         m_playback->SetStopped(true);
         break;
-    case static_cast<int>(records::kPlaybackEnd):
-        m_playback->SetStopped(true);
-        m_session->StopPlayback(strUID, m_current->time);
-        m_current.reset();
-        m_paused = false;
-        m_playButton->setChecked(false);
+    case PlaybackState::CameraReply::Ended:
+        m_session->StopPlayback(strUID, m_playing.Current()->time);
+        ShowEnded();
         break;
-    case static_cast<int>(records::kPlaybackStart):
+    case PlaybackState::CameraReply::Started:
         if (FrameThread* frames = m_session->GetFrame(key)) {
             m_playback->SetStopped(false);
             m_remoteFrames = connect(frames, &FrameThread::RecvFrame, m_playback.data(), &PlaybackWidget::OnRecvFrame);
             m_session->RecvPlayback(key, channelID);
-            if (m_paused) {
+            if (m_playing.IsPaused()) {
                 // Paused before the camera opened the recording: a camera that had nothing to
                 // pause yet hears it again now.
-                m_session->PausePlayback(strUID, m_current->time);
+                m_session->PausePlayback(strUID, m_playing.Current()->time);
             }
         }
         break;
-    default:
+    case PlaybackState::CameraReply::Ignore:
+    case PlaybackState::CameraReply::ChannelFailed:
         break;
     }
 }
 
 void FileBrowseDlg::OnStatusChanged(QString strUID, int status) {
-    if (status == 1) {
+    if (status == SessionThread::Status_Online) {
         return;
     }
     if (m_cardLists.IsPending(strUID)) {
@@ -973,7 +920,7 @@ void FileBrowseDlg::OnStatusChanged(QString strUID, int status) {
         CancelAlarmQuery();
         m_alarmDay = {};
     }
-    if (m_current && !m_current->local && m_current->UID == strUID) {
+    if (m_playing.PlaysRemoteOf(strUID)) {
         // The camera is gone: no end of the recording will come, so the playback ends here.
         g_appLog.Info("The remote playback of %s ended: the camera is no longer connected.", qPrintable(strUID));
         StopCurrent();
@@ -981,30 +928,23 @@ void FileBrowseDlg::OnStatusChanged(QString strUID, int status) {
 }
 
 void FileBrowseDlg::OnRecvFrameResult(int nResult) {
-    if (m_current && !m_current->local) {
-        return; // the file player's late news about a file that is no longer shown
-    }
-    if (nResult == 4 || nResult == 5 || nResult == 6) {
-        // The player stops before it reports the end; running again, it plays a newer file and
-        // the end is an earlier one's.
-        if (m_session && m_session->GetPlayFile()->state() != PlayFileThread::Stopped) {
-            return;
-        }
-        m_current.reset();
-        m_paused = false;
-        m_playButton->setChecked(false);
-        m_playback->SetStopped(true);
-        return;
-    }
-    if (m_current && !m_paused) {
+    const bool playerStopped = !m_session || m_session->GetPlayFile()->state() == PlayFileThread::Stopped;
+    switch (m_playing.OnFileReport(nResult, playerStopped)) {
+    case PlaybackState::FileReport::Ended:
+        ShowEnded();
+        break;
+    case PlaybackState::FileReport::Running:
         m_playButton->setChecked(true);
         m_playback->SetStopped(false);
+        break;
+    case PlaybackState::FileReport::Ignore:
+        break;
     }
 }
 
 void FileBrowseDlg::OnPlayProgress(int nProgress) {
     // Reports queued before a stop arrive after it: they must not move the bar again.
-    if (!m_current || !m_current->local) {
+    if (!m_playing.TakesProgress()) {
         return;
     }
     if (!m_sliderHeld) {
@@ -1018,16 +958,16 @@ void FileBrowseDlg::OnSliderPressed() {
 
 void FileBrowseDlg::OnSliderReleased() {
     m_sliderHeld = false;
-    if (m_current && m_current->local) {
+    if (m_playing.TakesProgress()) {
         m_session->SetPlayProgress(m_progress->value());
     }
 }
 
 void FileBrowseDlg::OnTimelinePlay(Event event, double fraction) {
-    if (!(m_current && m_current->SameAs(event)) || m_paused) {
+    if (m_playing.StartsOnTimeline(event)) {
         Play(event);
     }
-    if (m_current && m_current->SameAs(event) && event.local && fraction > 0) {
+    if (m_playing.IsCurrent(event) && event.local && fraction > 0) {
         m_session->SetPlayProgress(static_cast<int>(fraction * 1000));
     }
     const int row = RowOf(event);
@@ -1039,37 +979,39 @@ void FileBrowseDlg::OnTimelinePlay(Event event, double fraction) {
 // ---- Speed ----
 
 void FileBrowseDlg::OnClickedForward() {
-    ApplySpeed(m_speed.ForwardStep());
+    ApplySpeed(m_playing.Speed().ForwardStep());
 }
 
 void FileBrowseDlg::OnClickedBackward() {
-    ApplySpeed(m_speed.BackwardStep());
+    ApplySpeed(m_playing.Speed().BackwardStep());
 }
 
 void FileBrowseDlg::ApplySpeed(int tenths) {
-    if (!m_current || tenths == m_speed.Tenths()) {
+    const auto& current = m_playing.Current();
+    if (!current || tenths == m_playing.Speed().Tenths()) {
         return;
     }
     const double rate = tenths / 10.0;
     bool applied = false;
-    if (m_current->local) {
+    if (current->local) {
         applied = m_session->SetPlaybackRate(rate);
     } else {
         SMsgAVIoctrlPlaybackRateReq request{};
         request.rate = rate;
-        applied = m_session->PostIOCtrl(m_current->UID, IoPlaybackRateReq, reinterpret_cast<const char*>(&request),
+        applied = m_session->PostIOCtrl(current->UID, IoPlaybackRateReq, reinterpret_cast<const char*>(&request),
                                         sizeof request);
     }
     if (!applied) {
         return;
     }
-    m_speed.Set(tenths);
-    m_playback->ShowStatus(tr("Playback Rate: %1 times, Press the R key to restore.").arg(m_speed.Text()), kSpeedStatusMs);
+    m_playing.Speed().Set(tenths);
+    m_playback->ShowStatus(tr("Playback Rate: %1 times, Press the R key to restore.").arg(m_playing.Speed().Text()),
+                           kSpeedStatusMs);
 }
 
 void FileBrowseDlg::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_R) {
-        ApplySpeed(m_speed.RestoreStep());
+        ApplySpeed(m_playing.Speed().RestoreStep());
         return;
     }
     WindowBase::keyPressEvent(e);
@@ -1078,10 +1020,10 @@ void FileBrowseDlg::keyPressEvent(QKeyEvent* e) {
 // ---- File location ----
 
 void FileBrowseDlg::OnFileLocation() {
-    if (!m_current || !m_current->local) {
+    if (!m_playing.PlaysLocal()) {
         return;
     }
-    const QString folder = QFileInfo(m_current->path).absolutePath();
+    const QString folder = QFileInfo(m_playing.Current()->path).absolutePath();
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
         g_appLog.Warn("No file manager opened %s.", qPrintable(folder));
         QMessageBox::information(this, tr("Information"), tr("The recording is in the folder %1").arg(folder));

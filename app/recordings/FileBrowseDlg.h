@@ -12,7 +12,8 @@
 #include "CameraUid.h"
 #include "CardListCollector.h"
 #include "Event.h"
-#include "PlaybackSpeed.h"
+#include "LocalListingQueue.h"
+#include "PlaybackState.h"
 #include "QueryRange.h"
 #include "WindowBase.h"
 
@@ -66,9 +67,9 @@ public:
 
     // For tests: the items of a camera as the last query and relists left them.
     QList<Event> Events(const QString& strUID) const { return m_events.value(strUID); }
-    std::optional<Event> CurrentEvent() const { return m_current; }
-    bool IsPaused() const { return m_paused; }
-    const PlaybackSpeed& Speed() const { return m_speed; }
+    std::optional<Event> CurrentEvent() const { return m_playing.Current(); }
+    bool IsPaused() const { return m_playing.IsPaused(); }
+    const PlaybackSpeed& Speed() const { return m_playing.Speed(); }
     PlaybackWidget* Playback() const;
     DayTimeline* Timeline() const { return m_timeline; }
     bool RepairRunning() const { return !m_repairs.isEmpty(); }
@@ -119,9 +120,7 @@ private:
     void QueryCamera(const QString& strUID);
     // Reads the folder on a worker; the list follows when it is done.
     void ListLocal(const QString& strUID, bool afterRepair);
-    struct Listing;
-    void OnLocalPiece(const QString& strUID, Listing& listing, QList<record::RecordingFile> files);
-    void OnLocalListed(const QString& strUID, Listing& listing);
+    void ApplyListingStep(const LocalListingQueue::Step& step);
     // Takes the pieces that arrived, a few milliseconds' worth per turn of the event loop.
     void DrainListings();
     // Adds a camera's local recordings after its others; the list follows if it shows that camera.
@@ -142,6 +141,8 @@ private:
     void Play(const Event& event);
     bool StartItem(const Event& event);
     void StopCurrent();
+    // The item ended or its camera went: the controls show that nothing plays.
+    void ShowEnded();
     void ApplySpeed(int tenths);
     void ShowPlayingName(const Event& event);
     int RowOf(const Event& event) const;
@@ -161,17 +162,14 @@ private:
     QPair<QString, QDate> m_alarmDay; // the camera and day whose alarms the strip shows or awaits
     QTimer m_queryTimer;
 
-    std::optional<Event> m_current; // playing or paused
-    bool m_paused = false;
-    PlaybackSpeed m_speed;
+    PlaybackState m_playing;
     bool m_sliderHeld = false;
     QMetaObject::Connection m_remoteFrames;
 
     QHash<QString, CameraUid> m_repairs; // folder -> camera, while a repair runs
     QHash<QString, std::stop_source> m_repairStops; // folder -> stop of the repair this window began
-    int m_listGeneration = 0;          // a listing older than the last query is dropped
     QList<QPointer<LocalListing>> m_listings; // running; asked to stop when the window goes
-    QList<std::shared_ptr<Listing>> m_draining; // with pieces or their end still to take
+    LocalListingQueue m_listingQueue; // pieces and ends still to take
     QTimer m_drain;
     bool m_firstRowCurrent = false;    // make row 0 current once it exists
 
