@@ -60,10 +60,6 @@ void CentreOnScreen(QWidget* window) {
     window->move(frame.topLeft());
 }
 
-QByteArray Latin1(const QString& text) {
-    return text.toLatin1();
-}
-
 QByteArray Latin1(const CameraUid& uid) {
     return uid.text().toLatin1();
 }
@@ -217,18 +213,27 @@ void DeviceListDlg::InitData() {
 // ---- Rows ----
 
 int DeviceListDlg::RowOf(const CameraUid& uid) const {
-    if (!m_pDeviceList)
-        return -1;
-    for (int row = 0; row < m_pDeviceList->count(); ++row) {
-        const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
-        if (item && item->GetUID() == uid)
-            return row;
-    }
-    return -1;
+    const auto found = m_items.constFind(uid);
+    return found == m_items.cend() || !m_pDeviceList ? -1 : m_pDeviceList->row(found->listItem);
 }
 
 DeviceWidget* DeviceListDlg::ItemOf(const CameraUid& uid) const {
-    return m_items.value(uid, nullptr);
+    return m_items.value(uid).widget;
+}
+
+DeviceWidget* DeviceListDlg::ItemAt(const QModelIndex& index) const {
+    if (!index.isValid() || !m_pDeviceList)
+        return nullptr;
+    return qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(index.row())));
+}
+
+QList<DeviceWidget*> DeviceListDlg::ItemsInListOrder() const {
+    QList<DeviceWidget*> items;
+    for (int row = 0; m_pDeviceList && row < m_pDeviceList->count(); ++row) {
+        if (auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row))))
+            items.append(item);
+    }
+    return items;
 }
 
 void DeviceListDlg::OnClickedRefresh() {
@@ -318,7 +323,7 @@ DeviceWidget* DeviceListDlg::AddRow(const CameraUid& uid) {
     auto* item = new DeviceWidget(uid, m_pLinkvane, m_pDeviceList);
     row->setSizeHint(item->sizeHint());
     m_pDeviceList->setItemWidget(row, item);
-    m_items.insert(uid, item);
+    m_items.insert(uid, {row, item});
     item->SetThumbnail(DeviceWidget::ThumbnailPath(uid));
     return item;
 }
@@ -358,12 +363,9 @@ void DeviceListDlg::StartPendingSessions() {
             continue; // deleted meanwhile
         if (!m_pLinkvane->AddSession(uid.text(), item->GetName(), item->GetPassword().text())) {
             g_appLog.Error("Adding the session of %s failed.", Latin1(uid).constData());
-            m_items.remove(uid);
             if (AlarmCenter* alarms = Alarms())
                 alarms->RemoveCamera(uid);
-            const int row = RowOf(uid);
-            if (row >= 0)
-                delete m_pDeviceList->takeItem(row);
+            delete m_items.take(uid).listItem;
             continue;
         }
         ConnectSession(uid);
@@ -433,10 +435,7 @@ void DeviceListDlg::CheckSchedules() {
     if (!m_pLinkvane || !m_pDeviceList)
         return;
     const QDateTime now = m_clock();
-    for (int row = 0; row < m_pDeviceList->count(); ++row) {
-        const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
-        if (!item)
-            continue;
+    for (const DeviceWidget* item : ItemsInListOrder()) {
         const CameraUid& camera = item->GetUID();
         const QString& uid = camera.text();
         const SMsgAVIoctrlSetRecordScheduleReq* cached = m_pLinkvane->GetLocalSchedule(uid);
@@ -453,7 +452,7 @@ void DeviceListDlg::CheckSchedules() {
             } else if (!m_scheduleStartFailed.value(camera)) {
                 // The first try after connecting usually only asks for the video quality.
                 m_scheduleStartFailed.insert(camera, true);
-                g_appLog.Error("Start scheduling failure, UID:%s", Latin1(uid).constData());
+                g_appLog.Error("Start scheduling failure, UID:%s", Latin1(camera).constData());
             }
             break;
         case schedule::Action::Stop:
@@ -502,7 +501,8 @@ void DeviceListDlg::OnUpdateEventReport(QString strUID, SMsgAVIoctrlEvent event)
 void DeviceListDlg::AnnounceAlarms(int count) {
     CreateAlarmWindow();
     m_pAlarmNumBtn->show();
-    m_pAlarmNumBtn->setText(QString::number(m_pAlarmNumBtn->text().toInt() + count));
+    m_alarmCount += count;
+    m_pAlarmNumBtn->setText(QString::number(m_alarmCount));
     if (m_flashTimerId != -1)
         killTimer(m_flashTimerId);
     m_flashTimerId = startTimer(kFlashIntervalMs);
@@ -514,7 +514,8 @@ void DeviceListDlg::OnOpenAlarmMsg() {
         killTimer(m_flashTimerId);
         m_flashTimerId = -1;
     }
-    m_pAlarmNumBtn->setText(QStringLiteral("0"));
+    m_alarmCount = 0;
+    m_pAlarmNumBtn->setText(QString::number(m_alarmCount));
     m_pAlarmMsgBtn->setChecked(false);
     m_pAlarmNumBtn->hide();
     m_pAlarmMsgDlg->show();
@@ -577,10 +578,7 @@ void DeviceListDlg::Notify(const QString& text) {
 QString DeviceListDlg::DuplicateRefusal(const DeviceAttribute& device, bool bModify) const {
     const QString name = records::Local8BitText(device.name);
     const CameraUid uid = UidOf(device);
-    for (int row = 0; m_pDeviceList && row < m_pDeviceList->count(); ++row) {
-        const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
-        if (!item)
-            continue;
+    for (const DeviceWidget* item : ItemsInListOrder()) {
         if (bModify) {
             if (item->GetName() == name && item->GetUID() != uid)
                 return tr("The device name had been existed.");
@@ -595,13 +593,18 @@ void DeviceListDlg::OnClickedAddDevice() {
     QPointer<AddDeviceDlg> dialog = new AddDeviceDlg(m_pAccount, false, QString(), CameraPassword(), CameraUid(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->SetDuplicateCheck([this](const DeviceAttribute& device) { return DuplicateRefusal(device, false); });
-    connect(dialog, &AddDeviceDlg::UpdateDevice, this, qOverload<DeviceAttribute, bool>(&DeviceListDlg::OnAddDevice));
+    connect(dialog, &AddDeviceDlg::UpdateDevice, this, [this](DeviceAttribute device, bool bCfgWifi) { OnAddDevice(device, bCfgWifi); });
     dialog->InitWindow();
     dialog->exec();
 }
 
 void DeviceListDlg::OnAddDevice(DeviceAttribute device, bool bCfgWifi) {
-    const QString refusal = DuplicateRefusal(device, false);
+    ApplyDialogDevice(device, bCfgWifi, false);
+}
+
+void DeviceListDlg::ApplyDialogDevice(const DeviceAttribute& device, bool bCfgWifi, bool bModify) {
+    // The dialog checked before it answered; the list may have changed while it was open.
+    const QString refusal = DuplicateRefusal(device, bModify);
     if (!refusal.isEmpty()) {
         Inform(refusal);
         return;
@@ -612,8 +615,7 @@ void DeviceListDlg::OnAddDevice(DeviceAttribute device, bool bCfgWifi) {
 }
 
 void DeviceListDlg::OnModifyDevice(QModelIndex index) {
-    const auto* item = index.isValid() ? qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(index.row())))
-                                       : nullptr;
+    const DeviceWidget* item = ItemAt(index);
     if (!item) {
         APP_ASSERTED();
         return;
@@ -624,25 +626,17 @@ void DeviceListDlg::OnModifyDevice(QModelIndex index) {
         new AddDeviceDlg(m_pAccount, true, item->GetName(), item->GetPassword(), item->GetUID(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->SetDuplicateCheck([this](const DeviceAttribute& device) { return DuplicateRefusal(device, true); });
-    connect(dialog, &AddDeviceDlg::UpdateDevice, this, qOverload<DeviceAttribute, bool>(&DeviceListDlg::OnModifyDevice));
+    connect(dialog, &AddDeviceDlg::UpdateDevice, this, [this](DeviceAttribute device, bool bCfgWifi) { OnModifyDevice(device, bCfgWifi); });
     dialog->InitWindow();
     dialog->exec();
 }
 
 void DeviceListDlg::OnModifyDevice(DeviceAttribute device, bool bCfgWifi) {
-    const QString refusal = DuplicateRefusal(device, true);
-    if (!refusal.isEmpty()) {
-        Inform(refusal);
-        return;
-    }
-    OnUpdateDevice(device);
-    if (bCfgWifi)
-        SetupWifi(UidOf(device));
+    ApplyDialogDevice(device, bCfgWifi, true);
 }
 
 void DeviceListDlg::OnDeleteDevice(QModelIndex index) {
-    const auto* item = index.isValid() ? qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(index.row())))
-                                       : nullptr;
+    const DeviceWidget* item = ItemAt(index);
     if (!item) {
         APP_ASSERTED();
         return;
@@ -678,18 +672,17 @@ void DeviceListDlg::OnDeviceDeleteResult(int result, AccountThread::RequestId re
 }
 
 void DeviceListDlg::RemoveRow(const CameraUid& uid) {
-    const int row = RowOf(uid);
-    if (row < 0) {
+    if (!m_items.contains(uid)) {
         APP_ASSERTED();
         return;
     }
     if (!m_pLinkvane)
         return;
-    m_items.remove(uid);
+    const Row removed = m_items.take(uid);
     m_pendingSessions.remove(uid);
     if (AlarmCenter* alarms = Alarms())
         alarms->RemoveCamera(uid);
-    delete m_pDeviceList->takeItem(row);
+    delete removed.listItem;
     if (IsLocalMode())
         LocalDeviceList::Delete(*m_pDeviceSettings, uid);
     m_scheduleStartFailed.remove(uid);
@@ -716,8 +709,7 @@ void DeviceListDlg::OnSearchWifiList(QString strUID) {
 // ---- Other windows ----
 
 void DeviceListDlg::OnOpenDevice(QModelIndex index) {
-    const auto* item = index.isValid() ? qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(index.row())))
-                                       : nullptr;
+    const DeviceWidget* item = ItemAt(index);
     if (!item) {
         APP_ASSERTED();
         return;
@@ -732,15 +724,13 @@ void DeviceListDlg::OnClickedSearchDev() {
         m_pSearchDlg = new SearchDeviceDlg(m_pAccount, this);
         m_pSearchDlg->setAttribute(Qt::WA_DeleteOnClose);
         m_pSearchDlg->setWindowFlags(m_pSearchDlg->windowFlags() | Qt::Window);
-        for (int row = 0; row < m_pDeviceList->count(); ++row) {
-            const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
-            if (item)
-                m_pSearchDlg->AddKnownUID(item->GetUID());
-        }
+        for (const DeviceWidget* item : ItemsInListOrder())
+            m_pSearchDlg->AddKnownUID(item->GetUID());
         m_pSearchDlg->SetDuplicateCheck([this](const DeviceAttribute& device) { return DuplicateRefusal(device, false); });
         connect(m_pSearchDlg, &SearchDeviceDlg::SearchDevice, this, &DeviceListDlg::OnSearchDevice);
         connect(m_pSearchDlg, &QObject::destroyed, this, &DeviceListDlg::OnDestroyedDlg);
-        connect(m_pSearchDlg, &SearchDeviceDlg::UpdateDevice, this, qOverload<DeviceAttribute, bool>(&DeviceListDlg::OnAddDevice));
+        connect(m_pSearchDlg, &SearchDeviceDlg::UpdateDevice, this,
+                [this](DeviceAttribute device, bool bCfgWifi) { OnAddDevice(device, bCfgWifi); });
         m_pSearchDlg->InitWindow();
     }
     m_pSearchDlg->show();
@@ -762,11 +752,8 @@ void DeviceListDlg::OnSearchDevice() {
 
 void DeviceListDlg::OnClickedFileBrowse() {
     CameraList cameras;
-    for (int row = 0; row < m_pDeviceList->count(); ++row) {
-        const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
-        if (item)
-            cameras.append({item->GetUID(), item->GetName()});
-    }
+    for (const DeviceWidget* item : ItemsInListOrder())
+        cameras.append({item->GetUID(), item->GetName()});
     OpenFileBrowse(this, cameras);
 }
 
@@ -818,11 +805,8 @@ void DeviceListDlg::Teardown() {
         killTimer(m_flashTimerId);
         m_flashTimerId = -1;
     }
-    for (int row = 0; m_pDeviceList && row < m_pDeviceList->count(); ++row) {
-        const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
-        if (item)
-            StopScheduleRecordOf(item->GetUID());
-    }
+    for (const DeviceWidget* item : ItemsInListOrder())
+        StopScheduleRecordOf(item->GetUID());
     if (m_pTrayIcon)
         m_pTrayIcon->hide();
     // This login's cameras and their events end with its list.

@@ -110,6 +110,10 @@ protected:
 
 private:
     DeviceWidget* AddRow(const CameraUid& uid);
+    DeviceWidget* ItemAt(const QModelIndex& index) const;
+    QList<DeviceWidget*> ItemsInListOrder() const;
+    // A camera from the add, modify or search dialog: checked against the list again, then kept.
+    void ApplyDialogDevice(const DeviceAttribute& device, bool bCfgWifi, bool bModify);
     void ConnectSession(const CameraUid& uid);
     void QueuePendingSessions();
     void StartPendingSessions();
@@ -151,8 +155,15 @@ private:
     std::function<void()> m_quit;
     // Cameras whose schedule start failed, so the failure is logged once per state, not per second.
     QHash<CameraUid, bool> m_scheduleStartFailed;
-    // The row widget of each UID: a list answer of hundreds of cameras looks each one up.
-    QHash<CameraUid, DeviceWidget*> m_items;
+    // The row of each UID, the one place a camera's row is found: a list answer of hundreds of
+    // cameras looks each one up.
+    struct Row {
+        QListWidgetItem* listItem = nullptr;
+        DeviceWidget* widget = nullptr;
+    };
+    QHash<CameraUid, Row> m_items;
+    // New alarms since the event list was last opened.
+    int m_alarmCount = 0;
     // Rows of a list answer made before their widgets: a list view lays out all its rows again
     // for each widget put into a row that was added since the last layout.
     QHash<CameraUid, QListWidgetItem*> m_preparedRows;
