@@ -12,6 +12,7 @@
 #include "LocalDeviceList.h"
 #include "LocalModeFolder.h"
 #include "Openers.h"
+#include "ScheduleRecorder.h"
 #include "ScheduleRule.h"
 #include "SearchDeviceDlg.h"
 #include "SettingsPaths.h"
@@ -396,7 +397,7 @@ void DeviceListDlg::OnStatusChanged(QString strUID, int status) {
         SendDeviceName(uid, item->GetName());
         m_pLinkvane->PostIOCtrl(strUID, IoGetRecordScheduleReq, nullptr, 0);
         LoadLocalSchedule(uid);
-        m_scheduleStartFailed.remove(uid);
+        m_scheduleRecorder.Forget(uid);
     } else if (status == SessionThread::Status_Offline) {
         StopScheduleRecordOf(uid);
     }
@@ -434,33 +435,25 @@ void DeviceListDlg::StopScheduleRecordOf(const CameraUid& uid) {
 void DeviceListDlg::CheckSchedules() {
     if (!m_pLinkvane || !m_pDeviceList)
         return;
-    const QDateTime now = m_clock();
+    QList<ScheduleRecorder::Camera> cameras;
     for (const DeviceWidget* item : ItemsInListOrder()) {
-        const CameraUid& camera = item->GetUID();
-        const QString& uid = camera.text();
+        const QString& uid = item->GetUID().text();
+        ScheduleRecorder::Camera camera{item->GetUID(), std::nullopt, m_pLinkvane->IsScheduleRecord(uid),
+                                        m_pLinkvane->IsConnected(uid)};
         const SMsgAVIoctrlSetRecordScheduleReq* cached = m_pLinkvane->GetLocalSchedule(uid);
         SMsgAVIoctrlSetRecordScheduleReq record;
-        if (!cached || !m_pLinkvane->CopyCache(uid, cached, &record))
-            continue;
-        switch (schedule::Decide(record, now, m_pLinkvane->IsScheduleRecord(uid))) {
-        case schedule::Action::Start:
-            // A camera that is not connected cannot record; it is tried again once it is.
-            if (!m_pLinkvane->IsConnected(uid))
-                break;
-            if (m_pLinkvane->StartScheduleRecord(UserName(), uid)) {
-                m_scheduleStartFailed.remove(camera);
-            } else if (!m_scheduleStartFailed.value(camera)) {
-                // The first try after connecting usually only asks for the video quality.
-                m_scheduleStartFailed.insert(camera, true);
-                g_appLog.Error("Start scheduling failure, UID:%s", Latin1(camera).constData());
-            }
-            break;
-        case schedule::Action::Stop:
-            StopScheduleRecordOf(camera);
-            break;
-        case schedule::Action::None:
-            break;
-        }
+        if (cached && m_pLinkvane->CopyCache(uid, cached, &record))
+            camera.schedule = record;
+        cameras.append(std::move(camera));
+    }
+    const ScheduleRecorder::Plan plan = m_scheduleRecorder.Check(cameras, m_clock());
+    for (const CameraUid& camera : plan.stop)
+        StopScheduleRecordOf(camera);
+    for (const CameraUid& camera : plan.start) {
+        if (m_pLinkvane->StartScheduleRecord(UserName(), camera.text()))
+            m_scheduleRecorder.StartSucceeded(camera);
+        else if (m_scheduleRecorder.StartFailed(camera))
+            g_appLog.Error("Start scheduling failure, UID:%s", Latin1(camera).constData());
     }
 }
 
@@ -685,7 +678,7 @@ void DeviceListDlg::RemoveRow(const CameraUid& uid) {
     delete removed.listItem;
     if (IsLocalMode())
         LocalDeviceList::Delete(*m_pDeviceSettings, uid);
-    m_scheduleStartFailed.remove(uid);
+    m_scheduleRecorder.Forget(uid);
     CloseCamera(uid);
     m_pLinkvane->DelSession(uid.text());
 }

@@ -14,6 +14,7 @@
 #include "CameraPassword.h"
 #include "CameraUid.h"
 #include "DeviceAttribute.h"
+#include "ScheduleRecorder.h"
 #include "WindowBase.h"
 
 #include "records/Records.h"
@@ -153,8 +154,7 @@ private:
     bool m_tornDown = false;
     std::function<QDateTime()> m_clock;
     std::function<void()> m_quit;
-    // Cameras whose schedule start failed, so the failure is logged once per state, not per second.
-    QHash<CameraUid, bool> m_scheduleStartFailed;
+    ScheduleRecorder m_scheduleRecorder;
     // The row of each UID, the one place a camera's row is found: a list answer of hundreds of
     // cameras looks each one up.
     struct Row {
