@@ -5,6 +5,7 @@
 #include "AlarmCenter.h"
 #include "AlarmMsgDlg.h"
 #include "AppLog.h"
+#include "CameraRoster.h"
 #include "DeviceListWidget.h"
 #include "DeviceWidget.h"
 #include "InitManagement.h"
@@ -283,15 +284,14 @@ void DeviceListDlg::OnUpdateDevice(DeviceAttribute device) {
         return;
     }
     DeviceWidget* item = ItemOf(uid);
-    const bool pending = m_pendingSessions.contains(uid);
+    const bool pending = m_pendingSessions.Contains(uid);
     if (item) {
         if (!pending)
             m_pLinkvane->UpdateSession(uid.text(), name, password.text());
     } else if (m_deferSessions) {
         item = AddRow(uid);
         item->SetStatus(SessionThread::Status_Connecting);
-        m_pendingSessions.insert(uid);
-        m_pendingOrder.append(uid);
+        m_pendingSessions.Add(uid);
     } else {
         if (!m_pLinkvane->AddSession(uid.text(), name, password.text())) {
             g_appLog.Error("Adding the session of %s failed.", Latin1(uid).constData());
@@ -309,7 +309,7 @@ void DeviceListDlg::OnUpdateDevice(DeviceAttribute device) {
     if (AlarmCenter* alarms = Alarms())
         alarms->SetCamera(uid, name);
     // A camera still waiting for its session gets name and password with it.
-    if (!m_pendingSessions.contains(uid)) {
+    if (!m_pendingSessions.Contains(uid)) {
         m_pLinkvane->Reconnect(uid.text());
         SendDeviceName(uid, name);
     }
@@ -340,7 +340,7 @@ void DeviceListDlg::ConnectSession(const CameraUid& uid) {
 }
 
 void DeviceListDlg::QueuePendingSessions() {
-    if (m_pendingOrder.isEmpty() || m_pendingQueued)
+    if (m_pendingSessions.IsEmpty() || m_pendingQueued)
         return;
     m_pendingQueued = true;
     QTimer::singleShot(0, this, &DeviceListDlg::StartPendingSessions);
@@ -349,18 +349,20 @@ void DeviceListDlg::QueuePendingSessions() {
 void DeviceListDlg::StartPendingSessions() {
     m_pendingQueued = false;
     if (m_tornDown || !m_pLinkvane) {
-        m_pendingOrder.clear();
-        m_pendingSessions.clear();
+        m_pendingSessions.Clear();
         return;
     }
     // Each camera starts threads; on a busy machine that takes milliseconds, so a turn stops after
     // a few of them and lets the window paint and handle input.
     QElapsedTimer turn;
     turn.start();
-    while (!m_pendingOrder.isEmpty() && turn.elapsed() < kSessionTurnMs) {
-        const CameraUid uid = m_pendingOrder.takeFirst();
+    while (turn.elapsed() < kSessionTurnMs) {
+        const std::optional<CameraUid> next = m_pendingSessions.TakeNext();
+        if (!next)
+            break;
+        const CameraUid uid = *next;
         DeviceWidget* item = ItemOf(uid);
-        if (!m_pendingSessions.remove(uid) || !item)
+        if (!item)
             continue; // deleted meanwhile
         if (!m_pLinkvane->AddSession(uid.text(), item->GetName(), item->GetPassword().text())) {
             g_appLog.Error("Adding the session of %s failed.", Latin1(uid).constData());
@@ -525,7 +527,7 @@ void DeviceListDlg::StoreCameraPassword(const CameraUid& uid, const CameraPasswo
     }
     item->SetPassword(password);
     // A camera still waiting for its session gets the password from the row.
-    if (!m_pendingSessions.contains(uid))
+    if (!m_pendingSessions.Contains(uid))
         m_pLinkvane->UpdateSession(uid.text(), item->GetName(), password.text());
     if (IsLocalMode()) {
         LocalDeviceList::Save(*m_pDeviceSettings, uid, item->GetName(), password);
@@ -571,13 +573,16 @@ void DeviceListDlg::Notify(const QString& text) {
 QString DeviceListDlg::DuplicateRefusal(const DeviceAttribute& device, bool bModify) const {
     const QString name = records::Local8BitText(device.name);
     const CameraUid uid = UidOf(device);
-    for (const DeviceWidget* item : ItemsInListOrder()) {
-        if (bModify) {
-            if (item->GetName() == name && item->GetUID() != uid)
-                return tr("The device name had been existed.");
-        } else if (item->GetName() == name || item->GetUID() == uid) {
-            return tr("The device has been added.");
-        }
+    QList<roster::Entry> listed;
+    for (const DeviceWidget* item : ItemsInListOrder())
+        listed.append({item->GetUID(), item->GetName()});
+    switch (roster::CheckDuplicate(listed, uid, name, bModify)) {
+    case roster::Refusal::NameTaken:
+        return tr("The device name had been existed.");
+    case roster::Refusal::AlreadyAdded:
+        return tr("The device has been added.");
+    case roster::Refusal::None:
+        break;
     }
     return QString();
 }
@@ -672,7 +677,7 @@ void DeviceListDlg::RemoveRow(const CameraUid& uid) {
     if (!m_pLinkvane)
         return;
     const Row removed = m_items.take(uid);
-    m_pendingSessions.remove(uid);
+    m_pendingSessions.Remove(uid);
     if (AlarmCenter* alarms = Alarms())
         alarms->RemoveCamera(uid);
     delete removed.listItem;

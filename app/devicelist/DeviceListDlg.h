@@ -12,6 +12,7 @@
 
 #include "AccountThread.h"
 #include "CameraPassword.h"
+#include "CameraRoster.h"
 #include "CameraUid.h"
 #include "DeviceAttribute.h"
 #include "ScheduleRecorder.h"
@@ -173,6 +174,5 @@ private:
     static constexpr qint64 kSessionTurnMs = 4;
     bool m_deferSessions = false;
     bool m_pendingQueued = false;
-    QSet<CameraUid> m_pendingSessions;
-    QList<CameraUid> m_pendingOrder;
+    PendingSessions m_pendingSessions;
 };
