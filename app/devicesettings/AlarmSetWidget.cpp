@@ -288,9 +288,7 @@ std::optional<SMsgAVIoctrlSetAlarmArgReq> AlarmSetWidget::GetAlarmArg() const {
     record.alarm_record = m_recordSd.Value();
     record.alarm_snapshot = m_snapSd.Value();
     record.alarm_mail = m_snapMail.Value();
-    const auto* now = reinterpret_cast<const uint8_t*>(&record);
-    const auto* kept = reinterpret_cast<const uint8_t*>(&m_record);
-    if (std::equal(now, now + 9, kept))
+    if (devset::SameAlarmArg(record, m_record))
         return std::nullopt;
     return record;
 }

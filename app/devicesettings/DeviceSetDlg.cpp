@@ -19,6 +19,7 @@
 #include "SettingsPaths.h"
 #include "SessionCaches.h"
 #include "SessionThread.h"
+#include "SettingsApplier.h"
 #include "SettingsRules.h"
 #include "StatusWidget.h"
 #include "VideoSetWidget.h"
@@ -35,6 +36,7 @@
 #include <QMessageBox>
 
 #include <algorithm>
+#include <optional>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSettings>
@@ -51,11 +53,24 @@ constexpr uint32_t kReadRequests[] = {
     IoGetWifiReq,          IoGetNetReq,      IoGetDropboxReq,  IoGetMotionAreaReq,
 };
 
+using Outcome = devset::SettingsApplier::Outcome;
+
+// The camera's cached record copied out of its session; nullopt when none is known.
+template <class Record> std::optional<Record> CopiedCache(Linkvane* linkvane, const QString& uid, const Record* cache) {
+    Record copy{};
+    if (cache && linkvane->CopyCache(uid, cache, &copy))
+        return copy;
+    return std::nullopt;
+}
+
 } // namespace
 
 DeviceSetDlg::DeviceSetDlg(Linkvane* linkvane, const QString& displayName, const CameraUid& uid, QWidget* parent)
     : WindowBase(parent, Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint),
-      m_linkvane(linkvane), m_uid(uid.text()), m_displayName(displayName) {
+      m_linkvane(linkvane), m_uid(uid.text()), m_displayName(displayName),
+      m_applier([this](uint32_t type, const void* data, std::size_t size, const char* what) {
+          return Post(type, data, size, what);
+      }) {
     if (g_initManagement)
         m_settings = std::make_unique<QSettings>(g_initManagement->GetDeviceSetPath(), QSettings::IniFormat);
 }
@@ -247,15 +262,13 @@ void DeviceSetDlg::OnTestEmailArg() {
 void DeviceSetDlg::OnSetEmailArg(const SMsgAVIoctrlSetEmailArgReq* record) {
     if (!record || !m_linkvane)
         return;
-    SMsgAVIoctrlEmailArg cached{};
     const auto* cache = m_linkvane->GetEmailArg(m_uid);
-    if (cache && m_linkvane->CopyCache(m_uid, cache, &cached) && devset::SameEmailArg(*record, cached))
-        return;
     if (!cache)
         APP_ASSERTED();
-    if (Post(IoSetEmailArgReq, record, sizeof(*record), "e-mail settings"))
+    const Outcome outcome = m_applier.EmailArg(*record, CopiedCache(m_linkvane, m_uid, cache));
+    if (outcome == Outcome::Sent)
         m_linkvane->SetEmailArg(m_uid, record);
-    else
+    else if (outcome == Outcome::Failed)
         QMessageBox::information(this, tr("Information"),
                                  tr("The settings could not be sent to the camera. Please check that it is online "
                                     "and try again."));
@@ -271,42 +284,45 @@ void DeviceSetDlg::OnFormatDeviceSDCard() {
 
 void DeviceSetDlg::OnDeviceTimeSet(const SMsgAVIoctrlSetNtpConfigReq* record) {
     if (record)
-        Post(IoSetNtpReq, record, sizeof(*record), "time setting");
+        m_applier.Send(IoSetNtpReq, *record, "time setting");
 }
 
 void DeviceSetDlg::ApplyVideo(QStringList& failed) {
     if (!m_videoSetWidget || !m_videoSetWidget->IsLoaded())
         return;
+    bool sent = true;
     const SMsgAVIoctrlSetVideoDisplayReq display = m_videoSetWidget->GetVideoDisplay();
-    if (Post(IoSetVideoDisplayReq, &display, sizeof(display), "video display settings"))
+    if (m_applier.Send(IoSetVideoDisplayReq, display, "video display settings") == Outcome::Sent)
         m_linkvane->SetVideoDisplay(m_uid, &display);
     else
-        failed << tr("Video setup");
+        sent = false;
     if (const auto dateFormat = m_videoSetWidget->GetDateFormat()) {
         SMsgAVIoctrlSetTimeModeConfigReq timeMode{};
         timeMode.date_format = *dateFormat;
-        if (!Post(IoSetTimeModeReq, &timeMode, sizeof(timeMode), "date format"))
-            failed << tr("Video setup");
+        if (m_applier.Send(IoSetTimeModeReq, timeMode, "date format") != Outcome::Sent)
+            sent = false;
     }
     if (const auto mode = m_videoSetWidget->GetChangedVideoMode()) {
-        if (Post(IoSetVideoModeReq, &*mode, sizeof(*mode), "video mode"))
+        if (m_applier.Send(IoSetVideoModeReq, *mode, "video mode") == Outcome::Sent)
             m_videoSetWidget->CommitVideoMode(*mode);
         else
-            failed << tr("Video setup");
+            sent = false;
     }
     if (const auto environment = m_videoSetWidget->GetChangedEnvironment()) {
-        if (Post(IoSetEnvironmentReq, &*environment, sizeof(*environment), "environment mode"))
+        if (m_applier.Send(IoSetEnvironmentReq, *environment, "environment mode") == Outcome::Sent)
             m_videoSetWidget->CommitEnvironment(*environment);
         else
-            failed << tr("Video setup");
+            sent = false;
     }
+    if (!sent)
+        failed << tr("Video setup");
 }
 
 void DeviceSetDlg::ApplyAlarm(QStringList& failed) {
     if (!m_alarmSetWidget || !m_alarmSetWidget->IsLoaded())
         return;
     if (const auto alarm = m_alarmSetWidget->GetAlarmArg()) {
-        if (Post(IoSetAlarmArgReq, &*alarm, sizeof(*alarm), "alarm settings"))
+        if (m_applier.Send(IoSetAlarmArgReq, *alarm, "alarm settings") == Outcome::Sent)
             m_alarmSetWidget->Commit(*alarm);
         else
             failed << tr("Alarm setup");
@@ -318,14 +334,12 @@ void DeviceSetDlg::ApplyMotionArea(QStringList& failed) {
         return;
     const SMsgAVIoctrlSetMotionAreaReq area = m_detectSetWidget->GetMotionArea();
     const auto* cache = m_linkvane->GetMotionArea(m_uid);
-    SMsgAVIoctrlMotionArea cached{};
     if (!cache)
         APP_ASSERTED();
-    else if (m_linkvane->CopyCache(m_uid, cache, &cached) && devset::SameMotionAreas(area, cached))
-        return;
-    if (Post(IoSetMotionAreaReq, &area, sizeof(area), "motion areas"))
+    const Outcome outcome = m_applier.MotionArea(area, CopiedCache(m_linkvane, m_uid, cache));
+    if (outcome == Outcome::Sent)
         m_linkvane->SetMotionArea(m_uid, &area);
-    else
+    else if (outcome == Outcome::Failed)
         failed << tr("Detect setup");
 }
 
@@ -335,9 +349,8 @@ void DeviceSetDlg::ApplySchedules(QStringList& failed) {
     ScheduleSetWidget* localTab = m_scheduleWidget->LocalTab();
     if (localTab->IsEdited()) {
         const SMsgAVIoctrlRecordSchedule local = localTab->GetSchedule();
-        SMsgAVIoctrlRecordSchedule cached{};
-        const auto* cache = m_linkvane->GetLocalSchedule(m_uid);
-        if (!cache || !m_linkvane->CopyCache(m_uid, cache, &cached) || !devset::SameSchedule(local, cached)) {
+        const auto cached = CopiedCache(m_linkvane, m_uid, m_linkvane->GetLocalSchedule(m_uid));
+        if (!cached || !devset::SameSchedule(local, *cached)) {
             const QString path = SettingsPaths::LocalSchedulePath(m_uid);
             QSaveFile file(path);
             if (file.open(QIODevice::WriteOnly) &&
@@ -357,16 +370,13 @@ void DeviceSetDlg::ApplySchedules(QStringList& failed) {
     ScheduleSetWidget* remoteTab = m_scheduleWidget->RemoteTab();
     if (remoteTab->IsEdited()) {
         const SMsgAVIoctrlRecordSchedule remote = remoteTab->GetSchedule();
-        SMsgAVIoctrlRecordSchedule cached{};
-        const auto* cache = m_linkvane->GetRemoteSchedule(m_uid);
-        if (!cache || !m_linkvane->CopyCache(m_uid, cache, &cached) || !devset::SameSchedule(remote, cached)) {
-            if (Post(IoSetRecordScheduleReq, &remote, sizeof(remote), "record schedule")) {
-                m_linkvane->SetRemoteSchedule(m_uid, &remote);
-                remoteTab->ClearEdited();
-            } else {
-                failed << QCoreApplication::translate("ScheduleWidget", "Remote schedule");
-            }
+        const auto cached = CopiedCache(m_linkvane, m_uid, m_linkvane->GetRemoteSchedule(m_uid));
+        const Outcome outcome = m_applier.RemoteSchedule(remote, cached);
+        if (outcome == Outcome::Failed) {
+            failed << QCoreApplication::translate("ScheduleWidget", "Remote schedule");
         } else {
+            if (outcome == Outcome::Sent)
+                m_linkvane->SetRemoteSchedule(m_uid, &remote);
             remoteTab->ClearEdited();
         }
     }
@@ -377,14 +387,12 @@ void DeviceSetDlg::ApplyWifi(QStringList& failed) {
         return;
     const SMsgAVIoctrlSetWifiReq wifi = m_wifiSetWidget->GetWifiSet();
     const auto* cache = m_linkvane->GetWifiSet(m_uid);
-    SMsgAVIoctrlGetWifiResp cached{};
     if (!cache)
         APP_ASSERTED();
-    else if (m_linkvane->CopyCache(m_uid, cache, &cached) && devset::SameWifiSet(wifi, cached))
-        return;
-    if (Post(IoSetWifiReq, &wifi, sizeof(wifi), "Wi-Fi settings"))
+    const Outcome outcome = m_applier.Wifi(wifi, CopiedCache(m_linkvane, m_uid, cache));
+    if (outcome == Outcome::Sent)
         m_linkvane->SetWifiSet(m_uid, &wifi);
-    else
+    else if (outcome == Outcome::Failed)
         failed << tr("WIFI setup");
 }
 
@@ -398,7 +406,7 @@ void DeviceSetDlg::ApplyNet(QStringList& failed, QStringList& invalid) {
     }
     if (yield.kind != NetSetWidget::Yield::Changed)
         return;
-    if (Post(IoSetNetReq, &yield.record, sizeof(yield.record), "network settings"))
+    if (m_applier.Send(IoSetNetReq, yield.record, "network settings") == Outcome::Sent)
         m_netSetWidget->Commit(yield.record);
     else
         failed << tr("Net setup");
@@ -450,7 +458,7 @@ void DeviceSetDlg::ApplyPassword(QStringList& failed, QStringList& lines) {
     }
     if (change.kind != MaintenanceWidget::PasswordChange::Change)
         return;
-    if (!Post(IoSetPasswdReq, &change.record, sizeof(change.record), "password change")) {
+    if (m_applier.Send(IoSetPasswdReq, change.record, "password change") != Outcome::Sent) {
         failed << tr("Maintenance");
         return;
     }

@@ -8,6 +8,7 @@
 #include "CameraUid.h"
 #include "DropboxLink.h"
 #include "FirmwareUpload.h"
+#include "SettingsApplier.h"
 #include "WindowBase.h"
 #include "records/Records.h"
 
@@ -106,6 +107,7 @@ private:
     QString m_uid;
     QString m_displayName;
     std::unique_ptr<QSettings> m_settings;
+    devset::SettingsApplier m_applier; // every set request of Apply and the pages goes through it
 
     QListWidget* m_pageList = nullptr;
     QStackedWidget* m_pageStack = nullptr;

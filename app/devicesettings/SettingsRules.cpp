@@ -139,6 +139,12 @@ bool SameEmailArg(const SMsgAVIoctrlEmailArg& a, const SMsgAVIoctrlEmailArg& b) 
            a.smtp_auth == b.smtp_auth && a.smtp_ssl == b.smtp_ssl;
 }
 
+bool SameAlarmArg(const SMsgAVIoctrlAlarmArg& a, const SMsgAVIoctrlAlarmArg& b) {
+    return a.md_sensitivity == b.md_sensitivity && a.sd_sensitivity == b.sd_sensitivity && a.io_in.io == b.io_in.io &&
+           a.io_in.open == b.io_in.open && a.alarm_io.io == b.alarm_io.io && a.alarm_io.open == b.alarm_io.open &&
+           a.alarm_record == b.alarm_record && a.alarm_snapshot == b.alarm_snapshot && a.alarm_mail == b.alarm_mail;
+}
+
 QDateTime CameraDateTime(const SMsgAVIoctrlNtpConfig& record) {
     // Values beyond int would wrap into a plausible date; they are as impossible as month 0.
     if (record.year > 9999 || record.month > 12 || record.day > 31 || record.hour > 23 || record.minute > 59 ||

@@ -2,7 +2,7 @@
 
 // The rules of the device settings pages that need no widget: how camera numbers read as text,
 // how the Wi-Fi security code maps onto the two lists, the access point order, the address rule,
-// the record comparisons of Apply and the running camera clock.
+// the record comparisons of Apply and the alarm page and the running camera clock.
 
 #include "records/Records.h"
 
@@ -46,6 +46,8 @@ bool IsValidAddress(const QString& text);
 bool SameMotionAreas(const SMsgAVIoctrlMotionArea& a, const SMsgAVIoctrlMotionArea& b);
 bool SameWifiSet(const SMsgAVIoctrlSetWifiReq& a, const SMsgAVIoctrlGetWifiResp& cached);
 bool SameEmailArg(const SMsgAVIoctrlEmailArg& a, const SMsgAVIoctrlEmailArg& b);
+// The nine alarm fields; the reserved tail is not the camera's setting.
+bool SameAlarmArg(const SMsgAVIoctrlAlarmArg& a, const SMsgAVIoctrlAlarmArg& b);
 
 // The camera's date and time of a time record; invalid when the camera sent an impossible date.
 QDateTime CameraDateTime(const SMsgAVIoctrlNtpConfig& record);

@@ -22,7 +22,8 @@
 #include <QTimer>
 
 TabVideoWidget::TabVideoWidget(QWidget* parent, Linkvane* session)
-    : QTabWidget(parent), m_session(session ? session : (g_initManagement ? g_initManagement->GetLinkvane() : nullptr)) {
+    : QTabWidget(parent), m_session(session ? session : (g_initManagement ? g_initManagement->GetLinkvane() : nullptr)),
+      m_registry(std::make_shared<liveview::CameraStateRegistry>()) {
     if (!m_session) {
         g_appLog.Warn("The live view has no session library: tiles stay unwired.");
     }
@@ -81,6 +82,7 @@ MultiVideoWidget* TabVideoWidget::NewGrid(int rows, int columns) {
         connect(tile, &VideoWidget::PtzCtrlCmd, this, &TabVideoWidget::PtzCtrlCmd);
         connect(tile, &VideoWidget::ViewChanged, this, &TabVideoWidget::ScheduleViewerUpdate);
         tile->SetHealthOverlay(m_healthShown);
+        tile->SetStateRegistry(m_registry);
     }
     return grid;
 }
@@ -257,6 +259,20 @@ void TabVideoWidget::SetCurrentVideo(VideoWidget* pVideo) {
     APP_ASSERTED();
 }
 
+void TabVideoWidget::SetStateRegistry(std::shared_ptr<liveview::CameraStateRegistry> registry) {
+    if (!registry) {
+        return;
+    }
+    m_registry = std::move(registry);
+    for (int index = 0; index < count(); ++index) {
+        if (MultiVideoWidget* page = PageAt(index)) {
+            for (VideoWidget* tile : page->Tiles()) {
+                tile->SetStateRegistry(m_registry);
+            }
+        }
+    }
+}
+
 QString TabVideoWidget::GetDeviceName(const QString& strUID) const {
     const int index = liveview::TabOfUid(TabUids(), strUID);
     return index > 0 ? tabText(index) : QString();
@@ -397,6 +413,7 @@ void TabVideoWidget::CloseTab(int index) {
     }
     Unwire(tile, uid);
     tile->Reset();
+    m_registry->ClearActivity(uid);
     removeTab(index);
     UpdateClosable();
     page->deleteLater();

@@ -6,12 +6,15 @@
 // that cameras nobody looks at are decoded but not converted.
 
 #include "CameraUid.h"
+#include "CameraViewState.h"
 #include "records/Records.h"
 
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTabWidget>
+
+#include <memory>
 
 class Linkvane;
 class MultiVideoWidget;
@@ -37,6 +40,10 @@ public:
     // announces it through CurrentChanged. The keyboard focus alone does not do it while the
     // window is not active yet: the tile hears of the focus only when the window is activated.
     void SetCurrentVideo(VideoWidget* pVideo);
+    // Every tile, present and future, reads its camera's flags from the registry: a camera's tab
+    // tile and grid tile then agree without handing flags over. Until one is given the container
+    // keeps its own.
+    void SetStateRegistry(std::shared_ptr<liveview::CameraStateRegistry> registry);
     // The camera's name from its tab, empty when it has none.
     QString GetDeviceName(const QString& strUID) const;
 
@@ -93,6 +100,7 @@ private:
     void WatchWindow();
 
     Linkvane* m_session = nullptr;
+    std::shared_ptr<liveview::CameraStateRegistry> m_registry; // never null
     int m_splitCount = 1;
     bool m_healthShown = false;
     bool m_viewerUpdatePending = false;

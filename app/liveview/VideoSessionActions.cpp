@@ -106,7 +106,7 @@ void VideoSessionDlg::OnRecording(bool bChecked) {
         return;
     }
     const QString uid = video->GetUID();
-    const bool cardCapable = m_cardCapable.contains(uid);
+    const bool cardCapable = m_cameraStates->Find(uid).cardCapable;
     if (bChecked) {
         if (cardCapable) {
             const int mode = ChooseRecordMode(this, CameraUid(uid));
@@ -515,7 +515,7 @@ void VideoSessionDlg::OnUpdateColors(QString text, int value) {
     }
     SMsgAVIoctrlSetVideoDisplayReq display{};
     // Before the camera told its values the record is zeros: sending it would wipe the others.
-    if (!m_displayKnown.contains(uid) || !m_session->CopyCache(uid, m_session->GetVideoDisplay(uid), &display)) {
+    if (!m_cameraStates->Find(uid).displayKnown || !m_session->CopyCache(uid, m_session->GetVideoDisplay(uid), &display)) {
         g_appLog.Warn("Picture adjustment ignored before the camera's values arrived, uid:%s.",
                       Latin1(uid).constData());
         return;
@@ -606,7 +606,7 @@ void VideoSessionDlg::OnUpdateAttribute(QString strUID, const SMsgAVIoctrlGetAtt
         }
     }
     SMsgAVIoctrlGetVideoDisplayResp display{};
-    if (m_displayKnown.contains(strUID) && m_session->CopyCache(strUID, m_session->GetVideoDisplay(strUID), &display)) {
+    if (m_cameraStates->Find(strUID).displayKnown && m_session->CopyCache(strUID, m_session->GetVideoDisplay(strUID), &display)) {
         for (const liveview::DisplayItem& item : liveview::kDisplayItems) {
             m_adjustColor->SetValue(tr(item.name), liveview::DisplayValue(display, item.field));
         }
@@ -626,11 +626,7 @@ void VideoSessionDlg::OnUpdateModelConfig(QString strUID, const SMsgAVIoctrlGetD
     if (records::ModelConfigReceived(model)) {
         // Every camera's reply counts for its recordings; only the current one drives the buttons.
         m_session->SetHaveAudio(strUID, (capability & records::kCapabilityAudio) != 0);
-        if (capability & records::kCapabilitySdCard) {
-            m_cardCapable.insert(strUID);
-        } else {
-            m_cardCapable.remove(strUID);
-        }
+        m_cameraStates->State(strUID).cardCapable = (capability & records::kCapabilitySdCard) != 0;
     }
     if (!IsCurrent(strUID)) {
         return;

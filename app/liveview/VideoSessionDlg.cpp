@@ -13,6 +13,7 @@
 #include "MultiVideoWidget.h"
 #include "PresetPointComboBox.h"
 #include "RecordThread.h"
+#include "ResumeActivity.h"
 #include "SessionThread.h"
 #include "SettingsPaths.h"
 #include "SpeakThread.h"
@@ -84,6 +85,7 @@ void VideoSessionDlg::InitWidgets() {
     setMouseTracking(true);
 
     m_tabs = new TabVideoWidget(this, m_session);
+    m_tabs->SetStateRegistry(m_cameraStates);
     auto* root = new QGridLayout(this);
     root->setContentsMargins(12, 0, 12, 10);
     root->addWidget(CreateTitleBar(), 0, 0, 1, 2);
@@ -299,8 +301,7 @@ void VideoSessionDlg::CloseVideo(const QString& strUID) {
     }
     m_tabs->CloseTabsOf(strUID);
     DisconnectCamera(strUID);
-    m_displayKnown.remove(strUID);
-    m_cardCapable.remove(strUID);
+    m_cameraStates->Forget(strUID);
     OnUpdateVideoCtrl(CurrentVideo());
 }
 
@@ -371,22 +372,7 @@ void VideoSessionDlg::OnSessionStatus(QString strUID, int status) {
             SetButtonState(m_play, true, tr("Stop playing"));
         }
         video->SetStatusText(tr("Preparing to play..."), 3000);
-        // What ran before the loss runs again: the flags survived it.
-        if (video->IsLocalRecording()) {
-            StartLocalRecording(video, strUID);
-        }
-        if (video->IsListening() && (!m_session->StartListen(strUID) || !m_session->IsListenning(strUID))) {
-            video->SetListening(false);
-            if (IsCurrent(strUID)) {
-                SetButtonState(m_listen, false, tr("Listen"));
-            }
-        }
-        if (video->IsTalking() && !m_session->StartSpeak(strUID)) {
-            video->SetTalking(false);
-            if (IsCurrent(strUID)) {
-                SetButtonState(m_talk, false, tr("Talk"));
-            }
-        }
+        ResumeAfterReconnect(video, strUID);
         RefreshVideoSettings(strUID);
         if (IsCurrent(strUID)) {
             OnUpdateVideoCtrl(video);
@@ -412,8 +398,25 @@ void VideoSessionDlg::OnSessionStatus(QString strUID, int status) {
     }
 }
 
+void VideoSessionDlg::ResumeAfterReconnect(VideoWidget* pVideo, const QString& strUID) {
+    const liveview::ResumeStarters start{
+        [&] { return m_session->StartRecord(UserName(), strUID); },
+        [&] { return m_session->StartListen(strUID) && m_session->IsListenning(strUID); },
+        [&] { return m_session->StartSpeak(strUID); },
+    };
+    const liveview::CameraViewState after = liveview::ResumeActivity(m_cameraStates->Find(strUID), start);
+    pVideo->SetLocalRecording(after.localRecording);
+    pVideo->SetListening(after.listening);
+    pVideo->SetTalking(after.talking);
+    if (IsCurrent(strUID)) {
+        SetButtonState(m_record, after.IsRecording(), after.IsRecording() ? tr("Stop recording") : tr("Record"));
+        SetButtonState(m_listen, after.listening, after.listening ? tr("Stop listening") : tr("Listen"));
+        SetButtonState(m_talk, after.talking, after.talking ? tr("Stop talking") : tr("Talk"));
+    }
+}
+
 void VideoSessionDlg::OnDisplayArrived(QString strUID) {
-    m_displayKnown.insert(strUID);
+    m_cameraStates->State(strUID).displayKnown = true;
 }
 
 // ---- Controls of the current tile ----

@@ -13,14 +13,16 @@
 // painting never waits for a PNG encoder.
 
 #include "CameraUid.h"
+#include "CameraViewState.h"
 #include "PresetPictures.h"
 #include "WindowBase.h"
 #include "records/Records.h"
 
 #include <QHash>
 #include <QPointer>
-#include <QSet>
 #include <QString>
+
+#include <memory>
 
 class AdjustColorComboBox;
 class Linkvane;
@@ -124,6 +126,8 @@ private:
     static QString NoSoundOutputText();
     static QString NoSoundInputText();
     void StartLocalRecording(VideoWidget* pVideo, const QString& strUID);
+    // Back online: recording, listening and talking that ran before the loss start again.
+    void ResumeAfterReconnect(VideoWidget* pVideo, const QString& strUID);
     void FinishSnapshot(const CameraUid& uid, const QString& path, bool saved);
     void FinishPresetPicture(const CameraUid& uid, int index, const QString& path, bool saved);
     void SendPtzToMovingCamera(ENUM_PTZCMD type);
@@ -154,11 +158,10 @@ private:
 
     int m_nPresetIndex = -1;
     liveview::PresetPictures m_presetPictures;
-    // Cameras whose camera-side card recording the model configuration offers.
-    QSet<QString> m_cardCapable;
-    // Cameras whose display values arrived; before that an adjustment would send zeros for the
-    // values nobody touched.
-    QSet<QString> m_displayKnown;
+    // Each camera's activity and what it reported (card recording offered; display values
+    // arrived, before which an adjustment would send zeros for the values nobody touched), shared
+    // with every tile; held by reference so that tiles outliving this object's members stay valid.
+    std::shared_ptr<liveview::CameraStateRegistry> m_cameraStates = std::make_shared<liveview::CameraStateRegistry>();
     // The camera the pad's last move went to: its stop goes there even if the focus moved.
     QString m_ptzMovingUid;
     bool m_reconnectAsked = false;

@@ -338,7 +338,7 @@ void VideoWidget::OnChangedTimeAndSize(QString strUID, int nTime, int nSize) {
     Q_UNUSED(strUID);
     // Progress queued before the recording stopped arrives after the stop cleared the text; shown
     // then, it would stay (it has no time-out) and claim a recording that no longer runs.
-    if (!m_localRecording) {
+    if (!IsLocalRecording()) {
         return;
     }
     // Hours are counted on past a day, and the size is unsigned: a long recording passes 2 GiB.
@@ -404,10 +404,7 @@ void VideoWidget::OnClickedScreenSnap() {
 
 void VideoWidget::Reset() {
     m_playing = false;
-    m_localRecording = false;
-    m_cardRecording = false;
-    m_listening = false;
-    m_talking = false;
+    m_ownState.ClearActivity();
     CancelPulse();
     m_statusTimer.stop();
     m_zoom = {};
@@ -421,15 +418,26 @@ void VideoWidget::CopyStateFrom(const VideoWidget& other) {
     if (&other == this) {
         return;
     }
-    m_localRecording = other.m_localRecording;
-    m_cardRecording = other.m_cardRecording;
-    m_listening = other.m_listening;
-    m_talking = other.m_talking;
+    if (!m_registry && !other.m_registry) {
+        m_ownState = other.m_ownState;
+    }
     m_stretch->setChecked(other.m_stretch->isChecked());
     OnClickedStretch(m_stretch->isChecked());
     SetPicture(other.m_picture);
     SetStatusText(other.GetStatusText(), kBriefTextMs);
     SetPlaying(other.m_playing);
+}
+
+void VideoWidget::SetStateRegistry(std::shared_ptr<liveview::CameraStateRegistry> registry) {
+    m_registry = std::move(registry);
+}
+
+liveview::CameraViewState& VideoWidget::CameraState() {
+    return m_registry ? m_registry->State(m_strUID) : m_ownState;
+}
+
+liveview::CameraViewState VideoWidget::CameraState() const {
+    return m_registry ? m_registry->Find(m_strUID) : m_ownState;
 }
 
 // ---- Health overlay ----

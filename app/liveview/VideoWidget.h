@@ -3,8 +3,10 @@
 // One tile of the live view: a camera's picture, a one-line status text, a selection border, an
 // optional thumbnail, the stretch button, a digital zoom by dragging, and in full screen pan/tilt
 // arrows and a snapshot button. The tile sends nothing to the camera: it raises signals that the
-// window handles, and it holds the camera's activity flags for the window.
+// window handles. The camera's activity flags live in the window's camera state registry, shared
+// by every tile of the camera; a tile outside a window keeps them itself.
 
+#include "CameraViewState.h"
 #include "FullScreenWidget.h"
 #include "TileGeometry.h"
 #include "TileHealth.h"
@@ -17,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -35,14 +38,16 @@ public:
 
     bool IsPlaying() const { return m_playing; }
     void SetPlaying(bool playing);
-    bool IsLocalRecording() const { return m_localRecording; }
-    void SetLocalRecording(bool recording) { m_localRecording = recording; }
-    bool IsCardRecording() const { return m_cardRecording; }
-    void SetCardRecording(bool recording) { m_cardRecording = recording; }
-    bool IsListening() const { return m_listening; }
-    void SetListening(bool listening) { m_listening = listening; }
-    bool IsTalking() const { return m_talking; }
-    void SetTalking(bool talking) { m_talking = talking; }
+    bool IsLocalRecording() const { return CameraState().localRecording; }
+    void SetLocalRecording(bool recording) { CameraState().localRecording = recording; }
+    bool IsCardRecording() const { return CameraState().cardRecording; }
+    void SetCardRecording(bool recording) { CameraState().cardRecording = recording; }
+    bool IsListening() const { return CameraState().listening; }
+    void SetListening(bool listening) { CameraState().listening = listening; }
+    bool IsTalking() const { return CameraState().talking; }
+    void SetTalking(bool talking) { CameraState().talking = talking; }
+    // From now on the flags are those of the registry's entry for the tile's camera.
+    void SetStateRegistry(std::shared_ptr<liveview::CameraStateRegistry> registry);
     bool IsSelected() const { return m_selected; }
     void SetSelected(bool selected);
 
@@ -56,9 +61,11 @@ public:
     // An already decoded picture (a null one clears the thumbnail).
     void SetThumbnail(const QImage& picture);
     const QImage& Thumbnail() const { return m_thumbnail; }
-    // Takes over another tile's flags, stretch state, picture and status text (not its UID).
+    // Takes over another tile's stretch state, picture and status text (not its UID), and its
+    // flags when neither tile reads them from a registry.
     void CopyStateFrom(const VideoWidget& other);
-    // Back to a free tile's look: flags off, pan/tilt stopped, default picture, no status text.
+    // Back to a free tile's look: pan/tilt stopped, default picture, no status text, and its own
+    // flags off (a registry's entry stays: the camera may go on running on another tile).
     void Reset();
     // Whether a move this tile started still waits for its stop (a pulse running, an arrow held).
     bool IsPtzMoving() const { return m_pulseTimer.isActive() || m_movingUid.has_value(); }
@@ -133,6 +140,8 @@ private:
     // Shows the full status text cut to the tile's width.
     void FitStatusText();
     void SampleHealth();
+    liveview::CameraViewState& CameraState();
+    liveview::CameraViewState CameraState() const;
 
     QString m_strUID;
     QImage m_picture;
@@ -155,10 +164,8 @@ private:
     std::optional<QString> m_movingUid;
 
     bool m_playing = false;
-    bool m_localRecording = false;
-    bool m_cardRecording = false;
-    bool m_listening = false;
-    bool m_talking = false;
+    std::shared_ptr<liveview::CameraStateRegistry> m_registry;
+    liveview::CameraViewState m_ownState;
     bool m_selected = false;
 
     std::uint64_t m_acceptedFrames = 0;

@@ -1,5 +1,6 @@
 // The device settings rules that need no window: texts made of camera numbers, the Wi-Fi code
-// tables and the access point order, the address rule, Apply's comparisons, the motion area maths.
+// tables and the access point order, the address rule, Apply's and the alarm page's comparisons,
+// the motion area maths.
 
 #include "AreaMath.h"
 #include "SettingsRules.h"
@@ -131,6 +132,38 @@ TEST(SettingsRules, ComparisonsLookOnlyAtTheFieldsTheCameraUses) {
     EXPECT_TRUE(devset::SameEmailArg(mail, other));
     other.smtp_ssl = 2;
     EXPECT_FALSE(devset::SameEmailArg(mail, other));
+}
+
+TEST(SettingsRules, AlarmArgComparesTheNineSettings) {
+    // Each case changes one byte of a record equal to the kept one.
+    const struct {
+        const char* field;
+        void (*change)(SMsgAVIoctrlAlarmArg&);
+        bool same;
+    } cases[] = {
+        {"motion sensitivity", [](SMsgAVIoctrlAlarmArg& r) { r.md_sensitivity = 3; }, false},
+        {"sound sensitivity", [](SMsgAVIoctrlAlarmArg& r) { r.sd_sensitivity = 1; }, false},
+        {"input", [](SMsgAVIoctrlAlarmArg& r) { r.io_in.io = 1; }, false},
+        {"input type", [](SMsgAVIoctrlAlarmArg& r) { r.io_in.open = 0; }, false},
+        {"output", [](SMsgAVIoctrlAlarmArg& r) { r.alarm_io.io = 0; }, false},
+        {"output type", [](SMsgAVIoctrlAlarmArg& r) { r.alarm_io.open = 1; }, false},
+        {"record", [](SMsgAVIoctrlAlarmArg& r) { r.alarm_record = 0; }, false},
+        {"snapshot", [](SMsgAVIoctrlAlarmArg& r) { r.alarm_snapshot = 1; }, false},
+        {"mail", [](SMsgAVIoctrlAlarmArg& r) { r.alarm_mail = 1; }, false},
+        {"reserved", [](SMsgAVIoctrlAlarmArg& r) { r.reserved[0] = 9; }, true},
+        {"nothing", [](SMsgAVIoctrlAlarmArg&) {}, true},
+    };
+    SMsgAVIoctrlAlarmArg kept{};
+    kept.md_sensitivity = 2;
+    kept.io_in.open = 1;
+    kept.alarm_io.io = 1;
+    kept.alarm_record = 1;
+    for (const auto& c : cases) {
+        SMsgAVIoctrlAlarmArg page = kept;
+        c.change(page);
+        EXPECT_EQ(devset::SameAlarmArg(page, kept), c.same) << c.field;
+        EXPECT_EQ(devset::SameAlarmArg(kept, page), c.same) << c.field;
+    }
 }
 
 TEST(SettingsRules, CameraClock) {
