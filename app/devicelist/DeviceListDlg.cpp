@@ -5,6 +5,7 @@
 #include "AlarmCenter.h"
 #include "AlarmMsgDlg.h"
 #include "AppLog.h"
+#include "CameraRoster.h"
 #include "DeviceListWidget.h"
 #include "DeviceWidget.h"
 #include "InitManagement.h"
@@ -12,6 +13,7 @@
 #include "LocalDeviceList.h"
 #include "LocalModeFolder.h"
 #include "Openers.h"
+#include "ScheduleRecorder.h"
 #include "ScheduleRule.h"
 #include "SearchDeviceDlg.h"
 #include "SettingsPaths.h"
@@ -58,10 +60,6 @@ void CentreOnScreen(QWidget* window) {
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
-}
-
-QByteArray Latin1(const QString& text) {
-    return text.toLatin1();
 }
 
 QByteArray Latin1(const CameraUid& uid) {
@@ -217,18 +215,27 @@ void DeviceListDlg::InitData() {
 // ---- Rows ----
 
 int DeviceListDlg::RowOf(const CameraUid& uid) const {
-    if (!m_pDeviceList)
-        return -1;
-    for (int row = 0; row < m_pDeviceList->count(); ++row) {
-        const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
-        if (item && item->GetUID() == uid)
-            return row;
-    }
-    return -1;
+    const auto found = m_items.constFind(uid);
+    return found == m_items.cend() || !m_pDeviceList ? -1 : m_pDeviceList->row(found->listItem);
 }
 
 DeviceWidget* DeviceListDlg::ItemOf(const CameraUid& uid) const {
-    return m_items.value(uid, nullptr);
+    return m_items.value(uid).widget;
+}
+
+DeviceWidget* DeviceListDlg::ItemAt(const QModelIndex& index) const {
+    if (!index.isValid() || !m_pDeviceList)
+        return nullptr;
+    return qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(index.row())));
+}
+
+QList<DeviceWidget*> DeviceListDlg::ItemsInListOrder() const {
+    QList<DeviceWidget*> items;
+    for (int row = 0; m_pDeviceList && row < m_pDeviceList->count(); ++row) {
+        if (auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row))))
+            items.append(item);
+    }
+    return items;
 }
 
 void DeviceListDlg::OnClickedRefresh() {
@@ -277,15 +284,14 @@ void DeviceListDlg::OnUpdateDevice(DeviceAttribute device) {
         return;
     }
     DeviceWidget* item = ItemOf(uid);
-    const bool pending = m_pendingSessions.contains(uid);
+    const bool pending = m_pendingSessions.Contains(uid);
     if (item) {
         if (!pending)
             m_pLinkvane->UpdateSession(uid.text(), name, password.text());
     } else if (m_deferSessions) {
         item = AddRow(uid);
         item->SetStatus(SessionThread::Status_Connecting);
-        m_pendingSessions.insert(uid);
-        m_pendingOrder.append(uid);
+        m_pendingSessions.Add(uid);
     } else {
         if (!m_pLinkvane->AddSession(uid.text(), name, password.text())) {
             g_appLog.Error("Adding the session of %s failed.", Latin1(uid).constData());
@@ -303,7 +309,7 @@ void DeviceListDlg::OnUpdateDevice(DeviceAttribute device) {
     if (AlarmCenter* alarms = Alarms())
         alarms->SetCamera(uid, name);
     // A camera still waiting for its session gets name and password with it.
-    if (!m_pendingSessions.contains(uid)) {
+    if (!m_pendingSessions.Contains(uid)) {
         m_pLinkvane->Reconnect(uid.text());
         SendDeviceName(uid, name);
     }
@@ -318,7 +324,7 @@ DeviceWidget* DeviceListDlg::AddRow(const CameraUid& uid) {
     auto* item = new DeviceWidget(uid, m_pLinkvane, m_pDeviceList);
     row->setSizeHint(item->sizeHint());
     m_pDeviceList->setItemWidget(row, item);
-    m_items.insert(uid, item);
+    m_items.insert(uid, {row, item});
     item->SetThumbnail(DeviceWidget::ThumbnailPath(uid));
     return item;
 }
@@ -334,7 +340,7 @@ void DeviceListDlg::ConnectSession(const CameraUid& uid) {
 }
 
 void DeviceListDlg::QueuePendingSessions() {
-    if (m_pendingOrder.isEmpty() || m_pendingQueued)
+    if (m_pendingSessions.IsEmpty() || m_pendingQueued)
         return;
     m_pendingQueued = true;
     QTimer::singleShot(0, this, &DeviceListDlg::StartPendingSessions);
@@ -343,27 +349,26 @@ void DeviceListDlg::QueuePendingSessions() {
 void DeviceListDlg::StartPendingSessions() {
     m_pendingQueued = false;
     if (m_tornDown || !m_pLinkvane) {
-        m_pendingOrder.clear();
-        m_pendingSessions.clear();
+        m_pendingSessions.Clear();
         return;
     }
     // Each camera starts threads; on a busy machine that takes milliseconds, so a turn stops after
     // a few of them and lets the window paint and handle input.
     QElapsedTimer turn;
     turn.start();
-    while (!m_pendingOrder.isEmpty() && turn.elapsed() < kSessionTurnMs) {
-        const CameraUid uid = m_pendingOrder.takeFirst();
+    while (turn.elapsed() < kSessionTurnMs) {
+        const std::optional<CameraUid> next = m_pendingSessions.TakeNext();
+        if (!next)
+            break;
+        const CameraUid uid = *next;
         DeviceWidget* item = ItemOf(uid);
-        if (!m_pendingSessions.remove(uid) || !item)
+        if (!item)
             continue; // deleted meanwhile
         if (!m_pLinkvane->AddSession(uid.text(), item->GetName(), item->GetPassword().text())) {
             g_appLog.Error("Adding the session of %s failed.", Latin1(uid).constData());
-            m_items.remove(uid);
             if (AlarmCenter* alarms = Alarms())
                 alarms->RemoveCamera(uid);
-            const int row = RowOf(uid);
-            if (row >= 0)
-                delete m_pDeviceList->takeItem(row);
+            delete m_items.take(uid).listItem;
             continue;
         }
         ConnectSession(uid);
@@ -394,7 +399,7 @@ void DeviceListDlg::OnStatusChanged(QString strUID, int status) {
         SendDeviceName(uid, item->GetName());
         m_pLinkvane->PostIOCtrl(strUID, IoGetRecordScheduleReq, nullptr, 0);
         LoadLocalSchedule(uid);
-        m_scheduleStartFailed.remove(uid);
+        m_scheduleRecorder.Forget(uid);
     } else if (status == SessionThread::Status_Offline) {
         StopScheduleRecordOf(uid);
     }
@@ -432,36 +437,25 @@ void DeviceListDlg::StopScheduleRecordOf(const CameraUid& uid) {
 void DeviceListDlg::CheckSchedules() {
     if (!m_pLinkvane || !m_pDeviceList)
         return;
-    const QDateTime now = m_clock();
-    for (int row = 0; row < m_pDeviceList->count(); ++row) {
-        const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
-        if (!item)
-            continue;
-        const CameraUid& camera = item->GetUID();
-        const QString& uid = camera.text();
+    QList<ScheduleRecorder::Camera> cameras;
+    for (const DeviceWidget* item : ItemsInListOrder()) {
+        const QString& uid = item->GetUID().text();
+        ScheduleRecorder::Camera camera{item->GetUID(), std::nullopt, m_pLinkvane->IsScheduleRecord(uid),
+                                        m_pLinkvane->IsConnected(uid)};
         const SMsgAVIoctrlSetRecordScheduleReq* cached = m_pLinkvane->GetLocalSchedule(uid);
         SMsgAVIoctrlSetRecordScheduleReq record;
-        if (!cached || !m_pLinkvane->CopyCache(uid, cached, &record))
-            continue;
-        switch (schedule::Decide(record, now, m_pLinkvane->IsScheduleRecord(uid))) {
-        case schedule::Action::Start:
-            // A camera that is not connected cannot record; it is tried again once it is.
-            if (!m_pLinkvane->IsConnected(uid))
-                break;
-            if (m_pLinkvane->StartScheduleRecord(UserName(), uid)) {
-                m_scheduleStartFailed.remove(camera);
-            } else if (!m_scheduleStartFailed.value(camera)) {
-                // The first try after connecting usually only asks for the video quality.
-                m_scheduleStartFailed.insert(camera, true);
-                g_appLog.Error("Start scheduling failure, UID:%s", Latin1(uid).constData());
-            }
-            break;
-        case schedule::Action::Stop:
-            StopScheduleRecordOf(camera);
-            break;
-        case schedule::Action::None:
-            break;
-        }
+        if (cached && m_pLinkvane->CopyCache(uid, cached, &record))
+            camera.schedule = record;
+        cameras.append(std::move(camera));
+    }
+    const ScheduleRecorder::Plan plan = m_scheduleRecorder.Check(cameras, m_clock());
+    for (const CameraUid& camera : plan.stop)
+        StopScheduleRecordOf(camera);
+    for (const CameraUid& camera : plan.start) {
+        if (m_pLinkvane->StartScheduleRecord(UserName(), camera.text()))
+            m_scheduleRecorder.StartSucceeded(camera);
+        else if (m_scheduleRecorder.StartFailed(camera))
+            g_appLog.Error("Start scheduling failure, UID:%s", Latin1(camera).constData());
     }
 }
 
@@ -502,7 +496,8 @@ void DeviceListDlg::OnUpdateEventReport(QString strUID, SMsgAVIoctrlEvent event)
 void DeviceListDlg::AnnounceAlarms(int count) {
     CreateAlarmWindow();
     m_pAlarmNumBtn->show();
-    m_pAlarmNumBtn->setText(QString::number(m_pAlarmNumBtn->text().toInt() + count));
+    m_alarmCount += count;
+    m_pAlarmNumBtn->setText(QString::number(m_alarmCount));
     if (m_flashTimerId != -1)
         killTimer(m_flashTimerId);
     m_flashTimerId = startTimer(kFlashIntervalMs);
@@ -514,7 +509,8 @@ void DeviceListDlg::OnOpenAlarmMsg() {
         killTimer(m_flashTimerId);
         m_flashTimerId = -1;
     }
-    m_pAlarmNumBtn->setText(QStringLiteral("0"));
+    m_alarmCount = 0;
+    m_pAlarmNumBtn->setText(QString::number(m_alarmCount));
     m_pAlarmMsgBtn->setChecked(false);
     m_pAlarmNumBtn->hide();
     m_pAlarmMsgDlg->show();
@@ -531,7 +527,7 @@ void DeviceListDlg::StoreCameraPassword(const CameraUid& uid, const CameraPasswo
     }
     item->SetPassword(password);
     // A camera still waiting for its session gets the password from the row.
-    if (!m_pendingSessions.contains(uid))
+    if (!m_pendingSessions.Contains(uid))
         m_pLinkvane->UpdateSession(uid.text(), item->GetName(), password.text());
     if (IsLocalMode()) {
         LocalDeviceList::Save(*m_pDeviceSettings, uid, item->GetName(), password);
@@ -577,16 +573,16 @@ void DeviceListDlg::Notify(const QString& text) {
 QString DeviceListDlg::DuplicateRefusal(const DeviceAttribute& device, bool bModify) const {
     const QString name = records::Local8BitText(device.name);
     const CameraUid uid = UidOf(device);
-    for (int row = 0; m_pDeviceList && row < m_pDeviceList->count(); ++row) {
-        const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
-        if (!item)
-            continue;
-        if (bModify) {
-            if (item->GetName() == name && item->GetUID() != uid)
-                return tr("The device name had been existed.");
-        } else if (item->GetName() == name || item->GetUID() == uid) {
-            return tr("The device has been added.");
-        }
+    QList<roster::Entry> listed;
+    for (const DeviceWidget* item : ItemsInListOrder())
+        listed.append({item->GetUID(), item->GetName()});
+    switch (roster::CheckDuplicate(listed, uid, name, bModify)) {
+    case roster::Refusal::NameTaken:
+        return tr("The device name had been existed.");
+    case roster::Refusal::AlreadyAdded:
+        return tr("The device has been added.");
+    case roster::Refusal::None:
+        break;
     }
     return QString();
 }
@@ -595,13 +591,18 @@ void DeviceListDlg::OnClickedAddDevice() {
     QPointer<AddDeviceDlg> dialog = new AddDeviceDlg(m_pAccount, false, QString(), CameraPassword(), CameraUid(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->SetDuplicateCheck([this](const DeviceAttribute& device) { return DuplicateRefusal(device, false); });
-    connect(dialog, &AddDeviceDlg::UpdateDevice, this, qOverload<DeviceAttribute, bool>(&DeviceListDlg::OnAddDevice));
+    connect(dialog, &AddDeviceDlg::UpdateDevice, this, [this](DeviceAttribute device, bool bCfgWifi) { OnAddDevice(device, bCfgWifi); });
     dialog->InitWindow();
     dialog->exec();
 }
 
 void DeviceListDlg::OnAddDevice(DeviceAttribute device, bool bCfgWifi) {
-    const QString refusal = DuplicateRefusal(device, false);
+    ApplyDialogDevice(device, bCfgWifi, false);
+}
+
+void DeviceListDlg::ApplyDialogDevice(const DeviceAttribute& device, bool bCfgWifi, bool bModify) {
+    // The dialog checked before it answered; the list may have changed while it was open.
+    const QString refusal = DuplicateRefusal(device, bModify);
     if (!refusal.isEmpty()) {
         Inform(refusal);
         return;
@@ -612,8 +613,7 @@ void DeviceListDlg::OnAddDevice(DeviceAttribute device, bool bCfgWifi) {
 }
 
 void DeviceListDlg::OnModifyDevice(QModelIndex index) {
-    const auto* item = index.isValid() ? qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(index.row())))
-                                       : nullptr;
+    const DeviceWidget* item = ItemAt(index);
     if (!item) {
         APP_ASSERTED();
         return;
@@ -624,25 +624,17 @@ void DeviceListDlg::OnModifyDevice(QModelIndex index) {
         new AddDeviceDlg(m_pAccount, true, item->GetName(), item->GetPassword(), item->GetUID(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->SetDuplicateCheck([this](const DeviceAttribute& device) { return DuplicateRefusal(device, true); });
-    connect(dialog, &AddDeviceDlg::UpdateDevice, this, qOverload<DeviceAttribute, bool>(&DeviceListDlg::OnModifyDevice));
+    connect(dialog, &AddDeviceDlg::UpdateDevice, this, [this](DeviceAttribute device, bool bCfgWifi) { OnModifyDevice(device, bCfgWifi); });
     dialog->InitWindow();
     dialog->exec();
 }
 
 void DeviceListDlg::OnModifyDevice(DeviceAttribute device, bool bCfgWifi) {
-    const QString refusal = DuplicateRefusal(device, true);
-    if (!refusal.isEmpty()) {
-        Inform(refusal);
-        return;
-    }
-    OnUpdateDevice(device);
-    if (bCfgWifi)
-        SetupWifi(UidOf(device));
+    ApplyDialogDevice(device, bCfgWifi, true);
 }
 
 void DeviceListDlg::OnDeleteDevice(QModelIndex index) {
-    const auto* item = index.isValid() ? qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(index.row())))
-                                       : nullptr;
+    const DeviceWidget* item = ItemAt(index);
     if (!item) {
         APP_ASSERTED();
         return;
@@ -678,21 +670,20 @@ void DeviceListDlg::OnDeviceDeleteResult(int result, AccountThread::RequestId re
 }
 
 void DeviceListDlg::RemoveRow(const CameraUid& uid) {
-    const int row = RowOf(uid);
-    if (row < 0) {
+    if (!m_items.contains(uid)) {
         APP_ASSERTED();
         return;
     }
     if (!m_pLinkvane)
         return;
-    m_items.remove(uid);
-    m_pendingSessions.remove(uid);
+    const Row removed = m_items.take(uid);
+    m_pendingSessions.Remove(uid);
     if (AlarmCenter* alarms = Alarms())
         alarms->RemoveCamera(uid);
-    delete m_pDeviceList->takeItem(row);
+    delete removed.listItem;
     if (IsLocalMode())
         LocalDeviceList::Delete(*m_pDeviceSettings, uid);
-    m_scheduleStartFailed.remove(uid);
+    m_scheduleRecorder.Forget(uid);
     CloseCamera(uid);
     m_pLinkvane->DelSession(uid.text());
 }
@@ -716,8 +707,7 @@ void DeviceListDlg::OnSearchWifiList(QString strUID) {
 // ---- Other windows ----
 
 void DeviceListDlg::OnOpenDevice(QModelIndex index) {
-    const auto* item = index.isValid() ? qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(index.row())))
-                                       : nullptr;
+    const DeviceWidget* item = ItemAt(index);
     if (!item) {
         APP_ASSERTED();
         return;
@@ -732,15 +722,13 @@ void DeviceListDlg::OnClickedSearchDev() {
         m_pSearchDlg = new SearchDeviceDlg(m_pAccount, this);
         m_pSearchDlg->setAttribute(Qt::WA_DeleteOnClose);
         m_pSearchDlg->setWindowFlags(m_pSearchDlg->windowFlags() | Qt::Window);
-        for (int row = 0; row < m_pDeviceList->count(); ++row) {
-            const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
-            if (item)
-                m_pSearchDlg->AddKnownUID(item->GetUID());
-        }
+        for (const DeviceWidget* item : ItemsInListOrder())
+            m_pSearchDlg->AddKnownUID(item->GetUID());
         m_pSearchDlg->SetDuplicateCheck([this](const DeviceAttribute& device) { return DuplicateRefusal(device, false); });
         connect(m_pSearchDlg, &SearchDeviceDlg::SearchDevice, this, &DeviceListDlg::OnSearchDevice);
         connect(m_pSearchDlg, &QObject::destroyed, this, &DeviceListDlg::OnDestroyedDlg);
-        connect(m_pSearchDlg, &SearchDeviceDlg::UpdateDevice, this, qOverload<DeviceAttribute, bool>(&DeviceListDlg::OnAddDevice));
+        connect(m_pSearchDlg, &SearchDeviceDlg::UpdateDevice, this,
+                [this](DeviceAttribute device, bool bCfgWifi) { OnAddDevice(device, bCfgWifi); });
         m_pSearchDlg->InitWindow();
     }
     m_pSearchDlg->show();
@@ -762,11 +750,8 @@ void DeviceListDlg::OnSearchDevice() {
 
 void DeviceListDlg::OnClickedFileBrowse() {
     CameraList cameras;
-    for (int row = 0; row < m_pDeviceList->count(); ++row) {
-        const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
-        if (item)
-            cameras.append({item->GetUID(), item->GetName()});
-    }
+    for (const DeviceWidget* item : ItemsInListOrder())
+        cameras.append({item->GetUID(), item->GetName()});
     OpenFileBrowse(this, cameras);
 }
 
@@ -818,11 +803,8 @@ void DeviceListDlg::Teardown() {
         killTimer(m_flashTimerId);
         m_flashTimerId = -1;
     }
-    for (int row = 0; m_pDeviceList && row < m_pDeviceList->count(); ++row) {
-        const auto* item = qobject_cast<DeviceWidget*>(m_pDeviceList->itemWidget(m_pDeviceList->item(row)));
-        if (item)
-            StopScheduleRecordOf(item->GetUID());
-    }
+    for (const DeviceWidget* item : ItemsInListOrder())
+        StopScheduleRecordOf(item->GetUID());
     if (m_pTrayIcon)
         m_pTrayIcon->hide();
     // This login's cameras and their events end with its list.

@@ -12,8 +12,10 @@
 
 #include "AccountThread.h"
 #include "CameraPassword.h"
+#include "CameraRoster.h"
 #include "CameraUid.h"
 #include "DeviceAttribute.h"
+#include "ScheduleRecorder.h"
 #include "WindowBase.h"
 
 #include "records/Records.h"
@@ -110,6 +112,10 @@ protected:
 
 private:
     DeviceWidget* AddRow(const CameraUid& uid);
+    DeviceWidget* ItemAt(const QModelIndex& index) const;
+    QList<DeviceWidget*> ItemsInListOrder() const;
+    // A camera from the add, modify or search dialog: checked against the list again, then kept.
+    void ApplyDialogDevice(const DeviceAttribute& device, bool bCfgWifi, bool bModify);
     void ConnectSession(const CameraUid& uid);
     void QueuePendingSessions();
     void StartPendingSessions();
@@ -149,10 +155,16 @@ private:
     bool m_tornDown = false;
     std::function<QDateTime()> m_clock;
     std::function<void()> m_quit;
-    // Cameras whose schedule start failed, so the failure is logged once per state, not per second.
-    QHash<CameraUid, bool> m_scheduleStartFailed;
-    // The row widget of each UID: a list answer of hundreds of cameras looks each one up.
-    QHash<CameraUid, DeviceWidget*> m_items;
+    ScheduleRecorder m_scheduleRecorder;
+    // The row of each UID, the one place a camera's row is found: a list answer of hundreds of
+    // cameras looks each one up.
+    struct Row {
+        QListWidgetItem* listItem = nullptr;
+        DeviceWidget* widget = nullptr;
+    };
+    QHash<CameraUid, Row> m_items;
+    // New alarms since the event list was last opened.
+    int m_alarmCount = 0;
     // Rows of a list answer made before their widgets: a list view lays out all its rows again
     // for each widget put into a row that was added since the last layout.
     QHash<CameraUid, QListWidgetItem*> m_preparedRows;
@@ -162,6 +174,5 @@ private:
     static constexpr qint64 kSessionTurnMs = 4;
     bool m_deferSessions = false;
     bool m_pendingQueued = false;
-    QSet<CameraUid> m_pendingSessions;
-    QList<CameraUid> m_pendingOrder;
+    PendingSessions m_pendingSessions;
 };
