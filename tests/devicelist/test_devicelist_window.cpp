@@ -372,15 +372,17 @@ TEST_F(DeviceListFixture, AlarmsFlashTheCountAndAQueryListsEveryEntryOnce) {
     EXPECT_TRUE(alarms->EventList()->item(0)->text().endsWith(AlarmMsgDlg::tr("Other.")) ||
                 alarms->EventList()->item(1)->text().endsWith(AlarmMsgDlg::tr("Other.")));
 
-    // More alarms than one answer packet holds; the answer replaces the live events.
-    const uint32_t first = static_cast<uint32_t>(QDate::currentDate().startOfDay().toSecsSinceEpoch());
+    // More alarms than one answer packet holds; the answer replaces the live events. They lie ten to
+    // five minutes back, older than every live alarm whatever the hour, and the query takes yesterday
+    // too, so a run just after midnight finds them as well.
+    const uint32_t first = static_cast<uint32_t>(QDateTime::currentSecsSinceEpoch() - 600);
     for (uint32_t i = 0; i < 300; ++i)
         m_cameras->Camera(0).addPastEvent(1 + i % 6, first + i);
-    alarms->StartDate()->setDate(QDate::currentDate());
+    alarms->StartDate()->setDate(QDate::currentDate().addDays(-1));
     alarms->EndDate()->setDate(QDate::currentDate());
     alarms->QueryButton()->click();
     EXPECT_FALSE(alarms->QueryButton()->isEnabled());
-    // The history also holds the two live alarms of today.
+    // The history also holds the two live alarms.
     ASSERT_TRUE(QTest::qWaitFor([&] { return alarms->QueryButton()->isEnabled(); }, 5000));
     EXPECT_EQ(alarms->Store().Count(uid), 302u);
     alarms->OnClickedLastPage();
@@ -391,6 +393,7 @@ TEST_F(DeviceListFixture, AlarmsFlashTheCountAndAQueryListsEveryEntryOnce) {
 
     // An end before the start asks nothing.
     const auto asked = m_cameras->Camera(0).counters().ioctrlReceived.load();
+    alarms->StartDate()->setDate(QDate::currentDate());
     alarms->EndDate()->setDate(QDate::currentDate().addDays(-1));
     alarms->QueryButton()->click();
     EXPECT_TRUE(alarms->QueryButton()->isEnabled());
