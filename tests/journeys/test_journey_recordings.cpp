@@ -198,24 +198,10 @@ TEST_F(RecordingsJourney, TwoLiveRecordingsFoundPlayedPausedAndSwitchedThenACard
 // Runs a recorder in a process of its own below the program's tree and kills it with SIGKILL once
 // its file has grown: the file keeps no index and no trailer, as after a crash of the program.
 bool RecordAndKill(const QString& workingDir, const QString& folder) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) {
+    const int pid = recordtest::StartRecorderChild(RECORD_KILL_CHILD, workingDir);
+    if (pid <= 0)
         return false;
-    }
-    const QByteArray dir = workingDir.toLocal8Bit();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        execl(RECORD_KILL_CHILD, RECORD_KILL_CHILD, dir.constData(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    char line[16] = {};
-    const bool started = read(pipeFds[0], line, 8) == 8;
-    close(pipeFds[0]);
-    const bool grown = started && QTest::qWaitFor([&] {
+    const bool grown = QTest::qWaitFor([&] {
         const QFileInfoList files = QDir(folder).entryInfoList({"*.avi"}, QDir::Files);
         return !files.isEmpty() && files.first().size() > 100000;
     }, kWaitMs);

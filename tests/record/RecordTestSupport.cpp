@@ -1,4 +1,5 @@
 #include "RecordTestSupport.h"
+#include "../ChildProcess.h"
 
 #include "AudioLoop.h"
 #include "RecordThread.h"
@@ -306,6 +307,33 @@ QStringList aviFiles(const QString& folder) {
         files << folder + QLatin1Char('/') + name;
     }
     return files;
+}
+
+int StartRecorderChild(const char* program, const QString& workingDir) {
+    int output[2];
+    if (pipe2(output, O_CLOEXEC) != 0)
+        return -1;
+    std::string error;
+    const pid_t pid = testsupport::spawnTiedToParent({program, workingDir.toStdString()},
+                                                     {testsupport::Redirect::copyOf(STDOUT_FILENO, output[1])}, error);
+    close(output[1]);
+    char line[8] = {};
+    std::size_t got = 0;
+    while (pid > 0 && got < sizeof line) {
+        const ssize_t n = read(output[0], line + got, sizeof line - got);
+        if (n <= 0 && !(n < 0 && errno == EINTR))
+            break;
+        if (n > 0)
+            got += static_cast<std::size_t>(n);
+    }
+    close(output[0]);
+    if (pid > 0 && std::string(line, got) == "started\n")
+        return pid;
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    return -1;
 }
 
 } // namespace recordtest

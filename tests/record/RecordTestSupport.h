@@ -107,4 +107,9 @@ std::shared_ptr<std::atomic<int>> CountFinished(RecordThread& recorder);
 // Polls until the condition holds (false after 20 s).
 bool WaitFor(const std::function<bool()>& condition);
 
+// Starts the recorder child program (tests/record/record_kill_child.cpp) in workingDir, tied to
+// this process, and waits until it says it has started recording: its pid, or -1 (nothing left
+// running) when it could not start.
+int StartRecorderChild(const char* program, const QString& workingDir);
+
 } // namespace recordtest

@@ -25,33 +25,8 @@ namespace {
 
 // Starts the child recorder and returns its pid and when it handed over its first frame.
 pid_t startChild(const QString& workingDir, std::chrono::steady_clock::time_point* started) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) {
-        return -1;
-    }
-    const QByteArray dir = workingDir.toLocal8Bit();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        execl(RECORD_KILL_CHILD, RECORD_KILL_CHILD, dir.constData(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    FILE* out = fdopen(pipeFds[0], "r");
-    char line[64] = {};
-    const bool ok =
-        out != nullptr && std::fgets(line, sizeof line, out) != nullptr && std::string(line) == "started\n";
+    const int pid = StartRecorderChild(RECORD_KILL_CHILD, workingDir);
     *started = std::chrono::steady_clock::now();
-    if (out != nullptr) {
-        std::fclose(out);
-    }
-    if (!ok) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        return -1;
-    }
     return pid;
 }
 

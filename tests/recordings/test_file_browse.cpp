@@ -17,6 +17,7 @@
 #include "RecordThread.h"
 #include "SessionThread.h"
 #include "TimeDay.h"
+#include "RecordTestSupport.h"
 #include "record/RecordingRepair.h"
 #include "records/IoTypes.h"
 
@@ -479,29 +480,15 @@ TEST_F(FileBrowse, PausingOneRecordingThenPlayingAnotherPlaysTheOther) {
 // Starts the recorder of tests/record in its own process and kills it after a few seconds: a
 // recording cut off as by a crash, in the folder of camera "killed" below workingDir/../temp.
 bool KillARecordingProcess(const QString& workingDir) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) {
+    const int pid = recordtest::StartRecorderChild(RECORD_KILL_CHILD, workingDir);
+    if (pid <= 0)
         return false;
-    }
-    const QByteArray dir = workingDir.toLocal8Bit();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        execl(RECORD_KILL_CHILD, RECORD_KILL_CHILD, dir.constData(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    char line[16] = {};
-    const bool started = read(pipeFds[0], line, 8) == 8;
-    close(pipeFds[0]);
     // Two and a half seconds of recording, waited for without sleeping the event loop away.
     QTest::qWait(2500);
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
-    return started && WIFSIGNALED(status);
+    return WIFSIGNALED(status);
 }
 
 TEST_F(FileBrowse, InterruptedRecordingIsRepairedInTheBackgroundWhileTheOneBeingWrittenIsLeftAlone) {
