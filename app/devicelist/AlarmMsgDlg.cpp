@@ -186,7 +186,8 @@ void AlarmMsgDlg::OnChangedDevice(int curRow) {
         m_pPageCount->setText(QStringLiteral("/1"));
         return;
     }
-    const QLocale locale = QLocale::system();
+    // The language the windows speak, which the start-up made the default locale.
+    const QLocale locale;
     for (const AlarmEvent& event : page.events) {
         const QDateTime when = QDateTime::fromSecsSinceEpoch(event.time);
         m_pEventList->addItem(locale.toString(when, QLocale::LongFormat) + QStringLiteral(": ") + EventText(event.type));

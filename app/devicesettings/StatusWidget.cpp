@@ -142,7 +142,7 @@ void StatusWidget::SyncClock(const QDateTime& cameraTime) {
 
 void StatusWidget::ShowClock() {
     const QDateTime now = devset::RunningClock(m_cameraTimeAtSync, m_sinceSync.elapsed());
-    m_time->setText(QLocale::system().toString(now, QLocale::ShortFormat));
+    m_time->setText(QLocale().toString(now, QLocale::ShortFormat));
 }
 
 void StatusWidget::timerEvent(QTimerEvent* event) {

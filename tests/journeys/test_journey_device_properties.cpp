@@ -111,7 +111,7 @@ TEST_F(DeviceProperties, OpenForTheCameraOfTheTileWithEveryPageShowingTheCameraV
         const QDate cameraDay = QDateTime::currentDateTime().addSecs(stored.clockOffsetSeconds).date();
         bool dayShown = false;
         for (int day = -1; day <= 1; ++day) {
-            dayShown = dayShown || clock.contains(QLocale::system().toString(cameraDay.addDays(day), QLocale::ShortFormat));
+            dayShown = dayShown || clock.contains(QLocale().toString(cameraDay.addDays(day), QLocale::ShortFormat));
         }
         EXPECT_TRUE(dayShown) << "the camera's clock shows " << clock.toStdString();
         EXPECT_TRUE(Child<QLabel>(status, "status_sd_card")->text().endsWith(StatusWidget::tr(" MBytes")));
@@ -414,7 +414,7 @@ TEST_F(DeviceProperties, FormatOnTheStatusPageEmptiesTheCardAfterTheQuestion) {
 
 // The camera's clock as the status page shows it, running.
 QDateTime ShownClock(DeviceSetDlg* window) {
-    return QLocale::system().toDateTime(Child<QLabel>(window->StatusPage(), "status_time")->text(),
+    return QLocale().toDateTime(Child<QLabel>(window->StatusPage(), "status_time")->text(),
                                         QLocale::ShortFormat);
 }
 
