@@ -98,8 +98,18 @@ void ClipExportJob::Run(std::stop_token stop) {
         outcome = Outcome::NoSigningKey;
     }
     const int count = static_cast<int>(m_plan.items.size());
+    QStringList clips;
     for (int index = 0; index < count && outcome == Outcome::Done; ++index) {
-        const ClipExportItem& item = m_plan.items[index];
+        ClipExportItem item = m_plan.items[index];
+        if (item.findSources) {
+            item.sources = item.findSources();
+        }
+        if (item.sources.isEmpty()) {
+            continue;
+        }
+        if (item.addSuffix) {
+            item.target += clip::ClipSuffix(clip::ContainerFor(item.sources.front().path));
+        }
         clip::ClipRequest request;
         request.in = m_plan.in;
         request.out = m_plan.out;
@@ -165,6 +175,7 @@ void ClipExportJob::Run(std::stop_token stop) {
             break;
         }
         written.Add(manifestPath);
+        clips.append(item.target);
         g_appLog.Info("Clip of %s exported to %s (%lld bytes, %.1f s before the in mark).",
                       qUtf8Printable(item.uid), qUtf8Printable(item.target), static_cast<long long>(result.bytes),
                       result.leadSeconds);
@@ -173,11 +184,14 @@ void ClipExportJob::Run(std::stop_token stop) {
     if (outcome == Outcome::Done && stop.stop_requested()) {
         outcome = Outcome::Cancelled;
     }
+    if (outcome == Outcome::Done && clips.isEmpty()) {
+        outcome = Outcome::NothingInRange;
+    }
     if (outcome == Outcome::Done) {
         written.Keep();
     } else if (outcome != Outcome::Cancelled) {
         g_appLog.Error("Clip export failed (%d): %s.", static_cast<int>(outcome), qUtf8Printable(detail));
     }
     m_running = false;
-    emit Finished(outcome, detail);
+    emit Finished(outcome, detail, outcome == Outcome::Done ? clips : QStringList());
 }

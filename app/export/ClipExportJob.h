@@ -12,8 +12,10 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -22,6 +24,11 @@ struct ClipExportItem {
     QString uid;
     QList<record::RecordingFile> sources; // in time order
     QString target;                       // the clip's file
+    // When set, finds the sources on the worker instead (a camera whose folder the window has not
+    // read); a camera with none in the range is left out of the export.
+    std::function<QList<record::RecordingFile>()> findSources;
+    // The target is a name without suffix: the container that the sources' codec takes adds it.
+    bool addSuffix = false;
 };
 
 struct ClipExportPlan {
@@ -57,8 +64,9 @@ public:
 signals:
     // Of the whole export, 0 to 1000.
     void Progress(int permille);
-    // detail: what failed, for the log and the message (file names, no secrets).
-    void Finished(ClipExportJob::Outcome outcome, QString detail);
+    // detail: what failed, for the log and the message (file names, no secrets); clips: the files
+    // written (none unless Done).
+    void Finished(ClipExportJob::Outcome outcome, QString detail, QStringList clips);
 
 private:
     void Run(std::stop_token stop);

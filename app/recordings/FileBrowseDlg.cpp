@@ -1,11 +1,14 @@
 #include "FileBrowseDlg.h"
 
 #include "AppLog.h"
+#include "ClipExportControl.h"
+#include "ClipMarksBar.h"
 #include "DayTimeline.h"
 #include "EventDelegate.h"
 #include "EventListModel.h"
 #include "InitManagement.h"
 #include "LocalListing.h"
+#include "MarkedSlider.h"
 #include "Linkvane.h"
 #include "PlayFileThread.h"
 #include "PlaybackWidget.h"
@@ -166,7 +169,8 @@ void FileBrowseDlg::InitWidgets() {
     m_eventList->setObjectName(QStringLiteral("event_list"));
     m_eventList->setFixedWidth(kDayColumnWidth);
     m_eventList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_eventList->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several rows may be chosen to export them as one clip.
+    m_eventList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Every row has the same height: the view then lays out thousands of rows without asking each.
     m_eventList->setUniformItemSizes(true);
     m_eventModel = new EventListModel(this);
@@ -199,12 +203,15 @@ void FileBrowseDlg::InitWidgets() {
     hostLayout->addWidget(m_playback);
     player->addWidget(host, 1);
 
-    m_progress = new QSlider(Qt::Horizontal);
+    m_progress = new MarkedSlider(Qt::Horizontal);
     m_progress->setObjectName(QStringLiteral("play_progress"));
     m_progress->setRange(0, 1000);
     connect(m_progress, &QSlider::sliderPressed, this, &FileBrowseDlg::OnSliderPressed);
     connect(m_progress, &QSlider::sliderReleased, this, &FileBrowseDlg::OnSliderReleased);
     player->addWidget(m_progress);
+    auto* marksBar = new ClipMarksBar;
+    player->addWidget(marksBar);
+    m_clipExport = new ClipExportControl(this, marksBar, m_progress, m_timeline, ExportView());
 
     auto* controls = new QHBoxLayout;
     controls->addStretch();
@@ -229,6 +236,51 @@ void FileBrowseDlg::InitWidgets() {
     body->addLayout(player, 1);
     root->addLayout(body, 1);
     resize(1000, 600);
+}
+
+ClipExportControl::Browser FileBrowseDlg::ExportView() {
+    ClipExportControl::Browser view;
+    view.playingTime = [this]() -> std::optional<QDateTime> {
+        const auto& current = m_playing.Current();
+        if (!current || !m_session) {
+            return std::nullopt;
+        }
+        if (current->local) {
+            return current->StartTime().addMSecs(qint64(m_session->GetPlayFile()->position() * 1000));
+        }
+        // The camera reports no position: the time since it began sending, at the speed asked.
+        if (!m_remoteSince.isValid()) {
+            return current->StartTime();
+        }
+        return current->StartTime().addMSecs(qint64(m_remoteSince.elapsed() * m_playing.Speed().Rate()));
+    };
+    view.recordingOnBar = [this]() -> std::optional<std::pair<QDateTime, double>> {
+        const auto& current = m_playing.Current();
+        if (!current || !current->local || !m_session) {
+            return std::nullopt;
+        }
+        return std::make_pair(current->StartTime(), m_session->GetPlayFile()->duration());
+    };
+    view.selectedUid = [this] { return SelectedUID(); };
+    view.nameOf = [this](const QString& uid) { return NameOf(uid); };
+    view.folderOf = [this](const QString& uid) { return FolderOf(uid); };
+    view.itemsOf = [this](const QString& uid) { return m_events.value(uid); };
+    view.chosenRows = [this] {
+        QList<int> rows;
+        for (const QModelIndex& index : m_eventList->selectionModel()->selectedRows()) {
+            rows.append(index.row());
+        }
+        std::sort(rows.begin(), rows.end());
+        QList<Event> chosen;
+        for (int row : rows) {
+            if (const Event* event = ItemOfRow(row)) {
+                chosen.append(*event);
+            }
+        }
+        return chosen;
+    };
+    view.cameras = [this] { return m_cameras; };
+    return view;
 }
 
 void FileBrowseDlg::InitData() {
@@ -761,6 +813,8 @@ void FileBrowseDlg::Play(const Event& event) {
         return;
     }
     m_playing.Started(event);
+    m_remoteSince.invalidate();
+    m_clipExport->Refresh();
     m_playButton->setChecked(true);
     m_progress->setValue(0);
     if (event.local) {
@@ -804,6 +858,9 @@ void FileBrowseDlg::StopCurrent() {
         m_session->StopPlayFile();
     }
     m_playing.Stopped();
+    if (m_clipExport) {
+        m_clipExport->Refresh();
+    }
     if (m_playButton) {
         m_playButton->setChecked(false);
     }
@@ -817,6 +874,7 @@ void FileBrowseDlg::StopCurrent() {
 
 void FileBrowseDlg::ShowEnded() {
     m_playing.Stopped();
+    m_clipExport->Refresh();
     m_playButton->setChecked(false);
     m_playback->SetStopped(true);
 }
@@ -895,6 +953,7 @@ void FileBrowseDlg::OnPlaybackResp(QString strUID, int playCmd, int channelID) {
             m_playback->SetStopped(false);
             m_remoteFrames = connect(frames, &FrameThread::RecvFrame, m_playback.data(), &PlaybackWidget::OnRecvFrame);
             m_session->RecvPlayback(key, channelID);
+            m_remoteSince.start();
             if (m_playing.IsPaused()) {
                 // Paused before the camera opened the recording: a camera that had nothing to
                 // pause yet hears it again now.
@@ -1012,6 +1071,9 @@ void FileBrowseDlg::ApplySpeed(int tenths) {
 void FileBrowseDlg::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_R) {
         ApplySpeed(m_playing.Speed().RestoreStep());
+        return;
+    }
+    if (e->modifiers() == Qt::NoModifier && m_clipExport && m_clipExport->HandleKey(e->key())) {
         return;
     }
     WindowBase::keyPressEvent(e);

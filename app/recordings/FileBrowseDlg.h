@@ -11,12 +11,14 @@
 #include "AlarmCenter.h"
 #include "CameraUid.h"
 #include "CardListCollector.h"
+#include "ClipExportControl.h"
 #include "Event.h"
 #include "LocalListingQueue.h"
 #include "PlaybackState.h"
 #include "QueryRange.h"
 #include "WindowBase.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QMetaObject>
@@ -33,6 +35,7 @@
 class DayTimeline;
 class EventListModel;
 class LocalListing;
+class MarkedSlider;
 class Linkvane;
 class PlaybackWidget;
 class QComboBox;
@@ -72,6 +75,7 @@ public:
     const PlaybackSpeed& Speed() const { return m_playing.Speed(); }
     PlaybackWidget* Playback() const;
     DayTimeline* Timeline() const { return m_timeline; }
+    ClipExportControl* ClipExport() const { return m_clipExport; }
     bool RepairRunning() const { return !m_repairs.isEmpty(); }
     // Folders being repaired by any browser, also by one already closed whose repair still ends.
     static int RepairsInProgress();
@@ -149,6 +153,7 @@ private:
     const Event* ItemOfRow(int row) const;
     void DisconnectRemoteFrames();
     void SetCurrentRow(int row);
+    ClipExportControl::Browser ExportView();
     void OnDoubleClickedRow(const QModelIndex& index);
 
     Linkvane* m_session = nullptr;
@@ -185,6 +190,8 @@ private:
     QPushButton* m_fileLocation = nullptr;
     QPointer<PlaybackWidget> m_playback;
     DayTimeline* m_timeline = nullptr;
-    QSlider* m_progress = nullptr;
+    MarkedSlider* m_progress = nullptr;
+    ClipExportControl* m_clipExport = nullptr; // child of the window
+    QElapsedTimer m_remoteSince; // since the camera began sending the recording that plays
     QPushButton* m_playButton = nullptr;
 };
