@@ -1,12 +1,14 @@
 #include "ClipExportControl.h"
 
 #include "AppLog.h"
+#include "CardClipFetch.h"
 #include "ClipMarksBar.h"
 #include "DayTimeline.h"
 #include "MarkedSlider.h"
 #include "NoticeBox.h"
 #include "export/ClipExport.h"
 #include "record/RecordingList.h"
+#include "TimelineSpans.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -75,7 +77,8 @@ ClipExportControl::ClipExportControl(QWidget* window, ClipMarksBar* bar, MarkedS
     Refresh();
 }
 
-ClipExportControl::~ClipExportControl() = default; // the job's end waits for its worker
+// The job's end waits for its worker; the fetch's end removes its copy.
+ClipExportControl::~ClipExportControl() = default;
 
 bool ClipExportControl::HandleKey(int key) {
     if (key == Qt::Key_I || key == Qt::Key_O) {
@@ -124,23 +127,31 @@ void ClipExportControl::Refresh() {
     m_slider->SetMarks(in, out);
 }
 
-QString ClipExportControl::AskTarget(const QString& proposedName) {
-    const QString suffix = QFileInfo(proposedName).suffix();
-    const QString filter = suffix == QLatin1String("mkv") ? tr("Matroska video (*.mkv)") : tr("MP4 video (*.mp4)");
+QString ClipExportControl::AskTarget(const QString& proposedName, bool suffixLater) {
+    const QString suffix = suffixLater ? QString() : QFileInfo(proposedName).suffix();
+    const QString filter = suffixLater                       ? tr("Video clips (*.mp4 *.mkv)")
+                           : suffix == QLatin1String("mkv") ? tr("Matroska video (*.mkv)")
+                                                            : tr("MP4 video (*.mp4)");
     QString target = QFileDialog::getSaveFileName(m_window, tr("Export clip"), QDir(m_lastFolder).filePath(proposedName),
                                                   filter);
     if (target.isEmpty()) {
         return {};
     }
-    if (QFileInfo(target).suffix().compare(suffix, Qt::CaseInsensitive) != 0) {
+    m_lastFolder = QFileInfo(target).absolutePath();
+    const QString given = QFileInfo(target).suffix().toLower();
+    if (suffixLater) {
+        // The export adds the suffix that the recording's codec calls for.
+        if (given == QLatin1String("mp4") || given == QLatin1String("mkv")) {
+            target.chop(given.size() + 1);
+        }
+    } else if (given != suffix) {
         target += QLatin1Char('.') + suffix;
     }
-    m_lastFolder = QFileInfo(target).absolutePath();
     return target;
 }
 
 void ClipExportControl::Export() {
-    if (m_job) {
+    if (IsExporting()) {
         return;
     }
     const QString uid = m_browser.selectedUid();
@@ -171,7 +182,10 @@ void ClipExportControl::Export() {
         return;
     }
     if (sources.isEmpty()) {
-        notice::Inform(m_window, tr("Information"), tr("No local recording of this camera holds the marked range."));
+        if (chosen.size() <= 1 && ExportFromCard(uid, items, plan.in, plan.out)) {
+            return;
+        }
+        notice::Inform(m_window, tr("Information"), tr("No recording of this camera holds the marked range."));
         return;
     }
     // The clip's container follows the camera's codec; reading the first header is quick.
@@ -189,8 +203,65 @@ void ClipExportControl::Export() {
     Start(std::move(plan));
 }
 
+bool ClipExportControl::ExportFromCard(const QString& uid, const QList<Event>& items, const QDateTime& in,
+                                       const QDateTime& out) {
+    std::optional<timeline::Span> onCard;
+    for (const timeline::Span& span : timeline::SpansOfDay(items, in.date())) {
+        if (!span.event.local && span.from <= in && in < span.to) {
+            onCard = span;
+        }
+    }
+    Linkvane* session = m_browser.session ? m_browser.session() : nullptr;
+    if (!onCard || session == nullptr) {
+        return false;
+    }
+    const QString name = m_browser.nameOf(uid);
+    // The codec, and so the container, is known once the recording has come.
+    QString target = AskTarget(ProposedClipName(name, in, out, {}), true);
+    if (target.isEmpty()) {
+        return true;
+    }
+    m_browser.stopPlaying();
+    const QDateTime end = std::min(out, onCard->to);
+    m_fetch = std::make_unique<CardClipFetch>(session, m_browser.userName(), onCard->event, end);
+    connect(m_fetch.get(), &CardClipFetch::Progress, m_bar,
+            [this](int permille) { m_bar->ShowProgress(permille, tr("From the card")); });
+    connect(m_fetch.get(), &CardClipFetch::Failed, this, [this](bool cancelled) {
+        EndFetch();
+        m_bar->ShowIdle();
+        if (!cancelled) {
+            notice::Inform(m_window, tr("Information"),
+                           tr("The camera stopped sending its recording (the link dropped or it refused); nothing "
+                              "was kept."));
+        }
+        emit ExportFinished(cancelled ? ClipExportJob::Outcome::Cancelled : ClipExportJob::Outcome::SourceUnreadable, {});
+    });
+    connect(m_fetch.get(), &CardClipFetch::Fetched, this,
+            [this, name, uid, target, in, end](QList<record::RecordingFile> files) {
+                ClipExportPlan plan;
+                plan.in = in;
+                plan.out = end;
+                plan.items.append(ClipExportItem{name, uid, files, target, {}, true});
+                Start(std::move(plan));
+            });
+    if (!m_fetch->Start()) {
+        m_fetch.reset();
+        notice::Inform(m_window, tr("Information"), tr("The camera is not connected; its card cannot be read."));
+        return true;
+    }
+    m_bar->ShowProgress(0, tr("From the card"));
+    return true;
+}
+
+void ClipExportControl::EndFetch() {
+    if (m_fetch) {
+        // Its own signal may be running: it goes once that has returned.
+        m_fetch.release()->deleteLater();
+    }
+}
+
 void ClipExportControl::ExportAllCameras() {
-    if (m_job) {
+    if (IsExporting()) {
         return;
     }
     if (!m_marks.IsComplete()) {
@@ -220,7 +291,7 @@ void ClipExportControl::ExportAllCameras() {
 
 void ClipExportControl::Start(ClipExportPlan plan) {
     m_job = std::make_unique<ClipExportJob>(std::move(plan));
-    connect(m_job.get(), &ClipExportJob::Progress, m_bar, &ClipMarksBar::ShowProgress);
+    connect(m_job.get(), &ClipExportJob::Progress, m_bar, [this](int permille) { m_bar->ShowProgress(permille); });
     connect(m_job.get(), &ClipExportJob::Finished, this, &ClipExportControl::OnFinished);
     m_bar->ShowProgress(0);
     m_job->Start();
@@ -229,12 +300,15 @@ void ClipExportControl::Start(ClipExportPlan plan) {
 void ClipExportControl::Cancel() {
     if (m_job) {
         m_job->Cancel();
+    } else if (m_fetch) {
+        m_fetch->Cancel();
     }
 }
 
 void ClipExportControl::OnFinished(ClipExportJob::Outcome outcome, const QString& detail, const QStringList& clips) {
     // The signal was the worker's last act; the job goes once this slot has returned.
     m_job.release()->deleteLater();
+    EndFetch(); // the card's copy is of no use any more
     m_bar->ShowIdle();
     if (outcome == ClipExportJob::Outcome::Done) {
         const QString where = QDir::toNativeSeparators(QFileInfo(clips.front()).absolutePath());

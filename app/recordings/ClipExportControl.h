@@ -18,7 +18,9 @@
 #include <memory>
 #include <optional>
 
+class CardClipFetch;
 class ClipMarksBar;
+class Linkvane;
 class DayTimeline;
 class MarkedSlider;
 class QWidget;
@@ -39,13 +41,18 @@ public:
         // The rows chosen in the list, in list order.
         std::function<QList<Event>()> chosenRows;
         std::function<CameraList()> cameras;
+        // For card recordings: the session library, the account whose save directory holds the
+        // fetched copy, and a stop of whatever plays (the card's playback channel is needed).
+        std::function<Linkvane*()> session;
+        std::function<QString()> userName;
+        std::function<void()> stopPlaying;
     };
 
     ClipExportControl(QWidget* window, ClipMarksBar* bar, MarkedSlider* slider, DayTimeline* timeline, Browser browser);
     ~ClipExportControl() override;
 
     const ClipMarks& Marks() const { return m_marks; }
-    bool IsExporting() const { return m_job != nullptr; }
+    bool IsExporting() const { return m_job != nullptr || m_fetch != nullptr; }
     // True for a key it handled (I, O).
     bool HandleKey(int key);
     // The item on the bar or the day shown changed: the marks are drawn anew.
@@ -64,9 +71,13 @@ signals:
 
 private:
     void MarkAtPlayingPosition(bool in);
+    // The marked range lies on the camera's card: fetch it, then export the copy.
+    bool ExportFromCard(const QString& uid, const QList<Event>& items, const QDateTime& in, const QDateTime& out);
+    void EndFetch();
     void Start(ClipExportPlan plan);
     void OnFinished(ClipExportJob::Outcome outcome, const QString& detail, const QStringList& clips);
-    QString AskTarget(const QString& proposedName);
+    // suffixLater: the container is not known yet; the name is returned without suffix.
+    QString AskTarget(const QString& proposedName, bool suffixLater = false);
     static QString MessageFor(ClipExportJob::Outcome outcome);
 
     QPointer<QWidget> m_window;
@@ -77,4 +88,5 @@ private:
     ClipMarks m_marks;
     QString m_lastFolder;
     std::unique_ptr<ClipExportJob> m_job;
+    std::unique_ptr<CardClipFetch> m_fetch; // kept until its copy is exported
 };

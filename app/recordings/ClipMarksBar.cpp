@@ -1,14 +1,15 @@
 #include "ClipMarksBar.h"
 
-#include <QDateTimeEdit>
+#include <QLineEdit>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
 
 namespace {
 
-// The edits show this moment as "no mark".
-const QDateTime kNoMark(QDate(2000, 1, 1), QTime(0, 0));
+// Marks are typed and shown to the second in this form, whatever the language.
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 QPushButton* makeButton(const QString& objectName, const QString& text, const QString& tip) {
     auto* button = new QPushButton(text);
@@ -20,8 +21,13 @@ QPushButton* makeButton(const QString& objectName, const QString& text, const QS
 } // namespace
 
 ClipMarksBar::ClipMarksBar(QWidget* parent) : QWidget(parent) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    // Marks on the first line, the export on the second: the bar never widens the window.
+    auto* lines = new QVBoxLayout(this);
+    lines->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    auto* exportRow = new QHBoxLayout;
+    lines->addLayout(row);
+    lines->addLayout(exportRow);
     m_markIn = makeButton(QStringLiteral("mark_in"), tr("In"), tr("Set the in mark at the playing position (I)"));
     m_inTime = MakeTimeEdit(QStringLiteral("mark_in_time"));
     m_markOut = makeButton(QStringLiteral("mark_out"), tr("Out"), tr("Set the out mark at the playing position (O)"));
@@ -40,8 +46,10 @@ ClipMarksBar::ClipMarksBar(QWidget* parent) : QWidget(parent) {
         row->addWidget(widget);
     }
     row->addStretch();
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_progress, m_cancel, m_export, m_exportAll}) {
-        row->addWidget(widget);
+    exportRow->addWidget(m_progress, 1);
+    exportRow->addStretch();
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_cancel, m_export, m_exportAll}) {
+        exportRow->addWidget(widget);
     }
     connect(m_markIn, &QPushButton::clicked, this, &ClipMarksBar::MarkInClicked);
     connect(m_markOut, &QPushButton::clicked, this, &ClipMarksBar::MarkOutClicked);
@@ -49,41 +57,39 @@ ClipMarksBar::ClipMarksBar(QWidget* parent) : QWidget(parent) {
     connect(m_export, &QPushButton::clicked, this, &ClipMarksBar::ExportClicked);
     connect(m_exportAll, &QPushButton::clicked, this, &ClipMarksBar::ExportAllClicked);
     connect(m_cancel, &QPushButton::clicked, this, &ClipMarksBar::CancelClicked);
-    connect(m_inTime, &QDateTimeEdit::editingFinished, this, [this] {
-        if (m_inTime->dateTime() != kNoMark) {
-            emit InTyped(m_inTime->dateTime());
+    connect(m_inTime, &QLineEdit::editingFinished, this, [this] {
+        if (const QDateTime time = QDateTime::fromString(m_inTime->text().trimmed(), kTimeFormat); time.isValid()) {
+            emit InTyped(time);
         }
     });
-    connect(m_outTime, &QDateTimeEdit::editingFinished, this, [this] {
-        if (m_outTime->dateTime() != kNoMark) {
-            emit OutTyped(m_outTime->dateTime());
+    connect(m_outTime, &QLineEdit::editingFinished, this, [this] {
+        if (const QDateTime time = QDateTime::fromString(m_outTime->text().trimmed(), kTimeFormat); time.isValid()) {
+            emit OutTyped(time);
         }
     });
     ShowIdle();
 }
 
-QDateTimeEdit* ClipMarksBar::MakeTimeEdit(const QString& objectName) {
-    auto* edit = new QDateTimeEdit;
+QLineEdit* ClipMarksBar::MakeTimeEdit(const QString& objectName) {
+    auto* edit = new QLineEdit;
     edit->setObjectName(objectName);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    edit->setMinimumDateTime(kNoMark);
-    edit->setSpecialValueText(QStringLiteral("—"));
-    edit->setDateTime(kNoMark);
-    edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    edit->setKeyboardTracking(false);
+    edit->setPlaceholderText(tr("yyyy-mm-dd hh:mm:ss"));
+    edit->setToolTip(tr("Type the date and time to the second, then Enter"));
+    edit->setMaxLength(static_cast<int>(kTimeFormat.size()));
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 32);
     return edit;
 }
 
 void ClipMarksBar::ShowMarks(const ClipMarks& marks) {
-    const QSignalBlocker blockIn(m_inTime);
-    const QSignalBlocker blockOut(m_outTime);
-    m_inTime->setDateTime(marks.In().value_or(kNoMark));
-    m_outTime->setDateTime(marks.Out().value_or(kNoMark));
+    m_inTime->setText(marks.In() ? marks.In()->toString(kTimeFormat) : QString());
+    m_outTime->setText(marks.Out() ? marks.Out()->toString(kTimeFormat) : QString());
     m_clear->setEnabled(marks.In() || marks.Out());
 }
 
-void ClipMarksBar::ShowProgress(int permille) {
+void ClipMarksBar::ShowProgress(int permille, const QString& phase) {
     m_progress->setValue(permille);
+    m_progress->setTextVisible(!phase.isEmpty());
+    m_progress->setFormat(phase.isEmpty() ? QString() : phase + QStringLiteral(" %p%"));
     m_progress->show();
     m_cancel->show();
     m_export->setEnabled(false);

@@ -9,7 +9,7 @@
 
 #include <QWidget>
 
-class QDateTimeEdit;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
@@ -19,8 +19,9 @@ public:
     explicit ClipMarksBar(QWidget* parent = nullptr);
 
     void ShowMarks(const ClipMarks& marks);
-    // 0 to 1000 while an export runs; ShowIdle when it has ended.
-    void ShowProgress(int permille);
+    // 0 to 1000 while an export runs, with what it does when that is not the clip itself;
+    // ShowIdle when it has ended.
+    void ShowProgress(int permille, const QString& phase = {});
     void ShowIdle();
     bool IsExporting() const;
 
@@ -35,12 +36,12 @@ signals:
     void CancelClicked();
 
 private:
-    QDateTimeEdit* MakeTimeEdit(const QString& objectName);
+    QLineEdit* MakeTimeEdit(const QString& objectName);
 
     QPushButton* m_markIn = nullptr;
     QPushButton* m_markOut = nullptr;
-    QDateTimeEdit* m_inTime = nullptr;
-    QDateTimeEdit* m_outTime = nullptr;
+    QLineEdit* m_inTime = nullptr;
+    QLineEdit* m_outTime = nullptr;
     QPushButton* m_clear = nullptr;
     QPushButton* m_export = nullptr;
     QPushButton* m_exportAll = nullptr;

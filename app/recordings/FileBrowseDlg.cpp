@@ -280,6 +280,13 @@ ClipExportControl::Browser FileBrowseDlg::ExportView() {
         return chosen;
     };
     view.cameras = [this] { return m_cameras; };
+    view.session = [this] { return m_session; };
+    view.userName = [] { return g_initManagement ? g_initManagement->GetUserName() : QString(); };
+    view.stopPlaying = [this] {
+        if (m_playing.Current()) {
+            StopCurrent();
+        }
+    };
     return view;
 }
 
