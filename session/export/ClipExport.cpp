@@ -16,6 +16,7 @@ extern "C" {
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -30,6 +31,8 @@ using record::OutputContextPtr;
 using record::PacketPtr;
 
 constexpr AVRational kMicroseconds{1, 1000000};
+
+std::atomic<int64_t> g_indexRoomForTest{0};
 
 QString ffmpegText(int code) {
     return QString::fromStdString(media::ffmpegError(code));
@@ -108,7 +111,10 @@ std::optional<OpenedSource> openSource(const QString& path, QString* detail) {
 // The output file, its muxer and the streams of the clip, set up from the first source.
 class ClipMuxer {
 public:
-    ClipMuxer(const ClipRequest& request, PartialFile& file) : m_request(request), m_file(file) {}
+    // reserveIndex: leave room for the MP4 index at the front and write it there at the end, in
+    // place of FFmpeg's second pass that moves it forward by rewriting the whole file.
+    ClipMuxer(const ClipRequest& request, PartialFile& file, bool reserveIndex)
+        : m_request(request), m_file(file), m_reserveIndex(reserveIndex) {}
 
     std::optional<ClipResult> Open(const AVFormatContext* first, int video, int audio) {
         const AVCodecParameters* videoIn = first->streams[video]->codecpar;
@@ -149,7 +155,11 @@ public:
         }
         AVDictionary* options = nullptr;
         if (m_container == ClipContainer::Mp4) {
-            av_dict_set(&options, "movflags", "+faststart", 0);
+            if (m_reserveIndex) {
+                av_dict_set_int(&options, "moov_size", IndexBytesFor(first, video, audio), 0);
+            } else {
+                av_dict_set(&options, "movflags", "+faststart", 0);
+            }
         }
         result = avformat_write_header(raw, &options);
         av_dict_free(&options);
@@ -201,6 +211,34 @@ public:
     ClipContainer container() const { return m_container; }
 
 private:
+    // Room for the index of the range's packets: their share of the source's packets, with a
+    // margin for the sound's AAC frames and the index's fixed parts.
+    int64_t IndexBytesFor(const AVFormatContext* first, int video, int audio) const {
+        if (const int64_t forced = g_indexRoomForTest.load(); forced > 0) {
+            return forced;
+        }
+        const double rangeSeconds = m_request.in.msecsTo(m_request.out) / 1000.0 + 2;
+        const double fileSeconds = first->duration > 0 ? first->duration / double(AV_TIME_BASE) : 0;
+        int64_t packets = 0;
+        for (int index : {video, audio}) {
+            if (index < 0) {
+                continue;
+            }
+            const AVStream* stream = first->streams[index];
+            const int entries = avformat_index_get_entries_count(stream);
+            if (entries > 0 && fileSeconds > 0) {
+                packets += static_cast<int64_t>(entries * std::min(1.0, rangeSeconds / fileSeconds)) + 1;
+            } else {
+                packets += static_cast<int64_t>(rangeSeconds * 60); // a generous frame rate
+            }
+        }
+        if (audio >= 0) {
+            const int rate = first->streams[audio]->codecpar->sample_rate;
+            packets += static_cast<int64_t>(rangeSeconds * std::max(rate, 8000) / 1024) + 1; // AAC frames
+        }
+        return 64 * 1024 + packets * 32;
+    }
+
     std::optional<ClipResult> OpenAudio(const AVCodecParameters* input) {
         const bool copies = avformat_query_codec(m_context->oformat, input->codec_id, FF_COMPLIANCE_NORMAL) == 1;
         if (!copies && (input->codec_id != AV_CODEC_ID_PCM_S16LE || input->ch_layout.nb_channels > 2)) {
@@ -285,6 +323,7 @@ private:
     std::unique_ptr<AacEncoder> m_encoder;
     AVCodecID m_videoCodec = AV_CODEC_ID_NONE;
     ClipContainer m_container = ClipContainer::None;
+    const bool m_reserveIndex;
     int64_t m_lastVideoDts = AV_NOPTS_VALUE;
     int64_t m_lastAudioDts = AV_NOPTS_VALUE;
 };
@@ -361,7 +400,11 @@ QString ClipSuffix(ClipContainer container) {
     return {};
 }
 
-ClipResult ExportClip(const ClipRequest& request, std::stop_token stop, const ClipProgress& progress) {
+namespace {
+
+// reserveIndex: see ClipMuxer. *indexTooSmall tells that the room left for the index did not do.
+ClipResult exportOnce(const ClipRequest& request, std::stop_token stop, const ClipProgress& progress, bool reserveIndex,
+                      bool* indexTooSmall) {
     if (request.sources.isEmpty() || !request.in.isValid() || !request.out.isValid() || request.out <= request.in) {
         return failure(ClipOutcome::NothingInRange, QStringLiteral("no sources or an empty range"));
     }
@@ -374,7 +417,7 @@ ClipResult ExportClip(const ClipRequest& request, std::stop_token stop, const Cl
         return failure(error == ENOSPC || error == EDQUOT ? ClipOutcome::DiskFull : ClipOutcome::CannotCreate,
                        request.target + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
     }
-    ClipMuxer muxer(request, file);
+    ClipMuxer muxer(request, file, reserveIndex);
     bool opened = false;
     ClipResult result;
     int64_t firstVideoUs = AV_NOPTS_VALUE;
@@ -507,6 +550,8 @@ ClipResult ExportClip(const ClipRequest& request, std::stop_token stop, const Cl
         return failure(ClipOutcome::Stopped, {});
     }
     if (const int finished = muxer.Finish(); finished < 0) {
+        // The muxer says EINVAL when the index outgrew the room left for it.
+        *indexTooSmall = reserveIndex && finished == AVERROR(EINVAL);
         return writeFailure(finished, QStringLiteral("finishing"));
     }
     if (const int committed = file.Commit(); committed != 0) {
@@ -521,6 +566,23 @@ ClipResult ExportClip(const ClipRequest& request, std::stop_token stop, const Cl
         progress(1000);
     }
     return result;
+}
+
+} // namespace
+
+ClipResult ExportClip(const ClipRequest& request, std::stop_token stop, const ClipProgress& progress) {
+    bool indexTooSmall = false;
+    ClipResult result = exportOnce(request, stop, progress, true, &indexTooSmall);
+    if (indexTooSmall) {
+        g_sessionLog.Warn("Clip export: the index of %s outgrew its room; written again with FFmpeg's second pass.",
+                          qUtf8Printable(request.target));
+        result = exportOnce(request, stop, progress, false, &indexTooSmall);
+    }
+    return result;
+}
+
+void SetIndexRoomForTest(int64_t bytes) {
+    g_indexRoomForTest = bytes;
 }
 
 } // namespace clip

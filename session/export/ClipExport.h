@@ -75,4 +75,7 @@ using ClipProgress = std::function<void(int permille)>;
 LINKVANE_EXPORT ClipResult ExportClip(const ClipRequest& request, std::stop_token stop = {},
                                       const ClipProgress& progress = {});
 
+// Test hook: the room left for the MP4 index instead of the estimate (0: the estimate again).
+LINKVANE_EXPORT void SetIndexRoomForTest(int64_t bytes);
+
 } // namespace clip

@@ -83,6 +83,21 @@ TEST_F(Recordings, H264WithSoundIsAFastStartMp4FromTheKeyFrameBeforeTheInMark) {
     EXPECT_EQ(result.bytes, QFileInfo(request.target).size());
 }
 
+TEST_F(Recordings, AnIndexThatOutgrowsItsRoomIsMovedToTheFrontAfterwards) {
+    const auto source = Record(78, 4.0, kFirstStart);
+    const auto request = Request({source}, 0.5, 3.5);
+    clip::SetIndexRoomForTest(512);
+
+    const clip::ClipResult result = clip::ExportClip(request);
+    clip::SetIndexRoomForTest(0);
+
+    ASSERT_EQ(result.outcome, ClipOutcome::Written) << result.detail.toStdString();
+    EXPECT_TRUE(cliptest::IndexAtFront(request.target));
+    QString errors;
+    EXPECT_TRUE(cliptest::DecodesCleanly(request.target, &errors)) << errors.toStdString();
+    EXPECT_EQ(FilesIn(m_clips.path()), QStringList{QStringLiteral("clip.mp4")});
+}
+
 TEST_F(Recordings, MotionJpegWithSoundIsMatroskaWithTheSoundCopied) {
     const auto source = Record(79, 3.0, kFirstStart);
     ASSERT_EQ(clip::ContainerFor(source.path), clip::ClipContainer::Matroska);
