@@ -130,12 +130,19 @@ void ClipExportJob::Run(std::stop_token stop) {
         if (outcome != Outcome::Done) {
             break;
         }
-        // The sources' digests are taken beside the copy, which reads the same files.
+        // The sources' digests are taken beside the copy, which reads the same files; a failed
+        // copy ends them early.
         bool digestsOk = false;
-        auto digests = std::async(std::launch::async, [&] { return digestSources(item.sources, stop, &digestsOk); });
+        std::stop_source digestStop;
+        const std::stop_callback cancelDigests(stop, [&digestStop] { digestStop.request_stop(); });
+        auto digests = std::async(std::launch::async,
+                                  [&] { return digestSources(item.sources, digestStop.get_token(), &digestsOk); });
         const clip::ClipResult result = clip::ExportClip(request, stop, [&](int permille) {
             emit Progress((index * 1000 + permille * 9 / 10) / count);
         });
+        if (result.outcome != clip::ClipOutcome::Written) {
+            digestStop.request_stop();
+        }
         const QList<ManifestSource> sources = digests.get();
         if (result.outcome != clip::ClipOutcome::Written) {
             outcome = outcomeOf(result.outcome);

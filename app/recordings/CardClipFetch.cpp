@@ -168,10 +168,16 @@ void CardClipFetch::OnRecorded() {
         emit Failed(false);
         return;
     }
+    // Each copy is named for its place on the card, as a local recording is named for its start,
+    // so that the manifest names what the camera recorded.
     const QDateTime written = files.front().start;
     for (record::RecordingFile& file : files) {
         file.start = m_recording.StartTime().addSecs(written.secsTo(file.start));
         file.state = record::RecordingState::Complete;
+        const QString named = QFileInfo(file.path).dir().filePath(record::RecordingFileName(file.start));
+        if (named != file.path && QFile::rename(file.path, named)) {
+            file.path = named;
+        }
     }
     emit Fetched(files);
 }

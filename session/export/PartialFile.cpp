@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace clip {
@@ -23,6 +24,24 @@ int syncPath(const QByteArray& path, int flags) {
     return result;
 }
 
+// The process's umask, read without changing it (umask() itself would, for every thread).
+mode_t processUmask() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        while (!status.atEnd()) {
+            const QByteArray line = status.readLine();
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok) {
+                    return static_cast<mode_t>(mask);
+                }
+            }
+        }
+    }
+    return 022;
+}
+
 } // namespace
 
 PartialFile::PartialFile(const QString& target) : m_target(target) {
@@ -31,6 +50,9 @@ PartialFile::PartialFile(const QString& target) : m_target(target) {
                                            QStringLiteral(".XXXXXX"));
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd >= 0) {
+        // mkostemp makes the file private; a clip is made to be handed on, so it gets the mode
+        // of any new file of this process.
+        ::fchmod(fd, 0666 & ~processUmask());
         ::close(fd);
         m_temporary = QFile::decodeName(pattern);
     }

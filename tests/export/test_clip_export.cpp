@@ -81,6 +81,8 @@ TEST_F(Recordings, H264WithSoundIsAFastStartMp4FromTheKeyFrameBeforeTheInMark) {
     EXPECT_TRUE(cliptest::IndexAtFront(request.target));
     EXPECT_EQ(FilesIn(m_clips.path()), QStringList{QStringLiteral("clip.mp4")});
     EXPECT_EQ(result.bytes, QFileInfo(request.target).size());
+    // Readable by whoever the clip is handed to, as any new file of the user's.
+    EXPECT_TRUE(QFileInfo(request.target).permissions().testFlag(QFileDevice::ReadOther));
 }
 
 TEST_F(Recordings, AnIndexThatOutgrowsItsRoomIsMovedToTheFrontAfterwards) {

@@ -173,6 +173,10 @@ TEST_F(ClipExportJourney, AClipOfALocalAndOfACardRecordingIsExportedAndVerified)
     const QStringList card = Export(browser, QDir(out.path()).filePath(QStringLiteral("porch card")), nullptr);
     ASSERT_EQ(card.size(), 1);
     EXPECT_TRUE(card.front().endsWith(QLatin1String("porch card.mp4"))) << card.front().toStdString();
+    const ManifestCheck manifest = CheckManifest(ManifestFileFor(card.front()));
+    ASSERT_EQ(manifest.manifest.sources.size(), 1);
+    EXPECT_EQ(manifest.manifest.sources.front().file, record::RecordingFileName(cardStart)) << "named as on the card";
+    EXPECT_EQ(manifest.manifest.sources.front().start, cardStart);
     CheckClip(card.front(), 2.0);
     // Nothing of the fetched copy stays behind once the export is over.
     const QString saveRoot = QDir::current().filePath(QStringLiteral("../temp/video"));
