@@ -42,6 +42,9 @@ ProbedClip Probe(const QString& path) {
         const QString type = stream.value(QStringLiteral("codec_type")).toString();
         const QString codec = stream.value(QStringLiteral("codec_name")).toString();
         (type == QLatin1String("video") ? clip.videoCodec : clip.audioCodec) = codec;
+        if (type == QLatin1String("video")) {
+            clip.videoTag = stream.value(QStringLiteral("codec_tag_string")).toString();
+        }
     }
     return clip;
 }

@@ -12,6 +12,7 @@ struct ProbedClip {
     bool opened = false;
     QString format;      // ffprobe's format_name
     QString videoCodec;
+    QString videoTag;    // the container's codec tag ("avc1", "hvc1")
     QString audioCodec;  // empty without sound
     double duration = 0; // the container's, seconds
     double startTime = 0;

@@ -85,6 +85,22 @@ TEST_F(Recordings, H264WithSoundIsAFastStartMp4FromTheKeyFrameBeforeTheInMark) {
     EXPECT_TRUE(QFileInfo(request.target).permissions().testFlag(QFileDevice::ReadOther));
 }
 
+TEST_F(Recordings, H265IsAnMp4TooTaggedForEveryPlayer) {
+    const auto source = Record(80, 3.0, kFirstStart);
+    ASSERT_EQ(clip::ContainerFor(source.path), clip::ClipContainer::Mp4);
+    const auto request = Request({source}, 1.0, 2.5);
+
+    const clip::ClipResult result = clip::ExportClip(request);
+
+    ASSERT_EQ(result.outcome, ClipOutcome::Written) << result.detail.toStdString();
+    const cliptest::ProbedClip probed = cliptest::Probe(request.target);
+    EXPECT_EQ(probed.videoCodec, QLatin1String("hevc"));
+    EXPECT_EQ(probed.videoTag, QLatin1String("hvc1"));
+    EXPECT_NEAR(probed.duration, 1.5, 0.1);
+    QString errors;
+    EXPECT_TRUE(cliptest::DecodesCleanly(request.target, &errors)) << errors.toStdString();
+}
+
 TEST_F(Recordings, AnIndexThatOutgrowsItsRoomIsMovedToTheFrontAfterwards) {
     const auto source = Record(78, 4.0, kFirstStart);
     const auto request = Request({source}, 0.5, 3.5);
