@@ -445,6 +445,20 @@ ClipResult exportOnce(const ClipRequest& request, std::stop_token stop, const Cl
         AVFormatContext* input = source->context.get();
         const AVStream* videoIn = input->streams[source->video];
         const AVStream* audioIn = source->audio >= 0 ? input->streams[source->audio] : nullptr;
+        // Reads the file again from its start, to the key frame found by scanning its packets.
+        int64_t startOnSource = 0;
+        const auto readFromScannedKeyFrame = [&]() -> bool {
+            QString reopenFailure;
+            source = openSource(entry.path, &reopenFailure);
+            if (!source) {
+                return false;
+            }
+            input = source->context.get();
+            videoIn = input->streams[source->video];
+            audioIn = source->audio >= 0 ? input->streams[source->audio] : nullptr;
+            startOnSource = keyFrameAtOrBefore(entry.path, inOnSource);
+            return true;
+        };
         if (input->duration > 0 && input->duration != AV_NOPTS_VALUE &&
             av_rescale_q(input->duration, AV_TIME_BASE_Q, kMicroseconds) < inOnSource) {
             continue; // ends before the in mark
@@ -459,16 +473,16 @@ ClipResult exportOnce(const ClipRequest& request, std::stop_token stop, const Cl
             return failure(ClipOutcome::UnsupportedCodec, entry.path + QStringLiteral(": another video codec"));
         }
 
-        // Packets before this time are not wanted: the key frame at or before the in mark.
-        int64_t startOnSource = 0;
+        // Packets before startOnSource are not wanted: the key frame at or before the in mark.
+        bool checkSeek = false;
         if (inOnSource > 0) {
             const int64_t target = av_rescale_q(inOnSource, kMicroseconds, videoIn->time_base) +
                                    (videoIn->start_time != AV_NOPTS_VALUE ? videoIn->start_time : 0);
-            if (av_seek_frame(input, source->video, target, AVSEEK_FLAG_BACKWARD) < 0) {
-                startOnSource = keyFrameAtOrBefore(entry.path, inOnSource);
-                avformat_seek_file(input, -1, INT64_MIN, 0, 0, 0);
-            } else {
-                startOnSource = INT64_MIN; // the seek found it: the first key frame read
+            if (av_seek_frame(input, source->video, target, AVSEEK_FLAG_BACKWARD) >= 0) {
+                startOnSource = INT64_MIN; // the first key frame read
+                checkSeek = true;
+            } else if (!readFromScannedKeyFrame()) {
+                return failure(ClipOutcome::UnreadableSource, entry.path);
             }
         }
 
@@ -511,6 +525,16 @@ ClipResult exportOnce(const ClipRequest& request, std::stop_token stop, const Cl
                     if (!(packet->flags & AV_PKT_FLAG_KEY) || onSource < startOnSource) {
                         continue;
                     }
+                    if (checkSeek && onSource > inOnSource) {
+                        // A file without an index seeks to where it can, which may lie past the in
+                        // mark: the pictures from the mark on would be missing.
+                        checkSeek = false;
+                        if (!readFromScannedKeyFrame()) {
+                            return failure(ClipOutcome::UnreadableSource, entry.path);
+                        }
+                        continue;
+                    }
+                    checkSeek = false;
                     started = true;
                     if (firstVideoUs == AV_NOPTS_VALUE) {
                         firstVideoUs = onClip;

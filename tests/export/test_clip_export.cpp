@@ -85,6 +85,21 @@ TEST_F(Recordings, H264WithSoundIsAFastStartMp4FromTheKeyFrameBeforeTheInMark) {
     EXPECT_TRUE(QFileInfo(request.target).permissions().testFlag(QFileDevice::ReadOther));
 }
 
+TEST_F(Recordings, ARecordingWithoutIndexIsCutFromTheKeyFrameBeforeTheInMarkToo) {
+    // As a recording still being written is: no index at its end to seek with.
+    const auto source = Record(78, 5.0, kFirstStart);
+    ASSERT_TRUE(QFile::resize(source.path, QFileInfo(source.path).size() * 9 / 10));
+    const auto request = Request({source}, 2.3, 3.6);
+
+    const clip::ClipResult result = clip::ExportClip(request);
+
+    ASSERT_EQ(result.outcome, ClipOutcome::Written) << result.detail.toStdString();
+    EXPECT_NEAR(result.leadSeconds, 0.3, 0.05);
+    EXPECT_NEAR(cliptest::Probe(request.target).duration, 1.3, 0.1);
+    QString errors;
+    EXPECT_TRUE(cliptest::DecodesCleanly(request.target, &errors)) << errors.toStdString();
+}
+
 TEST_F(Recordings, H265IsAnMp4TooTaggedForEveryPlayer) {
     const auto source = Record(80, 3.0, kFirstStart);
     ASSERT_EQ(clip::ContainerFor(source.path), clip::ClipContainer::Mp4);
