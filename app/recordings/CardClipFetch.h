@@ -37,6 +37,7 @@ public:
     void Cancel();
     void SetSilenceLimit(int milliseconds) { m_silence.setInterval(milliseconds); }
     QString folder() const { return m_folder; }
+    const QString& uid() const { return m_recording.UID; }
 
 signals:
     void Progress(int permille);

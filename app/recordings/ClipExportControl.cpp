@@ -253,6 +253,10 @@ bool ClipExportControl::ExportFromCard(const QString& uid, const QList<Event>& i
     return true;
 }
 
+bool ClipExportControl::FetchesFrom(const QString& uid) const {
+    return m_fetch != nullptr && m_fetch->uid() == uid;
+}
+
 void ClipExportControl::EndFetch() {
     if (m_fetch) {
         // Its own signal may be running: it goes once that has returned.

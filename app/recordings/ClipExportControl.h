@@ -53,6 +53,8 @@ public:
 
     const ClipMarks& Marks() const { return m_marks; }
     bool IsExporting() const { return m_job != nullptr || m_fetch != nullptr; }
+    // A recording on this camera's card is being fetched: its playback channel is taken.
+    bool FetchesFrom(const QString& uid) const;
     // True for a key it handled (I, O).
     bool HandleKey(int key);
     // The item on the bar or the day shown changed: the marks are drawn anew.

@@ -807,6 +807,12 @@ void FileBrowseDlg::Play(const Event& event) {
     case PlaybackState::PlayStep::Start:
         break;
     }
+    if (!event.local && m_clipExport->FetchesFrom(event.UID)) {
+        // The clip export plays the card itself; a second playback would take its channel.
+        m_playButton->setChecked(false);
+        m_playback->ShowStatus(tr("The camera's card is being read for a clip; play it once the export is done."), 0);
+        return;
+    }
     // A different item: whatever plays or is paused stops first, so the player never resumes
     // the old file under the new name.
     if (m_playing.Current()) {

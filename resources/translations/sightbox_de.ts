@@ -789,6 +789,10 @@
         <source>The recording is in the folder %1</source>
         <translation>Die Aufnahme liegt im Ordner %1</translation>
     </message>
+    <message>
+        <source>The camera's card is being read for a clip; play it once the export is done.</source>
+        <translation>Die Karte der Kamera wird für einen Clip gelesen; spielen Sie sie nach dem Export ab.</translation>
+    </message>
 </context>
 <context>
     <name>LoginDlg</name>

@@ -789,6 +789,10 @@
         <source>The recording is in the folder %1</source>
         <translation>L'enregistrement se trouve dans le dossier %1</translation>
     </message>
+    <message>
+        <source>The camera's card is being read for a clip; play it once the export is done.</source>
+        <translation>La carte de la caméra est lue pour un clip ; lisez-la une fois l’export terminé.</translation>
+    </message>
 </context>
 <context>
     <name>LoginDlg</name>

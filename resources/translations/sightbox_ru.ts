@@ -789,6 +789,10 @@
         <source>The recording is in the folder %1</source>
         <translation>Запись находится в папке %1</translation>
     </message>
+    <message>
+        <source>The camera's card is being read for a clip; play it once the export is done.</source>
+        <translation>Карта камеры читается для клипа; воспроизведите запись после экспорта.</translation>
+    </message>
 </context>
 <context>
     <name>LoginDlg</name>

@@ -789,6 +789,10 @@
         <source>The recording is in the folder %1</source>
         <translation>录像位于文件夹 %1</translation>
     </message>
+    <message>
+        <source>The camera's card is being read for a clip; play it once the export is done.</source>
+        <translation>正在为片段读取摄像机的存储卡；请在导出完成后再播放。</translation>
+    </message>
 </context>
 <context>
     <name>LoginDlg</name>

@@ -176,6 +176,10 @@ protected:
 TEST_F(CardFetch, ACancelKeepsNothing) {
     QSignalSpy finished(browser->ClipExport(), &ClipExportControl::ExportFinished);
     StartCardExport(finished);
+    // Meanwhile the card's recordings do not play: the export has the camera's playback channel.
+    List()->setCurrentIndex(List()->model()->index(1, 0));
+    Click("play_video");
+    EXPECT_FALSE(browser->CurrentEvent().has_value());
 
     Click("export_cancel");
 
