@@ -10,6 +10,7 @@
 #include "ClipProbe.h"
 #include "FileBrowseDlg.h"
 #include "Linkvane.h"
+#include "MarkedSlider.h"
 #include "RecordTestSupport.h"
 #include "record/RecordingList.h"
 
@@ -55,9 +56,9 @@ protected:
     static QString Name(std::size_t index) { return QStringLiteral("Cam %1").arg(index); }
     // A recording of camera `index`, its file named for `start` (made in a folder of its own, as
     // the recorder names files by the time they are written).
-    QString Record(std::size_t index, const QDateTime& start, double seconds) {
+    QString Record(std::size_t index, const QDateTime& start, double seconds, bool sound = true) {
         const QString scratch = QStringLiteral("scratch %1").arg(m_recorded++);
-        const QString recorded = recordtest::recordFile(scratch, 78, 320, 240, seconds, true);
+        const QString recorded = recordtest::recordFile(scratch, 78, 320, 240, seconds, sound);
         EXPECT_FALSE(recorded.isEmpty());
         const QDir folder(QStringLiteral("../temp/video/") + Name(index));
         folder.mkpath(QStringLiteral("."));
@@ -101,6 +102,38 @@ protected:
     QPointer<FileBrowseDlg> browser;
     int m_recorded = 0;
 };
+
+TEST_F(ClipExportBrowse, TheKeysMarkThePlayingPositionAndTheBarShowsTheMarks) {
+    Record(0, kMorning, 6.0, false);
+    Query(1);
+    ASSERT_EQ(List()->model()->rowCount(), 1);
+    List()->setCurrentIndex(List()->model()->index(0, 0));
+    Click("play_video");
+    ASSERT_TRUE(browser->CurrentEvent().has_value());
+    auto* bar = browser->findChild<MarkedSlider*>(QStringLiteral("play_progress"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }, kWaitMs)) << "the recording does not play";
+
+    browser->setFocus();
+    QTest::keyClick(browser, Qt::Key_I);
+
+    ASSERT_TRUE(browser->ClipExport()->Marks().In().has_value());
+    const QDateTime in = *browser->ClipExport()->Marks().In();
+    EXPECT_GT(in, kMorning);
+    EXPECT_LE(in, kMorning.addSecs(6));
+    EXPECT_EQ(browser->findChild<QLineEdit*>(QStringLiteral("mark_in_time"))->text(),
+              in.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    ASSERT_TRUE(bar->InMark().has_value()) << "the in mark lies on the recording that plays";
+    EXPECT_NEAR(*bar->InMark(), kMorning.msecsTo(in) / 6.0, 20.0);
+    TypeMark("mark_out_time", kMorning.addSecs(5));
+    ASSERT_TRUE(bar->OutMark().has_value());
+    EXPECT_NEAR(*bar->OutMark(), 833, 20);
+    guitest::SaveScreenshot(browser, QStringLiteral("file_browse_dlg_clip_marks_en"));
+    // A mark that would reverse the range drops the other one, and the bar follows.
+    TypeMark("mark_in_time", kMorning.addSecs(5));
+    EXPECT_FALSE(browser->ClipExport()->Marks().Out().has_value());
+    EXPECT_FALSE(bar->OutMark().has_value());
+    EXPECT_TRUE(browser->findChild<QLineEdit*>(QStringLiteral("mark_out_time"))->text().isEmpty());
+}
 
 TEST_F(ClipExportBrowse, TwoRecordingsChosenInTheListBecomeOneClip) {
     Record(0, kMorning, 4.0);
