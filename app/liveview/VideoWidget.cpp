@@ -2,6 +2,7 @@
 
 #include "AppLog.h"
 #include "InitManagement.h"
+#include "media/FrameResult.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -293,17 +294,17 @@ void VideoWidget::OnClickedStretch(bool bChecked) {
 
 void VideoWidget::OnRecvFrameResult(int result) {
     switch (result) {
-    case 1:
+    case media::kFrameStarted:
         ClearStatusText();
         break;
-    case 2:
+    case media::kFrameDelayed:
         SetStatusText(tr("Network delay"), kBriefTextMs);
         break;
-    case 4:
+    case media::kFrameSourceGone:
         SetPlaying(false);
         SetStatusText(tr("Disconnection"), kBriefTextMs);
         break;
-    case 5:
+    case media::kFrameEnded:
         ShowDefaultPicture();
         break;
     default:
