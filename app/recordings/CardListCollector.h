@@ -1,8 +1,9 @@
 #pragma once
 
-// Gathers a camera's answer to a card query. The answer comes in several messages; only those
-// that arrive while a query of that camera is pending count, an entry outside the queried days
-// or with an impossible time is dropped, and a recording listed twice is kept once.
+// Gathers a camera's answer to a card query. The answer comes in several messages; only those of
+// the answer to the pending query count (a late answer to an earlier query is passed over), an
+// entry outside the queried days or with an impossible time is dropped, and a recording listed
+// twice is kept once.
 
 #include "PendingQueries.h"
 #include "QueryRange.h"
@@ -17,11 +18,14 @@ public:
     static constexpr int kMaxEntries = 256 * static_cast<int>(records::kEventEntriesPerMessage);
 
     void Begin(const QString& uid, const QueryRange& range) { m_pending.Begin(uid, range); }
-    void Cancel(const QString& uid) { m_pending.End(uid); }
+    // Nobody waits for the answer any more; if it still comes, it is passed over.
+    void Cancel(const QString& uid) { m_pending.Cancel(uid); }
+    // The camera's session ended: nothing it was asked before will be answered.
+    void Forget(const QString& uid) { m_pending.Forget(uid); }
     bool IsPending(const QString& uid) const { return m_pending.IsPending(uid); }
 
     struct Taken {
-        bool accepted = false; // false: no query of this camera is pending
+        bool accepted = false; // false: not part of the answer to the pending query
         bool finished = false; // the answer is complete; the query is no longer pending
         QList<STimeDay> entries;
     };
