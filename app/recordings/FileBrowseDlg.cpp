@@ -43,6 +43,8 @@
 namespace {
 
 constexpr int kSpeedStatusMs = 3000;
+// The entries of "video_type", in their order.
+enum class VideoType : int { All = 0, Local = 1, Remote = 2 };
 constexpr int kDayColumnWidth = 200;
 const QString kPlaybackSuffix = QStringLiteral("_PLAYBACK");
 
@@ -61,29 +63,22 @@ QSet<QString>& FoldersInRepair() {
 
 } // namespace
 
-FileBrowseDlg::FileBrowseDlg(QWidget* parent) : WindowBase(parent) {
+FileBrowseDlg::FileBrowseDlg(QWidget* parent)
+    : WindowBase(parent), m_session(g_initManagement ? g_initManagement->GetLinkvane() : nullptr),
+      m_remote(m_session, g_initManagement ? g_initManagement->GetAlarmCenter() : nullptr) {
     setMouseTracking(true);
     setWindowTitle(tr("Video playback"));
-    m_session = g_initManagement ? g_initManagement->GetLinkvane() : nullptr;
-    m_alarms = g_initManagement ? g_initManagement->GetAlarmCenter() : nullptr;
-    if (m_alarms) {
-        connect(m_alarms, &AlarmCenter::AlarmListAnswered, this, &FileBrowseDlg::OnAlarmListAnswered);
-    }
+    connect(&m_remote, &RemoteQueries::CardEntries, this, &FileBrowseDlg::OnCardEntries);
+    connect(&m_remote, &RemoteQueries::CardQueryEnded, this, &FileBrowseDlg::OnCardQueryEnded);
+    connect(&m_remote, &RemoteQueries::AlarmsShown, this, [this](const QList<QDateTime>& times) {
+        m_timeline->SetAlarms(times);
+    });
     if (g_initManagement) {
         SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/file_browse_dlg_bg.png"), 250, 100, 50, 50);
     }
     m_drain.setSingleShot(true);
     m_drain.setInterval(0);
     connect(&m_drain, &QTimer::timeout, this, &FileBrowseDlg::DrainListings);
-    m_queryTimer.setSingleShot(true);
-    m_queryTimer.setInterval(kQueryTimeoutMs);
-    connect(&m_queryTimer, &QTimer::timeout, this, [this] {
-        g_appLog.Warn("The card query of %s got no complete answer in time.", qPrintable(m_queryUID));
-        if (m_playback) {
-            m_playback->ShowStatus(tr("The camera did not answer the query."), kSpeedStatusMs);
-        }
-        EndQuery(m_queryUID);
-    });
 }
 
 FileBrowseDlg::~FileBrowseDlg() {
@@ -298,13 +293,7 @@ void FileBrowseDlg::RemoveDevice(const CameraUid& uid) {
             ShowEnded();
         }
     }
-    if (m_cardLists.IsPending(strUID)) {
-        EndQuery(strUID);
-    }
-    if (m_alarmDay.first == strUID) {
-        CancelAlarmQuery();
-        m_alarmDay = {};
-    }
+    m_remote.CameraGone(strUID);
     m_events.remove(strUID);
     const int row = static_cast<int>(known - m_cameras.begin());
     m_cameras.removeAt(row);
@@ -364,12 +353,12 @@ void FileBrowseDlg::OnClickedQuery() {
     }
     m_range = range;
     // Alarms may have come since the last query: the strip asks again.
-    m_alarmDay = {};
+    m_remote.ForgetAlarms();
     // The rows go first: they show items of the old query.
     m_eventModel->Clear();
     m_events.clear();
-    if (!m_queryUID.isEmpty()) {
-        EndQuery(m_queryUID);
+    if (!m_remote.CardUid().isEmpty()) {
+        m_remote.EndCardQuery(m_remote.CardUid());
     }
 
     {
@@ -386,9 +375,9 @@ void FileBrowseDlg::OnClickedQuery() {
     if (uid.isEmpty()) {
         return;
     }
-    const int type = m_videoType->currentIndex();
-    if (type == 0 || type == 2) {
-        QueryCamera(uid);
+    const auto type = static_cast<VideoType>(m_videoType->currentIndex());
+    if (type != VideoType::Local && m_remote.QueryCard(uid, m_range)) {
+        m_query->setEnabled(false);
     }
     // Listings of the last query would be dropped anyway: they need not read on.
     for (const QPointer<LocalListing>& listing : std::as_const(m_listings)) {
@@ -397,58 +386,36 @@ void FileBrowseDlg::OnClickedQuery() {
         }
     }
     m_listingQueue.StartGeneration();
-    if (type == 0 || type == 1) {
+    if (type != VideoType::Remote) {
         ListLocal(uid, false);
     }
     RebuildList();
 }
 
-void FileBrowseDlg::QueryCamera(const QString& strUID) {
-    if (!m_session) {
-        APP_ASSERTED();
-        return;
-    }
-    SMsgAVIoctrlListEventReq request{};
-    request.channel = 0;
-    request.stStartTime = TimeDayOf(QDateTime(m_range.start, QTime(0, 0)));
-    request.stEndTime = TimeDayOf(QDateTime(m_range.end, QTime(0, 0)));
-    request.stStartTime.hour = request.stStartTime.minute = request.stStartTime.second = 0;
-    request.stEndTime.hour = request.stEndTime.minute = request.stEndTime.second = 0;
-    if (!m_session->PostIOCtrl(strUID, IoListEventReq, reinterpret_cast<const char*>(&request), sizeof request)) {
-        g_appLog.Warn("The card query of %s could not be sent.", qPrintable(strUID));
-        return;
-    }
-    m_cardLists.Begin(strUID, m_range);
-    m_queryUID = strUID;
-    m_query->setEnabled(false);
-    m_queryTimer.start();
-}
-
-void FileBrowseDlg::EndQuery(const QString& strUID) {
-    m_cardLists.Cancel(strUID);
-    if (strUID == m_queryUID) {
-        m_queryTimer.stop();
-        m_queryUID.clear();
-        m_query->setEnabled(true);
-    }
-    emit QueryFinished(strUID);
-}
-
 void FileBrowseDlg::OnUpdateEventList(QString strUID, SMsgAVIoctrlListEventResp eventList) {
-    const CardListCollector::Taken taken = m_cardLists.Take(strUID, eventList);
-    if (!taken.accepted) {
-        return;
-    }
+    m_remote.TakeEventList(strUID, eventList);
+}
+
+void FileBrowseDlg::OnCardEntries(const QString& strUID, const QList<STimeDay>& entries) {
     QList<Event>& items = m_events[strUID];
-    for (const STimeDay& time : taken.entries) {
+    for (const STimeDay& time : entries) {
         Event event;
         event.local = false;
         event.UID = strUID;
         event.time = time;
         items.append(event);
     }
-    if (taken.finished) {
-        EndQuery(strUID);
+}
+
+void FileBrowseDlg::OnCardQueryEnded(const QString& strUID, RemoteQueries::CardEnd how) {
+    if (how == RemoteQueries::CardEnd::TimedOut && m_playback) {
+        m_playback->ShowStatus(tr("The camera did not answer the query."), kSpeedStatusMs);
+    }
+    if (m_query) {
+        m_query->setEnabled(m_remote.CardUid().isEmpty());
+    }
+    emit QueryFinished(strUID);
+    if (how == RemoteQueries::CardEnd::Answered) {
         RebuildList();
     }
 }
@@ -641,53 +608,8 @@ void FileBrowseDlg::RefreshTimeline() {
     }
     m_timeline->SetDay(day, m_events.value(SelectedUID()));
     if (m_range.start.isValid()) {
-        QueryAlarms(SelectedUID(), day);
+        m_remote.ShowAlarms(SelectedUID(), day);
     }
-}
-
-void FileBrowseDlg::QueryAlarms(const QString& strUID, const QDate& day) {
-    if (m_alarmDay == qMakePair(strUID, day)) {
-        return;
-    }
-    CancelAlarmQuery();
-    m_alarmDay = {strUID, day};
-    m_timeline->SetAlarms({});
-    if (!m_alarms || strUID.isEmpty()) {
-        return;
-    }
-    // The center asks the camera once its earlier answers have ended, so that an answer for the
-    // day before, or for the alarm window, is never taken for this day's.
-    const AlarmQueryRange range = MakeAlarmQueryRange(day, day);
-    m_alarmQuery = m_alarms->Query(CameraUid(strUID), range.start, range.end, AlarmCenter::Use::AnswerOnly);
-    if (m_alarmQuery == 0) {
-        m_alarmDay = {}; // not connected: asked again when the strip next shows the camera
-    }
-}
-
-void FileBrowseDlg::CancelAlarmQuery() {
-    if (m_alarms && m_alarmQuery != 0) {
-        m_alarms->Cancel(m_alarmQuery);
-    }
-    m_alarmQuery = 0;
-}
-
-void FileBrowseDlg::OnAlarmListAnswered(quint64 queryId, QString strUID, QList<AlarmEvent> alarms, bool complete) {
-    if (queryId == 0 || queryId != m_alarmQuery || strUID != m_alarmDay.first) {
-        return;
-    }
-    m_alarmQuery = 0;
-    if (!complete) {
-        m_alarmDay = {}; // asked again when the strip next shows the camera
-    }
-    // The strip marks moments; two alarms of one second are one mark.
-    QList<QDateTime> times;
-    for (const AlarmEvent& alarm : std::as_const(alarms)) {
-        const QDateTime time = QDateTime::fromSecsSinceEpoch(alarm.time);
-        if (times.isEmpty() || times.constLast() != time) {
-            times.append(time);
-        }
-    }
-    m_timeline->SetAlarms(times);
 }
 
 void FileBrowseDlg::SetCurrentRow(int row) {
@@ -912,14 +834,8 @@ void FileBrowseDlg::OnStatusChanged(QString strUID, int status) {
     if (status == SessionThread::Status_Online) {
         return;
     }
-    if (m_cardLists.IsPending(strUID)) {
-        EndQuery(strUID);
-    }
     // No answer will come: the strip asks again when it next shows this camera.
-    if (m_alarmDay.first == strUID) {
-        CancelAlarmQuery();
-        m_alarmDay = {};
-    }
+    m_remote.CameraGone(strUID);
     if (m_playing.PlaysRemoteOf(strUID)) {
         // The camera is gone: no end of the recording will come, so the playback ends here.
         g_appLog.Info("The remote playback of %s ended: the camera is no longer connected.", qPrintable(strUID));

@@ -10,11 +10,11 @@
 
 #include "AlarmCenter.h"
 #include "CameraUid.h"
-#include "CardListCollector.h"
 #include "Event.h"
 #include "LocalListingQueue.h"
 #include "PlaybackState.h"
 #include "QueryRange.h"
+#include "RemoteQueries.h"
 #include "WindowBase.h"
 
 #include <QHash>
@@ -62,8 +62,8 @@ public:
     static FileBrowseDlg* Open(QWidget* parent, const CameraList& cameras);
 
     // How long a card query may go unanswered before Query works again.
-    static constexpr int kQueryTimeoutMs = 15000;
-    void SetQueryTimeout(int milliseconds) { m_queryTimer.setInterval(milliseconds); }
+    static constexpr int kQueryTimeoutMs = RemoteQueries::kQueryTimeoutMs;
+    void SetQueryTimeout(int milliseconds) { m_remote.SetQueryTimeout(milliseconds); }
 
     // For tests: the items of a camera as the last query and relists left them.
     QList<Event> Events(const QString& strUID) const { return m_events.value(strUID); }
@@ -83,8 +83,6 @@ public slots:
     void OnChangedDevice(int curRow);
     // One message of a card answer, copied when the camera's session received it.
     void OnUpdateEventList(QString strUID, SMsgAVIoctrlListEventResp eventList);
-    // The whole answer to an alarm-list query, for the day strip.
-    void OnAlarmListAnswered(quint64 queryId, QString strUID, QList<AlarmEvent> alarms, bool complete);
     void OnChangedFilterFile(int index);
     void OnOperateCamera(const Event* pEvent, int nType);
     void OnPlaybackResp(QString strUID, int playCmd, int channelID);
@@ -117,7 +115,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void QueryCamera(const QString& strUID);
     // Reads the folder on a worker; the list follows when it is done.
     void ListLocal(const QString& strUID, bool afterRepair);
     void ApplyListingStep(const LocalListingQueue::Step& step);
@@ -127,13 +124,11 @@ private:
     void AppendLocal(const QString& strUID, const QList<record::RecordingFile>& files);
     void RefreshTimeline();
     void FitDayColumn();
-    // Asks the camera for its alarms of the day the strip shows, unless they were asked for already.
-    void QueryAlarms(const QString& strUID, const QDate& day);
-    void CancelAlarmQuery();
     void StartRepair(const CameraUid& uid, const QString& folder);
     void StopRepairs();
     void RebuildList();
-    void EndQuery(const QString& strUID);
+    void OnCardEntries(const QString& strUID, const QList<STimeDay>& entries);
+    void OnCardQueryEnded(const QString& strUID, RemoteQueries::CardEnd how);
     QString SelectedUID() const;
     QString NameOf(const QString& strUID) const;
     QString FolderOf(const QString& strUID) const;
@@ -155,12 +150,7 @@ private:
     CameraList m_cameras; // row -> (UID, name)
     QHash<QString, QList<Event>> m_events;    // per camera, in the order they were added
     QueryRange m_range;
-    CardListCollector m_cardLists;
-    QString m_queryUID; // the camera whose card answer is awaited
-    QPointer<AlarmCenter> m_alarms; // the program's; outlives the window
-    quint64 m_alarmQuery = 0;       // the strip's query whose answer is awaited
-    QPair<QString, QDate> m_alarmDay; // the camera and day whose alarms the strip shows or awaits
-    QTimer m_queryTimer;
+    RemoteQueries m_remote;
 
     PlaybackState m_playing;
     bool m_sliderHeld = false;
