@@ -12,14 +12,12 @@
 #include "SessionThread.h"
 #include "FrameThread.h"
 #include "record/RecordPaths.h"
-#include "record/RecordingRepair.h"
 #include "records/IoTypes.h"
 #include "records/Playback.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -55,12 +53,6 @@ QPushButton* MakeButton(const QString& objectName, const QString& text = {}) {
     return button;
 }
 
-// The folders being repaired by any browser window, so that one folder never has two repairs.
-QSet<QString>& FoldersInRepair() {
-    static QSet<QString> folders;
-    return folders;
-}
-
 } // namespace
 
 FileBrowseDlg::FileBrowseDlg(QWidget* parent)
@@ -79,10 +71,14 @@ FileBrowseDlg::FileBrowseDlg(QWidget* parent)
     m_drain.setSingleShot(true);
     m_drain.setInterval(0);
     connect(&m_drain, &QTimer::timeout, this, &FileBrowseDlg::DrainListings);
+    connect(&m_repairs, &RepairTracker::Repaired, this, [this](const CameraUid& uid) {
+        if (m_range.start.isValid()) {
+            ListLocal(uid.text(), true);
+        }
+    });
 }
 
 FileBrowseDlg::~FileBrowseDlg() {
-    StopRepairs();
     for (const QPointer<LocalListing>& listing : std::as_const(m_listings)) {
         if (listing) {
             listing->requestInterruption();
@@ -477,7 +473,8 @@ void FileBrowseDlg::ApplyListingStep(const LocalListingQueue::Step& step) {
         RefreshTimeline();
     }
     if (step.needsRepair) {
-        StartRepair(CameraUid(strUID), FolderOf(strUID));
+        // Files being written are left alone by the repair itself.
+        m_repairs.Repair(CameraUid(strUID), FolderOf(strUID));
     }
     emit LocalListed(strUID);
     if (step.afterRepair) {
@@ -517,45 +514,6 @@ void FileBrowseDlg::AppendLocal(const QString& strUID, const QList<record::Recor
         m_firstRowCurrent = false;
         SetCurrentRow(0);
     }
-}
-
-// The repair runs on a thread of its own that holds nothing of the window; the window only
-// hears when it ends. Files being written are left alone by the repair itself.
-void FileBrowseDlg::StartRepair(const CameraUid& uid, const QString& folder) {
-    m_repairs.insert(folder, uid);
-    if (FoldersInRepair().contains(folder)) {
-        return;
-    }
-    FoldersInRepair().insert(folder);
-    std::stop_source stop;
-    m_repairStops.insert(folder, stop);
-    QThread* worker = QThread::create([folder, token = stop.get_token()] {
-        const int handled = record::RepairInterruptedRecordings(folder, token);
-        g_appLog.Info("Repaired %d interrupted recordings in %s%s.", handled, qPrintable(folder),
-                      token.stop_requested() ? " before the repair was stopped" : "");
-    });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &QThread::finished, QCoreApplication::instance(), [folder] { FoldersInRepair().remove(folder); });
-    connect(worker, &QThread::finished, this, [this, folder] {
-        m_repairStops.remove(folder);
-        const CameraUid uid = m_repairs.take(folder);
-        if (!uid.isEmpty() && m_range.start.isValid()) {
-            ListLocal(uid.text(), true);
-        }
-    });
-    worker->start(QThread::LowPriority);
-}
-
-// A closed window's repairs stop between two packets; each file stays whole or as it was, and the
-// next listing starts them again.
-void FileBrowseDlg::StopRepairs() {
-    for (std::stop_source& stop : m_repairStops) {
-        stop.request_stop();
-    }
-}
-
-int FileBrowseDlg::RepairsInProgress() {
-    return static_cast<int>(FoldersInRepair().size());
 }
 
 void FileBrowseDlg::OnChangedDevice(int curRow) {
@@ -968,7 +926,7 @@ void FileBrowseDlg::showEvent(QShowEvent* e) {
 }
 
 void FileBrowseDlg::closeEvent(QCloseEvent* e) {
-    StopRepairs();
+    m_repairs.LetGo();
     StopCurrent();
     WindowBase::closeEvent(e);
 }

@@ -15,6 +15,7 @@
 #include "PlaybackState.h"
 #include "QueryRange.h"
 #include "RemoteQueries.h"
+#include "RepairTracker.h"
 #include "WindowBase.h"
 
 #include <QHash>
@@ -28,7 +29,6 @@
 
 #include <memory>
 #include <optional>
-#include <stop_token>
 
 class DayTimeline;
 class EventListModel;
@@ -72,9 +72,9 @@ public:
     const PlaybackSpeed& Speed() const { return m_playing.Speed(); }
     PlaybackWidget* Playback() const;
     DayTimeline* Timeline() const { return m_timeline; }
-    bool RepairRunning() const { return !m_repairs.isEmpty(); }
+    bool RepairRunning() const { return m_repairs.Waiting(); }
     // Folders being repaired by any browser, also by one already closed whose repair still ends.
-    static int RepairsInProgress();
+    static int RepairsInProgress() { return RepairTracker::InProgress(); }
 
 public slots:
     void OnPlayProgress(int nProgress);
@@ -124,8 +124,6 @@ private:
     void AppendLocal(const QString& strUID, const QList<record::RecordingFile>& files);
     void RefreshTimeline();
     void FitDayColumn();
-    void StartRepair(const CameraUid& uid, const QString& folder);
-    void StopRepairs();
     void RebuildList();
     void OnCardEntries(const QString& strUID, const QList<STimeDay>& entries);
     void OnCardQueryEnded(const QString& strUID, RemoteQueries::CardEnd how);
@@ -156,8 +154,7 @@ private:
     bool m_sliderHeld = false;
     QMetaObject::Connection m_remoteFrames;
 
-    QHash<QString, CameraUid> m_repairs; // folder -> camera, while a repair runs
-    QHash<QString, std::stop_source> m_repairStops; // folder -> stop of the repair this window began
+    RepairTracker m_repairs;
     QList<QPointer<LocalListing>> m_listings; // running; asked to stop when the window goes
     LocalListingQueue m_listingQueue; // pieces and ends still to take
     QTimer m_drain;
