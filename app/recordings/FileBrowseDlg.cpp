@@ -5,7 +5,6 @@
 #include "EventDelegate.h"
 #include "EventListModel.h"
 #include "InitManagement.h"
-#include "LocalListing.h"
 #include "Linkvane.h"
 #include "PlayFileThread.h"
 #include "PlaybackWidget.h"
@@ -20,7 +19,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -31,7 +29,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
-#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -68,9 +65,7 @@ FileBrowseDlg::FileBrowseDlg(QWidget* parent)
     if (g_initManagement) {
         SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/file_browse_dlg_bg.png"), 250, 100, 50, 50);
     }
-    m_drain.setSingleShot(true);
-    m_drain.setInterval(0);
-    connect(&m_drain, &QTimer::timeout, this, &FileBrowseDlg::DrainListings);
+    connect(&m_local, &LocalListings::StepReady, this, &FileBrowseDlg::ApplyListingStep);
     connect(&m_repairs, &RepairTracker::Repaired, this, [this](const CameraUid& uid) {
         if (m_range.start.isValid()) {
             ListLocal(uid.text(), true);
@@ -79,11 +74,6 @@ FileBrowseDlg::FileBrowseDlg(QWidget* parent)
 }
 
 FileBrowseDlg::~FileBrowseDlg() {
-    for (const QPointer<LocalListing>& listing : std::as_const(m_listings)) {
-        if (listing) {
-            listing->requestInterruption();
-        }
-    }
     StopCurrent();
     if (m_playback && m_playback->isWindow()) {
         delete m_playback.data();
@@ -375,13 +365,7 @@ void FileBrowseDlg::OnClickedQuery() {
     if (type != VideoType::Local && m_remote.QueryCard(uid, m_range)) {
         m_query->setEnabled(false);
     }
-    // Listings of the last query would be dropped anyway: they need not read on.
-    for (const QPointer<LocalListing>& listing : std::as_const(m_listings)) {
-        if (listing) {
-            listing->requestInterruption();
-        }
-    }
-    m_listingQueue.StartGeneration();
+    m_local.NewQuery();
     if (type != VideoType::Remote) {
         ListLocal(uid, false);
     }
@@ -417,40 +401,7 @@ void FileBrowseDlg::OnCardQueryEnded(const QString& strUID, RemoteQueries::CardE
 }
 
 void FileBrowseDlg::ListLocal(const QString& strUID, bool afterRepair) {
-    const std::shared_ptr<LocalListingQueue::Listing> listing = m_listingQueue.Begin(strUID, afterRepair);
-    auto* worker = new LocalListing(FolderOf(strUID), m_range.start, m_range.end, LocalListing::kPieceSize);
-    m_listings.removeAll(nullptr);
-    m_listings.append(worker);
-    // A worker that reads faster than the window takes its pieces would otherwise have them all
-    // handled in one go by the event loop.
-    connect(worker, &LocalListing::Piece, this, [this, listing](QList<record::RecordingFile> files) {
-        listing->Deliver(std::move(files));
-        m_drain.start();
-    });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &QThread::finished, this, [this, listing] {
-        listing->End();
-        m_drain.start();
-    });
-    worker->start();
-}
-
-void FileBrowseDlg::DrainListings() {
-    constexpr qint64 kTurnMs = 8;
-    QElapsedTimer spent;
-    spent.start();
-    m_listings.removeAll(nullptr);
-    while (spent.elapsed() < kTurnMs) {
-        const LocalListingQueue::Step step = m_listingQueue.Take();
-        if (step.kind == LocalListingQueue::Step::Kind::None) {
-            break; // the first listing's next piece is still being read
-        }
-        ApplyListingStep(step);
-    }
-    // Listings are taken in the order they began; a later one waits for the first to end.
-    if (m_listingQueue.HasWork()) {
-        m_drain.start();
-    }
+    m_local.List(strUID, FolderOf(strUID), m_range, afterRepair);
 }
 
 void FileBrowseDlg::ApplyListingStep(const LocalListingQueue::Step& step) {

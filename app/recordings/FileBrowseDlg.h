@@ -11,7 +11,7 @@
 #include "AlarmCenter.h"
 #include "CameraUid.h"
 #include "Event.h"
-#include "LocalListingQueue.h"
+#include "LocalListings.h"
 #include "PlaybackState.h"
 #include "QueryRange.h"
 #include "RemoteQueries.h"
@@ -32,7 +32,6 @@
 
 class DayTimeline;
 class EventListModel;
-class LocalListing;
 class Linkvane;
 class PlaybackWidget;
 class QComboBox;
@@ -118,8 +117,6 @@ private:
     // Reads the folder on a worker; the list follows when it is done.
     void ListLocal(const QString& strUID, bool afterRepair);
     void ApplyListingStep(const LocalListingQueue::Step& step);
-    // Takes the pieces that arrived, a few milliseconds' worth per turn of the event loop.
-    void DrainListings();
     // Adds a camera's local recordings after its others; the list follows if it shows that camera.
     void AppendLocal(const QString& strUID, const QList<record::RecordingFile>& files);
     void RefreshTimeline();
@@ -155,9 +152,7 @@ private:
     QMetaObject::Connection m_remoteFrames;
 
     RepairTracker m_repairs;
-    QList<QPointer<LocalListing>> m_listings; // running; asked to stop when the window goes
-    LocalListingQueue m_listingQueue; // pieces and ends still to take
-    QTimer m_drain;
+    LocalListings m_local;
     bool m_firstRowCurrent = false;    // make row 0 current once it exists
 
     QDateEdit* m_startDate = nullptr;
