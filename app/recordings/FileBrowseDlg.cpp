@@ -11,8 +11,6 @@
 #include "SessionThread.h"
 #include "FrameThread.h"
 #include "record/RecordPaths.h"
-#include "records/IoTypes.h"
-#include "records/Playback.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -41,7 +39,6 @@ constexpr int kSpeedStatusMs = 3000;
 // The entries of "video_type", in their order.
 enum class VideoType : int { All = 0, Local = 1, Remote = 2 };
 constexpr int kDayColumnWidth = 200;
-const QString kPlaybackSuffix = QStringLiteral("_PLAYBACK");
 
 QPushButton* MakeButton(const QString& objectName, const QString& text = {}) {
     auto* button = new QPushButton(text);
@@ -54,7 +51,7 @@ QPushButton* MakeButton(const QString& objectName, const QString& text = {}) {
 
 FileBrowseDlg::FileBrowseDlg(QWidget* parent)
     : WindowBase(parent), m_session(g_initManagement ? g_initManagement->GetLinkvane() : nullptr),
-      m_remote(m_session, g_initManagement ? g_initManagement->GetAlarmCenter() : nullptr) {
+      m_remote(m_session, g_initManagement ? g_initManagement->GetAlarmCenter() : nullptr), m_player(m_session) {
     setMouseTracking(true);
     setWindowTitle(tr("Video playback"));
     connect(&m_remote, &RemoteQueries::CardEntries, this, &FileBrowseDlg::OnCardEntries);
@@ -65,6 +62,9 @@ FileBrowseDlg::FileBrowseDlg(QWidget* parent)
     if (g_initManagement) {
         SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/file_browse_dlg_bg.png"), 250, 100, 50, 50);
     }
+    m_player.SetFrameConnector([this](FrameThread* frames) {
+        return connect(frames, &FrameThread::RecvFrame, m_playback.data(), &PlaybackWidget::OnRecvFrame);
+    });
     connect(&m_local, &LocalListings::StepReady, this, &FileBrowseDlg::ApplyListingStep);
     connect(&m_repairs, &RepairTracker::Repaired, this, [this](const CameraUid& uid) {
         if (m_range.start.isValid()) {
@@ -270,12 +270,12 @@ void FileBrowseDlg::RemoveDevice(const CameraUid& uid) {
         return;
     }
     const QString& strUID = uid.text();
-    if (m_playing.Current() && m_playing.Current()->UID == strUID) {
-        if (m_playing.PlaysLocal()) {
+    if (m_player.State().Current() && m_player.State().Current()->UID == strUID) {
+        if (m_player.State().PlaysLocal()) {
             StopCurrent();
         } else {
             // The camera cannot be told any more; only this window lets go of its pictures.
-            DisconnectRemoteFrames();
+            m_player.LetGoOfCamera();
             ShowEnded();
         }
     }
@@ -544,7 +544,7 @@ void FileBrowseDlg::OnOperateCamera(const Event* pEvent, int nType) {
         return;
     }
     const Event event = *pEvent; // the row may go while the player starts
-    if (m_playing.StartsOnRow(event, nType)) {
+    if (m_player.State().StartsOnRow(event, nType)) {
         Play(event);
     }
     const int row = RowOf(event);
@@ -554,44 +554,28 @@ void FileBrowseDlg::OnOperateCamera(const Event* pEvent, int nType) {
 }
 
 void FileBrowseDlg::Play(const Event& event) {
-    if (!m_session) {
-        APP_ASSERTED();
+    const RecordingPlayer::PlayResult result = m_player.Play(event);
+    switch (result.outcome) {
+    case RecordingPlayer::Outcome::Paused:
+    case RecordingPlayer::Outcome::ResumeRefused:
+        m_playButton->setChecked(false);
         return;
-    }
-    switch (m_playing.StepFor(event)) {
-    case PlaybackState::PlayStep::Pause: {
-        const bool paused = event.local ? m_session->PausePlayFile() : m_session->PausePlayback(event.UID, event.time);
-        if (paused) {
-            m_playing.Paused();
-        }
-        m_playButton->setChecked(!paused);
+    case RecordingPlayer::Outcome::PauseRefused:
+    case RecordingPlayer::Outcome::Resumed:
+        m_playButton->setChecked(true);
         return;
-    }
-    case PlaybackState::PlayStep::Resume: {
-        const bool resumed =
-            event.local ? m_session->StartPlayFile(event.path) : m_session->StartPlayback(event.UID, event.time);
-        if (resumed) {
-            m_playing.Resumed();
-        }
-        m_playButton->setChecked(resumed);
-        return;
-    }
-    case PlaybackState::PlayStep::Start:
+    case RecordingPlayer::Outcome::StartFailed:
+    case RecordingPlayer::Outcome::Started:
         break;
     }
-    // A different item: whatever plays or is paused stops first, so the player never resumes
-    // the old file under the new name.
-    if (m_playing.Current()) {
-        StopCurrent();
+    if (result.stoppedPrevious) {
+        ShowStopped();
     }
-    if (!StartItem(event)) {
+    if (result.outcome == RecordingPlayer::Outcome::StartFailed) {
         m_playButton->setChecked(false);
         m_playback->ShowStatus(tr("This recording cannot be played."), 0);
-        g_appLog.Warn("Cannot play the recording of %s at %s.", qPrintable(event.UID),
-                      qPrintable(event.StartTime().toString(Qt::ISODate)));
         return;
     }
-    m_playing.Started(event);
     m_playButton->setChecked(true);
     m_progress->setValue(0);
     if (event.local) {
@@ -606,18 +590,6 @@ void FileBrowseDlg::Play(const Event& event) {
     ShowPlayingName(event);
 }
 
-bool FileBrowseDlg::StartItem(const Event& event) {
-    if (event.local) {
-        if (!m_session->StartPlayFile(event.path)) {
-            return false;
-        }
-        // The player keeps its speed across files; the browser starts each one at 1.0.
-        m_session->SetPlaybackRate(1.0);
-        return true;
-    }
-    return m_session->StartPlayback(event.UID, event.time);
-}
-
 void FileBrowseDlg::ShowPlayingName(const Event& event) {
     const QString text = event.local ? event.path : QLocale().toString(event.StartTime(), QLocale::ShortFormat);
     m_videoName->setText(m_videoName->fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(0, width() - 500)));
@@ -625,16 +597,11 @@ void FileBrowseDlg::ShowPlayingName(const Event& event) {
 }
 
 void FileBrowseDlg::StopCurrent() {
-    if (!m_session) {
-        return;
-    }
-    if (const auto& current = m_playing.Current(); current && !current->local) {
-        DisconnectRemoteFrames();
-        m_session->StopPlayback(current->UID, current->time);
-    } else {
-        m_session->StopPlayFile();
-    }
-    m_playing.Stopped();
+    m_player.Stop();
+    ShowStopped();
+}
+
+void FileBrowseDlg::ShowStopped() {
     if (m_playButton) {
         m_playButton->setChecked(false);
     }
@@ -647,22 +614,14 @@ void FileBrowseDlg::StopCurrent() {
 }
 
 void FileBrowseDlg::ShowEnded() {
-    m_playing.Stopped();
     m_playButton->setChecked(false);
     m_playback->SetStopped(true);
-}
-
-void FileBrowseDlg::DisconnectRemoteFrames() {
-    if (m_remoteFrames) {
-        disconnect(m_remoteFrames);
-        m_remoteFrames = {};
-    }
 }
 
 // A playing item is paused. A paused one is kept only to resume it: when the user has chosen
 // another row meanwhile, Play means that row, as it does with nothing current.
 void FileBrowseDlg::OnClickedPlay() {
-    const std::optional<Event> target = m_playing.PlayTarget(ItemOfRow(m_eventList->currentIndex().row()));
+    const std::optional<Event> target = m_player.State().PlayTarget(ItemOfRow(m_eventList->currentIndex().row()));
     if (!target) {
         m_playButton->setChecked(false);
         return;
@@ -675,10 +634,10 @@ void FileBrowseDlg::OnClickedStop() {
 }
 
 void FileBrowseDlg::OnClickedPrevious() {
-    if (!m_playing.Current()) {
+    if (!m_player.State().Current()) {
         return;
     }
-    const int row = RowOf(*m_playing.Current());
+    const int row = RowOf(*m_player.State().Current());
     const Event* item = row > 0 ? ItemOfRow(row - 1) : nullptr;
     if (item) {
         const Event event = *item;
@@ -688,10 +647,10 @@ void FileBrowseDlg::OnClickedPrevious() {
 }
 
 void FileBrowseDlg::OnClickedNext() {
-    if (!m_playing.Current()) {
+    if (!m_player.State().Current()) {
         return;
     }
-    const int row = RowOf(*m_playing.Current());
+    const int row = RowOf(*m_player.State().Current());
     const Event* item = row >= 0 ? ItemOfRow(row + 1) : nullptr;
     if (item) {
         const Event event = *item;
@@ -701,40 +660,20 @@ void FileBrowseDlg::OnClickedNext() {
 }
 
 void FileBrowseDlg::OnPlaybackResp(QString strUID, int playCmd, int channelID) {
-    const PlaybackState::CameraReply reply = m_playing.OnCameraReply(strUID, playCmd, channelID);
-    if (reply == PlaybackState::CameraReply::Ignore) {
-        return;
-    }
-    if (reply == PlaybackState::CameraReply::ChannelFailed) {
-        // No frame will come, so the playback ends here instead of waiting for ever.
-        g_appLog.Error("The remote playback of %s could not open the camera's recording channel.", qPrintable(strUID));
-        StopCurrent();
-        return;
-    }
-    DisconnectRemoteFrames();
-    const QString key = strUID + kPlaybackSuffix;
-    switch (reply) {
+    switch (m_player.OnPlaybackResp(strUID, playCmd, channelID)) {
+    case PlaybackState::CameraReply::Ignore:
+        break;
+    case PlaybackState::CameraReply::ChannelFailed:
+        ShowStopped();
+        break;
     case PlaybackState::CameraReply::Stopped:
         m_playback->SetStopped(true);
         break;
     case PlaybackState::CameraReply::Ended:
-        m_session->StopPlayback(strUID, m_playing.Current()->time);
         ShowEnded();
         break;
     case PlaybackState::CameraReply::Started:
-        if (FrameThread* frames = m_session->GetFrame(key)) {
-            m_playback->SetStopped(false);
-            m_remoteFrames = connect(frames, &FrameThread::RecvFrame, m_playback.data(), &PlaybackWidget::OnRecvFrame);
-            m_session->RecvPlayback(key, channelID);
-            if (m_playing.IsPaused()) {
-                // Paused before the camera opened the recording: a camera that had nothing to
-                // pause yet hears it again now.
-                m_session->PausePlayback(strUID, m_playing.Current()->time);
-            }
-        }
-        break;
-    case PlaybackState::CameraReply::Ignore:
-    case PlaybackState::CameraReply::ChannelFailed:
+        m_playback->SetStopped(false);
         break;
     }
 }
@@ -745,16 +684,13 @@ void FileBrowseDlg::OnStatusChanged(QString strUID, int status) {
     }
     // No answer will come: the strip asks again when it next shows this camera.
     m_remote.CameraGone(strUID);
-    if (m_playing.PlaysRemoteOf(strUID)) {
-        // The camera is gone: no end of the recording will come, so the playback ends here.
-        g_appLog.Info("The remote playback of %s ended: the camera is no longer connected.", qPrintable(strUID));
-        StopCurrent();
+    if (m_player.OnCameraOffline(strUID)) {
+        ShowStopped();
     }
 }
 
 void FileBrowseDlg::OnRecvFrameResult(int nResult) {
-    const bool playerStopped = !m_session || m_session->GetPlayFile()->state() == PlayFileThread::Stopped;
-    switch (m_playing.OnFileReport(nResult, playerStopped)) {
+    switch (m_player.OnFileReport(nResult)) {
     case PlaybackState::FileReport::Ended:
         ShowEnded();
         break;
@@ -769,7 +705,7 @@ void FileBrowseDlg::OnRecvFrameResult(int nResult) {
 
 void FileBrowseDlg::OnPlayProgress(int nProgress) {
     // Reports queued before a stop arrive after it: they must not move the bar again.
-    if (!m_playing.TakesProgress()) {
+    if (!m_player.State().TakesProgress()) {
         return;
     }
     if (!m_sliderHeld) {
@@ -783,17 +719,15 @@ void FileBrowseDlg::OnSliderPressed() {
 
 void FileBrowseDlg::OnSliderReleased() {
     m_sliderHeld = false;
-    if (m_playing.TakesProgress()) {
-        m_session->SetPlayProgress(m_progress->value());
-    }
+    m_player.Seek(m_progress->value());
 }
 
 void FileBrowseDlg::OnTimelinePlay(Event event, double fraction) {
-    if (m_playing.StartsOnTimeline(event)) {
+    if (m_player.State().StartsOnTimeline(event)) {
         Play(event);
     }
-    if (m_playing.IsCurrent(event) && event.local && fraction > 0) {
-        m_session->SetPlayProgress(static_cast<int>(fraction * 1000));
+    if (m_player.State().IsCurrent(event) && event.local && fraction > 0) {
+        m_player.Seek(static_cast<int>(fraction * 1000));
     }
     const int row = RowOf(event);
     if (row >= 0) {
@@ -804,39 +738,24 @@ void FileBrowseDlg::OnTimelinePlay(Event event, double fraction) {
 // ---- Speed ----
 
 void FileBrowseDlg::OnClickedForward() {
-    ApplySpeed(m_playing.Speed().ForwardStep());
+    ApplySpeed(m_player.State().Speed().ForwardStep());
 }
 
 void FileBrowseDlg::OnClickedBackward() {
-    ApplySpeed(m_playing.Speed().BackwardStep());
+    ApplySpeed(m_player.State().Speed().BackwardStep());
 }
 
 void FileBrowseDlg::ApplySpeed(int tenths) {
-    const auto& current = m_playing.Current();
-    if (!current || tenths == m_playing.Speed().Tenths()) {
+    if (!m_player.SetSpeed(tenths)) {
         return;
     }
-    const double rate = tenths / 10.0;
-    bool applied = false;
-    if (current->local) {
-        applied = m_session->SetPlaybackRate(rate);
-    } else {
-        SMsgAVIoctrlPlaybackRateReq request{};
-        request.rate = rate;
-        applied = m_session->PostIOCtrl(current->UID, IoPlaybackRateReq, reinterpret_cast<const char*>(&request),
-                                        sizeof request);
-    }
-    if (!applied) {
-        return;
-    }
-    m_playing.Speed().Set(tenths);
-    m_playback->ShowStatus(tr("Playback Rate: %1 times, Press the R key to restore.").arg(m_playing.Speed().Text()),
+    m_playback->ShowStatus(tr("Playback Rate: %1 times, Press the R key to restore.").arg(m_player.State().Speed().Text()),
                            kSpeedStatusMs);
 }
 
 void FileBrowseDlg::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_R) {
-        ApplySpeed(m_playing.Speed().RestoreStep());
+        ApplySpeed(m_player.State().Speed().RestoreStep());
         return;
     }
     WindowBase::keyPressEvent(e);
@@ -845,10 +764,10 @@ void FileBrowseDlg::keyPressEvent(QKeyEvent* e) {
 // ---- File location ----
 
 void FileBrowseDlg::OnFileLocation() {
-    if (!m_playing.PlaysLocal()) {
+    if (!m_player.State().PlaysLocal()) {
         return;
     }
-    const QString folder = QFileInfo(m_playing.Current()->path).absolutePath();
+    const QString folder = QFileInfo(m_player.State().Current()->path).absolutePath();
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
         g_appLog.Warn("No file manager opened %s.", qPrintable(folder));
         QMessageBox::information(this, tr("Information"), tr("The recording is in the folder %1").arg(folder));

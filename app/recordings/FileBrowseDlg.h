@@ -12,7 +12,7 @@
 #include "CameraUid.h"
 #include "Event.h"
 #include "LocalListings.h"
-#include "PlaybackState.h"
+#include "RecordingPlayer.h"
 #include "QueryRange.h"
 #include "RemoteQueries.h"
 #include "RepairTracker.h"
@@ -66,9 +66,9 @@ public:
 
     // For tests: the items of a camera as the last query and relists left them.
     QList<Event> Events(const QString& strUID) const { return m_events.value(strUID); }
-    std::optional<Event> CurrentEvent() const { return m_playing.Current(); }
-    bool IsPaused() const { return m_playing.IsPaused(); }
-    const PlaybackSpeed& Speed() const { return m_playing.Speed(); }
+    std::optional<Event> CurrentEvent() const { return m_player.State().Current(); }
+    bool IsPaused() const { return m_player.State().IsPaused(); }
+    const PlaybackSpeed& Speed() const { return m_player.State().Speed(); }
     PlaybackWidget* Playback() const;
     DayTimeline* Timeline() const { return m_timeline; }
     bool RepairRunning() const { return m_repairs.Waiting(); }
@@ -129,15 +129,15 @@ private:
     QString FolderOf(const QString& strUID) const;
 
     void Play(const Event& event);
-    bool StartItem(const Event& event);
     void StopCurrent();
+    // The controls after a stop: the button, the bar back at the start, the view stopped.
+    void ShowStopped();
     // The item ended or its camera went: the controls show that nothing plays.
     void ShowEnded();
     void ApplySpeed(int tenths);
     void ShowPlayingName(const Event& event);
     int RowOf(const Event& event) const;
     const Event* ItemOfRow(int row) const;
-    void DisconnectRemoteFrames();
     void SetCurrentRow(int row);
     void OnDoubleClickedRow(const QModelIndex& index);
 
@@ -147,9 +147,8 @@ private:
     QueryRange m_range;
     RemoteQueries m_remote;
 
-    PlaybackState m_playing;
+    RecordingPlayer m_player;
     bool m_sliderHeld = false;
-    QMetaObject::Connection m_remoteFrames;
 
     RepairTracker m_repairs;
     LocalListings m_local;
