@@ -7,8 +7,11 @@
 // never pulls an item from under the player. Card lists arrive as several messages, each taken by
 // value. Local recordings that a crash cut off are listed at once and repaired on a worker, and
 // the list follows when the repair ends.
+//
+// The window lays out the widgets and follows what its units report: the card and day-strip
+// queries (RemoteQueries), the folder readings (LocalListings), the repairs (RepairTracker) and
+// the playing (RecordingPlayer).
 
-#include "AlarmCenter.h"
 #include "CameraUid.h"
 #include "Event.h"
 #include "LocalListings.h"
@@ -20,14 +23,9 @@
 
 #include <QHash>
 #include <QList>
-#include <QMetaObject>
-#include <QPair>
 #include <QPointer>
-#include <QSet>
 #include <QString>
-#include <QTimer>
 
-#include <memory>
 #include <optional>
 
 class DayTimeline;
