@@ -40,6 +40,6 @@ private:
     void StopReaders();
 
     QList<QPointer<LocalListing>> m_readers; // running
-    LocalListingQueue m_queue;                // pieces and ends still to take
+    LocalListingQueue m_queue;               // pieces and ends still to take
     QTimer m_drain;
 };

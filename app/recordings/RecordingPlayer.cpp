@@ -27,15 +27,16 @@ RecordingPlayer::PlayResult RecordingPlayer::Play(const Event& event) {
     }
     switch (m_state.StepFor(event)) {
     case PlaybackState::PlayStep::Pause: {
-        const bool paused = event.local ? m_session->PausePlayFile() : m_session->PausePlayback(event.UID, event.time);
+        const bool paused =
+            event.local ? m_session->PausePlayFile() : m_session->PausePlayback(event.UID, event.time);
         if (paused) {
             m_state.Paused();
         }
         return {paused ? Outcome::Paused : Outcome::PauseRefused};
     }
     case PlaybackState::PlayStep::Resume: {
-        const bool resumed =
-            event.local ? m_session->StartPlayFile(event.path) : m_session->StartPlayback(event.UID, event.time);
+        const bool resumed = event.local ? m_session->StartPlayFile(event.path)
+                                         : m_session->StartPlayback(event.UID, event.time);
         if (resumed) {
             m_state.Resumed();
         }
@@ -91,14 +92,16 @@ void RecordingPlayer::DisconnectRemoteFrames() {
     }
 }
 
-PlaybackState::CameraReply RecordingPlayer::OnPlaybackResp(const QString& strUID, int playCmd, int channelID) {
+PlaybackState::CameraReply RecordingPlayer::OnPlaybackResp(const QString& strUID, int playCmd,
+                                                           int channelID) {
     const PlaybackState::CameraReply reply = m_state.OnCameraReply(strUID, playCmd, channelID);
     switch (reply) {
     case PlaybackState::CameraReply::Ignore:
         return reply;
     case PlaybackState::CameraReply::ChannelFailed:
         // No frame will come, so the playback ends here instead of waiting for ever.
-        g_appLog.Error("The remote playback of %s could not open the camera's recording channel.", qPrintable(strUID));
+        g_appLog.Error("The remote playback of %s could not open the camera's recording channel.",
+                       qPrintable(strUID));
         Stop();
         return reply;
     case PlaybackState::CameraReply::Stopped:
@@ -165,8 +168,8 @@ bool RecordingPlayer::SetSpeed(int tenths) {
     } else {
         SMsgAVIoctrlPlaybackRateReq request{};
         request.rate = rate;
-        applied = m_session->PostIOCtrl(current->UID, IoPlaybackRateReq, reinterpret_cast<const char*>(&request),
-                                        sizeof request);
+        applied = m_session->PostIOCtrl(current->UID, IoPlaybackRateReq,
+                                        reinterpret_cast<const char*>(&request), sizeof request);
     }
     if (applied) {
         m_state.Speed().Set(tenths);

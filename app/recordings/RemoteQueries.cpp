@@ -39,7 +39,8 @@ bool RemoteQueries::QueryCard(const QString& strUID, const QueryRange& range) {
     request.stEndTime = TimeDayOf(QDateTime(range.end, QTime(0, 0)));
     request.stStartTime.hour = request.stStartTime.minute = request.stStartTime.second = 0;
     request.stEndTime.hour = request.stEndTime.minute = request.stEndTime.second = 0;
-    if (!m_session->PostIOCtrl(strUID, IoListEventReq, reinterpret_cast<const char*>(&request), sizeof request)) {
+    if (!m_session->PostIOCtrl(strUID, IoListEventReq, reinterpret_cast<const char*>(&request),
+                               sizeof request)) {
         g_appLog.Warn("The card query of %s could not be sent.", qPrintable(strUID));
         return false;
     }
@@ -108,7 +109,8 @@ void RemoteQueries::CancelAlarmQuery() {
     m_alarmQuery = 0;
 }
 
-void RemoteQueries::OnAlarmListAnswered(quint64 queryId, QString strUID, QList<AlarmEvent> alarms, bool complete) {
+void RemoteQueries::OnAlarmListAnswered(quint64 queryId, QString strUID, QList<AlarmEvent> alarms,
+                                        bool complete) {
     if (queryId == 0 || queryId != m_alarmQuery || strUID != m_alarmDay.first) {
         return;
     }

@@ -31,7 +31,8 @@ struct FolderRepairs {
                           token.stop_requested() ? " before the repair was stopped" : "");
         });
         QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-        QObject::connect(worker, &QThread::finished, QCoreApplication::instance(), [folder] { Ended(folder); });
+        QObject::connect(worker, &QThread::finished, QCoreApplication::instance(),
+                         [folder] { Ended(folder); });
         worker->start(QThread::LowPriority);
     }
 

@@ -56,7 +56,8 @@ public:
     // The query a message belongs to; null when none may be answered. `fits(range)` tells whether
     // the message, should it begin a run, could answer a query of that range.
     template <class Fits> const Asked* Route(Fits fits) {
-        while (!m_asked.empty() && !m_asked.front().begun && !m_asked.front().wanted && !fits(m_asked.front().range)) {
+        while (!m_asked.empty() && !m_asked.front().begun && !m_asked.front().wanted &&
+               !fits(m_asked.front().range)) {
             m_asked.pop_front();
         }
         if (m_asked.empty()) {

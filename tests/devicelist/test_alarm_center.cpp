@@ -45,7 +45,8 @@ TEST(AlarmCenterQueries, ALateAnswerToATimedOutQueryIsNotTakenForTheNextOne) {
                      });
 
     cameras.Camera(0).misbehaviour().silent = true;
-    const quint64 first = center.Query(CameraUid(uid), earlier - 60, earlier + 60, AlarmCenter::Use::AnswerOnly);
+    const quint64 first =
+        center.Query(CameraUid(uid), earlier - 60, earlier + 60, AlarmCenter::Use::AnswerOnly);
     ASSERT_NE(first, 0u);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.isEmpty(); }, 10000));
     EXPECT_EQ(answers[0].id, first);

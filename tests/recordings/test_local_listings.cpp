@@ -41,7 +41,8 @@ TEST(LocalListings, StepsFollowTheOrderTheReadingsBeganAndANewQueryDropsTheEarli
         QStringList steps; // camera and kind of each step, in order
     };
     const Case cases[] = {
-        {"both readings, piece by piece", false,
+        {"both readings, piece by piece",
+         false,
          {"FRONT piece", "FRONT piece", "FRONT listed", "BACK piece", "BACK listed"}},
         {"a new query between them", true, {"BACK piece", "BACK listed"}},
     };
@@ -50,13 +51,15 @@ TEST(LocalListings, StepsFollowTheOrderTheReadingsBeganAndANewQueryDropsTheEarli
         LocalListings listings;
         QStringList steps;
         int files = 0;
-        QObject::connect(&listings, &LocalListings::StepReady, &listings, [&](const LocalListingQueue::Step& step) {
-            steps.append(step.uid + (step.kind == Kind::Listed ? QStringLiteral(" listed") : QStringLiteral(" piece")));
-            files += static_cast<int>(step.files.size());
-            if (step.kind == Kind::Listed) {
-                EXPECT_TRUE(step.needsRepair) << "every file is cut off";
-            }
-        });
+        QObject::connect(&listings, &LocalListings::StepReady, &listings,
+                         [&](const LocalListingQueue::Step& step) {
+                             steps.append(step.uid + (step.kind == Kind::Listed ? QStringLiteral(" listed")
+                                                                                : QStringLiteral(" piece")));
+                             files += static_cast<int>(step.files.size());
+                             if (step.kind == Kind::Listed) {
+                                 EXPECT_TRUE(step.needsRepair) << "every file is cut off";
+                             }
+                         });
         listings.List(QStringLiteral("FRONT"), front, range, false, 2);
         if (c.newQueryBetween) {
             listings.NewQuery();

@@ -35,11 +35,12 @@ protected:
                          [this](const QString& from, int command, int channel) {
                              replies.append(player.OnPlaybackResp(from, command, channel));
                          });
-        QObject::connect(thread, &SessionThread::StatusChanged, &player, [this](const QString& from, int status) {
-            if (status != SessionThread::Status_Online) {
-                endedByDrop = player.OnCameraOffline(from) || endedByDrop;
-            }
-        });
+        QObject::connect(thread, &SessionThread::StatusChanged, &player,
+                         [this](const QString& from, int status) {
+                             if (status != SessionThread::Status_Online) {
+                                 endedByDrop = player.OnCameraOffline(from) || endedByDrop;
+                             }
+                         });
         QObject::connect(session().GetPlayFile(), &PlayFileThread::RecvFrameResult, &player,
                          [this](int result) { fileReports.append(player.OnFileReport(result)); });
         player.SetFrameConnector([this](FrameThread* frames) {
@@ -71,7 +72,8 @@ TEST_F(PlayerFixture, CardRecordingPausedBeforeItsFirstPictureStaysPausedAndADro
     ASSERT_EQ(player.Play(card).outcome, Outcome::Started);
     // Paused before the camera opened the recording: the pause is sent again once it has.
     ASSERT_EQ(player.Play(card).outcome, Outcome::Paused);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return replies.contains(PlaybackState::CameraReply::Started); }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return replies.contains(PlaybackState::CameraReply::Started); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return CountOf(IoPlaybackReq) >= 3; }, 5000)) << "no second pause";
     EXPECT_FALSE(player.Seek(500)) << "a card recording cannot be moved";
 
@@ -98,7 +100,8 @@ TEST_F(PlayerFixture, LocalRecordingPausesResumesSeeksEndsAndGivesWayToACardReco
     EXPECT_TRUE(player.Seek(100));
     EXPECT_EQ(player.Play(file).outcome, Outcome::Paused);
     EXPECT_EQ(player.Play(file).outcome, Outcome::Resumed);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fileReports.contains(PlaybackState::FileReport::Ended); }, 10000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return fileReports.contains(PlaybackState::FileReport::Ended); }, 10000))
         << "the file did not end";
     EXPECT_FALSE(player.State().Current().has_value());
 

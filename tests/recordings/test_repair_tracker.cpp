@@ -72,7 +72,8 @@ TEST_F(RepairTrackers, ABrowserStillWaitingGetsTheFolderMendedAfterAnotherLetGo)
         EXPECT_TRUE(second.Waiting());
 
         held.Release();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !repaired.isEmpty(); }, 30000)) << "the second never heard the end";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !repaired.isEmpty(); }, 30000))
+            << "the second never heard the end";
         EXPECT_EQ(repaired, QList<QString>{folder});
         EXPECT_TRUE(record::IsCompleteAvi(path));
         EXPECT_FALSE(second.Waiting());
