@@ -1,8 +1,10 @@
-// The browser's card queries without the window, against an emulated camera through the session
-// library: an answer counts for the query it answers, also when an earlier one was let go.
+// The browser's card and day-strip queries without the window, against an emulated camera through
+// the session library: an answer counts for the query it answers, also when an earlier one was let
+// go, and the strip shows the alarms of the day it asked for last.
 
 #include "GuiTestSupport.h"
 
+#include "AlarmCenter.h"
 #include "Event.h"
 #include "Linkvane.h"
 #include "RemoteQueries.h"
@@ -91,6 +93,37 @@ TEST_F(RemoteCardQueries, AQueryTheCameraNeverAnsweredTimesOutAndLeavesTheNextAn
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 2; }, 10000));
     EXPECT_EQ(ended[1][1].value<RemoteQueries::CardEnd>(), RemoteQueries::CardEnd::Answered);
     EXPECT_EQ(listed, (QList<QDateTime>{firstDay, secondDay}));
+}
+
+TEST_F(RemoteCardQueries, TheStripsAlarmsAreAskedOncePerDayAndOnlyTheLastDaysAnswerIsShown) {
+    ASSERT_NE(program.Init().GetAlarmCenter(), nullptr);
+    for (const QDateTime& alarm : {firstDay, secondDay}) {
+        cameras.Camera(0).addPastEvent(1, static_cast<uint32_t>(alarm.toSecsSinceEpoch()));
+    }
+    QList<QList<QDateTime>> shown;
+    QObject::connect(&queries, &RemoteQueries::AlarmsShown, &queries,
+                     [&](const QList<QDateTime>& times) { shown.append(times); });
+    const auto asked = [&] {
+        const auto commands = cameras.Camera(0).recentCommands();
+        return static_cast<int>(std::count(commands.begin(), commands.end(), IoListAlarmReq));
+    };
+
+    // Another day before the first one's answer came: only the second day's alarms are shown.
+    queries.ShowAlarms(uid, firstDay.date());
+    queries.ShowAlarms(uid, secondDay.date());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 3; }, 10000));
+    EXPECT_EQ(shown, (QList<QList<QDateTime>>{{}, {}, {secondDay}}));
+    // The center asks the second day once the first day's answer has ended.
+    EXPECT_EQ(asked(), 2);
+
+    // The same day again asks nothing; once forgotten, it is asked again.
+    queries.ShowAlarms(uid, secondDay.date());
+    EXPECT_EQ(shown.size(), 3);
+    queries.ForgetAlarms();
+    queries.ShowAlarms(uid, secondDay.date());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 5; }, 10000));
+    EXPECT_EQ(shown.last(), QList<QDateTime>{secondDay});
+    EXPECT_EQ(asked(), 3);
 }
 
 } // namespace
