@@ -1,7 +1,7 @@
 #pragma once
 
-// The main window: the user's cameras with their connection state, kept in step with the account
-// client's list and registered as sessions with the session library; the schedule-recording timer
+// The main window: a row for each camera of the roster (which keeps the list in step with the
+// account client's and registers the sessions) with its connection state; the schedule-recording timer
 // over the cameras' local schedules; the alarm count; and the start of every other window (live
 // view, recordings browser, system settings and Wi-Fi set-up through the openers of the shell;
 // add, search and alarm windows of this subsystem).
