@@ -33,7 +33,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QThreadPool>
-#include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
