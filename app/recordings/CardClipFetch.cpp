@@ -49,7 +49,20 @@ CardClipFetch::~CardClipFetch() {
     RemoveFolder();
 }
 
+// Copies that a crash or a kill left behind: one program runs per user, and it fetches one card
+// recording at a time, so any other fetch folder is a leftover.
+void CardClipFetch::RemoveLeftovers() const {
+    const QDir videos(QFileInfo(m_folder).absolutePath());
+    for (const QString& name : videos.entryList({QStringLiteral(".clip-fetch-*")}, QDir::Dirs | QDir::Hidden)) {
+        if (name != m_folderName) {
+            g_appLog.Info("A card copy left by an earlier export is removed: %s.", qUtf8Printable(videos.filePath(name)));
+            QDir(videos.filePath(name)).removeRecursively();
+        }
+    }
+}
+
 bool CardClipFetch::Start() {
+    RemoveLeftovers();
     SessionThread* camera = m_session ? m_session->GetSession(m_recording.UID) : nullptr;
     if (camera == nullptr || !m_session->IsConnected(m_recording.UID)) {
         return false;

@@ -55,6 +55,7 @@ private:
     void Fail(bool cancelled);
     void TearDown();
     void RemoveFolder();
+    void RemoveLeftovers() const;
 
     Linkvane* m_session;
     const Event m_recording;

@@ -207,6 +207,11 @@ protected:
 };
 
 TEST_F(CardFetch, ACancelKeepsNothing) {
+    // What a killed program left of an earlier fetch goes as well.
+    QDir(QStringLiteral("../temp/video")).mkpath(QStringLiteral(".clip-fetch-0000000000000001"));
+    QFile leftover(QStringLiteral("../temp/video/.clip-fetch-0000000000000001/20270101000000.avi"));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
     QSignalSpy finished(browser->ClipExport(), &ClipExportControl::ExportFinished);
     StartCardExport(finished);
     // Meanwhile the card's recordings do not play: the export has the camera's playback channel.
