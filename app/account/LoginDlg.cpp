@@ -60,7 +60,7 @@ RetrievePasswordDlg* LoginDlg::GetRetrievePasswordDlg() const {
 void LoginDlg::InitWidgets() {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 24);
-    root->addLayout(DialogParts::TitleBar(this, QString(), true));
+    root->addLayout(TitleBar(QString(), TitleMinimize).layout);
 
     auto* header = new QHBoxLayout;
     header->addStretch();

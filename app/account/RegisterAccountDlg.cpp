@@ -24,7 +24,7 @@ RegisterAccountDlg::RegisterAccountDlg(QWidget* parent) : WindowBase(parent) {
 void RegisterAccountDlg::InitWidgets() {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 20);
-    root->addLayout(DialogParts::TitleBar(this, tr("Register account"), false));
+    root->addLayout(TitleBar(tr("Register account")).layout);
 
     auto* form = new QGridLayout;
     form->setContentsMargins(30, 16, 30, 0);

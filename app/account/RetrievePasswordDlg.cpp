@@ -22,7 +22,7 @@ RetrievePasswordDlg::RetrievePasswordDlg(QWidget* parent) : WindowBase(parent) {
 void RetrievePasswordDlg::InitWidgets() {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 20);
-    root->addLayout(DialogParts::TitleBar(this, tr("Find the password"), false));
+    root->addLayout(TitleBar(tr("Find the password")).layout);
 
     auto* form = new QGridLayout;
     form->setContentsMargins(30, 16, 30, 0);

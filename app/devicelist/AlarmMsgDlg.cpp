@@ -58,17 +58,13 @@ void AlarmMsgDlg::InitWidgets() {
     SetBackground(styleDir + QStringLiteral("/images/alarm_msg_dlg_bg.png"), 300, 100, 100, 100);
     setWindowTitle(tr("Event list"));
 
-    auto* closeBtn = new QPushButton(this);
-    closeBtn->setObjectName(QStringLiteral("close_btn"));
-    connect(closeBtn, &QPushButton::clicked, this, &AlarmMsgDlg::close);
-    auto* title = new QLabel(tr("Event list"), this);
-    title->setObjectName(QStringLiteral("title"));
-    title->hide();
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(0, 5, 5, 0);
-    top->addWidget(title);
-    top->addStretch();
-    top->addWidget(closeBtn);
+    // The background picture carries the heading; the label stays for the window's title.
+    const TitleBarParts bar = TitleBar(tr("Event list"));
+    bar.title->hide();
+    bar.close->setObjectName(QStringLiteral("close_btn"));
+    bar.layout->setContentsMargins(0, 5, 5, 0);
+    bar.layout->setSpacing(-1);
+    QHBoxLayout* top = bar.layout;
 
     const QDate today = QDate::currentDate();
     m_pStartDate = new QDateEdit(today.addDays(-3), this);

@@ -97,18 +97,12 @@ void DeviceSetDlg::InitWidgets() {
     layout->setContentsMargins(25, 0, 0, 15);
 
     // Title bar.
-    auto* closeButton = new QPushButton(this);
-    closeButton->setObjectName(QStringLiteral("dev_close"));
-    closeButton->setToolTip(tr("Close"));
-    closeButton->setCursor(Qt::ArrowCursor);
-    auto* title = new QLabel(tr("Device property") + QStringLiteral("(") + m_displayName + QStringLiteral(")"), this);
-    title->setObjectName(QStringLiteral("title"));
-    title->setTextFormat(Qt::PlainText);
-    auto* titleBar = new QHBoxLayout;
-    titleBar->addWidget(title);
-    titleBar->addStretch();
-    titleBar->addWidget(closeButton);
-    layout->addLayout(titleBar, 0, 0, 1, 2);
+    const TitleBarParts titleBar = TitleBar(tr("Device property(%1)").arg(m_displayName));
+    titleBar.close->setObjectName(QStringLiteral("dev_close"));
+    titleBar.close->setCursor(Qt::ArrowCursor);
+    titleBar.layout->setContentsMargins(0, 0, 0, 0);
+    titleBar.layout->setSpacing(-1);
+    layout->addLayout(titleBar.layout, 0, 0, 1, 2);
 
     m_pageList = new QListWidget(this);
     m_pageList->setObjectName(QStringLiteral("list_model"));
@@ -197,7 +191,6 @@ void DeviceSetDlg::InitWidgets() {
     if (g_initManagement)
         SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/device_set_dlg_bg.png"), 250, 100, 50, 50);
 
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(ok, &QPushButton::clicked, this, &DeviceSetDlg::OnSubmit);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(apply, &QPushButton::clicked, this, &DeviceSetDlg::OnApply);

@@ -118,20 +118,10 @@ QWidget* VideoSessionDlg::CreateTitleBar() {
     auto* bar = new QWidget(this);
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(4, 5, 0, 0);
-    auto* title = new QLabel(tr("The video surveillance window"), bar);
-    title->setObjectName(QStringLiteral("title"));
-    layout->addWidget(title);
-    layout->addStretch();
-    auto* minimise = NewButton("min", bar, false, QString());
-    auto* maximise = NewButton("max", bar, true, QString());
-    auto* close = NewButton("close", bar, false, QString());
-    for (QPushButton* button : {minimise, maximise, close}) {
-        button->setFocusPolicy(Qt::NoFocus);
-        layout->addWidget(button);
-    }
-    connect(minimise, &QPushButton::clicked, this, &WindowBase::OnMinimizedWindow);
-    connect(maximise, &QPushButton::clicked, this, &WindowBase::OnMaximizedWindow);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    const TitleBarParts parts = TitleBar(tr("The video surveillance window"), TitleMinimize | TitleMaximize);
+    parts.layout->setContentsMargins(0, 0, 0, 0);
+    parts.layout->setSpacing(-1);
+    layout->addLayout(parts.layout);
     return bar;
 }
 

@@ -103,24 +103,7 @@ void FileBrowseDlg::InitWidgets() {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(16, 0, 16, 12);
 
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(16, 5, 8, 5);
-    bar->setSpacing(4);
-    auto* title = new QLabel(tr("Video playback"));
-    title->setObjectName(QStringLiteral("title"));
-    bar->addWidget(title);
-    bar->addStretch();
-    auto* minButton = MakeButton(QStringLiteral("min"));
-    auto* maxButton = MakeButton(QStringLiteral("max"));
-    maxButton->setCheckable(true);
-    auto* closeButton = MakeButton(QStringLiteral("close"));
-    connect(minButton, &QPushButton::clicked, this, &WindowBase::OnMinimizedWindow);
-    connect(maxButton, &QPushButton::clicked, this, &WindowBase::OnMaximizedWindow);
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-    bar->addWidget(minButton);
-    bar->addWidget(maxButton);
-    bar->addWidget(closeButton);
-    root->addLayout(bar);
+    root->addLayout(TitleBar(tr("Video playback"), TitleMinimize | TitleMaximize).layout);
 
     auto* query = new QHBoxLayout;
     query->addWidget(new QLabel(tr("Date:")));

@@ -47,23 +47,9 @@ void SystemSetDlg::Run(AccountThread* account, QWidget* parent) {
 void SystemSetDlg::InitWidgets() {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(16, 0, 16, 20);
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(16, 5, 8, 5);
-    auto* title = new QLabel(tr("System setup"));
-    title->setObjectName(QStringLiteral("title"));
-    bar->addWidget(title);
-    bar->addStretch();
-    auto* minButton = new QPushButton;
-    minButton->setObjectName(QStringLiteral("min"));
-    minButton->setFocusPolicy(Qt::NoFocus);
-    auto* closeButton = new QPushButton;
-    closeButton->setObjectName(QStringLiteral("close"));
-    closeButton->setFocusPolicy(Qt::NoFocus);
-    connect(minButton, &QPushButton::clicked, this, &WindowBase::OnMinimizedWindow);
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-    bar->addWidget(minButton);
-    bar->addWidget(closeButton);
-    root->addLayout(bar);
+    const TitleBarParts bar = TitleBar(tr("System setup"), TitleMinimize);
+    bar.layout->setSpacing(-1);
+    root->addLayout(bar.layout);
 
     m_tabs = new QTabWidget;
     m_tabs->setFocusPolicy(Qt::NoFocus);

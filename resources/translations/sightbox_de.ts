@@ -286,14 +286,6 @@
         <translation>Aktualisieren</translation>
     </message>
     <message>
-        <source>Minimize</source>
-        <translation>Minimieren</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
         <source>Add device</source>
         <translation>Gerät hinzufügen</translation>
     </message>
@@ -379,14 +371,6 @@
 </context>
 <context>
     <name>DeviceSetDlg</name>
-    <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>Device property</source>
-        <translation>Geräteeigenschaften</translation>
-    </message>
     <message>
         <source>Device status</source>
         <translation>Gerätestatus</translation>
@@ -474,6 +458,10 @@
     <message>
         <source>Record schedule</source>
         <translation>Aufnahmeplan</translation>
+    </message>
+    <message>
+        <source>Device property(%1)</source>
+        <translation>Geräteeigenschaften (%1)</translation>
     </message>
 </context>
 <context>
@@ -1857,6 +1845,21 @@
     <message>
         <source>Split view</source>
         <translation>Geteilte Ansicht</translation>
+    </message>
+</context>
+<context>
+    <name>WindowBase</name>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Maximieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 </TS>

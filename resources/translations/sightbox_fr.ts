@@ -286,14 +286,6 @@
         <translation>Actualiser</translation>
     </message>
     <message>
-        <source>Minimize</source>
-        <translation>Réduire</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Fermer</translation>
-    </message>
-    <message>
         <source>Add device</source>
         <translation>Ajouter un appareil</translation>
     </message>
@@ -379,14 +371,6 @@
 </context>
 <context>
     <name>DeviceSetDlg</name>
-    <message>
-        <source>Close</source>
-        <translation>Fermer</translation>
-    </message>
-    <message>
-        <source>Device property</source>
-        <translation>Propriétés de l'appareil</translation>
-    </message>
     <message>
         <source>Device status</source>
         <translation>État de l'appareil</translation>
@@ -474,6 +458,10 @@
     <message>
         <source>Record schedule</source>
         <translation>Planning d'enregistrement</translation>
+    </message>
+    <message>
+        <source>Device property(%1)</source>
+        <translation>Propriétés de l'appareil (%1)</translation>
     </message>
 </context>
 <context>
@@ -1857,6 +1845,21 @@
     <message>
         <source>Split view</source>
         <translation>Vue en mosaïque</translation>
+    </message>
+</context>
+<context>
+    <name>WindowBase</name>
+    <message>
+        <source>Minimize</source>
+        <translation>Réduire</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Agrandir</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
     </message>
 </context>
 </TS>

@@ -286,14 +286,6 @@
         <translation>Обновить</translation>
     </message>
     <message>
-        <source>Minimize</source>
-        <translation>Свернуть</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Закрыть</translation>
-    </message>
-    <message>
         <source>Add device</source>
         <translation>Добавить устройство</translation>
     </message>
@@ -379,14 +371,6 @@
 </context>
 <context>
     <name>DeviceSetDlg</name>
-    <message>
-        <source>Close</source>
-        <translation>Закрыть</translation>
-    </message>
-    <message>
-        <source>Device property</source>
-        <translation>Свойства устройства</translation>
-    </message>
     <message>
         <source>Device status</source>
         <translation>Состояние</translation>
@@ -474,6 +458,10 @@
     <message>
         <source>Record schedule</source>
         <translation>Расписание записи</translation>
+    </message>
+    <message>
+        <source>Device property(%1)</source>
+        <translation>Свойства устройства (%1)</translation>
     </message>
 </context>
 <context>
@@ -1857,6 +1845,21 @@
     <message>
         <source>Split view</source>
         <translation>Мультиэкран</translation>
+    </message>
+</context>
+<context>
+    <name>WindowBase</name>
+    <message>
+        <source>Minimize</source>
+        <translation>Свернуть</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Развернуть</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
     </message>
 </context>
 </TS>

@@ -286,14 +286,6 @@
         <translation>刷新</translation>
     </message>
     <message>
-        <source>Minimize</source>
-        <translation>最小化</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
         <source>Add device</source>
         <translation>添加设备</translation>
     </message>
@@ -379,14 +371,6 @@
 </context>
 <context>
     <name>DeviceSetDlg</name>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
-        <source>Device property</source>
-        <translation>设备属性</translation>
-    </message>
     <message>
         <source>Device status</source>
         <translation>设备状态</translation>
@@ -474,6 +458,10 @@
     <message>
         <source>Record schedule</source>
         <translation>录像计划</translation>
+    </message>
+    <message>
+        <source>Device property(%1)</source>
+        <translation>设备属性（%1）</translation>
     </message>
 </context>
 <context>
@@ -1857,6 +1845,21 @@
     <message>
         <source>Split view</source>
         <translation>分屏视图</translation>
+    </message>
+</context>
+<context>
+    <name>WindowBase</name>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 </TS>
