@@ -1,9 +1,9 @@
 #include "RetrievePasswordDlg.h"
+#include "StyleFolder.h"
 
 #include "AccountThread.h"
 #include "DialogParts.h"
 #include "EmailRule.h"
-#include "InitManagement.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,8 +14,7 @@
 #include <QVBoxLayout>
 
 RetrievePasswordDlg::RetrievePasswordDlg(QWidget* parent) : WindowBase(parent) {
-    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
-    SetBackground(styleDir + QStringLiteral("/images/common_app_bg.png"), 200, 200, 20, 30);
+    SetBackground(StyleFolder::Image(QStringLiteral("common_app_bg.png")), 200, 200, 20, 30);
     setWindowTitle(tr("Find the password"));
 }
 

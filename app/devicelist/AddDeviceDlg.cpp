@@ -1,8 +1,8 @@
 #include "AddDeviceDlg.h"
+#include "StyleFolder.h"
 
 #include "AccountThread.h"
 #include "AppLog.h"
-#include "InitManagement.h"
 #include "NoticeBox.h"
 #include "records/TextQt.h"
 
@@ -21,10 +21,6 @@
 
 namespace {
 
-QString StyleDir() {
-    return g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
-}
-
 } // namespace
 
 AddDeviceDlg::AddDeviceDlg(AccountThread* pAccount, bool bModify, const QString& strName,
@@ -38,7 +34,7 @@ AddDeviceDlg::AddDeviceDlg(AccountThread* pAccount, bool bModify, const QString&
 }
 
 void AddDeviceDlg::InitWidgets() {
-    SetBackground(StyleDir() + QStringLiteral("/images/common_app_bg.png"), 200, 200, 20, 30);
+    SetBackground(StyleFolder::Image(QStringLiteral("common_app_bg.png")), 200, 200, 20, 30);
 
     auto* title = new QLabel(m_bModify ? tr("Modify device") : tr("Add device"), this);
     title->setObjectName(QStringLiteral("title"));

@@ -1,7 +1,7 @@
 #include "AlarmMsgDlg.h"
+#include "StyleFolder.h"
 
 #include "AppLog.h"
-#include "InitManagement.h"
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -54,8 +54,7 @@ QString AlarmMsgDlg::EventText(uint32_t type) {
 }
 
 void AlarmMsgDlg::InitWidgets() {
-    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
-    SetBackground(styleDir + QStringLiteral("/images/alarm_msg_dlg_bg.png"), 300, 100, 100, 100);
+    SetBackground(StyleFolder::Image(QStringLiteral("alarm_msg_dlg_bg.png")), 300, 100, 100, 100);
     setWindowTitle(tr("Event list"));
 
     // The background picture carries the heading; the label stays for the window's title.

@@ -1,4 +1,5 @@
 #include "DeviceListDlg.h"
+#include "StyleFolder.h"
 
 #include "AccountThread.h"
 #include "AddDeviceDlg.h"
@@ -48,10 +49,6 @@ constexpr int kFlashIntervalMs = 500;
 constexpr int kScheduleIntervalMs = 1000;
 // The camera keeps at most this many bytes of its name (the record's 28th byte ends it).
 constexpr std::size_t kCameraNameBytes = 27;
-
-QString StyleDir() {
-    return g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
-}
 
 void CentreOnScreen(QWidget* window) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
@@ -121,7 +118,7 @@ bool DeviceListDlg::IsLocalMode() const {
 }
 
 void DeviceListDlg::InitWidgets() {
-    SetBackground(StyleDir() + QStringLiteral("/images/device_list_dlg_bg.png"), 100, 200, 20, 60);
+    SetBackground(StyleFolder::Image(QStringLiteral("device_list_dlg_bg.png")), 100, 200, 20, 60);
 
     QHBoxLayout* titleBar = TitleBar(QString(), TitleMinimize).layout;
     titleBar->setContentsMargins(0, 5, 5, 5);

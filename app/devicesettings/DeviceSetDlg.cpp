@@ -1,4 +1,5 @@
 #include "DeviceSetDlg.h"
+#include "StyleFolder.h"
 
 #include "AlarmSetWidget.h"
 #include "AppLog.h"
@@ -188,8 +189,7 @@ void DeviceSetDlg::InitWidgets() {
     buttons->addWidget(apply);
     layout->addLayout(buttons, 2, 0, 1, 2);
 
-    if (g_initManagement)
-        SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/device_set_dlg_bg.png"), 250, 100, 50, 50);
+    SetBackground(StyleFolder::Image(QStringLiteral("device_set_dlg_bg.png")), 250, 100, 50, 50);
 
     connect(ok, &QPushButton::clicked, this, &DeviceSetDlg::OnSubmit);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);

@@ -2,11 +2,11 @@
 // preset points, picture adjustment, quality, reset, device properties and the reply handlers.
 
 #include "VideoSessionDlg.h"
+#include "StyleFolder.h"
 
 #include "AdjustColorComboBox.h"
 #include "AppLog.h"
 #include "DisplayFields.h"
-#include "InitManagement.h"
 #include "Linkvane.h"
 #include "Openers.h"
 #include "SessionFiles.h"
@@ -492,8 +492,7 @@ void VideoSessionDlg::OnPreviewPresetPoint(int index) {
         video->SetThumbnail(QString());
         return;
     }
-    const QString defaultPath = (g_initManagement ? g_initManagement->GetStyleDir() : QString()) +
-                                QStringLiteral("/images/session_dlg_default_pic.png");
+    const QString defaultPath = StyleFolder::Image(QStringLiteral("session_dlg_default_pic.png"));
     video->SetThumbnail(m_presetPictures.Picture(VideoSessionPath(), CameraUid(uid), index, defaultPath));
 }
 

@@ -3,6 +3,7 @@
 // VideoSessionActions.cpp.
 
 #include "VideoSessionDlg.h"
+#include "StyleFolder.h"
 
 #include "AdjustColorComboBox.h"
 #include "AppLog.h"
@@ -78,8 +79,7 @@ VideoSessionDlg::~VideoSessionDlg() {
 }
 
 void VideoSessionDlg::InitWidgets() {
-    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QString();
-    SetBackground(styleDir + QStringLiteral("/images/file_browse_dlg_bg.png"), 250, 100, 50, 50);
+    SetBackground(StyleFolder::Image(QStringLiteral("file_browse_dlg_bg.png")), 250, 100, 50, 50);
     setWindowTitle(tr("The video surveillance window"));
     setAcceptDrops(true);
     setMouseTracking(true);

@@ -1,7 +1,7 @@
 #include "VideoWidget.h"
+#include "StyleFolder.h"
 
 #include "AppLog.h"
-#include "InitManagement.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -29,8 +29,7 @@ constexpr int kHealthPeriodMs = 1000;
 // status slot must not read files.
 QImage DefaultPicture() {
     static QHash<QString, QImage> cache;
-    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QString();
-    const QString path = styleDir + QStringLiteral("/images/session_dlg_default_pic.png");
+    const QString path = StyleFolder::Image(QStringLiteral("session_dlg_default_pic.png"));
     auto found = cache.find(path);
     if (found == cache.end()) {
         QImage picture(path);

@@ -1,4 +1,5 @@
 #include "FileBrowseDlg.h"
+#include "StyleFolder.h"
 
 #include "AppLog.h"
 #include "DayTimeline.h"
@@ -69,9 +70,7 @@ FileBrowseDlg::FileBrowseDlg(QWidget* parent) : WindowBase(parent) {
     if (m_alarms) {
         connect(m_alarms, &AlarmCenter::AlarmListAnswered, this, &FileBrowseDlg::OnAlarmListAnswered);
     }
-    if (g_initManagement) {
-        SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/file_browse_dlg_bg.png"), 250, 100, 50, 50);
-    }
+    SetBackground(StyleFolder::Image(QStringLiteral("file_browse_dlg_bg.png")), 250, 100, 50, 50);
     m_drain.setSingleShot(true);
     m_drain.setInterval(0);
     connect(&m_drain, &QTimer::timeout, this, &FileBrowseDlg::DrainListings);
@@ -154,8 +153,7 @@ void FileBrowseDlg::InitWidgets() {
     m_eventList->setUniformItemSizes(true);
     m_eventModel = new EventListModel(this);
     m_eventList->setModel(m_eventModel);
-    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
-    m_eventList->setItemDelegate(new EventDelegate(styleDir + QStringLiteral("/images"), m_eventList));
+    m_eventList->setItemDelegate(new EventDelegate(StyleFolder::Path() + QStringLiteral("/images"), m_eventList));
     connect(m_eventList, &QListView::doubleClicked, this, &FileBrowseDlg::OnDoubleClickedRow);
     eventColumn->addWidget(m_eventList, 1);
     body->addLayout(eventColumn);

@@ -1,4 +1,5 @@
 #include "InitManagement.h"
+#include "StyleFolder.h"
 
 #include "AppLog.h"
 #include "account/AccountThread.h"
@@ -19,7 +20,7 @@
 InitManagement* g_initManagement = nullptr;
 
 InitManagement::InitManagement(Application* application, RuntimeTree tree)
-    : m_application(application), m_styleDir(QStringLiteral("../styles/default")),
+    : m_application(application), m_styleDir(QString::fromLatin1(StyleFolder::kDefault)),
       m_linkvane(std::make_unique<Linkvane>()), m_alarmCenter(std::make_unique<AlarmCenter>(m_linkvane.get())),
       m_qtTranslator(std::make_unique<QTranslator>()),
       m_appTranslator(std::make_unique<QTranslator>()), m_tree(std::move(tree)) {

@@ -1,4 +1,5 @@
 #include "SystemSetDlg.h"
+#include "StyleFolder.h"
 
 #include "AboutWidget.h"
 #include "AccountThread.h"
@@ -27,9 +28,7 @@ SystemSetDlg::SystemSetDlg(AccountThread* account, QWidget* parent) : WindowBase
     setMouseTracking(true);
     const QString path = g_initManagement ? g_initManagement->GetSystemSetPath() : QString();
     m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    if (g_initManagement) {
-        SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/common_app_bg.png"), 200, 100, 50, 50);
-    }
+    SetBackground(StyleFolder::Image(QStringLiteral("common_app_bg.png")), 200, 100, 50, 50);
     if (m_account) {
         connect(m_account, &AccountThread::UpdatePasswordResult, this, &SystemSetDlg::OnUpdatePasswordResult);
     }
