@@ -1,5 +1,4 @@
 #include "LoginDlg.h"
-#include "StyleFolder.h"
 
 #include "AccountThread.h"
 #include "AppLog.h"
@@ -9,6 +8,7 @@
 #include "RegisterAccountDlg.h"
 #include "RetrievePasswordDlg.h"
 #include "SettingsPaths.h"
+#include "StyleFolder.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

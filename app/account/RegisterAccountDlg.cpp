@@ -1,9 +1,9 @@
 #include "RegisterAccountDlg.h"
-#include "StyleFolder.h"
 
 #include "AccountThread.h"
 #include "DialogParts.h"
 #include "EmailRule.h"
+#include "StyleFolder.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

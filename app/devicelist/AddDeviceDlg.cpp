@@ -1,10 +1,10 @@
 #include "AddDeviceDlg.h"
-#include "StyleFolder.h"
 
 #include "AccountThread.h"
 #include "AppLog.h"
 #include "NoticeBox.h"
 #include "records/TextQt.h"
+#include "StyleFolder.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,7 +1,8 @@
 #include "AlarmMsgDlg.h"
-#include "StyleFolder.h"
 
 #include "AppLog.h"
+#include "DateRangeBar.h"
+#include "StyleFolder.h"
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -65,27 +66,17 @@ void AlarmMsgDlg::InitWidgets() {
     bar.layout->setSpacing(-1);
     QHBoxLayout* top = bar.layout;
 
-    const QDate today = QDate::currentDate();
-    m_pStartDate = new QDateEdit(today.addDays(-3), this);
+    auto* dates = new QHBoxLayout;
+    dates->setContentsMargins(15, 5, 15, 5);
+    const DateRangeBar dateBar(dates, this, QStringLiteral("yyyy-MM-dd"));
+    m_pStartDate = dateBar.Start();
     m_pStartDate->setObjectName(QStringLiteral("start_date"));
-    m_pEndDate = new QDateEdit(today, this);
+    m_pEndDate = dateBar.End();
     m_pEndDate->setObjectName(QStringLiteral("end_date"));
-    for (QDateEdit* edit : {m_pStartDate, m_pEndDate}) {
-        edit->setCalendarPopup(true);
-        edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        edit->setMinimumWidth(130);
-    }
     m_pQueryBtn = new QPushButton(tr("Query"), this);
     m_pQueryBtn->setObjectName(QStringLiteral("common_app_small"));
     m_pQueryBtn->setFocusPolicy(Qt::NoFocus);
     connect(m_pQueryBtn, &QPushButton::clicked, this, &AlarmMsgDlg::OnQueryAlarmList);
-    auto* dates = new QHBoxLayout;
-    dates->setContentsMargins(15, 5, 15, 5);
-    dates->addWidget(new QLabel(tr("Date:"), this));
-    dates->addWidget(m_pStartDate);
-    dates->addWidget(new QLabel(QStringLiteral("~"), this));
-    dates->addWidget(m_pEndDate);
     dates->addWidget(m_pQueryBtn);
     dates->addStretch();
 

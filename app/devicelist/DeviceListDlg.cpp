@@ -1,5 +1,4 @@
 #include "DeviceListDlg.h"
-#include "StyleFolder.h"
 
 #include "AccountThread.h"
 #include "AddDeviceDlg.h"
@@ -18,6 +17,7 @@
 #include "ScheduleRule.h"
 #include "SearchDeviceDlg.h"
 #include "SettingsPaths.h"
+#include "StyleFolder.h"
 
 #include "Linkvane.h"
 #include "SearchThread.h"

@@ -1,8 +1,8 @@
 #include "SearchDeviceDlg.h"
-#include "StyleFolder.h"
 
 #include "AddDeviceDlg.h"
 #include "LanSearchEntry.h"
+#include "StyleFolder.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

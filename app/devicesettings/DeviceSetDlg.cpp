@@ -1,5 +1,4 @@
 #include "DeviceSetDlg.h"
-#include "StyleFolder.h"
 
 #include "AlarmSetWidget.h"
 #include "AppLog.h"
@@ -23,6 +22,7 @@
 #include "SettingsApplier.h"
 #include "SettingsRules.h"
 #include "StatusWidget.h"
+#include "StyleFolder.h"
 #include "VideoSetWidget.h"
 #include "WifiSetWidget.h"
 #include "records/TextQt.h"

@@ -1,7 +1,7 @@
 #include "EmailSetDlg.h"
-#include "StyleFolder.h"
 
 #include "records/TextQt.h"
+#include "StyleFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "RecordModeDlg.h"
-#include "StyleFolder.h"
 
+#include "StyleFolder.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

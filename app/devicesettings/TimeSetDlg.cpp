@@ -1,7 +1,7 @@
 #include "TimeSetDlg.h"
-#include "StyleFolder.h"
 
 #include "SettingsRules.h"
+#include "StyleFolder.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "WifiSetDlg.h"
-#include "StyleFolder.h"
 
 #include "ReplyCopy.h"
+#include "StyleFolder.h"
 #include "WifiForm.h"
 
 #include <QHBoxLayout>

@@ -1,5 +1,4 @@
 #include "TabVideoWidget.h"
-#include "StyleFolder.h"
 
 #include "AppLog.h"
 #include "FrameThread.h"
@@ -11,6 +10,7 @@
 #include "RecordThread.h"
 #include "SessionThread.h"
 #include "SpeakThread.h"
+#include "StyleFolder.h"
 #include "TileHealth.h"
 #include "VideoWidget.h"
 

@@ -1,6 +1,6 @@
 #include "VideoPtzWidget.h"
-#include "StyleFolder.h"
 
+#include "StyleFolder.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -2,7 +2,6 @@
 // preset points, picture adjustment, quality, reset, device properties and the reply handlers.
 
 #include "VideoSessionDlg.h"
-#include "StyleFolder.h"
 
 #include "AdjustColorComboBox.h"
 #include "AppLog.h"
@@ -10,6 +9,7 @@
 #include "Linkvane.h"
 #include "Openers.h"
 #include "SessionFiles.h"
+#include "StyleFolder.h"
 #include "TabVideoWidget.h"
 #include "VideoPtzWidget.h"
 #include "VideoWidget.h"

@@ -3,7 +3,6 @@
 // VideoSessionActions.cpp.
 
 #include "VideoSessionDlg.h"
-#include "StyleFolder.h"
 
 #include "AdjustColorComboBox.h"
 #include "AppLog.h"
@@ -18,6 +17,7 @@
 #include "SessionThread.h"
 #include "SettingsPaths.h"
 #include "SpeakThread.h"
+#include "StyleFolder.h"
 #include "TabVideoWidget.h"
 #include "VideoPtzWidget.h"
 #include "VideoWidget.h"

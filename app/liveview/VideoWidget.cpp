@@ -1,7 +1,7 @@
 #include "VideoWidget.h"
-#include "StyleFolder.h"
 
 #include "AppLog.h"
+#include "StyleFolder.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>

@@ -1,5 +1,4 @@
 #include "FileBrowseDlg.h"
-#include "StyleFolder.h"
 
 #include "AppLog.h"
 #include "DayTimeline.h"
@@ -16,6 +15,7 @@
 #include "record/RecordingRepair.h"
 #include "records/IoTypes.h"
 #include "records/Playback.h"
+#include "StyleFolder.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -105,18 +105,7 @@ void FileBrowseDlg::InitWidgets() {
     root->addLayout(TitleBar(tr("Video playback"), TitleMinimize | TitleMaximize).layout);
 
     auto* query = new QHBoxLayout;
-    query->addWidget(new QLabel(tr("Date:")));
-    const QDate today = QDate::currentDate();
-    m_startDate = new QDateEdit(today.addDays(-3));
-    m_endDate = new QDateEdit(today);
-    for (QDateEdit* edit : {m_startDate, m_endDate}) {
-        edit->setCalendarPopup(true);
-        edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        edit->setMinimumWidth(130);
-    }
-    query->addWidget(m_startDate);
-    query->addWidget(new QLabel(QStringLiteral("~")));
-    query->addWidget(m_endDate);
+    m_dates.emplace(query, this);
     m_videoType = new QComboBox;
     m_videoType->setObjectName(QStringLiteral("video_type"));
     m_videoType->addItems({tr("All videos"), tr("Local videos"), tr("Remote videos")});
@@ -333,14 +322,14 @@ QString FileBrowseDlg::FolderOf(const QString& strUID) const {
 // ---- Query ----
 
 void FileBrowseDlg::OnClickedQuery() {
-    const QueryRange range = QueryRange::FromChosen(m_startDate->date(), m_endDate->date());
+    const DayRange range = m_dates->Chosen();
     switch (range.Validate()) {
-    case QueryRange::Empty:
+    case DayRange::Empty:
         return;
-    case QueryRange::TooLong:
+    case DayRange::TooLong:
         QMessageBox::information(this, tr("Information"), tr("The query range: 1~7 days."));
         return;
-    case QueryRange::Valid:
+    case DayRange::Valid:
         break;
     }
     m_range = range;
@@ -391,8 +380,8 @@ void FileBrowseDlg::QueryCamera(const QString& strUID) {
     }
     SMsgAVIoctrlListEventReq request{};
     request.channel = 0;
-    request.stStartTime = TimeDayOf(QDateTime(m_range.start, QTime(0, 0)));
-    request.stEndTime = TimeDayOf(QDateTime(m_range.end, QTime(0, 0)));
+    request.stStartTime = TimeDayOf(m_range.StartTime());
+    request.stEndTime = TimeDayOf(m_range.EndTime());
     request.stStartTime.hour = request.stStartTime.minute = request.stStartTime.second = 0;
     request.stEndTime.hour = request.stEndTime.minute = request.stEndTime.second = 0;
     if (!m_session->PostIOCtrl(strUID, IoListEventReq, reinterpret_cast<const char*>(&request), sizeof request)) {
@@ -1022,13 +1011,7 @@ void FileBrowseDlg::FitDayColumn() {
 }
 
 void FileBrowseDlg::showEvent(QShowEvent* e) {
-    // Wide enough for the locale's longest date beside the calendar button. Measured here, where
-    // the style sheet's font and padding apply; a fixed width cut the year off.
-    for (QDateEdit* edit : {m_startDate, m_endDate}) {
-        edit->ensurePolished();
-        const QString widest = edit->locale().toString(QDate(2000, 12, 28), edit->displayFormat());
-        edit->setMinimumWidth(std::max(130, edit->fontMetrics().horizontalAdvance(widest) + 64));
-    }
+    m_dates->FitWidths();
     WindowBase::showEvent(e);
 }
 

@@ -11,10 +11,10 @@
 #include "AlarmCenter.h"
 #include "CameraUid.h"
 #include "CardListCollector.h"
+#include "DateRangeBar.h"
 #include "Event.h"
 #include "LocalListingQueue.h"
 #include "PlaybackState.h"
-#include "QueryRange.h"
 #include "WindowBase.h"
 
 #include <QHash>
@@ -36,7 +36,6 @@ class LocalListing;
 class Linkvane;
 class PlaybackWidget;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QListView;
 class QListWidget;
@@ -154,7 +153,7 @@ private:
     Linkvane* m_session = nullptr;
     CameraList m_cameras; // row -> (UID, name)
     QHash<QString, QList<Event>> m_events;    // per camera, in the order they were added
-    QueryRange m_range;
+    DayRange m_range;
     CardListCollector m_cardLists;
     QString m_queryUID; // the camera whose card answer is awaited
     QPointer<AlarmCenter> m_alarms; // the program's; outlives the window
@@ -173,8 +172,7 @@ private:
     QTimer m_drain;
     bool m_firstRowCurrent = false;    // make row 0 current once it exists
 
-    QDateEdit* m_startDate = nullptr;
-    QDateEdit* m_endDate = nullptr;
+    std::optional<DateRangeBar> m_dates;
     QComboBox* m_videoType = nullptr;
     QPushButton* m_query = nullptr;
     QListWidget* m_deviceList = nullptr;

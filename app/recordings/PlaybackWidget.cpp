@@ -1,8 +1,8 @@
 #include "PlaybackWidget.h"
-#include "StyleFolder.h"
 
 #include "AppLog.h"
 #include "PlaybackGeometry.h"
+#include "StyleFolder.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>

@@ -1,5 +1,4 @@
 #include "InitManagement.h"
-#include "StyleFolder.h"
 
 #include "AppLog.h"
 #include "account/AccountThread.h"
@@ -9,6 +8,7 @@
 #include "AlarmCenter.h"
 #include "Linkvane.h"
 #include "SettingsPaths.h"
+#include "StyleFolder.h"
 #include "StyleSheet.h"
 #include "TranslationFiles.h"
 #include "WindowBase.h"

@@ -1,5 +1,4 @@
 #include "SystemSetDlg.h"
-#include "StyleFolder.h"
 
 #include "AboutWidget.h"
 #include "AccountThread.h"
@@ -9,6 +8,7 @@
 #include "PasswordForm.h"
 #include "RecordingFolderCheck.h"
 #include "SettingsPaths.h"
+#include "StyleFolder.h"
 #include "SystemSetWidget.h"
 #include "UserInfoWidget.h"
 

@@ -133,10 +133,6 @@
         <translation>Ereignisliste</translation>
     </message>
     <message>
-        <source>Date:</source>
-        <translation>Datum:</translation>
-    </message>
-    <message>
         <source>Query</source>
         <translation>Abfragen</translation>
     </message>
@@ -570,10 +566,6 @@
     <message>
         <source>Video playback</source>
         <translation>Videowiedergabe</translation>
-    </message>
-    <message>
-        <source>Date:</source>
-        <translation>Datum:</translation>
     </message>
     <message>
         <source>All videos</source>
@@ -1860,6 +1852,13 @@
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>DateRangeBar</name>
+    <message>
+        <source>Date:</source>
+        <translation>Datum:</translation>
     </message>
 </context>
 </TS>

@@ -133,10 +133,6 @@
         <translation>Liste des événements</translation>
     </message>
     <message>
-        <source>Date:</source>
-        <translation>Date :</translation>
-    </message>
-    <message>
         <source>Query</source>
         <translation>Rechercher</translation>
     </message>
@@ -570,10 +566,6 @@
     <message>
         <source>Video playback</source>
         <translation>Lecture des enregistrements</translation>
-    </message>
-    <message>
-        <source>Date:</source>
-        <translation>Date :</translation>
     </message>
     <message>
         <source>All videos</source>
@@ -1860,6 +1852,13 @@
     <message>
         <source>Close</source>
         <translation>Fermer</translation>
+    </message>
+</context>
+<context>
+    <name>DateRangeBar</name>
+    <message>
+        <source>Date:</source>
+        <translation>Date :</translation>
     </message>
 </context>
 </TS>

@@ -133,10 +133,6 @@
         <translation>Список событий</translation>
     </message>
     <message>
-        <source>Date:</source>
-        <translation>Дата:</translation>
-    </message>
-    <message>
         <source>Query</source>
         <translation>Найти</translation>
     </message>
@@ -570,10 +566,6 @@
     <message>
         <source>Video playback</source>
         <translation>Воспроизведение записей</translation>
-    </message>
-    <message>
-        <source>Date:</source>
-        <translation>Дата:</translation>
     </message>
     <message>
         <source>All videos</source>
@@ -1860,6 +1852,13 @@
     <message>
         <source>Close</source>
         <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>DateRangeBar</name>
+    <message>
+        <source>Date:</source>
+        <translation>Дата:</translation>
     </message>
 </context>
 </TS>

@@ -133,10 +133,6 @@
         <translation>事件列表</translation>
     </message>
     <message>
-        <source>Date:</source>
-        <translation>日期：</translation>
-    </message>
-    <message>
         <source>Query</source>
         <translation>查询</translation>
     </message>
@@ -570,10 +566,6 @@
     <message>
         <source>Video playback</source>
         <translation>录像回放</translation>
-    </message>
-    <message>
-        <source>Date:</source>
-        <translation>日期：</translation>
     </message>
     <message>
         <source>All videos</source>
@@ -1860,6 +1852,13 @@
     <message>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>DateRangeBar</name>
+    <message>
+        <source>Date:</source>
+        <translation>日期：</translation>
     </message>
 </context>
 </TS>
