@@ -1,5 +1,6 @@
 #include "AlarmMsgDlg.h"
 
+#include "AlarmEventText.h"
 #include "AppLog.h"
 #include "DateRangeBar.h"
 #include "StyleFolder.h"
@@ -27,31 +28,6 @@ AlarmMsgDlg::AlarmMsgDlg(AlarmCenter* pAlarms, QWidget* parent) : WindowBase(par
 
 const AlarmStore& AlarmMsgDlg::Store() const {
     return m_pAlarms ? m_pAlarms->Store() : g_noEvents;
-}
-
-QString AlarmMsgDlg::EventText(uint32_t type) {
-    switch (type) {
-    case 1:
-        return tr("Trigger motion alarm.");
-    case 2:
-        return tr("Video lost alarm.");
-    case 3:
-        return tr("Trigger I/O alarm.");
-    case 4:
-        return tr("End motion detection.");
-    case 5:
-        return tr("Resume video.");
-    case 6:
-        return tr("IO alarm end.");
-    case 16:
-        return tr("The system stopped unexpectedly.");
-    case 17:
-        return tr("SD Card problem. Please check if the SD card is damager or plugged in the right way.");
-    case 18:
-        return tr("Trigger audio alarm.");
-    default:
-        return tr("Other.");
-    }
 }
 
 void AlarmMsgDlg::InitWidgets() {
@@ -176,7 +152,7 @@ void AlarmMsgDlg::OnChangedDevice(int curRow) {
     const QLocale locale;
     for (const AlarmEvent& event : page.events) {
         const QDateTime when = QDateTime::fromSecsSinceEpoch(event.time);
-        m_pEventList->addItem(locale.toString(when, QLocale::LongFormat) + QStringLiteral(": ") + EventText(event.type));
+        m_pEventList->addItem(locale.toString(when, QLocale::LongFormat) + QStringLiteral(": ") + AlarmEventText::Of(event.type));
     }
     SetPageText(QString::number(page.page));
     m_pPageCount->setText(QStringLiteral("/") + QString::number(page.pages));

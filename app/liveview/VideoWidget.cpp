@@ -1,5 +1,6 @@
 #include "VideoWidget.h"
 
+#include "AlarmEventText.h"
 #include "AppLog.h"
 #include "StyleFolder.h"
 
@@ -39,31 +40,6 @@ QImage DefaultPicture() {
         found = cache.insert(path, picture);
     }
     return found.value();
-}
-
-QString EventText(uint32_t type) {
-    switch (type) {
-    case 1:
-        return VideoWidget::tr("Trigger motion alarm.");
-    case 2:
-        return VideoWidget::tr("Video lost alarm.");
-    case 3:
-        return VideoWidget::tr("Trigger I/O alarm.");
-    case 4:
-        return VideoWidget::tr("End motion detection.");
-    case 5:
-        return VideoWidget::tr("Resume video.");
-    case 6:
-        return VideoWidget::tr("IO alarm end.");
-    case 16:
-        return VideoWidget::tr("The system stopped unexpectedly.");
-    case 17:
-        return VideoWidget::tr("SD Card problem. Please check if the SD card is damager or plugged in the right way.");
-    case 18:
-        return VideoWidget::tr("Trigger audio alarm.");
-    default:
-        return VideoWidget::tr("Other.");
-    }
 }
 
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& tip) {
@@ -330,7 +306,7 @@ void VideoWidget::OnSendAudioResult(int result) {
 // this slot waits in the queue.
 void VideoWidget::OnUpdateEventReport(QString strUID, SMsgAVIoctrlEvent event) {
     Q_UNUSED(strUID);
-    SetStatusText(EventText(event.event), kEventTextMs);
+    SetStatusText(AlarmEventText::Of(event.event), kEventTextMs);
 }
 
 void VideoWidget::OnChangedTimeAndSize(QString strUID, int nTime, int nSize) {

@@ -89,46 +89,6 @@
 <context>
     <name>AlarmMsgDlg</name>
     <message>
-        <source>Trigger motion alarm.</source>
-        <translation>Bewegungsalarm ausgelöst.</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>Alarm: Videosignal verloren.</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>E/A-Alarm ausgelöst.</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>Bewegungserkennung beendet.</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>Videosignal wiederhergestellt.</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>E/A-Alarm beendet.</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>Das System wurde unerwartet angehalten.</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>Problem mit der SD-Karte. Bitte prüfen Sie, ob die SD-Karte beschädigt oder falsch eingesetzt ist.</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>Geräuschalarm ausgelöst.</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>Sonstiges.</translation>
-    </message>
-    <message>
         <source>Event list</source>
         <translation>Ereignisliste</translation>
     </message>
@@ -1644,46 +1604,6 @@
         <translation>Verbindung getrennt</translation>
     </message>
     <message>
-        <source>Trigger motion alarm.</source>
-        <translation>Bewegungsalarm ausgelöst.</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>Alarm: Videosignal verloren.</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>E/A-Alarm ausgelöst.</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>Bewegungserkennung beendet.</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>Videosignal wiederhergestellt.</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>E/A-Alarm beendet.</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>Das System wurde unerwartet angehalten.</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>Problem mit der SD-Karte. Bitte prüfen Sie, ob die SD-Karte beschädigt oder falsch eingesetzt ist.</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>Geräuschalarm ausgelöst.</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>Sonstiges.</translation>
-    </message>
-    <message>
         <source>Time:%1 Size:%2MBytes </source>
         <translation>Zeit: %1 Größe: %2 MB </translation>
     </message>
@@ -1859,6 +1779,49 @@
     <message>
         <source>Date:</source>
         <translation>Datum:</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmEventText</name>
+    <message>
+        <source>Trigger motion alarm.</source>
+        <translation>Bewegungsalarm ausgelöst.</translation>
+    </message>
+    <message>
+        <source>Video lost alarm.</source>
+        <translation>Alarm: Videosignal verloren.</translation>
+    </message>
+    <message>
+        <source>Trigger I/O alarm.</source>
+        <translation>E/A-Alarm ausgelöst.</translation>
+    </message>
+    <message>
+        <source>End motion detection.</source>
+        <translation>Bewegungserkennung beendet.</translation>
+    </message>
+    <message>
+        <source>Resume video.</source>
+        <translation>Videosignal wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>IO alarm end.</source>
+        <translation>E/A-Alarm beendet.</translation>
+    </message>
+    <message>
+        <source>The system stopped unexpectedly.</source>
+        <translation>Das System wurde unerwartet angehalten.</translation>
+    </message>
+    <message>
+        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
+        <translation>Problem mit der SD-Karte. Bitte prüfen Sie, ob die SD-Karte beschädigt oder falsch eingesetzt ist.</translation>
+    </message>
+    <message>
+        <source>Trigger audio alarm.</source>
+        <translation>Geräuschalarm ausgelöst.</translation>
+    </message>
+    <message>
+        <source>Other.</source>
+        <translation>Sonstiges.</translation>
     </message>
 </context>
 </TS>

@@ -89,46 +89,6 @@
 <context>
     <name>AlarmMsgDlg</name>
     <message>
-        <source>Trigger motion alarm.</source>
-        <translation>Alarme de mouvement déclenchée.</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>Alarme de perte vidéo.</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>Alarme E/S déclenchée.</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>Fin de la détection de mouvement.</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>Vidéo rétablie.</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>Fin de l'alarme E/S.</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>Le système s'est arrêté de manière inattendue.</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>Problème de carte SD. Vérifiez que la carte SD n'est pas endommagée et qu'elle est correctement insérée.</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>Alarme sonore déclenchée.</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>Autre.</translation>
-    </message>
-    <message>
         <source>Event list</source>
         <translation>Liste des événements</translation>
     </message>
@@ -1644,46 +1604,6 @@
         <translation>Déconnecté</translation>
     </message>
     <message>
-        <source>Trigger motion alarm.</source>
-        <translation>Alarme de mouvement déclenchée.</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>Alarme de perte vidéo.</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>Alarme E/S déclenchée.</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>Fin de la détection de mouvement.</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>Vidéo rétablie.</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>Fin de l'alarme E/S.</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>Le système s'est arrêté de manière inattendue.</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>Problème de carte SD. Vérifiez que la carte SD n'est pas endommagée et qu'elle est correctement insérée.</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>Alarme sonore déclenchée.</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>Autre.</translation>
-    </message>
-    <message>
         <source>Time:%1 Size:%2MBytes </source>
         <translation>Durée : %1 Taille : %2 Mo </translation>
     </message>
@@ -1859,6 +1779,49 @@
     <message>
         <source>Date:</source>
         <translation>Date :</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmEventText</name>
+    <message>
+        <source>Trigger motion alarm.</source>
+        <translation>Alarme de mouvement déclenchée.</translation>
+    </message>
+    <message>
+        <source>Video lost alarm.</source>
+        <translation>Alarme de perte vidéo.</translation>
+    </message>
+    <message>
+        <source>Trigger I/O alarm.</source>
+        <translation>Alarme E/S déclenchée.</translation>
+    </message>
+    <message>
+        <source>End motion detection.</source>
+        <translation>Fin de la détection de mouvement.</translation>
+    </message>
+    <message>
+        <source>Resume video.</source>
+        <translation>Vidéo rétablie.</translation>
+    </message>
+    <message>
+        <source>IO alarm end.</source>
+        <translation>Fin de l'alarme E/S.</translation>
+    </message>
+    <message>
+        <source>The system stopped unexpectedly.</source>
+        <translation>Le système s'est arrêté de manière inattendue.</translation>
+    </message>
+    <message>
+        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
+        <translation>Problème de carte SD. Vérifiez que la carte SD n'est pas endommagée et qu'elle est correctement insérée.</translation>
+    </message>
+    <message>
+        <source>Trigger audio alarm.</source>
+        <translation>Alarme sonore déclenchée.</translation>
+    </message>
+    <message>
+        <source>Other.</source>
+        <translation>Autre.</translation>
     </message>
 </context>
 </TS>

@@ -89,46 +89,6 @@
 <context>
     <name>AlarmMsgDlg</name>
     <message>
-        <source>Trigger motion alarm.</source>
-        <translation>Сработала тревога по движению.</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>Тревога: потеря видеосигнала.</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>Сработала тревога по входу I/O.</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>Движение прекратилось.</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>Видеосигнал восстановлен.</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>Тревога по входу I/O завершена.</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>Система неожиданно остановилась.</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>Проблема с SD-картой. Проверьте, не повреждена ли карта и правильно ли она вставлена.</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>Сработала тревога по звуку.</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>Другое.</translation>
-    </message>
-    <message>
         <source>Event list</source>
         <translation>Список событий</translation>
     </message>
@@ -1644,46 +1604,6 @@
         <translation>Соединение разорвано</translation>
     </message>
     <message>
-        <source>Trigger motion alarm.</source>
-        <translation>Сработала тревога по движению.</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>Тревога: потеря видеосигнала.</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>Сработала тревога по входу I/O.</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>Движение прекратилось.</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>Видеосигнал восстановлен.</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>Тревога по входу I/O завершена.</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>Система неожиданно остановилась.</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>Проблема с SD-картой. Проверьте, не повреждена ли карта и правильно ли она вставлена.</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>Сработала тревога по звуку.</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>Другое.</translation>
-    </message>
-    <message>
         <source>Time:%1 Size:%2MBytes </source>
         <translation>Время: %1 Размер: %2 МБ </translation>
     </message>
@@ -1859,6 +1779,49 @@
     <message>
         <source>Date:</source>
         <translation>Дата:</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmEventText</name>
+    <message>
+        <source>Trigger motion alarm.</source>
+        <translation>Сработала тревога по движению.</translation>
+    </message>
+    <message>
+        <source>Video lost alarm.</source>
+        <translation>Тревога: потеря видеосигнала.</translation>
+    </message>
+    <message>
+        <source>Trigger I/O alarm.</source>
+        <translation>Сработала тревога по входу I/O.</translation>
+    </message>
+    <message>
+        <source>End motion detection.</source>
+        <translation>Движение прекратилось.</translation>
+    </message>
+    <message>
+        <source>Resume video.</source>
+        <translation>Видеосигнал восстановлен.</translation>
+    </message>
+    <message>
+        <source>IO alarm end.</source>
+        <translation>Тревога по входу I/O завершена.</translation>
+    </message>
+    <message>
+        <source>The system stopped unexpectedly.</source>
+        <translation>Система неожиданно остановилась.</translation>
+    </message>
+    <message>
+        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
+        <translation>Проблема с SD-картой. Проверьте, не повреждена ли карта и правильно ли она вставлена.</translation>
+    </message>
+    <message>
+        <source>Trigger audio alarm.</source>
+        <translation>Сработала тревога по звуку.</translation>
+    </message>
+    <message>
+        <source>Other.</source>
+        <translation>Другое.</translation>
     </message>
 </context>
 </TS>

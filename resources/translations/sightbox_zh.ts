@@ -89,46 +89,6 @@
 <context>
     <name>AlarmMsgDlg</name>
     <message>
-        <source>Trigger motion alarm.</source>
-        <translation>触发移动侦测报警。</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>视频丢失报警。</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>触发 I/O 报警。</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>移动侦测结束。</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>视频已恢复。</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>I/O 报警结束。</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>系统意外停止。</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>SD 卡异常，请检查 SD 卡是否损坏或插入方式是否正确。</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>触发声音报警。</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>其他。</translation>
-    </message>
-    <message>
         <source>Event list</source>
         <translation>事件列表</translation>
     </message>
@@ -1644,46 +1604,6 @@
         <translation>连接已断开</translation>
     </message>
     <message>
-        <source>Trigger motion alarm.</source>
-        <translation>触发移动侦测报警。</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>视频丢失报警。</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>触发 I/O 报警。</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>移动侦测结束。</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>视频已恢复。</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>I/O 报警结束。</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>系统意外停止。</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>SD 卡异常，请检查 SD 卡是否损坏或插入方式是否正确。</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>触发声音报警。</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>其他。</translation>
-    </message>
-    <message>
         <source>Time:%1 Size:%2MBytes </source>
         <translation>时长：%1 大小：%2 MB </translation>
     </message>
@@ -1859,6 +1779,49 @@
     <message>
         <source>Date:</source>
         <translation>日期：</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmEventText</name>
+    <message>
+        <source>Trigger motion alarm.</source>
+        <translation>触发移动侦测报警。</translation>
+    </message>
+    <message>
+        <source>Video lost alarm.</source>
+        <translation>视频丢失报警。</translation>
+    </message>
+    <message>
+        <source>Trigger I/O alarm.</source>
+        <translation>触发 I/O 报警。</translation>
+    </message>
+    <message>
+        <source>End motion detection.</source>
+        <translation>移动侦测结束。</translation>
+    </message>
+    <message>
+        <source>Resume video.</source>
+        <translation>视频已恢复。</translation>
+    </message>
+    <message>
+        <source>IO alarm end.</source>
+        <translation>I/O 报警结束。</translation>
+    </message>
+    <message>
+        <source>The system stopped unexpectedly.</source>
+        <translation>系统意外停止。</translation>
+    </message>
+    <message>
+        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
+        <translation>SD 卡异常，请检查 SD 卡是否损坏或插入方式是否正确。</translation>
+    </message>
+    <message>
+        <source>Trigger audio alarm.</source>
+        <translation>触发声音报警。</translation>
+    </message>
+    <message>
+        <source>Other.</source>
+        <translation>其他。</translation>
     </message>
 </context>
 </TS>

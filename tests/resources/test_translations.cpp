@@ -168,7 +168,7 @@ TEST(TranslationCatalogues, CarryTheWindowsTextsInTheirClassContext) {
         {"DeviceWidget", "Invalid password"},
         {"AddDeviceDlg", "UID password:"},
         {"SearchDeviceDlg", "Did not find any devices, please check your connections again and search?"},
-        {"AlarmMsgDlg",
+        {"AlarmEventText",
          "SD Card problem. Please check if the SD card is damager or plugged in the right way."},
         {"VideoSessionDlg", "The device already exists, are you sure you want to add it again ?"},
         {"VideoWidget", "Time:%1 Size:%2MBytes "},
