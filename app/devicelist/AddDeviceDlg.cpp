@@ -2,8 +2,8 @@
 
 #include "AccountThread.h"
 #include "AppLog.h"
+#include "CameraNameField.h"
 #include "NoticeBox.h"
-#include "records/TextQt.h"
 #include "StyleFolder.h"
 
 #include <QCheckBox>
@@ -88,12 +88,11 @@ void AddDeviceDlg::InitWidgets() {
 }
 
 void AddDeviceDlg::OnChangedDeviceName(QString text) {
-    const QByteArray cut = records::Local8BitPrefix(text, kMaxNameBytes);
-    if (cut.size() == text.toLocal8Bit().size())
+    const QString shorter = CameraNameField::Fitted(text);
+    if (shorter.size() == text.size())
         return;
     const int cursor = m_pNameEdit->cursorPosition();
     const QSignalBlocker blocker(m_pNameEdit);
-    const QString shorter = QString::fromLocal8Bit(cut);
     m_pNameEdit->setText(shorter);
     m_pNameEdit->setCursorPosition(std::min(cursor, static_cast<int>(shorter.size())));
 }
@@ -126,8 +125,7 @@ void AddDeviceDlg::OnClickedSubmit() {
     // The camera's password field holds Latin-1; anything else would reach it as '?' and the
     // camera would refuse the login without a hint.
     const QString password = m_pPwdEdit->text();
-    const bool latin1 = std::all_of(password.cbegin(), password.cend(), [](QChar c) { return c.unicode() <= 0xff; });
-    if (!latin1) {
+    if (!AccountThread::IsLatin1Text(password)) {
         Inform(tr("The password may only contain Latin letters, digits and symbols."));
         m_pPwdEdit->setFocus();
         return;

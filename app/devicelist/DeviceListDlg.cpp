@@ -5,6 +5,7 @@
 #include "AlarmCenter.h"
 #include "AlarmMsgDlg.h"
 #include "AppLog.h"
+#include "CameraNameField.h"
 #include "CameraRoster.h"
 #include "DeviceListWidget.h"
 #include "DeviceWidget.h"
@@ -47,8 +48,6 @@ namespace {
 
 constexpr int kFlashIntervalMs = 500;
 constexpr int kScheduleIntervalMs = 1000;
-// The camera keeps at most this many bytes of its name (the record's 28th byte ends it).
-constexpr std::size_t kCameraNameBytes = 27;
 
 void CentreOnScreen(QWidget* window) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
@@ -361,7 +360,7 @@ void DeviceListDlg::StartPendingSessions() {
 
 void DeviceListDlg::SendDeviceName(const CameraUid& uid, const QString& strName) {
     SMsgAVIoctrlSetDeviceNameReq request{};
-    records::SetLocal8BitText(request.name, strName, kCameraNameBytes);
+    records::SetLocal8BitText(request.name, strName, CameraNameField::kMaxBytes);
     m_pLinkvane->PostIOCtrl(uid.text(), IoSetDeviceNameReq, reinterpret_cast<const char*>(&request), sizeof request);
 }
 
