@@ -505,7 +505,7 @@ void VideoSessionDlg::OnUpdateColors(QString text, int value) {
     }
     const liveview::DisplayItem* item = nullptr;
     for (const liveview::DisplayItem& candidate : liveview::kDisplayItems) {
-        if (tr(candidate.name) == text) {
+        if (text == QLatin1String(candidate.name)) {
             item = &candidate;
         }
     }
@@ -601,13 +601,13 @@ void VideoSessionDlg::OnUpdateAttribute(QString strUID, const SMsgAVIoctrlGetAtt
     for (const liveview::DisplayItem& item : liveview::kDisplayItems) {
         if (attribute.display & item.attributeBit) {
             const auto [minimum, maximum] = liveview::DisplayRange(attribute, item.field);
-            m_adjustColor->AddItem(tr(item.name), minimum, maximum);
+            m_adjustColor->AddItem(QLatin1String(item.name), tr(item.name), minimum, maximum);
         }
     }
     SMsgAVIoctrlGetVideoDisplayResp display{};
     if (m_cameraStates->Find(strUID).displayKnown && m_session->CopyCache(strUID, m_session->GetVideoDisplay(strUID), &display)) {
         for (const liveview::DisplayItem& item : liveview::kDisplayItems) {
-            m_adjustColor->SetValue(tr(item.name), liveview::DisplayValue(display, item.field));
+            m_adjustColor->SetValue(QLatin1String(item.name), liveview::DisplayValue(display, item.field));
         }
     }
 }
@@ -644,7 +644,7 @@ void VideoSessionDlg::OnUpdateVideoDisplay(QString strUID, const SMsgAVIoctrlGet
         return;
     }
     for (const liveview::DisplayItem& item : liveview::kDisplayItems) {
-        m_adjustColor->SetValue(tr(item.name), liveview::DisplayValue(display, item.field));
+        m_adjustColor->SetValue(QLatin1String(item.name), liveview::DisplayValue(display, item.field));
     }
 }
 
