@@ -152,7 +152,8 @@ void AlarmMsgDlg::OnChangedDevice(int curRow) {
     const QLocale locale;
     for (const AlarmEvent& event : page.events) {
         const QDateTime when = QDateTime::fromSecsSinceEpoch(event.time);
-        m_pEventList->addItem(locale.toString(when, QLocale::LongFormat) + QStringLiteral(": ") + AlarmEventText::Of(event.type));
+        m_pEventList->addItem(
+            tr("%1: %2").arg(locale.toString(when, QLocale::LongFormat), AlarmEventText::Of(event.type)));
     }
     SetPageText(QString::number(page.page));
     m_pPageCount->setText(QStringLiteral("/") + QString::number(page.pages));

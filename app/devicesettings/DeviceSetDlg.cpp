@@ -6,6 +6,7 @@
 #include "DetectSetWidget.h"
 #include "DropboxLink.h"
 #include "FirmwareUpload.h"
+#include "LocaleNumber.h"
 #include "records/Maintenance.h"
 #include "InitManagement.h"
 #include "Linkvane.h"
@@ -423,8 +424,8 @@ bool DeviceSetDlg::OnApply() {
     failed.removeDuplicates();
     QStringList lines;
     if (!failed.isEmpty())
-        lines << tr("The settings could not be sent to the camera. Please check that it is online and try again.") +
-                     QStringLiteral(" (") + failed.join(QStringLiteral(", ")) + QStringLiteral(")");
+        lines << tr("The settings could not be sent to the camera. Please check that it is online and try again. (%1)")
+                     .arg(failed.join(QStringLiteral(", ")));
     for (const QString& field : invalid)
         lines << tr("%1 is not a valid address; the network settings were not sent.").arg(field);
     lines << refused;
@@ -554,8 +555,7 @@ void DeviceSetDlg::OnCancelUpgrade() {
             QMessageBox::information(this, tr("Information"),
                                      tr("The upload was cancelled after the camera had taken %1 of %2 KB of the "
                                         "file; the rest was not sent.")
-                                         .arg(taken / 1024)
-                                         .arg((total + 1023) / 1024));
+                                         .arg(LocaleNumber::Of(taken / 1024), LocaleNumber::Of((total + 1023) / 1024)));
         });
         return;
     }

@@ -365,7 +365,7 @@ void VideoSessionDlg::FinishSnapshot(const CameraUid& uid, const QString& path, 
         return;
     }
     if (video) {
-        video->SetStatusText(tr("Save to disk: ") + path, 3000);
+        video->SetStatusText(tr("Save to disk: %1").arg(path), 3000);
     }
 }
 

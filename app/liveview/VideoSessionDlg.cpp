@@ -197,7 +197,7 @@ QWidget* VideoSessionDlg::CreateRightPanel() {
     m_presetPoint->setObjectName(QStringLiteral("preset_point"));
     m_presetPoint->setToolTip(tr("Pre-point"));
     for (int i = 1; i <= 5; ++i) {
-        m_presetPoint->AddItem(QStringLiteral("%1 %2").arg(tr("Pre-point")).arg(i));
+        m_presetPoint->AddItem(tr("Pre-point %1").arg(i));
     }
     layout->addWidget(m_presetPoint, 3, 0, 1, 2);
     connect(m_presetPoint, &QComboBox::activated, this, &VideoSessionDlg::OnActivatedPresetPoint);

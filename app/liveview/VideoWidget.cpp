@@ -2,6 +2,7 @@
 
 #include "AlarmEventText.h"
 #include "AppLog.h"
+#include "LocaleNumber.h"
 #include "StyleFolder.h"
 
 #include <QFontMetrics>
@@ -320,7 +321,7 @@ void VideoWidget::OnChangedTimeAndSize(QString strUID, int nTime, int nSize) {
     const qint64 seconds = qMax(0, nTime) / 1000;
     const QString time = QString::asprintf("%02lld:%02lld:%02lld", seconds / 3600, (seconds / 60) % 60, seconds % 60);
     const double megabytes = double(static_cast<uint32_t>(nSize)) / 1024 / 1024;
-    SetStatusText(tr("Time:%1 Size:%2MBytes ").arg(time, QString::asprintf("%0.2f", megabytes)), 0);
+    SetStatusText(tr("Time:%1 Size:%2MBytes ").arg(time, LocaleNumber::Of(megabytes, 2)), 0);
 }
 
 // ---- Pan/tilt ----

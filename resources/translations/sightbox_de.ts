@@ -104,6 +104,10 @@
         <source>The query range: 1~7 days.</source>
         <translation>Abfragezeitraum: 1 bis 7 Tage.</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>AlarmSetWidget</name>
@@ -384,10 +388,6 @@
         <translation>Klicken Sie auf „Ja“, sobald die Verknüpfung im Browser bestätigt ist.</translation>
     </message>
     <message>
-        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
-        <translation>Die Einstellungen konnten nicht an die Kamera gesendet werden. Bitte prüfen Sie, ob sie online ist, und versuchen Sie es erneut.</translation>
-    </message>
-    <message>
         <source>%1 is not a valid address; the network settings were not sent.</source>
         <translation>%1 ist keine gültige Adresse; die Netzwerkeinstellungen wurden nicht gesendet.</translation>
     </message>
@@ -418,6 +418,10 @@
     <message>
         <source>Device property(%1)</source>
         <translation>Geräteeigenschaften (%1)</translation>
+    </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again. (%1)</source>
+        <translation>Die Einstellungen konnten nicht an die Kamera gesendet werden. Bitte prüfen Sie, ob sie online ist, und versuchen Sie es erneut. (%1)</translation>
     </message>
 </context>
 <context>
@@ -1152,10 +1156,6 @@
         <translation>Keine</translation>
     </message>
     <message>
-        <source> MBytes</source>
-        <translation> MB</translation>
-    </message>
-    <message>
         <source>Information</source>
         <translation>Information</translation>
     </message>
@@ -1170,6 +1170,10 @@
     <message>
         <source>SD card format failed.</source>
         <translation>Die SD-Karte konnte nicht formatiert werden.</translation>
+    </message>
+    <message>
+        <source>%1/%2 MBytes</source>
+        <translation>%1/%2 MB</translation>
     </message>
 </context>
 <context>
@@ -1386,10 +1390,6 @@
         <translation>Sprechen beenden</translation>
     </message>
     <message>
-        <source>Pre-point</source>
-        <translation>Position</translation>
-    </message>
-    <message>
         <source>Definition</source>
         <translation>Bildqualität</translation>
     </message>
@@ -1458,10 +1458,6 @@
         <translation>Datei konnte nicht gespeichert werden</translation>
     </message>
     <message>
-        <source>Save to disk: </source>
-        <translation>Gespeichert unter: </translation>
-    </message>
-    <message>
         <source>Brightness</source>
         <translation>Helligkeit</translation>
     </message>
@@ -1512,6 +1508,18 @@
     <message>
         <source>No sound input device: talking is not possible.</source>
         <translation>Kein Toneingabegerät: Sprechen ist nicht möglich.</translation>
+    </message>
+    <message>
+        <source>Save to disk: %1</source>
+        <translation>Gespeichert unter: %1</translation>
+    </message>
+    <message>
+        <source>Pre-point %1</source>
+        <translation>Position %1</translation>
+    </message>
+    <message>
+        <source>Pre-point</source>
+        <translation>Position</translation>
     </message>
 </context>
 <context>

@@ -104,6 +104,10 @@
         <source>The query range: 1~7 days.</source>
         <translation>Période de recherche : 1 à 7 jours.</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
 </context>
 <context>
     <name>AlarmSetWidget</name>
@@ -384,10 +388,6 @@
         <translation>Une fois l'accès autorisé dans le navigateur, cliquez sur « Oui ».</translation>
     </message>
     <message>
-        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
-        <translation>Les réglages n’ont pas pu être envoyés à la caméra. Vérifiez qu’elle est en ligne et réessayez.</translation>
-    </message>
-    <message>
         <source>%1 is not a valid address; the network settings were not sent.</source>
         <translation>%1 n’est pas une adresse valide ; les réglages réseau n’ont pas été envoyés.</translation>
     </message>
@@ -418,6 +418,10 @@
     <message>
         <source>Device property(%1)</source>
         <translation>Propriétés de l'appareil (%1)</translation>
+    </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again. (%1)</source>
+        <translation>Les réglages n’ont pas pu être envoyés à la caméra. Vérifiez qu’elle est en ligne et réessayez. (%1)</translation>
     </message>
 </context>
 <context>
@@ -1152,10 +1156,6 @@
         <translation>Aucune</translation>
     </message>
     <message>
-        <source> MBytes</source>
-        <translation> Mo</translation>
-    </message>
-    <message>
         <source>Information</source>
         <translation>Information</translation>
     </message>
@@ -1170,6 +1170,10 @@
     <message>
         <source>SD card format failed.</source>
         <translation>Échec du formatage de la carte SD.</translation>
+    </message>
+    <message>
+        <source>%1/%2 MBytes</source>
+        <translation>%1/%2 Mo</translation>
     </message>
 </context>
 <context>
@@ -1386,10 +1390,6 @@
         <translation>Arrêter de parler</translation>
     </message>
     <message>
-        <source>Pre-point</source>
-        <translation>Préréglage</translation>
-    </message>
-    <message>
         <source>Definition</source>
         <translation>Netteté</translation>
     </message>
@@ -1458,10 +1458,6 @@
         <translation>Impossible d'enregistrer le fichier</translation>
     </message>
     <message>
-        <source>Save to disk: </source>
-        <translation>Enregistré sous : </translation>
-    </message>
-    <message>
         <source>Brightness</source>
         <translation>Luminosité</translation>
     </message>
@@ -1512,6 +1508,18 @@
     <message>
         <source>No sound input device: talking is not possible.</source>
         <translation>Aucun périphérique d'entrée audio : la parole est impossible.</translation>
+    </message>
+    <message>
+        <source>Save to disk: %1</source>
+        <translation>Enregistré sous : %1</translation>
+    </message>
+    <message>
+        <source>Pre-point %1</source>
+        <translation>Préréglage %1</translation>
+    </message>
+    <message>
+        <source>Pre-point</source>
+        <translation>Préréglage</translation>
     </message>
 </context>
 <context>

@@ -104,6 +104,10 @@
         <source>The query range: 1~7 days.</source>
         <translation>Период запроса: от 1 до 7 дней.</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>AlarmSetWidget</name>
@@ -384,10 +388,6 @@
         <translation>После подтверждения в браузере нажмите «Да».</translation>
     </message>
     <message>
-        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
-        <translation>Не удалось отправить настройки на камеру. Проверьте, что она в сети, и повторите попытку.</translation>
-    </message>
-    <message>
         <source>%1 is not a valid address; the network settings were not sent.</source>
         <translation>%1 — недопустимый адрес; сетевые настройки не отправлены.</translation>
     </message>
@@ -418,6 +418,10 @@
     <message>
         <source>Device property(%1)</source>
         <translation>Свойства устройства (%1)</translation>
+    </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again. (%1)</source>
+        <translation>Не удалось отправить настройки на камеру. Проверьте, что она в сети, и повторите попытку. (%1)</translation>
     </message>
 </context>
 <context>
@@ -1152,10 +1156,6 @@
         <translation>Нет</translation>
     </message>
     <message>
-        <source> MBytes</source>
-        <translation> МБ</translation>
-    </message>
-    <message>
         <source>Information</source>
         <translation>Информация</translation>
     </message>
@@ -1170,6 +1170,10 @@
     <message>
         <source>SD card format failed.</source>
         <translation>Не удалось отформатировать SD-карту.</translation>
+    </message>
+    <message>
+        <source>%1/%2 MBytes</source>
+        <translation>%1/%2 МБ</translation>
     </message>
 </context>
 <context>
@@ -1386,10 +1390,6 @@
         <translation>Закончить разговор</translation>
     </message>
     <message>
-        <source>Pre-point</source>
-        <translation>Предустановка</translation>
-    </message>
-    <message>
         <source>Definition</source>
         <translation>Чёткость</translation>
     </message>
@@ -1458,10 +1458,6 @@
         <translation>Не удалось сохранить файл</translation>
     </message>
     <message>
-        <source>Save to disk: </source>
-        <translation>Сохранено: </translation>
-    </message>
-    <message>
         <source>Brightness</source>
         <translation>Яркость</translation>
     </message>
@@ -1512,6 +1508,18 @@
     <message>
         <source>No sound input device: talking is not possible.</source>
         <translation>Нет устройства ввода звука: разговор невозможен.</translation>
+    </message>
+    <message>
+        <source>Save to disk: %1</source>
+        <translation>Сохранено: %1</translation>
+    </message>
+    <message>
+        <source>Pre-point %1</source>
+        <translation>Предустановка %1</translation>
+    </message>
+    <message>
+        <source>Pre-point</source>
+        <translation>Предустановка</translation>
     </message>
 </context>
 <context>

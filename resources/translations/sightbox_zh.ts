@@ -104,6 +104,10 @@
         <source>The query range: 1~7 days.</source>
         <translation>查询范围：1~7 天。</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
 </context>
 <context>
     <name>AlarmSetWidget</name>
@@ -384,10 +388,6 @@
         <translation>在浏览器中授权成功后，请点击“是”。</translation>
     </message>
     <message>
-        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
-        <translation>无法将设置发送到摄像机。请检查摄像机是否在线，然后重试。</translation>
-    </message>
-    <message>
         <source>%1 is not a valid address; the network settings were not sent.</source>
         <translation>%1 不是有效的地址；网络设置未发送。</translation>
     </message>
@@ -418,6 +418,10 @@
     <message>
         <source>Device property(%1)</source>
         <translation>设备属性（%1）</translation>
+    </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again. (%1)</source>
+        <translation>无法将设置发送到摄像机。请检查摄像机是否在线，然后重试。（%1）</translation>
     </message>
 </context>
 <context>
@@ -1152,10 +1156,6 @@
         <translation>无</translation>
     </message>
     <message>
-        <source> MBytes</source>
-        <translation> MB</translation>
-    </message>
-    <message>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -1170,6 +1170,10 @@
     <message>
         <source>SD card format failed.</source>
         <translation>SD 卡格式化失败。</translation>
+    </message>
+    <message>
+        <source>%1/%2 MBytes</source>
+        <translation>%1/%2 MB</translation>
     </message>
 </context>
 <context>
@@ -1386,10 +1390,6 @@
         <translation>停止对讲</translation>
     </message>
     <message>
-        <source>Pre-point</source>
-        <translation>预置点</translation>
-    </message>
-    <message>
         <source>Definition</source>
         <translation>清晰</translation>
     </message>
@@ -1458,10 +1458,6 @@
         <translation>保存文件失败</translation>
     </message>
     <message>
-        <source>Save to disk: </source>
-        <translation>已保存到：</translation>
-    </message>
-    <message>
         <source>Brightness</source>
         <translation>亮度</translation>
     </message>
@@ -1512,6 +1508,18 @@
     <message>
         <source>No sound input device: talking is not possible.</source>
         <translation>没有声音输入设备：无法对讲。</translation>
+    </message>
+    <message>
+        <source>Save to disk: %1</source>
+        <translation>已保存到：%1</translation>
+    </message>
+    <message>
+        <source>Pre-point %1</source>
+        <translation>预置点 %1</translation>
+    </message>
+    <message>
+        <source>Pre-point</source>
+        <translation>预置点</translation>
     </message>
 </context>
 <context>

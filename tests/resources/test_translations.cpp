@@ -174,7 +174,7 @@ TEST(TranslationCatalogues, CarryTheWindowsTextsInTheirClassContext) {
         {"VideoWidget", "Time:%1 Size:%2MBytes "},
         {"VideoPtzWidget", "Adjust"},
         {"DeviceSetDlg", "Error opening upgrade file, %1."},
-        {"StatusWidget", " MBytes"},
+        {"StatusWidget", "%1/%2 MBytes"},
         {"WifiSetDlg", "Wireless settings will take effect after the network cable is unplugged.\n"},
         {"EmailSetDlg", "TLS protocol"},
         {"ScheduleSetWidget", "Schedule Files (*.dat)"},
