@@ -116,12 +116,10 @@ void VideoSessionDlg::InitData() {
 
 QWidget* VideoSessionDlg::CreateTitleBar() {
     auto* bar = new QWidget(this);
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(4, 5, 0, 0);
     const TitleBarParts parts = TitleBar(tr("The video surveillance window"), TitleMinimize | TitleMaximize);
-    parts.layout->setContentsMargins(0, 0, 0, 0);
+    parts.layout->setContentsMargins(4, 5, 0, 0);
     parts.layout->setSpacing(-1);
-    layout->addLayout(parts.layout);
+    bar->setLayout(parts.layout);
     return bar;
 }
 
