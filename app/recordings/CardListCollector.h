@@ -5,7 +5,7 @@
 // or with an impossible time is dropped, and a recording listed twice is kept once.
 
 #include "PendingQueries.h"
-#include "DayRange.h"
+#include "QueryRange.h"
 #include "records/Lists.h"
 
 #include <QList>
@@ -16,7 +16,7 @@ public:
     // At most this many entries of one answer are taken: the message index is one byte.
     static constexpr int kMaxEntries = 256 * static_cast<int>(records::kEventEntriesPerMessage);
 
-    void Begin(const QString& uid, const DayRange& range) { m_pending.Begin(uid, range); }
+    void Begin(const QString& uid, const QueryRange& range) { m_pending.Begin(uid, range); }
     void Cancel(const QString& uid) { m_pending.End(uid); }
     bool IsPending(const QString& uid) const { return m_pending.IsPending(uid); }
 

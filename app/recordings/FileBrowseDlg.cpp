@@ -322,14 +322,14 @@ QString FileBrowseDlg::FolderOf(const QString& strUID) const {
 // ---- Query ----
 
 void FileBrowseDlg::OnClickedQuery() {
-    const DayRange range = m_dates->Chosen();
+    const QueryRange range = m_dates->Chosen();
     switch (range.Validate()) {
-    case DayRange::Empty:
+    case QueryRange::Empty:
         return;
-    case DayRange::TooLong:
+    case QueryRange::TooLong:
         QMessageBox::information(this, tr("Information"), tr("The query range: 1~7 days."));
         return;
-    case DayRange::Valid:
+    case QueryRange::Valid:
         break;
     }
     m_range = range;

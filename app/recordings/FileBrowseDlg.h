@@ -15,6 +15,7 @@
 #include "Event.h"
 #include "LocalListingQueue.h"
 #include "PlaybackState.h"
+#include "QueryRange.h"
 #include "WindowBase.h"
 
 #include <QHash>
@@ -153,7 +154,7 @@ private:
     Linkvane* m_session = nullptr;
     CameraList m_cameras; // row -> (UID, name)
     QHash<QString, QList<Event>> m_events;    // per camera, in the order they were added
-    DayRange m_range;
+    QueryRange m_range;
     CardListCollector m_cardLists;
     QString m_queryUID; // the camera whose card answer is awaited
     QPointer<AlarmCenter> m_alarms; // the program's; outlives the window

@@ -6,7 +6,7 @@
 #include "Event.h"
 #include "PlaybackGeometry.h"
 #include "PlaybackSpeed.h"
-#include "DayRange.h"
+#include "QueryRange.h"
 #include "TimelineSpans.h"
 
 #include <gtest/gtest.h>
@@ -47,14 +47,14 @@ TEST(PlaybackSpeed, StepsLandOnOneAndTheTextIsExact) {
 }
 
 TEST(QueryRange, SevenDaysAtMost) {
-    EXPECT_EQ(DayRange::FromChosen(QDate(2024, 3, 1), QDate(2024, 3, 7)).Validate(), DayRange::Valid);
-    EXPECT_EQ(DayRange::FromChosen(QDate(2024, 3, 1), QDate(2024, 3, 8)).Validate(), DayRange::TooLong);
-    EXPECT_EQ(DayRange::FromChosen(QDate(2024, 3, 1), QDate(2024, 3, 1)).Validate(), DayRange::Valid);
+    EXPECT_EQ(QueryRange::FromChosen(QDate(2024, 3, 1), QDate(2024, 3, 7)).Validate(), QueryRange::Valid);
+    EXPECT_EQ(QueryRange::FromChosen(QDate(2024, 3, 1), QDate(2024, 3, 8)).Validate(), QueryRange::TooLong);
+    EXPECT_EQ(QueryRange::FromChosen(QDate(2024, 3, 1), QDate(2024, 3, 1)).Validate(), QueryRange::Valid);
     // The end day before the start day gives an end equal to the start: nothing to query, no box.
-    EXPECT_EQ(DayRange::FromChosen(QDate(2024, 3, 2), QDate(2024, 2, 28)).Validate(), DayRange::Empty);
-    EXPECT_EQ(DayRange::FromChosen(QDate(2024, 3, 2), QDate(2024, 3, 1)).Validate(), DayRange::Empty)
+    EXPECT_EQ(QueryRange::FromChosen(QDate(2024, 3, 2), QDate(2024, 2, 28)).Validate(), QueryRange::Empty);
+    EXPECT_EQ(QueryRange::FromChosen(QDate(2024, 3, 2), QDate(2024, 3, 1)).Validate(), QueryRange::Empty)
         << "the day before the start day: no days at all";
-    const DayRange range = DayRange::FromChosen(QDate(2024, 2, 28), QDate(2024, 3, 1));
+    const QueryRange range = QueryRange::FromChosen(QDate(2024, 2, 28), QDate(2024, 3, 1));
     EXPECT_EQ(range.Days(), (QList<QDate>{QDate(2024, 2, 28), QDate(2024, 2, 29), QDate(2024, 3, 1)}));
     EXPECT_FALSE(range.Contains(QDate(2024, 3, 2)));
 }
@@ -71,7 +71,7 @@ SMsgAVIoctrlListEventResp Message(std::initializer_list<QDateTime> times, bool e
 
 TEST(CardListCollector, TakesOnlyPendingInRangeAndNew) {
     const QString uid = QStringLiteral("UID1");
-    const DayRange range = DayRange::FromChosen(QDate(2024, 3, 1), QDate(2024, 3, 2));
+    const QueryRange range = QueryRange::FromChosen(QDate(2024, 3, 1), QDate(2024, 3, 2));
     const QDateTime a(QDate(2024, 3, 1), QTime(0, 0));
     const QDateTime b(QDate(2024, 3, 2), QTime(23, 59, 59));
     const QDateTime outside(QDate(2024, 3, 3), QTime(0, 0));
