@@ -14,6 +14,7 @@
 
 #include "CameraUid.h"
 #include "ClipExportControl.h"
+#include "DateRangeBar.h"
 #include "Event.h"
 #include "LocalListings.h"
 #include "RecordingPlayer.h"
@@ -36,7 +37,6 @@ class MarkedSlider;
 class Linkvane;
 class PlaybackWidget;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QListView;
 class QListWidget;
@@ -157,8 +157,7 @@ private:
     LocalListings m_local;
     bool m_firstRowCurrent = false;    // make row 0 current once it exists
 
-    QDateEdit* m_startDate = nullptr;
-    QDateEdit* m_endDate = nullptr;
+    std::optional<DateRangeBar> m_dates;
     QComboBox* m_videoType = nullptr;
     QPushButton* m_query = nullptr;
     QListWidget* m_deviceList = nullptr;
