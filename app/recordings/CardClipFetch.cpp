@@ -217,11 +217,19 @@ void CardClipFetch::TearDown() {
     m_connections.clear();
     if (m_streaming && m_session) {
         m_streaming = false;
-        m_session->StopPlayback(m_recording.UID, m_recording.time);
+        // Stopping waits for the receiving threads, so no frame is on its way into this object
+        // any more. When the camera cannot be told (its link is gone), they are stopped here.
+        const bool stopped = m_session->StopPlayback(m_recording.UID, m_recording.time);
         if (FrameThread* frames = m_session->GetFrame(m_key)) {
+            if (!stopped) {
+                frames->StopRecv(true);
+            }
             frames->SetOnlyRecv(false);
         }
         if (ListenThread* sound = m_session->GetListen(m_key)) {
+            if (!stopped) {
+                sound->StopRecv(true);
+            }
             sound->SetOnlyRecv(false);
         }
     }
