@@ -195,6 +195,7 @@ int main(int argc, char** argv) {
         request.target = dir.filePath(QStringLiteral("copy-only.mp4"));
         double copy = 1e9;
         for (int i = 0; i < (options.smoke ? 1 : 3); ++i) {
+            QFile::remove(request.target); // freeing the last one's pages is not the copy's work
             const auto started = bench::Clock::now();
             clip::ExportClip(request);
             copy = std::min(copy, bench::secondsSince(started));
