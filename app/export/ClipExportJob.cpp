@@ -116,6 +116,7 @@ void ClipExportJob::Run(std::stop_token stop) {
         request.target = item.target;
         request.cameraName = item.cameraName;
         request.uid = item.uid;
+        QList<record::RecordingFile> present; // a cut file that held no video is gone after its repair
         for (const record::RecordingFile& source : item.sources) {
             // As for playing: a file cut off by a crash is made whole first.
             if (source.state == record::RecordingState::Interrupted &&
@@ -125,6 +126,7 @@ void ClipExportJob::Run(std::stop_token stop) {
             }
             if (QFileInfo::exists(source.path)) {
                 request.sources.append(clip::ClipSource{source.path, source.start});
+                present.append(source);
             }
         }
         if (outcome != Outcome::Done) {
@@ -136,7 +138,7 @@ void ClipExportJob::Run(std::stop_token stop) {
         std::stop_source digestStop;
         const std::stop_callback cancelDigests(stop, [&digestStop] { digestStop.request_stop(); });
         auto digests = std::async(std::launch::async,
-                                  [&] { return digestSources(item.sources, digestStop.get_token(), &digestsOk); });
+                                  [&] { return digestSources(present, digestStop.get_token(), &digestsOk); });
         const clip::ClipResult result = clip::ExportClip(request, stop, [&](int permille) {
             emit Progress((index * 1000 + permille * 9 / 10) / count);
         });

@@ -100,6 +100,28 @@ TEST_F(ExportJobs, ACrashCutRecordingIsRepairedAndTheClipCarriesASignedManifest)
     EXPECT_LE(probed.duration, 1.5 + 1.0);
 }
 
+TEST_F(ExportJobs, ACutRecordingThatHeldNoVideoIsLeftOut) {
+    // Killed before its first picture: the repair removes it, and the export goes on without it.
+    record::RecordingFile empty = Record(QStringLiteral("early"), 2.0);
+    QFile file(empty.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const qsizetype media = file.readAll().indexOf("movi");
+    file.close();
+    ASSERT_GT(media, 0);
+    ASSERT_TRUE(QFile::resize(empty.path, media + 4)); // the headers, and no packet
+    empty.state = record::RecordingState::Interrupted;
+    const record::RecordingFile whole = Record(QStringLiteral("porch"), 3.0);
+    const ClipExportItem item = Item(QStringLiteral("porch"), {empty, whole});
+
+    ASSERT_EQ(Run({{item}, kStart, kStart.addSecs(2)}), Outcome::Done);
+
+    EXPECT_FALSE(QFileInfo::exists(empty.path));
+    const ManifestCheck check = CheckManifest(ManifestFileFor(item.target));
+    EXPECT_EQ(check.verdict, ManifestCheck::Verdict::Intact) << check.reason.toStdString();
+    ASSERT_EQ(check.manifest.sources.size(), 1);
+    EXPECT_EQ(check.manifest.sources.front().file, QFileInfo(whole.path).fileName());
+}
+
 TEST_F(ExportJobs, TheSameRangeOfSeveralCamerasGivesAClipAndAManifestEach) {
     const auto first = Item(QStringLiteral("yard"), {Record(QStringLiteral("yard"), 3.0)});
     const auto second = Item(QStringLiteral("gate"), {Record(QStringLiteral("gate"), 3.0)});
