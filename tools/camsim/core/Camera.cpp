@@ -210,7 +210,9 @@ p2p::DeviceHandlers Camera::makeHandlers() {
 
 bool Camera::putOnline(std::string* error) {
     std::string addError;
-    auto endpoint = m_env.host->addDevice(*m_identity, makeHandlers(), &addError);
+    p2p::DeviceOptions deviceOptions;
+    deviceOptions.receiveRate = m_options.receiveRate;
+    auto endpoint = m_env.host->addDevice(*m_identity, makeHandlers(), deviceOptions, &addError);
     if (!endpoint) {
         *error = "cannot put camera " + m_uid + " on the network: " + addError;
         return false;
