@@ -287,6 +287,53 @@ TEST_F(SessionCamsim, CommandBurstOverASlowLinkStaysWithinTheSendersBounds) {
     EXPECT_EQ(Camera().counters().ioctrlReceived.load() - before, static_cast<std::uint64_t>(accepted));
 }
 
+// Commands in flight when the session is lost are settled with it: taken as far as the camera
+// confirmed them, the rest unknown. The next session's channel may get the same handle and counts
+// its own commands from one again; none of the lost ones may be counted against it.
+TEST_F(SessionCamsim, CommandsLostWithTheSessionAreNeverCountedByTheNextOne) {
+    camsim::CameraOptions options = CameraWithPassword("pw");
+    options.receiveRate = 4096; // about four of these commands a second
+    StartEmulator({options});
+    Start();
+    StatusRecorder* statuses = nullptr;
+    Connect(Camera(), &statuses);
+    const QString uid = Q(Camera().uid());
+    IOSendThread* sender = m_lv->GetIOSend(uid);
+    ASSERT_NE(sender, nullptr);
+    // A type the camera takes and does not answer.
+    constexpr int kIgnoredType = 0x7FF0;
+    const std::vector<char> payload(1000, 'x');
+    const auto post = [&] {
+        return m_lv->PostIOCtrl(uid, kIgnoredType, payload.data(), static_cast<int>(payload.size()));
+    };
+    const auto arrived = [&] {
+        const auto commands = Camera().recentCommands();
+        return static_cast<std::uint64_t>(std::count(commands.begin(), commands.end(), kIgnoredType));
+    };
+    for (unsigned i = 0; i < IOSendThread::kMaxUntaken; ++i)
+        ASSERT_TRUE(post());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sender->Pending() == 0; }, 10000));
+    ASSERT_GT(sender->Delivered(kIgnoredType).unconfirmed, 0u) << "the link carried them all at once";
+
+    const std::size_t before = statuses->Statuses().size();
+    Camera().dropSessions();
+    ASSERT_TRUE(statuses->WaitForStatus(Status::Status_Online, 10s, before));
+    const std::uint64_t arrivedFirst = arrived();
+    constexpr std::uint64_t kAfter = 5;
+    for (std::uint64_t i = 0; i < kAfter; ++i)
+        ASSERT_TRUE(post());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return sender->Pending() == 0 && sender->Delivered(kIgnoredType).unconfirmed == 0; }, 30000))
+        << "unconfirmed " << sender->Delivered(kIgnoredType).unconfirmed;
+    const IOSendThread::Deliveries deliveries = sender->Delivered(kIgnoredType);
+    EXPECT_EQ(deliveries.taken + deliveries.unknown, IOSendThread::kMaxUntaken + kAfter);
+    EXPECT_EQ(arrived(), arrivedFirst + kAfter);
+    // Confirmations of the first session may have been lost with it, never invented.
+    EXPECT_GE(deliveries.taken, kAfter);
+    EXPECT_LE(deliveries.taken - kAfter, arrivedFirst);
+    EXPECT_GE(deliveries.unknown, IOSendThread::kMaxUntaken - arrivedFirst);
+}
+
 TEST_F(SessionCamsim, ReplyOfTheWrongLengthChangesNoCacheAndEmitsNothing) {
     StartEmulator({CameraWithPassword("pw")});
     Start();
