@@ -399,6 +399,34 @@ TEST(MaintenancePage, OverASlowLinkTheUploadKnowsWhatTheCameraTook) {
     }
 }
 
+// A camera that refuses the image at its first chunk ignores the rest of it: the page says the
+// upgrade failed, and the upload stops instead of sending the whole file into the void.
+TEST(MaintenancePage, ACameraThatRefusesTheImageGetsNoMoreOfIt) {
+    Rig rig(QuickReboot(), 64 * 1024);
+    ASSERT_TRUE(rig.Connect());
+    rig.Camera().misbehaviour().refuseFirmware = true;
+    QTemporaryDir dir;
+    guitest::MessageBoxResponder boxes(QMessageBox::Yes);
+    DeviceSetDlg* window = rig.Open();
+    ASSERT_TRUE(rig.WaitFilled(window));
+    MaintenanceWidget* page = window->MaintenancePage();
+    page->PathField()->setText(WriteFile(dir, QStringLiteral("other-model.csf"), Image(8 * 1000 * 1000)));
+    page->OnClickedUpgrade();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Texts().filter("Upgrade failed").size() == 1; }, 10000))
+        << boxes.Texts().join('|').toStdString();
+    EXPECT_EQ(page->UpgradeProgress(), nullptr);
+    QPointer<FirmwareUpload> upload = window->Upload();
+    ASSERT_FALSE(upload.isNull());
+    EXPECT_FALSE(upload->Running());
+    // What was on its way arrives; after that nothing more of the image.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return upload->ChunksUnconfirmed() == 0; }, 30000));
+    EXPECT_LT(upload->ChunksPosted(), upload->ChunkCount());
+    rig.Mark();
+    EXPECT_FALSE(Has(rig.CommandsUntilFlushed(), IoUpgradeReq));
+    EXPECT_TRUE(boxes.Texts().filter("connection to the camera was lost").isEmpty());
+    rig.Close(window);
+}
+
 // The image is read on a pool thread: the window goes on while the disk reads up to 32 MB, the
 // progress shows at once, and a cancel before the image is in sends nothing.
 TEST(MaintenancePage, TheImageIsReadOffTheWindowAndACancelBeforeItIsInSendsNothing) {

@@ -897,6 +897,14 @@ void Camera::handleCardRecord(std::span<const std::uint8_t> payload) {
 
 void Camera::handleUpgrade(const std::shared_ptr<p2p::DeviceChannel>& channel,
                            std::span<const std::uint8_t> payload) {
+    if (m_faults.refuseFirmware) {
+        SMsgAVIoctrlUpgradeReq chunk{};
+        if (records::DecodeInto(payload, chunk) >= records::kUpgradeHeaderBytes && chunk.seq == 0) {
+            logWarn("%s: firmware upload refused: the refuse-firmware fault is on", m_uid.c_str());
+            replyResult(channel, IoUpgradeResp, -1);
+        }
+        return;
+    }
     FirmwareReceiver::Step step;
     std::vector<std::uint8_t> image;
     {
