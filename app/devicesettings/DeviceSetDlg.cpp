@@ -552,18 +552,31 @@ void DeviceSetDlg::OnCancelUpgrade() {
         return;
     if (m_upload->Cancel()) {
         // What was on its way still arrives; the count is told once the camera has confirmed it.
-        connect(m_upload, &FirmwareUpload::Settled, this, [this, upload = m_upload] {
-            if (!upload)
-                return;
-            const devset::UploadKilobytes kb = devset::TakenKilobytes(upload->ImageSize(), upload->ChunksTaken());
-            QMessageBox::information(this, tr("Information"),
-                                     tr("The upload was cancelled after the camera had taken %1 of %2 KB of the "
-                                        "file; the rest was not sent.")
-                                         .arg(kb.taken)
-                                         .arg(kb.total));
-        });
+        // A cancel after the last chunk was handed over takes nothing back: the camera may then
+        // take the whole file after all, and installs it.
+        connect(
+            m_upload, &FirmwareUpload::Settled, this,
+            [this, upload = m_upload] {
+                if (!upload)
+                    return;
+                if (upload->ChunksTaken() >= upload->ChunkCount()) {
+                    TellCameraHasWholeFile();
+                    return;
+                }
+                const devset::UploadKilobytes kb = devset::TakenKilobytes(upload->ImageSize(), upload->ChunksTaken());
+                QMessageBox::information(this, tr("Information"),
+                                         tr("The upload was cancelled after the camera had taken %1 of %2 KB of the "
+                                            "file; the rest was not sent.")
+                                             .arg(kb.taken)
+                                             .arg(kb.total));
+            },
+            Qt::SingleShotConnection);
         return;
     }
+    TellCameraHasWholeFile();
+}
+
+void DeviceSetDlg::TellCameraHasWholeFile() {
     QMessageBox::information(this, tr("Information"),
                              tr("The camera already has the whole file; it installs it and restarts."));
 }

@@ -105,6 +105,7 @@ private:
     // The upload stopped before the camera had confirmed the whole image: the progress goes, and
     // once what was on its way is settled the person learns how much the camera took.
     void OnUploadInterrupted();
+    void TellCameraHasWholeFile();
 
     Linkvane* m_linkvane;
     QString m_uid;

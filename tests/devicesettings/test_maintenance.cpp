@@ -256,6 +256,37 @@ TEST(MaintenancePage, CancelledUploadLeavesTheCameraWithoutTheImage) {
     rig.Close(window);
 }
 
+// A cancel once every chunk has left takes nothing back: the camera takes the whole file after
+// all, and the window says it installs it rather than that the rest was not sent.
+TEST(MaintenancePage, ACancelAfterTheLastChunkLeftSaysTheCameraHasTheWholeFile) {
+    SendGate gate;
+    Rig rig(QuickReboot());
+    const auto openGate = qScopeGuard([&] { gate.Open(); });
+    ASSERT_TRUE(rig.Connect());
+    QTemporaryDir dir;
+    guitest::MessageBoxResponder boxes(QMessageBox::Yes);
+    DeviceSetDlg* window = rig.Open();
+    ASSERT_TRUE(rig.WaitFilled(window));
+    MaintenanceWidget* page = window->MaintenancePage();
+    // 21 chunks: 20 reach the camera, the last one waits at the gate, none in the queue.
+    const QByteArray image = Image(20 * 1000 + 500);
+    ASSERT_TRUE(UploadHeldAfter(rig, gate, window, WriteFile(dir, QStringLiteral("fw.csf"), image), 20));
+    EXPECT_EQ(rig.Session().GetIOSend(rig.Uid())->Pending(), 0u);
+    const auto sessions = rig.Camera().counters().sessionsOpened.load();
+
+    CancelButton(page)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Texts().filter("are you sure you want to cancel").size() == 1; }, 5000));
+    gate.Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Texts().filter("already has the whole file").size() == 1; }, 10000))
+        << boxes.Texts().join('|').toStdString();
+    EXPECT_TRUE(boxes.Texts().filter("the rest was not sent").isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Camera().counters().firmwareUploads.load() == 1; }, 10000));
+    EXPECT_TRUE(rig.Camera().lastFirmwareImage() == std::vector<std::uint8_t>(image.begin(), image.end()));
+    ASSERT_TRUE(WaitRestarted(rig, sessions));
+    EXPECT_TRUE(boxes.Texts().filter("connection to the camera was lost").isEmpty());
+    rig.Close(window);
+}
+
 // The message boxes on screen now.
 QList<QMessageBox*> OpenBoxes() {
     QList<QMessageBox*> boxes;
