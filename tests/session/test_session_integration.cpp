@@ -246,6 +246,20 @@ TEST_F(SessionCamsim, StoppedSenderKeepsPostsAndSendsThemOldestFirstWhenStartedA
     EXPECT_EQ(sender->Pending(), 0u);
 }
 
+// The address sanitizer keeps freed memory aside for a while and pads every allocation, so under
+// it the resident memory says nothing about what the program holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // The process's resident memory in bytes.
 std::int64_t ResidentBytes() {
     std::ifstream status("/proc/self/status");
@@ -338,8 +352,10 @@ TEST_F(SessionCamsim, CommandBurstOverASlowLinkStaysWithinTheSendersBounds) {
     // The queue holds at most 256 commands of at most 1 KB: a few hundred KB. Kept without end,
     // the burst's 3 300 commands hold well over 2 MB more.
     constexpr std::int64_t kMemoryBound = 1024 * 1024;
-    EXPECT_LE(mostResident - residentBefore, kMemoryBound)
-        << "resident memory grew from " << residentBefore << " to " << mostResident << " bytes";
+    if (!kAddressSanitizer) {
+        EXPECT_LE(mostResident - residentBefore, kMemoryBound)
+            << "resident memory grew from " << residentBefore << " to " << mostResident << " bytes";
+    }
     std::uint64_t allAccepted = 0;
     for (const int type : types) {
         EXPECT_EQ(sender->Delivered(type).taken - takenBefore[type], accepted[type]) << "type 0x" << std::hex << type;
