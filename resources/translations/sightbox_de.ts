@@ -1004,6 +1004,57 @@
     </message>
 </context>
 <context>
+    <name>PlaybackMoveBar</name>
+    <message>
+        <source>-1 min</source>
+        <translation>-1 Min.</translation>
+    </message>
+    <message>
+        <source>-10 s</source>
+        <translation>-10 s</translation>
+    </message>
+    <message>
+        <source>+10 s</source>
+        <translation>+10 s</translation>
+    </message>
+    <message>
+        <source>+1 min</source>
+        <translation>+1 Min.</translation>
+    </message>
+    <message>
+        <source>One minute back (%1)</source>
+        <translation>Eine Minute zurück (%1)</translation>
+    </message>
+    <message>
+        <source>Ten seconds back (%1)</source>
+        <translation>Zehn Sekunden zurück (%1)</translation>
+    </message>
+    <message>
+        <source>Previous picture, paused (%1)</source>
+        <translation>Vorheriges Bild, angehalten (%1)</translation>
+    </message>
+    <message>
+        <source>Next picture, paused (%1)</source>
+        <translation>Nächstes Bild, angehalten (%1)</translation>
+    </message>
+    <message>
+        <source>Ten seconds on (%1)</source>
+        <translation>Zehn Sekunden vor (%1)</translation>
+    </message>
+    <message>
+        <source>One minute on (%1)</source>
+        <translation>Eine Minute vor (%1)</translation>
+    </message>
+    <message>
+        <source>Play at %1 the recorded speed (%2)</source>
+        <translation>Mit %1 der aufgenommenen Geschwindigkeit abspielen (%2)</translation>
+    </message>
+    <message>
+        <source>A card recording plays only forward: the camera cannot step or jump in it.</source>
+        <translation>Eine Aufnahme der Speicherkarte läuft nur vorwärts: Die Kamera kann darin weder Bild für Bild gehen noch springen.</translation>
+    </message>
+</context>
+<context>
     <name>PlaybackWidget</name>
     <message>
         <source>Scale stretch display</source>

@@ -1004,6 +1004,57 @@
     </message>
 </context>
 <context>
+    <name>PlaybackMoveBar</name>
+    <message>
+        <source>-1 min</source>
+        <translation>-1 min</translation>
+    </message>
+    <message>
+        <source>-10 s</source>
+        <translation>-10 s</translation>
+    </message>
+    <message>
+        <source>+10 s</source>
+        <translation>+10 s</translation>
+    </message>
+    <message>
+        <source>+1 min</source>
+        <translation>+1 min</translation>
+    </message>
+    <message>
+        <source>One minute back (%1)</source>
+        <translation>Une minute en arrière (%1)</translation>
+    </message>
+    <message>
+        <source>Ten seconds back (%1)</source>
+        <translation>Dix secondes en arrière (%1)</translation>
+    </message>
+    <message>
+        <source>Previous picture, paused (%1)</source>
+        <translation>Image précédente, en pause (%1)</translation>
+    </message>
+    <message>
+        <source>Next picture, paused (%1)</source>
+        <translation>Image suivante, en pause (%1)</translation>
+    </message>
+    <message>
+        <source>Ten seconds on (%1)</source>
+        <translation>Dix secondes en avant (%1)</translation>
+    </message>
+    <message>
+        <source>One minute on (%1)</source>
+        <translation>Une minute en avant (%1)</translation>
+    </message>
+    <message>
+        <source>Play at %1 the recorded speed (%2)</source>
+        <translation>Lire à %1 la vitesse enregistrée (%2)</translation>
+    </message>
+    <message>
+        <source>A card recording plays only forward: the camera cannot step or jump in it.</source>
+        <translation>Un enregistrement de la carte ne se lit qu’en avant : la caméra ne peut pas y avancer image par image ni sauter.</translation>
+    </message>
+</context>
+<context>
     <name>PlaybackWidget</name>
     <message>
         <source>Scale stretch display</source>

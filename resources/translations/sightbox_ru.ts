@@ -1004,6 +1004,57 @@
     </message>
 </context>
 <context>
+    <name>PlaybackMoveBar</name>
+    <message>
+        <source>-1 min</source>
+        <translation>-1 мин</translation>
+    </message>
+    <message>
+        <source>-10 s</source>
+        <translation>-10 с</translation>
+    </message>
+    <message>
+        <source>+10 s</source>
+        <translation>+10 с</translation>
+    </message>
+    <message>
+        <source>+1 min</source>
+        <translation>+1 мин</translation>
+    </message>
+    <message>
+        <source>One minute back (%1)</source>
+        <translation>На минуту назад (%1)</translation>
+    </message>
+    <message>
+        <source>Ten seconds back (%1)</source>
+        <translation>На десять секунд назад (%1)</translation>
+    </message>
+    <message>
+        <source>Previous picture, paused (%1)</source>
+        <translation>Предыдущий кадр, на паузе (%1)</translation>
+    </message>
+    <message>
+        <source>Next picture, paused (%1)</source>
+        <translation>Следующий кадр, на паузе (%1)</translation>
+    </message>
+    <message>
+        <source>Ten seconds on (%1)</source>
+        <translation>На десять секунд вперёд (%1)</translation>
+    </message>
+    <message>
+        <source>One minute on (%1)</source>
+        <translation>На минуту вперёд (%1)</translation>
+    </message>
+    <message>
+        <source>Play at %1 the recorded speed (%2)</source>
+        <translation>Воспроизводить со скоростью %1 от записанной (%2)</translation>
+    </message>
+    <message>
+        <source>A card recording plays only forward: the camera cannot step or jump in it.</source>
+        <translation>Запись с карты воспроизводится только вперёд: камера не может переходить по кадрам или прыгать в ней.</translation>
+    </message>
+</context>
+<context>
     <name>PlaybackWidget</name>
     <message>
         <source>Scale stretch display</source>

@@ -1004,6 +1004,57 @@
     </message>
 </context>
 <context>
+    <name>PlaybackMoveBar</name>
+    <message>
+        <source>-1 min</source>
+        <translation>-1 分钟</translation>
+    </message>
+    <message>
+        <source>-10 s</source>
+        <translation>-10 秒</translation>
+    </message>
+    <message>
+        <source>+10 s</source>
+        <translation>+10 秒</translation>
+    </message>
+    <message>
+        <source>+1 min</source>
+        <translation>+1 分钟</translation>
+    </message>
+    <message>
+        <source>One minute back (%1)</source>
+        <translation>后退一分钟 (%1)</translation>
+    </message>
+    <message>
+        <source>Ten seconds back (%1)</source>
+        <translation>后退十秒 (%1)</translation>
+    </message>
+    <message>
+        <source>Previous picture, paused (%1)</source>
+        <translation>上一帧，暂停 (%1)</translation>
+    </message>
+    <message>
+        <source>Next picture, paused (%1)</source>
+        <translation>下一帧，暂停 (%1)</translation>
+    </message>
+    <message>
+        <source>Ten seconds on (%1)</source>
+        <translation>前进十秒 (%1)</translation>
+    </message>
+    <message>
+        <source>One minute on (%1)</source>
+        <translation>前进一分钟 (%1)</translation>
+    </message>
+    <message>
+        <source>Play at %1 the recorded speed (%2)</source>
+        <translation>以录制速度的 %1 播放 (%2)</translation>
+    </message>
+    <message>
+        <source>A card recording plays only forward: the camera cannot step or jump in it.</source>
+        <translation>存储卡录像只能向前播放：摄像机无法在其中逐帧或跳转。</translation>
+    </message>
+</context>
+<context>
     <name>PlaybackWidget</name>
     <message>
         <source>Scale stretch display</source>
