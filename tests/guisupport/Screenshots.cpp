@@ -1,9 +1,10 @@
 #include "Screenshots.h"
 
+#include "ProgramLanguage.h"
 #include "ProgramUnderTest.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QWidget>
@@ -28,22 +29,15 @@ QString SaveScreenshot(QWidget* widget, const QString& name) {
     return path;
 }
 
-LanguageScope::LanguageScope(const QString& language)
-    : m_program(std::make_unique<QTranslator>()), m_toolkit(std::make_unique<QTranslator>()) {
-    const QString res = BuildTree() + QStringLiteral("/res/");
-    const QString toolkitLanguage = language == QLatin1String("zh") ? QStringLiteral("zh_CN") : language;
-    m_loaded = m_program->load(res + QStringLiteral("sightbox_") + language + QStringLiteral(".qm"));
-    if (m_loaded) {
-        QCoreApplication::installTranslator(m_program.get());
-    }
-    if (m_toolkit->load(res + QStringLiteral("qt_") + toolkitLanguage + QStringLiteral(".qm"))) {
-        QCoreApplication::installTranslator(m_toolkit.get());
-    }
+LanguageScope::LanguageScope(const QString& language) {
+    const QLocale locale(language);
+    m_language = std::make_unique<ProgramLanguage>(locale.language(), locale.territory(), BuildTree() + QStringLiteral("/res"));
 }
 
-LanguageScope::~LanguageScope() {
-    QCoreApplication::removeTranslator(m_program.get());
-    QCoreApplication::removeTranslator(m_toolkit.get());
+LanguageScope::~LanguageScope() = default;
+
+bool LanguageScope::Loaded() const {
+    return m_language->ProgramTextsInstalled();
 }
 
 } // namespace guitest
