@@ -165,7 +165,7 @@ TEST_P(PicturesJourney, EveryWindowFromTheLoginOn) {
     browser->close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PicturesJourney, testing::Values("en", "de"),
+INSTANTIATE_TEST_SUITE_P(Languages, PicturesJourney, testing::Values("en", "de", "fr", "ru", "zh"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

@@ -90,7 +90,7 @@ TEST_P(SettingsTour, EveryWindowAndPageOnTheWay) {
     }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, SettingsTour, testing::Values("en", "de"),
+INSTANTIATE_TEST_SUITE_P(Languages, SettingsTour, testing::Values("en", "de", "fr", "ru", "zh"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
