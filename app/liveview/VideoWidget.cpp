@@ -2,11 +2,13 @@
 
 #include "AppLog.h"
 #include "InitManagement.h"
+#include "StatusLines.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHash>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -113,7 +115,9 @@ void VideoWidget::CreateControls() {
     m_statusTips = new QLabel(this);
     m_statusTips->setObjectName(QStringLiteral("status_tips"));
     m_statusTips->setTextFormat(Qt::PlainText);
-    m_statusTips->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The text is fitted to the tile (FitStatusText), so its width must not count towards the
+    // tile's own: a text fitted to a wide tile would otherwise hold a grid column that wide.
+    m_statusTips->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     grid->addWidget(m_stretch, 0, 0, 1, 3, Qt::AlignRight);
     grid->addWidget(m_ptzUp, 0, 0, 1, 3, Qt::AlignHCenter);
@@ -171,9 +175,12 @@ void VideoWidget::SetStatusText(const QString& text, int timeoutMs) {
 
 void VideoWidget::FitStatusText() {
     const QFontMetrics metrics(m_statusTips->font());
-    m_statusTips->setText(
-        metrics.elidedText(GetStatusText(), Qt::ElideMiddle, qMax(0, width() - kStatusMarginPx)));
-    m_statusTips->adjustSize();
+    m_statusTips->setText(liveview::FitStatusLines(GetStatusText(), metrics, qMax(0, width() - kStatusMarginPx)));
+    // Placed at once, not at the next layout pass: a text of two lines in the place of one would
+    // otherwise hang below the tile until then.
+    if (QLayout* grid = layout()) {
+        grid->activate();
+    }
 }
 
 QString VideoWidget::GetStatusText() const {
