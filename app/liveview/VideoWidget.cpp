@@ -22,7 +22,8 @@
 namespace {
 
 constexpr int kPulseMs = 1000;
-constexpr int kStatusMarginPx = 20;
+constexpr int kTileMarginsPx = 4;     // the tile's grid, left and right
+constexpr int kStatusPaddingPx = 16;  // the status label's own, left and right
 constexpr int kEventTextMs = 30000;
 constexpr int kBriefTextMs = 1000;
 constexpr int kHealthPeriodMs = 1000;
@@ -174,8 +175,21 @@ void VideoWidget::SetStatusText(const QString& text, int timeoutMs) {
 }
 
 void VideoWidget::FitStatusText() {
+    // Measured in the style sheet's heavier font, which the label has only once polished.
+    m_statusTips->ensurePolished();
     const QFontMetrics metrics(m_statusTips->font());
-    m_statusTips->setText(liveview::FitStatusLines(GetStatusText(), metrics, qMax(0, width() - kStatusMarginPx)));
+    const int room = qMax(0, width() - kTileMarginsPx);
+    m_statusTips->setText(liveview::FitStatusLines(GetStatusText(), metrics, qMax(0, room - kStatusPaddingPx)));
+    // The label adds its padding and the style's indent to its widest line; when that came out
+    // more than assumed, the text is fitted again to what is left for it.
+    if (m_statusTips->minimumSizeHint().width() > room && !GetStatusText().isEmpty()) {
+        int widest = 0;
+        for (const QString& line : m_statusTips->text().split(QLatin1Char('\n'))) {
+            widest = qMax(widest, metrics.horizontalAdvance(line));
+        }
+        const int added = m_statusTips->minimumSizeHint().width() - widest;
+        m_statusTips->setText(liveview::FitStatusLines(GetStatusText(), metrics, qMax(0, room - added)));
+    }
     // Placed at once, not at the next layout pass: a text of two lines in the place of one would
     // otherwise hang below the tile until then.
     if (QLayout* grid = layout()) {
