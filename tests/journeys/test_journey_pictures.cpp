@@ -46,8 +46,11 @@ protected:
     void TearDown() override { journey.Finish(); }
 
     QString Name(const char* window) const { return QStringLiteral("journey_%1_%2").arg(window, GetParam()); }
+    // Also checks that every text in it can be read whole.
     void Picture(QWidget* window, const char* name) {
         EXPECT_FALSE(guitest::SaveScreenshot(window, Name(name)).isEmpty()) << name;
+        const QStringList cut = guitest::CutTexts(window);
+        EXPECT_TRUE(cut.isEmpty()) << name << ":\n  " << cut.join("\n  ").toStdString();
     }
     // Runs `look` on the modal window of type T that `open` shows, then closes it with Escape.
     template <class T> void Modal(const std::function<void()>& open, const std::function<void(T*)>& look) {
