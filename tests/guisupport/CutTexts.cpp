@@ -86,7 +86,8 @@ void CheckListRows(QWidget* window, QStringList& cut) {
         }
         for (int row = 0; row < list->count(); ++row) {
             const QListWidgetItem* item = list->item(row);
-            const int shown = list->visualItemRect(item).width();
+            // What the viewport shows of the row: a row wider than the list scrolls sideways.
+            const int shown = list->visualItemRect(item).intersected(list->viewport()->rect()).width();
             const int needed = list->fontMetrics().horizontalAdvance(item->text());
             if (list->itemWidget(const_cast<QListWidgetItem*>(item)) == nullptr && shown < needed) {
                 cut << Describe(list, item->text(), shown, needed);
