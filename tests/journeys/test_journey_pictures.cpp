@@ -174,6 +174,7 @@ TEST_P(PicturesJourney, EveryWindowFromTheLoginOn) {
         QListWidget* pages = window->PageList();
         for (int row = 0; row < pages->count(); ++row) {
             QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, pages->visualItemRect(pages->item(row)).center());
+            QCoreApplication::processEvents(); // the page lays itself out before the picture
             Picture(window, QStringLiteral("device_set_dlg_page%1").arg(row + 1).toLatin1().constData());
         }
     });
