@@ -3,7 +3,9 @@
 #include "ProgramLanguage.h"
 #include "ProgramUnderTest.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QLocale>
 #include <QPixmap>
 #include <QSaveFile>
@@ -23,6 +25,9 @@ QString SaveScreenshot(QWidget* widget, const QString& name) {
     const QString path = ScreenshotDirectory() + QLatin1Char('/') + name + QStringLiteral(".png");
     // Written aside and renamed, so a person looking at the folder during a run never opens half
     // a picture.
+    // Laid out first as a person sees it a moment later: a text just set has asked for a new
+    // layout that has not run yet, and the picture would show it squeezed into the old one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !widget->grab().save(&file, "PNG") || !file.commit())
         return {};
