@@ -510,6 +510,22 @@ TEST_F(DeviceListFixture, AlarmsRaisedWhileTheLinkWasDownAreShownOnceAfterTheRec
 
 // A camera added while the alarm window exists is in its camera list, and its alarms are shown;
 // one deleted leaves it; a new name is followed.
+// The alarm window's camera list shows a name as long as the record holds whole.
+TEST_F(DeviceListFixture, TheAlarmWindowShowsALongCameraNameWhole) {
+    StartCameras({Plain()});
+    ListedCamera camera = Listed(0);
+    camera.name = QStringLiteral("WAREHOUSE NORTH ENTRANCE 02");
+    SeedLocalList({camera});
+    DeviceListDlg* window = OpenWindow();
+    window->AlarmButton()->click();
+    AlarmMsgDlg* alarms = window->AlarmWindow();
+    ASSERT_NE(alarms, nullptr);
+    ASSERT_EQ(alarms->DeviceList()->count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QStringList cut = guitest::CutTexts(alarms);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
+}
+
 TEST_F(DeviceListFixture, TheAlarmWindowListsEveryCameraOfTheList) {
     StartCameras({Plain(), Plain()});
     SeedLocalList({Listed(0)});
