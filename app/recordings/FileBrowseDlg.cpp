@@ -9,6 +9,7 @@
 #include "PlayFileThread.h"
 #include "PlaybackWidget.h"
 #include "SessionThread.h"
+#include "StyleFolder.h"
 #include "FrameThread.h"
 #include "record/RecordPaths.h"
 
@@ -60,9 +61,7 @@ FileBrowseDlg::FileBrowseDlg(QWidget* parent)
     connect(&m_remote, &RemoteQueries::AlarmsShown, this, [this](const QList<QDateTime>& times) {
         m_timeline->SetAlarms(times);
     });
-    if (g_initManagement) {
-        SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/file_browse_dlg_bg.png"), 250, 100, 50, 50);
-    }
+    SetBackground(StyleFolder::Image(QStringLiteral("file_browse_dlg_bg.png")), 250, 100, 50, 50);
     m_player.SetFrameConnector([this](FrameThread* frames) {
         return connect(frames, &FrameThread::RecvFrame, m_playback.data(), &PlaybackWidget::OnRecvFrame);
     });
@@ -85,38 +84,10 @@ void FileBrowseDlg::InitWidgets() {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(16, 0, 16, 12);
 
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(16, 5, 8, 5);
-    bar->setSpacing(4);
-    auto* title = new QLabel(tr("Video playback"));
-    title->setObjectName(QStringLiteral("title"));
-    bar->addWidget(title);
-    bar->addStretch();
-    auto* minButton = MakeButton(QStringLiteral("min"));
-    auto* maxButton = MakeButton(QStringLiteral("max"));
-    maxButton->setCheckable(true);
-    auto* closeButton = MakeButton(QStringLiteral("close"));
-    connect(minButton, &QPushButton::clicked, this, &WindowBase::OnMinimizedWindow);
-    connect(maxButton, &QPushButton::clicked, this, &WindowBase::OnMaximizedWindow);
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-    bar->addWidget(minButton);
-    bar->addWidget(maxButton);
-    bar->addWidget(closeButton);
-    root->addLayout(bar);
+    root->addLayout(TitleBar(tr("Video playback"), TitleMinimize | TitleMaximize).layout);
 
     auto* query = new QHBoxLayout;
-    query->addWidget(new QLabel(tr("Date:")));
-    const QDate today = QDate::currentDate();
-    m_startDate = new QDateEdit(today.addDays(-3));
-    m_endDate = new QDateEdit(today);
-    for (QDateEdit* edit : {m_startDate, m_endDate}) {
-        edit->setCalendarPopup(true);
-        edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        edit->setMinimumWidth(130);
-    }
-    query->addWidget(m_startDate);
-    query->addWidget(new QLabel(QStringLiteral("~")));
-    query->addWidget(m_endDate);
+    m_dates.emplace(query, this);
     m_videoType = new QComboBox;
     m_videoType->setObjectName(QStringLiteral("video_type"));
     m_videoType->addItems({tr("All videos"), tr("Local videos"), tr("Remote videos")});
@@ -153,8 +124,7 @@ void FileBrowseDlg::InitWidgets() {
     m_eventList->setUniformItemSizes(true);
     m_eventModel = new EventListModel(this);
     m_eventList->setModel(m_eventModel);
-    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
-    m_eventList->setItemDelegate(new EventDelegate(styleDir + QStringLiteral("/images"), m_eventList));
+    m_eventList->setItemDelegate(new EventDelegate(StyleFolder::Path() + QStringLiteral("/images"), m_eventList));
     connect(m_eventList, &QListView::doubleClicked, this, &FileBrowseDlg::OnDoubleClickedRow);
     eventColumn->addWidget(m_eventList, 1);
     body->addLayout(eventColumn);
@@ -329,7 +299,7 @@ QString FileBrowseDlg::FolderOf(const QString& strUID) const {
 // ---- Query ----
 
 void FileBrowseDlg::OnClickedQuery() {
-    const QueryRange range = QueryRange::FromChosen(m_startDate->date(), m_endDate->date());
+    const QueryRange range = m_dates->Chosen();
     switch (range.Validate()) {
     case QueryRange::Empty:
         return;
@@ -796,13 +766,7 @@ void FileBrowseDlg::FitCameraColumn() {
 }
 
 void FileBrowseDlg::showEvent(QShowEvent* e) {
-    // Wide enough for the locale's longest date beside the calendar button. Measured here, where
-    // the style sheet's font and padding apply; a fixed width cut the year off.
-    for (QDateEdit* edit : {m_startDate, m_endDate}) {
-        edit->ensurePolished();
-        const QString widest = edit->locale().toString(QDate(2000, 12, 28), edit->displayFormat());
-        edit->setMinimumWidth(std::max(130, edit->fontMetrics().horizontalAdvance(widest) + 64));
-    }
+    m_dates->FitWidths();
     WindowBase::showEvent(e);
 }
 

@@ -13,6 +13,7 @@
 // the playing (RecordingPlayer).
 
 #include "CameraUid.h"
+#include "DateRangeBar.h"
 #include "Event.h"
 #include "LocalListings.h"
 #include "RecordingPlayer.h"
@@ -33,7 +34,6 @@ class EventListModel;
 class Linkvane;
 class PlaybackWidget;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QListView;
 class QListWidget;
@@ -153,8 +153,7 @@ private:
     LocalListings m_local;
     bool m_firstRowCurrent = false;    // make row 0 current once it exists
 
-    QDateEdit* m_startDate = nullptr;
-    QDateEdit* m_endDate = nullptr;
+    std::optional<DateRangeBar> m_dates;
     QComboBox* m_videoType = nullptr;
     QPushButton* m_query = nullptr;
     QListWidget* m_deviceList = nullptr;
