@@ -281,6 +281,7 @@ PlaybackMoves::Browser FileBrowseDlg::MovesView() {
         }
     };
     view.seek = [this](int progress) { return m_player.Seek(progress); };
+    view.seekTo = [this](double seconds) { return m_player.SeekTo(seconds); };
     view.show = [this](const QImage& picture) { m_playback->ShowPicture(picture); };
     view.showProgress = [this](int progress) { m_progress->setValue(progress); };
     return view;
@@ -644,8 +645,8 @@ void FileBrowseDlg::Play(const Event& event) {
     }
     if (m_player.State().IsCurrent(event) && m_player.State().IsPaused()) {
         // Stepped while paused: playing goes on from the picture shown.
-        if (const std::optional<int> progress = m_moves->TakeResumeProgress()) {
-            m_player.Seek(*progress);
+        if (const std::optional<double> position = m_moves->TakeResumePosition()) {
+            m_player.SeekTo(*position);
         }
     }
     const RecordingPlayer::PlayResult result = m_player.Play(event);

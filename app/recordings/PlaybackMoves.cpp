@@ -85,7 +85,7 @@ void PlaybackMoves::Step(playbacksteps::Move move) {
     const double duration = m_browser.duration();
     const double target = playbacksteps::JumpTarget(from, found->seconds, duration);
     const int progress = playbacksteps::ProgressOf(target, duration);
-    if (!m_browser.seek(progress)) {
+    if (!m_browser.seekTo(target)) {
         return;
     }
     m_resumeFrom.reset();
@@ -111,17 +111,17 @@ void PlaybackMoves::OnPicture(quint64 number, const QString& path, const QImage&
     if (m_askedKind != ScrubDecoder::Kind::KeyFrame) {
         m_shown = seconds;
         m_shownPath = path;
-        m_resumeFrom = playbacksteps::ProgressOf(seconds, duration);
-        m_browser.showProgress(*m_resumeFrom);
+        m_resumeFrom = seconds;
+        m_browser.showProgress(playbacksteps::ProgressOf(seconds, duration));
     }
     emit PictureShown(seconds);
 }
 
-std::optional<int> PlaybackMoves::TakeResumeProgress() {
-    std::optional<int> progress = m_resumeFrom;
+std::optional<double> PlaybackMoves::TakeResumePosition() {
+    std::optional<double> position = m_resumeFrom;
     m_resumeFrom.reset();
     m_shown.reset();
-    return progress;
+    return position;
 }
 
 void PlaybackMoves::Reset() {

@@ -30,6 +30,7 @@ public:
         std::function<void()> pause;  // as the play button pauses (the button follows)
         std::function<void()> resume; // as the play button resumes
         std::function<bool(int progress)> seek;
+        std::function<bool(double seconds)> seekTo;
         std::function<void(const QImage&)> show;
         std::function<void(int progress)> showProgress;
     };
@@ -52,8 +53,8 @@ public:
 
     void Step(playbacksteps::Move move);
 
-    // Before a paused recording resumes: the stepped picture's place, when it moved, to seek to.
-    std::optional<int> TakeResumeProgress();
+    // Before a paused recording resumes: the stepped picture's moment, when it moved, to seek to.
+    std::optional<double> TakeResumePosition();
     // A new recording began or the current one stopped: nothing stepped carries over.
     void Reset();
 
@@ -77,5 +78,5 @@ private:
     ScrubDecoder::Kind m_askedKind = ScrubDecoder::Kind::KeyFrame;
     QString m_shownPath;
     std::optional<double> m_shown;     // while paused: the moment the picture stands at
-    std::optional<int> m_resumeFrom;   // a stepped picture not yet played from
+    std::optional<double> m_resumeFrom; // a stepped picture not yet played from
 };
