@@ -97,14 +97,6 @@
         <translation>Rechercher</translation>
     </message>
     <message>
-        <source>Information</source>
-        <translation>Information</translation>
-    </message>
-    <message>
-        <source>The query range: 1~7 days.</source>
-        <translation>Période de recherche : 1 à 7 jours.</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1 : %2</translation>
     </message>
@@ -558,10 +550,6 @@
     <message>
         <source>Information</source>
         <translation>Information</translation>
-    </message>
-    <message>
-        <source>The query range: 1~7 days.</source>
-        <translation>Période de recherche : 1 à 7 jours.</translation>
     </message>
     <message>
         <source>Playback Rate: %1 times, Press the R key to restore.</source>
@@ -1787,6 +1775,14 @@
     <message>
         <source>Date:</source>
         <translation>Date :</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>The query range: 1~7 days.</source>
+        <translation>Période de recherche : 1 à 7 jours.</translation>
     </message>
 </context>
 <context>

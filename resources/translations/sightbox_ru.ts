@@ -97,14 +97,6 @@
         <translation>Найти</translation>
     </message>
     <message>
-        <source>Information</source>
-        <translation>Информация</translation>
-    </message>
-    <message>
-        <source>The query range: 1~7 days.</source>
-        <translation>Период запроса: от 1 до 7 дней.</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
@@ -558,10 +550,6 @@
     <message>
         <source>Information</source>
         <translation>Информация</translation>
-    </message>
-    <message>
-        <source>The query range: 1~7 days.</source>
-        <translation>Период запроса: от 1 до 7 дней.</translation>
     </message>
     <message>
         <source>Playback Rate: %1 times, Press the R key to restore.</source>
@@ -1787,6 +1775,14 @@
     <message>
         <source>Date:</source>
         <translation>Дата:</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>The query range: 1~7 days.</source>
+        <translation>Период запроса: от 1 до 7 дней.</translation>
     </message>
 </context>
 <context>

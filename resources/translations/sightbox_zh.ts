@@ -97,14 +97,6 @@
         <translation>查询</translation>
     </message>
     <message>
-        <source>Information</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>The query range: 1~7 days.</source>
-        <translation>查询范围：1~7 天。</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1：%2</translation>
     </message>
@@ -558,10 +550,6 @@
     <message>
         <source>Information</source>
         <translation>提示</translation>
-    </message>
-    <message>
-        <source>The query range: 1~7 days.</source>
-        <translation>查询范围：1~7 天。</translation>
     </message>
     <message>
         <source>Playback Rate: %1 times, Press the R key to restore.</source>
@@ -1787,6 +1775,14 @@
     <message>
         <source>Date:</source>
         <translation>日期：</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The query range: 1~7 days.</source>
+        <translation>查询范围：1~7 天。</translation>
     </message>
 </context>
 <context>
