@@ -396,6 +396,14 @@
         <translation>Das Hochladen wurde abgebrochen, nachdem die Kamera %1 von %2 KB der Datei erhalten hatte; der Rest wurde nicht gesendet.</translation>
     </message>
     <message>
+        <source>The camera is not connected, so nothing of the file was sent. Upgrade again once the camera is back.</source>
+        <translation>Die Kamera ist nicht verbunden, daher wurde nichts von der Datei gesendet. Starten Sie das Upgrade erneut, sobald die Kamera wieder erreichbar ist.</translation>
+    </message>
+    <message>
+        <source>The connection to the camera was lost during the upload. The camera had confirmed %1 of %2 KB of the file; upgrade again once the camera is back.</source>
+        <translation>Die Verbindung zur Kamera ging während des Hochladens verloren. Die Kamera hatte %1 von %2 KB der Datei bestätigt; starten Sie das Upgrade erneut, sobald die Kamera wieder erreichbar ist.</translation>
+    </message>
+    <message>
         <source>Cloud storage is not configured for this program.</source>
         <translation>Der Cloud-Speicher ist für dieses Programm nicht eingerichtet.</translation>
     </message>

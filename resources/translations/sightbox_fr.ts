@@ -396,6 +396,14 @@
         <translation>L’envoi a été annulé après que la caméra a reçu %1 Ko sur %2 Ko du fichier ; le reste n’a pas été envoyé.</translation>
     </message>
     <message>
+        <source>The camera is not connected, so nothing of the file was sent. Upgrade again once the camera is back.</source>
+        <translation>La caméra n’est pas connectée : rien du fichier n’a été envoyé. Relancez la mise à jour quand la caméra sera de retour.</translation>
+    </message>
+    <message>
+        <source>The connection to the camera was lost during the upload. The camera had confirmed %1 of %2 KB of the file; upgrade again once the camera is back.</source>
+        <translation>La connexion à la caméra a été perdue pendant l’envoi. La caméra avait confirmé %1 Ko sur %2 Ko du fichier ; relancez la mise à jour quand la caméra sera de retour.</translation>
+    </message>
+    <message>
         <source>Cloud storage is not configured for this program.</source>
         <translation>Le stockage en ligne n’est pas configuré pour ce programme.</translation>
     </message>

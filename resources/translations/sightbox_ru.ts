@@ -396,6 +396,14 @@
         <translation>Загрузка отменена после того, как камера приняла %1 из %2 КБ файла; остальное не отправлено.</translation>
     </message>
     <message>
+        <source>The camera is not connected, so nothing of the file was sent. Upgrade again once the camera is back.</source>
+        <translation>Камера не подключена, поэтому ничего из файла не отправлено. Повторите обновление, когда камера снова будет доступна.</translation>
+    </message>
+    <message>
+        <source>The connection to the camera was lost during the upload. The camera had confirmed %1 of %2 KB of the file; upgrade again once the camera is back.</source>
+        <translation>Соединение с камерой было потеряно во время загрузки. Камера подтвердила %1 из %2 КБ файла; повторите обновление, когда камера снова будет доступна.</translation>
+    </message>
+    <message>
         <source>Cloud storage is not configured for this program.</source>
         <translation>Облачное хранилище для этой программы не настроено.</translation>
     </message>

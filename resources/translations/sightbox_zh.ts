@@ -396,6 +396,14 @@
         <translation>上传已取消，摄像机已接收文件的 %1 KB（共 %2 KB），其余部分未发送。</translation>
     </message>
     <message>
+        <source>The camera is not connected, so nothing of the file was sent. Upgrade again once the camera is back.</source>
+        <translation>摄像机未连接，文件未发送任何内容。请在摄像机恢复连接后重新升级。</translation>
+    </message>
+    <message>
+        <source>The connection to the camera was lost during the upload. The camera had confirmed %1 of %2 KB of the file; upgrade again once the camera is back.</source>
+        <translation>上传过程中与摄像机的连接已断开。摄像机已确认接收文件的 %1 KB（共 %2 KB）；请在摄像机恢复连接后重新升级。</translation>
+    </message>
+    <message>
         <source>Cloud storage is not configured for this program.</source>
         <translation>本程序未配置云存储。</translation>
     </message>
