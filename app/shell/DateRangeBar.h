@@ -26,7 +26,7 @@ public:
     QDateEdit* End() const { return m_end; }
     DayRange Chosen() const;
     // The chosen days when they make a query. None when the end day lies before the start day
-    // (nothing to ask for), nor when they span more than a week, which a box on `window` says.
+    // (nothing to ask for), or when they span more than a week, which a box on `window` says.
     std::optional<DayRange> Asked(QWidget* window) const;
 
     // Widens both fields to the locale's longest date beside the calendar button. Measured once
