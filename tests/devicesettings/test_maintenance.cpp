@@ -350,8 +350,9 @@ TEST(MaintenancePage, LostSessionStopsTheUploadSaysWhatTheCameraTookAndNoChunkAr
                                                 "is back.")
                                    .arg(taken * 1000 / 1024)
                                    .arg(c.totalKb));
-        if (language)
+        if (language) {
             EXPECT_FALSE(box->text().startsWith(QStringLiteral("The connection"))) << "translated";
+        }
         EXPECT_FALSE(guitest::SaveScreenshot(box, QStringLiteral("upgrade_lost_session_") + c.language).isEmpty());
         box->done(QMessageBox::Ok);
         ASSERT_TRUE(QTest::qWaitFor([&] { return box.isNull(); }, 5000));
