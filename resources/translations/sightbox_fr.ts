@@ -353,6 +353,10 @@
         <source>Type the date and time to the second, then Enter</source>
         <translation>Saisir la date et l’heure à la seconde près, puis Entrée</translation>
     </message>
+    <message>
+        <source>%1 %p%</source>
+        <translation>%1 %p %</translation>
+    </message>
 </context>
 <context>
     <name>DetectSetWidget</name>

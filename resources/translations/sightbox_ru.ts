@@ -353,6 +353,10 @@
         <source>Type the date and time to the second, then Enter</source>
         <translation>Введите дату и время с точностью до секунды и нажмите Enter</translation>
     </message>
+    <message>
+        <source>%1 %p%</source>
+        <translation>%1 %p%</translation>
+    </message>
 </context>
 <context>
     <name>DetectSetWidget</name>

@@ -353,6 +353,10 @@
         <source>Type the date and time to the second, then Enter</source>
         <translation>输入精确到秒的日期和时间，然后按回车</translation>
     </message>
+    <message>
+        <source>%1 %p%</source>
+        <translation>%1 %p%</translation>
+    </message>
 </context>
 <context>
     <name>DetectSetWidget</name>
