@@ -1,5 +1,6 @@
 #include "WindowBase.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -16,7 +17,37 @@ WindowBase::~WindowBase() = default;
 
 void WindowBase::InitWindow() {
     InitWidgets();
+    NameTitleBarButtons();
     InitData();
+}
+
+void WindowBase::NameTitleBarButtons() {
+    // The title bars show pictures only; a screen reader and the tool tip need the words.
+    const struct {
+        const char* objectName;
+        QString text;
+    } names[] = {
+        {"min", tr("Minimize")},
+        {"max", tr("Maximize")},
+        {"close", tr("Close")},
+        {"dev_close", tr("Close")},
+        {"close_btn", tr("Close")},
+    };
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (!button->text().isEmpty()) {
+            continue;
+        }
+        for (const auto& name : names) {
+            if (button->objectName() == QLatin1String(name.objectName)) {
+                if (button->toolTip().isEmpty()) {
+                    button->setToolTip(name.text);
+                }
+                if (button->accessibleName().isEmpty()) {
+                    button->setAccessibleName(button->toolTip());
+                }
+            }
+        }
+    }
 }
 
 void WindowBase::InitWidgets() {}

@@ -7,7 +7,8 @@
 // its borders (only with mouse tracking on), and maximises to the primary screen's work area
 // through OnMaximizedWindow() without using the platform's window state. Each window builds its
 // title bar itself and connects its buttons to OnMinimizedWindow(), OnMaximizedWindow() and
-// close(). Whoever creates a window calls InitWindow() once before showing it.
+// close(); InitWindow() names its picture-only buttons. Whoever creates a window calls InitWindow()
+// once before showing it.
 //
 // Closing a window only hides it. Whoever makes a window on the heap and lets it go when it closes
 // (holding it in a QPointer) turns on Qt::WA_DeleteOnClose; a dialog on the stack or in a
@@ -76,6 +77,10 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    // Tool tip and accessible name for the picture-only title-bar buttons ("min", "max", "close",
+    // "dev_close", "close_btn") that have none. Title-bar buttons take no keyboard focus: Escape
+    // closes a window the same way as its close button.
+    void NameTitleBarButtons();
     void DragTo(QPoint globalPosition);
     void UpdateCursor(QPoint localPosition);
     void DrawBackground(QPainter& painter);
