@@ -11,10 +11,22 @@ namespace DialogParts {
 QPushButton* Button(const QString& objectName, const QString& text, WindowBase* window) {
     auto* button = new QPushButton(text, window);
     button->setObjectName(objectName);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoDefault(false);
+    // Return clicks the button that has the focus, else the dialog's default button.
+    button->setAutoDefault(true);
     return button;
 }
+
+namespace {
+
+// Title-bar buttons stay out of the Tab order: Escape closes the window the same way, and
+// minimising is the window manager's.
+QPushButton* TitleBarButton(const QString& objectName, WindowBase* window) {
+    QPushButton* button = Button(objectName, QString(), window);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
 
 QHBoxLayout* TitleBar(WindowBase* window, const QString& title, bool withMinimize) {
     auto* bar = new QHBoxLayout;
@@ -28,11 +40,11 @@ QHBoxLayout* TitleBar(WindowBase* window, const QString& title, bool withMinimiz
     }
     bar->addStretch();
     if (withMinimize) {
-        QPushButton* minimize = Button(QStringLiteral("min"), QString(), window);
+        QPushButton* minimize = TitleBarButton(QStringLiteral("min"), window);
         QObject::connect(minimize, &QPushButton::clicked, window, &WindowBase::OnMinimizedWindow);
         bar->addWidget(minimize);
     }
-    QPushButton* close = Button(QStringLiteral("close"), QString(), window);
+    QPushButton* close = TitleBarButton(QStringLiteral("close"), window);
     QObject::connect(close, &QPushButton::clicked, window, &WindowBase::reject);
     bar->addWidget(close);
     return bar;

@@ -1,7 +1,8 @@
 #pragma once
 
-// Pieces the three account dialogs build alike: a button that takes no focus, and the title bar of
-// a frameless window (optional title label, minimise and close buttons wired to the window).
+// Pieces the three account dialogs build alike: a dialog button (in the Tab order; Return clicks
+// it while it has the focus), and the title bar of a frameless window (optional title label,
+// minimise and close buttons wired to the window).
 
 #include <QString>
 
