@@ -70,7 +70,6 @@ void AddDeviceDlg::InitWidgets() {
     m_pSubmitBtn = new QPushButton(tr("Submit"), this);
     m_pSubmitBtn->setObjectName(QStringLiteral("common_btn"));
     m_pSubmitBtn->setDefault(true);
-    m_pSubmitBtn->setFocusPolicy(Qt::NoFocus);
     connect(m_pSubmitBtn, &QPushButton::clicked, this, &AddDeviceDlg::OnClickedSubmit);
     auto* cancel = new QPushButton(tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("common_btn"));

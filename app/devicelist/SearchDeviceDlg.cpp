@@ -42,7 +42,6 @@ void SearchDeviceDlg::InitWidgets() {
     m_pSearchBtn = new QPushButton(tr("Search"), this);
     m_pSearchBtn->setObjectName(QStringLiteral("common_btn"));
     m_pSearchBtn->setDefault(true);
-    m_pSearchBtn->setFocusPolicy(Qt::NoFocus);
     connect(m_pSearchBtn, &QPushButton::clicked, this, &SearchDeviceDlg::OnClickedSearch);
     auto* add = new QPushButton(tr("Add"), this);
     add->setObjectName(QStringLiteral("common_btn"));

@@ -36,7 +36,6 @@ QComboBox* TypeList(QWidget* parent, const QString& objectName) {
 QSlider* SensitivitySlider(QWidget* parent) {
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setPageStep(1);
-    slider->setFocusPolicy(Qt::NoFocus);
     slider->setRange(0, 0);
     return slider;
 }
