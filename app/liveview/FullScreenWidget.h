@@ -1,7 +1,7 @@
 #pragma once
 
 // The base of tiles and grids that can take the whole screen: a double-click with the left button
-// toggles full screen, Escape leaves it, and a right-button release leaves it too (for a tile
+// toggles full screen, Escape (or F11) leaves it, and a right-button release leaves it too (for a tile
 // inside a full-screen grid, the grid goes back into its window).
 
 #include <QWidget>

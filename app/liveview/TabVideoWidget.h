@@ -84,6 +84,8 @@ protected:
 
 private:
     MultiVideoWidget* NewGrid(int rows, int columns);
+    // Tab goes from the tab bar to the page's tiles in grid order, whenever the page was added.
+    void PutTilesAfterTabBar(MultiVideoWidget* page);
     // Gives the tile its camera: copies the state of the camera's tile on its own tab, then wires.
     void AssignTile(VideoWidget* pVideo, const QString& strUID, bool copyFromTab);
     void Wire(VideoWidget* pVideo, const QString& strUID);

@@ -2,7 +2,8 @@
 
 // One tile of the live view: a camera's picture, a one-line status text, a selection border, an
 // optional thumbnail, the stretch button, a digital zoom by dragging, and in full screen pan/tilt
-// arrows and a snapshot button. The tile sends nothing to the camera: it raises signals that the
+// arrows and a snapshot button. Tab reaches the tile; while it has the focus an arrow key moves the
+// camera until the key is released, as holding a pad arrow does. The tile sends nothing to the camera: it raises signals that the
 // window handles. The camera's activity flags live in the window's camera state registry, shared
 // by every tile of the camera; a tile outside a window keeps them itself.
 
@@ -121,6 +122,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -162,6 +166,8 @@ private:
     QBasicTimer m_pulseTimer;
     // The camera a move went to, so that its stop reaches the same camera.
     std::optional<QString> m_movingUid;
+    // The arrow key whose move runs until it is released (0: none).
+    int m_heldArrow = 0;
 
     bool m_playing = false;
     std::shared_ptr<liveview::CameraStateRegistry> m_registry;
