@@ -5,6 +5,7 @@
 #include "EventDelegate.h"
 #include "EventListModel.h"
 #include "InitManagement.h"
+#include "KeyboardShortcuts.h"
 #include "LocalListing.h"
 #include "Linkvane.h"
 #include "PlayFileThread.h"
@@ -32,6 +33,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QThread>
 #include <QUrl>
@@ -46,9 +48,20 @@ constexpr int kSpeedStatusMs = 3000;
 constexpr int kDayColumnWidth = 200;
 const QString kPlaybackSuffix = QStringLiteral("_PLAYBACK");
 
-QPushButton* MakeButton(const QString& objectName, const QString& text = {}) {
+// A picture-only button gets its name as tool tip and accessible name.
+QPushButton* MakeButton(const QString& objectName, const QString& text = {}, const QString& name = {}) {
     auto* button = new QPushButton(text);
     button->setObjectName(objectName);
+    if (!name.isEmpty()) {
+        button->setToolTip(name);
+        button->setAccessibleName(name);
+    }
+    return button;
+}
+
+// Out of the Tab order: Escape closes the window as the close button does.
+QPushButton* MakeTitleBarButton(const QString& objectName) {
+    QPushButton* button = MakeButton(objectName);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
@@ -110,10 +123,10 @@ void FileBrowseDlg::InitWidgets() {
     title->setObjectName(QStringLiteral("title"));
     bar->addWidget(title);
     bar->addStretch();
-    auto* minButton = MakeButton(QStringLiteral("min"));
-    auto* maxButton = MakeButton(QStringLiteral("max"));
+    auto* minButton = MakeTitleBarButton(QStringLiteral("min"));
+    auto* maxButton = MakeTitleBarButton(QStringLiteral("max"));
     maxButton->setCheckable(true);
-    auto* closeButton = MakeButton(QStringLiteral("close"));
+    auto* closeButton = MakeTitleBarButton(QStringLiteral("close"));
     connect(minButton, &QPushButton::clicked, this, &WindowBase::OnMinimizedWindow);
     connect(maxButton, &QPushButton::clicked, this, &WindowBase::OnMaximizedWindow);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -174,6 +187,15 @@ void FileBrowseDlg::InitWidgets() {
     const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
     m_eventList->setItemDelegate(new EventDelegate(styleDir + QStringLiteral("/images"), m_eventList));
     connect(m_eventList, &QListView::doubleClicked, this, &FileBrowseDlg::OnDoubleClickedRow);
+    // Return plays the chosen recording as a double-click does.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* play = new QShortcut(QKeySequence(key), m_eventList, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(play, &QShortcut::activated, this, [this] {
+            if (m_eventList->currentIndex().isValid()) {
+                OnDoubleClickedRow(m_eventList->currentIndex());
+            }
+        });
+    }
     eventColumn->addWidget(m_eventList, 1);
     body->addLayout(eventColumn);
 
@@ -208,13 +230,13 @@ void FileBrowseDlg::InitWidgets() {
 
     auto* controls = new QHBoxLayout;
     controls->addStretch();
-    auto* backward = MakeButton(QStringLiteral("backward"));
-    auto* stop = MakeButton(QStringLiteral("stop_video"));
-    auto* previous = MakeButton(QStringLiteral("previous"));
-    m_playButton = MakeButton(QStringLiteral("play_video"));
+    auto* backward = MakeButton(QStringLiteral("backward"), {}, tr("Slower"));
+    auto* stop = MakeButton(QStringLiteral("stop_video"), {}, tr("Stop"));
+    auto* previous = MakeButton(QStringLiteral("previous"), {}, tr("Previous recording"));
+    m_playButton = MakeButton(QStringLiteral("play_video"), {}, tr("Play or pause"));
     m_playButton->setCheckable(true);
-    auto* next = MakeButton(QStringLiteral("next"));
-    auto* forward = MakeButton(QStringLiteral("forward"));
+    auto* next = MakeButton(QStringLiteral("next"), {}, tr("Next recording"));
+    auto* forward = MakeButton(QStringLiteral("forward"), {}, tr("Faster"));
     connect(backward, &QPushButton::clicked, this, &FileBrowseDlg::OnClickedBackward);
     connect(stop, &QPushButton::clicked, this, &FileBrowseDlg::OnClickedStop);
     connect(previous, &QPushButton::clicked, this, &FileBrowseDlg::OnClickedPrevious);
@@ -1010,8 +1032,14 @@ void FileBrowseDlg::ApplySpeed(int tenths) {
 }
 
 void FileBrowseDlg::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_R) {
+    // Keys the focused widget left unused; a button, list or text field keeps its own Space.
+    const QKeySequence pressed(e->keyCombination());
+    if (e->key() == shortcuts::KeysOf(shortcuts::Action::NormalSpeed)[0].key()) {
         ApplySpeed(m_playing.Speed().RestoreStep());
+        return;
+    }
+    if (pressed == shortcuts::KeysOf(shortcuts::Action::PlayPause)) {
+        m_playButton->click();
         return;
     }
     WindowBase::keyPressEvent(e);
