@@ -1,6 +1,10 @@
 #include "AboutWidget.h"
 
+#include "KeyboardShortcuts.h"
+
+#include <QHeaderView>
 #include <QLabel>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 AboutWidget::AboutWidget(QWidget* parent) : QWidget(parent) {
@@ -12,5 +16,26 @@ AboutWidget::AboutWidget(QWidget* parent) : QWidget(parent) {
     copyright->setObjectName(QStringLiteral("copyright"));
     column->addWidget(version);
     column->addWidget(copyright);
-    column->addStretch();
+    column->addSpacing(16);
+
+    auto* heading = new QLabel(tr("Keyboard shortcuts"));
+    heading->setObjectName(QStringLiteral("shortcut_heading"));
+    column->addWidget(heading);
+    const QList<shortcuts::Shortcut>& all = shortcuts::All();
+    auto* list = new QTableWidget(static_cast<int>(all.size()), 2);
+    list->setObjectName(QStringLiteral("shortcut_list"));
+    list->setAccessibleName(heading->text());
+    heading->setBuddy(list);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setWordWrap(false);
+    list->horizontalHeader()->hide();
+    list->verticalHeader()->hide();
+    list->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    list->horizontalHeader()->setStretchLastSection(true);
+    for (int row = 0; row < all.size(); ++row) {
+        list->setItem(row, 0, new QTableWidgetItem(shortcuts::KeyText(all.at(row))));
+        list->setItem(row, 1, new QTableWidgetItem(shortcuts::Description(all.at(row).action)));
+    }
+    column->addWidget(list, 1);
 }

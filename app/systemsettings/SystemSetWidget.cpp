@@ -14,7 +14,6 @@ SystemSetWidget::SystemSetWidget(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(20, 30, 20, 30);
     column->setSpacing(30);
     m_autoLogin = new QCheckBox(tr("Login automatically at start."));
-    m_autoLogin->setFocusPolicy(Qt::NoFocus);
     column->addWidget(m_autoLogin);
     auto* group = new QGroupBox(tr("Recording path (if the disk space is below 1GB, stop recording.)"));
     auto* row = new QHBoxLayout(group);
