@@ -11,6 +11,10 @@
         <source>Copyright © 2025 Sightbox. All rights reserved.</source>
         <translation>Copyright © 2025 Sightbox. Alle Rechte vorbehalten.</translation>
     </message>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
 </context>
 <context>
     <name>AddDeviceDlg</name>
@@ -147,6 +151,26 @@
     <message>
         <source>The query range: 1~7 days.</source>
         <translation>Abfragezeitraum: 1 bis 7 Tage.</translation>
+    </message>
+    <message>
+        <source>First page</source>
+        <translation>Erste Seite</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Vorherige Seite</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Nächste Seite</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>Letzte Seite</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
     </message>
 </context>
 <context>
@@ -635,6 +659,89 @@
         <source>The recording is in the folder %1</source>
         <translation>Die Aufnahme liegt im Ordner %1</translation>
     </message>
+    <message>
+        <source>Slower</source>
+        <translation>Langsamer</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Previous recording</source>
+        <translation>Vorherige Aufnahme</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>Wiedergabe oder Pause</translation>
+    </message>
+    <message>
+        <source>Next recording</source>
+        <translation>Nächste Aufnahme</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <translation>Schneller</translation>
+    </message>
+</context>
+<context>
+    <name>KeyboardShortcuts</name>
+    <message>
+        <source>Arrow keys</source>
+        <translation>Pfeiltasten</translation>
+    </message>
+    <message>
+        <source>Full screen on and off</source>
+        <translation>Vollbild ein und aus</translation>
+    </message>
+    <message>
+        <source>Leave full screen</source>
+        <translation>Vollbild verlassen</translation>
+    </message>
+    <message>
+        <source>One camera</source>
+        <translation>Eine Kamera</translation>
+    </message>
+    <message>
+        <source>Four cameras</source>
+        <translation>Vier Kameras</translation>
+    </message>
+    <message>
+        <source>Nine cameras</source>
+        <translation>Neun Kameras</translation>
+    </message>
+    <message>
+        <source>Snapshot of the current camera</source>
+        <translation>Schnappschuss der aktuellen Kamera</translation>
+    </message>
+    <message>
+        <source>Start or stop recording the current camera</source>
+        <translation>Aufnahme der aktuellen Kamera starten oder beenden</translation>
+    </message>
+    <message>
+        <source>Pan and tilt while a picture has the focus</source>
+        <translation>Schwenken und neigen, solange ein Bild den Fokus hat</translation>
+    </message>
+    <message>
+        <source>Show or hide the connection figures</source>
+        <translation>Verbindungswerte ein- oder ausblenden</translation>
+    </message>
+    <message>
+        <source>Open the chosen camera</source>
+        <translation>Gewählte Kamera öffnen</translation>
+    </message>
+    <message>
+        <source>Play the chosen recording</source>
+        <translation>Gewählte Aufnahme abspielen</translation>
+    </message>
+    <message>
+        <source>Pause or go on playing</source>
+        <translation>Anhalten oder weiter abspielen</translation>
+    </message>
+    <message>
+        <source>Back to normal speed</source>
+        <translation>Zurück zur normalen Geschwindigkeit</translation>
+    </message>
 </context>
 <context>
     <name>LoginDlg</name>
@@ -729,6 +836,14 @@
     <message>
         <source>The user name and password can only hold Western European (Latin-1) characters.</source>
         <translation>Benutzername und Passwort dürfen nur westeuropäische Zeichen (Latin-1) enthalten.</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
     </message>
 </context>
 <context>
@@ -1573,6 +1688,10 @@
         <source>No sound input device: talking is not possible.</source>
         <translation>Kein Toneingabegerät: Sprechen ist nicht möglich.</translation>
     </message>
+    <message>
+        <source>Picture quality</source>
+        <translation>Bildqualität</translation>
+    </message>
 </context>
 <context>
     <name>VideoSetWidget</name>
@@ -1857,6 +1976,21 @@
     <message>
         <source>Split view</source>
         <translation>Geteilte Ansicht</translation>
+    </message>
+</context>
+<context>
+    <name>WindowBase</name>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Maximieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 </TS>

@@ -11,6 +11,10 @@
         <source>Copyright © 2025 Sightbox. All rights reserved.</source>
         <translation>© Sightbox, 2025. Все права защищены.</translation>
     </message>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>Сочетания клавиш</translation>
+    </message>
 </context>
 <context>
     <name>AddDeviceDlg</name>
@@ -147,6 +151,26 @@
     <message>
         <source>The query range: 1~7 days.</source>
         <translation>Период запроса: от 1 до 7 дней.</translation>
+    </message>
+    <message>
+        <source>First page</source>
+        <translation>Первая страница</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Предыдущая страница</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Следующая страница</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>Последняя страница</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Страница</translation>
     </message>
 </context>
 <context>
@@ -635,6 +659,89 @@
         <source>The recording is in the folder %1</source>
         <translation>Запись находится в папке %1</translation>
     </message>
+    <message>
+        <source>Slower</source>
+        <translation>Медленнее</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Previous recording</source>
+        <translation>Предыдущая запись</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>Воспроизведение или пауза</translation>
+    </message>
+    <message>
+        <source>Next recording</source>
+        <translation>Следующая запись</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <translation>Быстрее</translation>
+    </message>
+</context>
+<context>
+    <name>KeyboardShortcuts</name>
+    <message>
+        <source>Arrow keys</source>
+        <translation>Клавиши со стрелками</translation>
+    </message>
+    <message>
+        <source>Full screen on and off</source>
+        <translation>Включить и выключить полноэкранный режим</translation>
+    </message>
+    <message>
+        <source>Leave full screen</source>
+        <translation>Выйти из полноэкранного режима</translation>
+    </message>
+    <message>
+        <source>One camera</source>
+        <translation>Одна камера</translation>
+    </message>
+    <message>
+        <source>Four cameras</source>
+        <translation>Четыре камеры</translation>
+    </message>
+    <message>
+        <source>Nine cameras</source>
+        <translation>Девять камер</translation>
+    </message>
+    <message>
+        <source>Snapshot of the current camera</source>
+        <translation>Снимок текущей камеры</translation>
+    </message>
+    <message>
+        <source>Start or stop recording the current camera</source>
+        <translation>Начать или остановить запись текущей камеры</translation>
+    </message>
+    <message>
+        <source>Pan and tilt while a picture has the focus</source>
+        <translation>Поворот и наклон, пока изображение в фокусе</translation>
+    </message>
+    <message>
+        <source>Show or hide the connection figures</source>
+        <translation>Показать или скрыть показатели соединения</translation>
+    </message>
+    <message>
+        <source>Open the chosen camera</source>
+        <translation>Открыть выбранную камеру</translation>
+    </message>
+    <message>
+        <source>Play the chosen recording</source>
+        <translation>Воспроизвести выбранную запись</translation>
+    </message>
+    <message>
+        <source>Pause or go on playing</source>
+        <translation>Пауза или продолжить воспроизведение</translation>
+    </message>
+    <message>
+        <source>Back to normal speed</source>
+        <translation>Вернуться к обычной скорости</translation>
+    </message>
 </context>
 <context>
     <name>LoginDlg</name>
@@ -729,6 +836,14 @@
     <message>
         <source>The user name and password can only hold Western European (Latin-1) characters.</source>
         <translation>Имя пользователя и пароль могут содержать только западноевропейские символы (Latin-1).</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>Имя пользователя</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
     </message>
 </context>
 <context>
@@ -1573,6 +1688,10 @@
         <source>No sound input device: talking is not possible.</source>
         <translation>Нет устройства ввода звука: разговор невозможен.</translation>
     </message>
+    <message>
+        <source>Picture quality</source>
+        <translation>Качество изображения</translation>
+    </message>
 </context>
 <context>
     <name>VideoSetWidget</name>
@@ -1857,6 +1976,21 @@
     <message>
         <source>Split view</source>
         <translation>Мультиэкран</translation>
+    </message>
+</context>
+<context>
+    <name>WindowBase</name>
+    <message>
+        <source>Minimize</source>
+        <translation>Свернуть</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Развернуть</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
     </message>
 </context>
 </TS>

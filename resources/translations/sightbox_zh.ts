@@ -11,6 +11,10 @@
         <source>Copyright © 2025 Sightbox. All rights reserved.</source>
         <translation>版权所有 © 2025 Sightbox。保留所有权利。</translation>
     </message>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>键盘快捷键</translation>
+    </message>
 </context>
 <context>
     <name>AddDeviceDlg</name>
@@ -147,6 +151,26 @@
     <message>
         <source>The query range: 1~7 days.</source>
         <translation>查询范围：1~7 天。</translation>
+    </message>
+    <message>
+        <source>First page</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>末页</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>页码</translation>
     </message>
 </context>
 <context>
@@ -635,6 +659,89 @@
         <source>The recording is in the folder %1</source>
         <translation>录像位于文件夹 %1</translation>
     </message>
+    <message>
+        <source>Slower</source>
+        <translation>减速</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Previous recording</source>
+        <translation>上一个录像</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>播放或暂停</translation>
+    </message>
+    <message>
+        <source>Next recording</source>
+        <translation>下一个录像</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <translation>加速</translation>
+    </message>
+</context>
+<context>
+    <name>KeyboardShortcuts</name>
+    <message>
+        <source>Arrow keys</source>
+        <translation>方向键</translation>
+    </message>
+    <message>
+        <source>Full screen on and off</source>
+        <translation>打开或关闭全屏</translation>
+    </message>
+    <message>
+        <source>Leave full screen</source>
+        <translation>退出全屏</translation>
+    </message>
+    <message>
+        <source>One camera</source>
+        <translation>单画面</translation>
+    </message>
+    <message>
+        <source>Four cameras</source>
+        <translation>四画面</translation>
+    </message>
+    <message>
+        <source>Nine cameras</source>
+        <translation>九画面</translation>
+    </message>
+    <message>
+        <source>Snapshot of the current camera</source>
+        <translation>当前摄像机抓拍</translation>
+    </message>
+    <message>
+        <source>Start or stop recording the current camera</source>
+        <translation>开始或停止当前摄像机录像</translation>
+    </message>
+    <message>
+        <source>Pan and tilt while a picture has the focus</source>
+        <translation>画面获得焦点时转动云台</translation>
+    </message>
+    <message>
+        <source>Show or hide the connection figures</source>
+        <translation>显示或隐藏连接数据</translation>
+    </message>
+    <message>
+        <source>Open the chosen camera</source>
+        <translation>打开所选摄像机</translation>
+    </message>
+    <message>
+        <source>Play the chosen recording</source>
+        <translation>播放所选录像</translation>
+    </message>
+    <message>
+        <source>Pause or go on playing</source>
+        <translation>暂停或继续播放</translation>
+    </message>
+    <message>
+        <source>Back to normal speed</source>
+        <translation>恢复正常速度</translation>
+    </message>
 </context>
 <context>
     <name>LoginDlg</name>
@@ -729,6 +836,14 @@
     <message>
         <source>The user name and password can only hold Western European (Latin-1) characters.</source>
         <translation>用户名和密码只能包含西欧（Latin-1）字符。</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
     </message>
 </context>
 <context>
@@ -1573,6 +1688,10 @@
         <source>No sound input device: talking is not possible.</source>
         <translation>没有声音输入设备：无法对讲。</translation>
     </message>
+    <message>
+        <source>Picture quality</source>
+        <translation>画面质量</translation>
+    </message>
 </context>
 <context>
     <name>VideoSetWidget</name>
@@ -1857,6 +1976,21 @@
     <message>
         <source>Split view</source>
         <translation>分屏视图</translation>
+    </message>
+</context>
+<context>
+    <name>WindowBase</name>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 </TS>
