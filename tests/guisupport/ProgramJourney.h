@@ -70,6 +70,9 @@ public:
     bool LogIn();
     // The same with "Local mode" ticked; the cameras were in the local list from an earlier run.
     bool LogInLocally();
+    // LogIn() with keys only: the user name typed where the dialog puts the focus, Tab to the
+    // password, Return.
+    bool LogInWithKeys();
 
     // The main window the person sees after the login, null before.
     DeviceListDlg* DeviceList() const;
@@ -92,7 +95,9 @@ public:
     void Finish();
 
 private:
-    bool RunLogin(bool local);
+    enum class LoginInput { Mouse, Keys };
+    bool SeedAccount();
+    bool RunLogin(bool local, LoginInput input = LoginInput::Mouse);
 
     EmulatedCameras& m_cameras;
     AccountServer* m_server;
