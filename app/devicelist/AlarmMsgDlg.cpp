@@ -83,6 +83,8 @@ void AlarmMsgDlg::InitWidgets() {
     }
     m_pQueryBtn = new QPushButton(tr("Query"), this);
     m_pQueryBtn->setObjectName(QStringLiteral("common_app_small"));
+    // Not the window's default button now that Tab reaches it: it stays drawn as before.
+    m_pQueryBtn->setAutoDefault(false);
     connect(m_pQueryBtn, &QPushButton::clicked, this, &AlarmMsgDlg::OnQueryAlarmList);
     auto* dates = new QHBoxLayout;
     dates->setContentsMargins(15, 5, 15, 5);

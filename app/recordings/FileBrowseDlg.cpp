@@ -52,6 +52,8 @@ const QString kPlaybackSuffix = QStringLiteral("_PLAYBACK");
 QPushButton* MakeButton(const QString& objectName, const QString& text = {}, const QString& name = {}) {
     auto* button = new QPushButton(text);
     button->setObjectName(objectName);
+    // The window has no default button: Return belongs to the list of recordings.
+    button->setAutoDefault(false);
     if (!name.isEmpty()) {
         button->setToolTip(name);
         button->setAccessibleName(name);
