@@ -5,6 +5,7 @@
 #include "InitManagement.h"
 #include "NoticeBox.h"
 #include "records/TextQt.h"
+#include "FieldLabel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -59,11 +60,11 @@ void AddDeviceDlg::InitWidgets() {
     m_pPwdEdit->setEchoMode(QLineEdit::Password);
 
     auto* form = new QGridLayout;
-    form->addWidget(new QLabel(tr("Device name:"), this), 0, 0);
+    form->addWidget(FieldLabel(tr("Device name:"), m_pNameEdit, this), 0, 0);
     form->addWidget(m_pNameEdit, 0, 1);
-    form->addWidget(new QLabel(tr("Device UID:"), this), 1, 0);
+    form->addWidget(FieldLabel(tr("Device UID:"), m_pUIDEdit, this), 1, 0);
     form->addWidget(m_pUIDEdit, 1, 1);
-    form->addWidget(new QLabel(tr("UID password:"), this), 2, 0);
+    form->addWidget(FieldLabel(tr("UID password:"), m_pPwdEdit, this), 2, 0);
     form->addWidget(m_pPwdEdit, 2, 1);
 
     m_pWifiBox = new QCheckBox(tr("Wifi configuration"), this);

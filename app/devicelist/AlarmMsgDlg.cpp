@@ -2,6 +2,7 @@
 
 #include "AppLog.h"
 #include "InitManagement.h"
+#include "FieldLabel.h"
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -75,6 +76,8 @@ void AlarmMsgDlg::InitWidgets() {
     m_pStartDate->setObjectName(QStringLiteral("start_date"));
     m_pEndDate = new QDateEdit(today, this);
     m_pEndDate->setObjectName(QStringLiteral("end_date"));
+    // Its only label is the "~" between the two dates.
+    m_pEndDate->setAccessibleName(tr("End date"));
     for (QDateEdit* edit : {m_pStartDate, m_pEndDate}) {
         edit->setCalendarPopup(true);
         edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -88,7 +91,7 @@ void AlarmMsgDlg::InitWidgets() {
     connect(m_pQueryBtn, &QPushButton::clicked, this, &AlarmMsgDlg::OnQueryAlarmList);
     auto* dates = new QHBoxLayout;
     dates->setContentsMargins(15, 5, 15, 5);
-    dates->addWidget(new QLabel(tr("Date:"), this));
+    dates->addWidget(FieldLabel(tr("Date:"), m_pStartDate, this));
     dates->addWidget(m_pStartDate);
     dates->addWidget(new QLabel(QStringLiteral("~"), this));
     dates->addWidget(m_pEndDate);

@@ -3,6 +3,7 @@
 #include "AppLog.h"
 #include "ScheduleRules.h"
 #include "records/TextQt.h"
+#include "FieldLabel.h"
 
 #include <QDateEdit>
 #include <QFile>
@@ -82,7 +83,7 @@ ScheduleSetWidget::ScheduleSetWidget(QWidget* parent) : QWidget(parent) {
     m_list = new QListWidget(this);
 
     auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(new QLabel(tr("Date"), this));
+    dateRow->addWidget(FieldLabel(tr("Date"), m_date, this));
     dateRow->addWidget(m_date);
     dateRow->addStretch();
     auto* buttons = new QVBoxLayout;

@@ -16,6 +16,7 @@
 #include "record/RecordingRepair.h"
 #include "records/IoTypes.h"
 #include "records/Playback.h"
+#include "FieldLabel.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -138,10 +139,12 @@ void FileBrowseDlg::InitWidgets() {
     root->addLayout(bar);
 
     auto* query = new QHBoxLayout;
-    query->addWidget(new QLabel(tr("Date:")));
     const QDate today = QDate::currentDate();
     m_startDate = new QDateEdit(today.addDays(-3));
     m_endDate = new QDateEdit(today);
+    query->addWidget(FieldLabel(tr("Date:"), m_startDate));
+    // Its only label is the "~" between the two dates.
+    m_endDate->setAccessibleName(tr("End date"));
     for (QDateEdit* edit : {m_startDate, m_endDate}) {
         edit->setCalendarPopup(true);
         edit->setButtonSymbols(QAbstractSpinBox::NoButtons);

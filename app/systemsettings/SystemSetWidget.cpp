@@ -18,6 +18,8 @@ SystemSetWidget::SystemSetWidget(QWidget* parent) : QWidget(parent) {
     auto* group = new QGroupBox(tr("Recording path (if the disk space is below 1GB, stop recording.)"));
     auto* row = new QHBoxLayout(group);
     m_path = new QLineEdit;
+    // The field's only label is its group's title.
+    m_path->setAccessibleName(group->title());
     row->addWidget(m_path, 1);
     auto* browse = new QPushButton(tr("Browse"));
     browse->setObjectName(QStringLiteral("common_app_small"));

@@ -172,6 +172,10 @@
         <source>Page</source>
         <translation>Seite</translation>
     </message>
+    <message>
+        <source>End date</source>
+        <translation>Enddatum</translation>
+    </message>
 </context>
 <context>
     <name>AlarmSetWidget</name>
@@ -270,6 +274,17 @@
     <message>
         <source>Test failed, please check if email settings are correct.</source>
         <translation>Der Test ist fehlgeschlagen. Bitte prüfen Sie die E-Mail-Einstellungen.</translation>
+    </message>
+</context>
+<context>
+    <name>DetectArea</name>
+    <message>
+        <source>Area %1: top left corner</source>
+        <translation>Bereich %1: linke obere Ecke</translation>
+    </message>
+    <message>
+        <source>Area %1: bottom right corner</source>
+        <translation>Bereich %1: rechte untere Ecke</translation>
     </message>
 </context>
 <context>
@@ -682,6 +697,10 @@
     <message>
         <source>Faster</source>
         <translation>Schneller</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>Enddatum</translation>
     </message>
 </context>
 <context>

@@ -172,6 +172,10 @@
         <source>Page</source>
         <translation>Page</translation>
     </message>
+    <message>
+        <source>End date</source>
+        <translation>Date de fin</translation>
+    </message>
 </context>
 <context>
     <name>AlarmSetWidget</name>
@@ -270,6 +274,17 @@
     <message>
         <source>Test failed, please check if email settings are correct.</source>
         <translation>Le test a échoué. Vérifiez les réglages de messagerie.</translation>
+    </message>
+</context>
+<context>
+    <name>DetectArea</name>
+    <message>
+        <source>Area %1: top left corner</source>
+        <translation>Zone %1 : coin supérieur gauche</translation>
+    </message>
+    <message>
+        <source>Area %1: bottom right corner</source>
+        <translation>Zone %1 : coin inférieur droit</translation>
     </message>
 </context>
 <context>
@@ -682,6 +697,10 @@
     <message>
         <source>Faster</source>
         <translation>Plus rapide</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>Date de fin</translation>
     </message>
 </context>
 <context>

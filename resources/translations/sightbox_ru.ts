@@ -172,6 +172,10 @@
         <source>Page</source>
         <translation>Страница</translation>
     </message>
+    <message>
+        <source>End date</source>
+        <translation>Дата окончания</translation>
+    </message>
 </context>
 <context>
     <name>AlarmSetWidget</name>
@@ -270,6 +274,17 @@
     <message>
         <source>Test failed, please check if email settings are correct.</source>
         <translation>Проверка не удалась. Проверьте настройки эл. почты.</translation>
+    </message>
+</context>
+<context>
+    <name>DetectArea</name>
+    <message>
+        <source>Area %1: top left corner</source>
+        <translation>Область %1: левый верхний угол</translation>
+    </message>
+    <message>
+        <source>Area %1: bottom right corner</source>
+        <translation>Область %1: правый нижний угол</translation>
     </message>
 </context>
 <context>
@@ -682,6 +697,10 @@
     <message>
         <source>Faster</source>
         <translation>Быстрее</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>Дата окончания</translation>
     </message>
 </context>
 <context>

@@ -172,6 +172,10 @@
         <source>Page</source>
         <translation>页码</translation>
     </message>
+    <message>
+        <source>End date</source>
+        <translation>结束日期</translation>
+    </message>
 </context>
 <context>
     <name>AlarmSetWidget</name>
@@ -270,6 +274,17 @@
     <message>
         <source>Test failed, please check if email settings are correct.</source>
         <translation>测试失败，请检查邮件设置是否正确。</translation>
+    </message>
+</context>
+<context>
+    <name>DetectArea</name>
+    <message>
+        <source>Area %1: top left corner</source>
+        <translation>区域 %1：左上角</translation>
+    </message>
+    <message>
+        <source>Area %1: bottom right corner</source>
+        <translation>区域 %1：右下角</translation>
     </message>
 </context>
 <context>
@@ -682,6 +697,10 @@
     <message>
         <source>Faster</source>
         <translation>加速</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>结束日期</translation>
     </message>
 </context>
 <context>
