@@ -9,6 +9,7 @@
 #include "DeviceListWidget.h"
 #include "FileBrowseDlg.h"
 #include "GuiTestSupport.h"
+#include "KeyboardSteps.h"
 #include "LiveViewOpener.h"
 #include "PlaybackWidget.h"
 #include "ProgramJourney.h"
@@ -41,93 +42,13 @@
 namespace {
 
 constexpr int kWaitMs = 15000;
-// More Tab presses than any window has controls: a longer round means the target is unreachable.
-constexpr int kMaxTabs = 80;
 
-// The widget of the window that the keys go to now.
-QWidget* Focused(QWidget* window) {
-    QWidget* focused = window->focusWidget();
-    return focused ? focused : window;
-}
-
-void Press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(Focused(window), key, modifiers);
-}
-
-// Presses Tab until the widget has the focus.
-bool TabTo(QWidget* window, const QWidget* target) {
-    for (int i = 0; i < kMaxTabs && Focused(window) != target; ++i) {
-        Press(window, Qt::Key_Tab);
-    }
-    return Focused(window) == target;
-}
-
-bool IsTitleBarButton(const QWidget* widget) {
-    static const QStringList names{"min", "max", "close", "dev_close", "close_btn"};
-    return qobject_cast<const QAbstractButton*>(widget) && names.contains(widget->objectName());
-}
-
-bool IsOperable(const QWidget* widget) {
-    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QAbstractSlider*>(widget) ||
-           qobject_cast<const QComboBox*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
-           qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QAbstractItemView*>(widget) ||
-           qobject_cast<const QTabBar*>(widget);
-}
-
-QString Describe(const QWidget* widget) {
-    return QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('#') + widget->objectName();
-}
-
-// Shown, enabled controls a person operates that Tab never reaches (the title bar's buttons
-// excepted: Escape does what they do). Parts of a composite control (a spin box's field, a tab
-// bar's scroll buttons) go with it.
-QStringList OutOfTabReach(QWidget* window) {
-    QList<QWidget*> chain;
-    for (QWidget* widget = window->nextInFocusChain(); widget && widget != window; widget = widget->nextInFocusChain()) {
-        chain.append(widget);
-    }
-    QStringList missing;
-    for (QWidget* widget : window->findChildren<QWidget*>()) {
-        if (!widget->isVisible() || !widget->isEnabled() || widget->window() != window || !IsOperable(widget) ||
-            IsTitleBarButton(widget)) {
-            continue;
-        }
-        QWidget* parent = widget->parentWidget();
-        if (qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QComboBox*>(parent) || qobject_cast<QTabBar*>(parent)) {
-            continue;
-        }
-        if (!(widget->focusPolicy() & Qt::TabFocus) || !chain.contains(widget)) {
-            missing.append(Describe(widget));
-        }
-    }
-    return missing;
-}
-
-// Shown buttons with a picture and no text that lack a tool tip or an accessible name.
-QStringList UnnamedPictureButtons(QWidget* window) {
-    QStringList unnamed;
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (button->isVisible() && button->text().isEmpty() &&
-            (button->toolTip().isEmpty() || button->accessibleName().isEmpty())) {
-            unnamed.append(Describe(button));
-        }
-    }
-    return unnamed;
-}
-
-void ExpectKeyboardReady(QWidget* window) {
-    EXPECT_EQ(OutOfTabReach(window), QStringList()) << Describe(window).toStdString();
-    EXPECT_EQ(UnnamedPictureButtons(window), QStringList()) << Describe(window).toStdString();
-}
-
-// A window the program opened has the keys once the window manager activated it.
-bool Active(QWidget* window) {
-    if (!QTest::qWaitForWindowExposed(window)) {
-        return false;
-    }
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
-}
+using keyboard::Active;
+using keyboard::Describe;
+using keyboard::ExpectKeyboardReady;
+using keyboard::Focused;
+using keyboard::Press;
+using keyboard::TabTo;
 
 bool EndsWith(const std::vector<std::uint8_t>& all, std::vector<std::uint8_t> tail) {
     return all.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), all.rbegin());
