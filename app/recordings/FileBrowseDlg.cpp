@@ -6,6 +6,7 @@
 #include "EventListModel.h"
 #include "InitManagement.h"
 #include "KeyboardShortcuts.h"
+#include "SliderKeys.h"
 #include "LocalListing.h"
 #include "Linkvane.h"
 #include "PlayFileThread.h"
@@ -231,6 +232,8 @@ void FileBrowseDlg::InitWidgets() {
     m_progress->setRange(0, 1000);
     connect(m_progress, &QSlider::sliderPressed, this, &FileBrowseDlg::OnSliderPressed);
     connect(m_progress, &QSlider::sliderReleased, this, &FileBrowseDlg::OnSliderReleased);
+    // The arrow keys, Home and End seek as a drag does.
+    CommitKeySteps(m_progress, [this] { OnSliderReleased(); });
     player->addWidget(m_progress);
 
     auto* controls = new QHBoxLayout;

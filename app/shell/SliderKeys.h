@@ -9,5 +9,5 @@
 class QAbstractSlider;
 
 // `commit` runs after a key has changed the slider's value; nothing runs for a key that changed
-// nothing (already at the end), for a drag or for the wheel.
+// nothing (already at the end), nor for the mouse (drag, groove click) or the wheel.
 void CommitKeySteps(QAbstractSlider* slider, std::function<void()> commit);

@@ -33,6 +33,7 @@
 #include <QMediaDevices>
 #include <QAudioDevice>
 #include <QPushButton>
+#include <QSlider>
 #include <QTabBar>
 
 #include <gtest/gtest.h>
@@ -195,6 +196,15 @@ TEST_F(KeyboardJourney, LogInWatchSteerRecordAndPlayTheRecordingBackWithKeysOnly
     PlaybackWidget* view = browser->Playback();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view->IsStopped() && !view->PictureSize().isEmpty(); }, kWaitMs))
         << "the recording shows no picture";
+
+    // Home on the progress bar goes back to the start, as a drag there does.
+    auto* progress = browser->findChild<QSlider*>("play_progress");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->value() > 100; }, kWaitMs)) << "the progress never moved";
+    ASSERT_TRUE(TabTo(browser, progress));
+    const int reached = progress->value();
+    Press(browser, Qt::Key_Home);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0 && progress->value() < reached; }, kWaitMs))
+        << "Home did not seek: the progress is at " << progress->value() << " of " << reached;
 
     // Space on the picture pauses and goes on.
     ASSERT_TRUE(TabTo(browser, view));
