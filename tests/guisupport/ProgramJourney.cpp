@@ -153,6 +153,9 @@ bool ProgramJourney::RunLogin(bool local, LoginInput input) {
         if (!m_loginPicture.isEmpty()) {
             EXPECT_FALSE(SaveScreenshot(dialog, m_loginPicture).isEmpty());
         }
+        if (m_inspectLogin) {
+            m_inspectLogin(dialog);
+        }
         if (input == LoginInput::Keys) {
             // Keys go where the focus is; the dialog has it once the window manager activated it.
             EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));

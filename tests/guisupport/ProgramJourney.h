@@ -28,9 +28,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class DeviceListDlg;
+class LoginDlg;
 class Linkvane;
 class VideoSessionDlg;
 
@@ -86,6 +88,8 @@ public:
     Linkvane& Session() { return m_program->Session(); }
     MessageBoxResponder& Boxes() { return m_boxes; }
     QString User() const { return m_user; }
+    // Runs on the login dialog once it is shown, before it is filled in.
+    void InspectLogin(std::function<void(LoginDlg*)> inspect) { m_inspectLogin = std::move(inspect); }
     // The login dialog is pictured under this name (Screenshots.h) before it is filled in.
     void PictureLoginAs(const QString& name) { m_loginPicture = name; }
     QString Password() const { return m_password; }
@@ -108,6 +112,7 @@ private:
     // Every box a journey does not expect is answered Yes (the program's questions go on).
     MessageBoxResponder m_boxes{QMessageBox::Yes};
     QString m_loginPicture;
+    std::function<void(LoginDlg*)> m_inspectLogin;
     bool m_finished = false;
 };
 

@@ -5,6 +5,8 @@
 // Every window passed is also checked for controls that Tab cannot reach and picture buttons
 // without a name.
 
+#include "AddDeviceDlg.h"
+#include "AlarmMsgDlg.h"
 #include "DeviceListDlg.h"
 #include "DeviceListWidget.h"
 #include "FileBrowseDlg.h"
@@ -13,8 +15,11 @@
 #include "LiveViewOpener.h"
 #include "PlaybackWidget.h"
 #include "ProgramJourney.h"
+#include "LoginDlg.h"
 #include "RecordModeDlg.h"
+#include "SearchDeviceDlg.h"
 #include "SessionThread.h"
+#include "SystemSetDlg.h"
 #include "TabVideoWidget.h"
 #include "VideoSessionDlg.h"
 #include "VideoWidget.h"
@@ -35,10 +40,12 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -215,6 +222,50 @@ TEST_F(KeyboardJourney, LogInWatchSteerRecordAndPlayTheRecordingBackWithKeysOnly
     guitest::SaveScreenshot(browser, "journey_keyboard_browser_en");
     Press(browser, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !browser->isVisible(); }, kWaitMs));
+}
+
+// Opens the window with the device list's button (Tab, Space), checks it and closes it with Escape.
+template <class T> void CheckOpenedFromTheList(DeviceListDlg* list, const char* button, std::function<void(T*)> more = {}) {
+    SCOPED_TRACE(button);
+    guitest::WhenShown<T> shown([&](T* window) {
+        if (Active(window)) {
+            ExpectKeyboardReady(window);
+            if (more) {
+                more(window);
+            }
+        }
+        Press(window, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(TabTo(list, list->findChild<QPushButton*>(button)));
+    Press(list, Qt::Key_Space);
+    ASSERT_TRUE(shown.Wait(kWaitMs)) << "Space showed no window";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.Window() || !shown.Window()->isVisible(); }, kWaitMs))
+        << "Escape did not close it";
+    ASSERT_TRUE(Active(list));
+}
+
+TEST_F(KeyboardJourney, TheLoginAndEveryWindowOfTheDeviceListAreUsableWithKeys) {
+    journey.InspectLogin([](LoginDlg* dialog) {
+        if (Active(dialog)) {
+            ExpectKeyboardReady(dialog);
+        }
+    });
+    ASSERT_TRUE(journey.LogInWithKeys());
+    DeviceListDlg* list = journey.DeviceList();
+    ASSERT_TRUE(Active(list));
+    CheckOpenedFromTheList<AddDeviceDlg>(list, "add_device");
+    CheckOpenedFromTheList<SearchDeviceDlg>(list, "search_dev");
+    CheckOpenedFromTheList<AlarmMsgDlg>(list, "alarm_msg");
+    // Every page of the system settings, chosen with the arrow keys on the tab bar.
+    CheckOpenedFromTheList<SystemSetDlg>(list, "system_set", [](SystemSetDlg* window) {
+        auto* tabs = window->findChild<QTabWidget*>();
+        ASSERT_TRUE(TabTo(window, tabs->tabBar())) << "Tab never reaches the pages";
+        for (int page = 1; page < tabs->count(); ++page) {
+            Press(window, Qt::Key_Right);
+            ASSERT_EQ(tabs->currentIndex(), page);
+            ExpectKeyboardReady(window);
+        }
+    });
 }
 
 } // namespace
