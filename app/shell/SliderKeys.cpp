@@ -11,11 +11,15 @@ void CommitKeySteps(QAbstractSlider* slider, std::function<void()> commit) {
             QGuiApplication::mouseButtons() != Qt::NoButton) {
             return;
         }
-        // The action is announced before the slider takes its new value.
-        const int before = slider->value();
+        // The action is announced with the slider's position moved and its value not yet: a
+        // step that moves nothing (already at the end) commits nothing. Comparing the value later
+        // instead would take a following key's change for this one's.
+        if (slider->sliderPosition() == slider->value()) {
+            return;
+        }
         QPointer<QAbstractSlider> guard(slider);
-        QMetaObject::invokeMethod(slider, [guard, before, commit] {
-            if (guard && guard->value() != before) {
+        QMetaObject::invokeMethod(slider, [guard, commit] {
+            if (guard) {
                 commit();
             }
         }, Qt::QueuedConnection);
