@@ -2,6 +2,8 @@
 // a focused tile move its camera until released, the layouts and full screen follow their keys,
 // and the keys keep reaching the current tile in full screen.
 
+#include "AdjustColorComboBox.h"
+#include "AdjustColorWidget.h"
 #include "GuiTestSupport.h"
 #include "Linkvane.h"
 #include "MultiVideoWidget.h"
@@ -11,7 +13,9 @@
 #include "records/IoTypes.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QSlider>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +62,10 @@ protected:
     Linkvane& Session() { return program.Session(); }
     VideoWidget* Tile(std::size_t i) const { return window->Tabs()->FindVideo(cameras.Uid(i)); }
     std::vector<std::uint8_t> Controls(std::size_t i) { return cameras.Camera(i).recentPtzControls(); }
+    std::size_t Count(std::size_t i, uint32_t type) {
+        const auto commands = cameras.Camera(i).recentCommands();
+        return static_cast<std::size_t>(std::count(commands.begin(), commands.end(), type));
+    }
     // Waits until the camera's last pan/tilt controls are `tail`.
     bool EndsWith(std::size_t i, std::vector<std::uint8_t> tail) {
         return QTest::qWaitFor([&] {
@@ -143,6 +151,58 @@ TEST_F(VideoSessionKeys, LayoutAndFullScreenKeysAndTheArrowsStillReachTheCurrent
     QTest::keyClick(Keys(), Qt::Key_1, Qt::ControlModifier);
     EXPECT_EQ(window->Tabs()->GetSplitCount(), 1);
     EXPECT_TRUE(window->isVisible());
+}
+
+// Sliders that act on release act on each key step; a key that changes nothing sends nothing.
+TEST_F(VideoSessionKeys, TheQualitySliderAndThePictureRowsStepWithTheirKeys) {
+    const QString uid = window->Tabs()->GetCurrentVideo()->GetUID();
+    const std::size_t camera = uid == cameras.Uid(0) ? 0 : 1;
+    auto* quality = window->findChild<QSlider*>("slider_quality");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quality->value() == 12; }, kWaitMs));
+    quality->setFocus();
+    // Everything the opening posted has arrived once a read posted after it has (no window here
+    // reads the schedule).
+    const std::size_t marks = Count(camera, IoGetRecordScheduleReq);
+    ASSERT_TRUE(Session().PostIOCtrl(uid, IoGetRecordScheduleReq, nullptr, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Count(camera, IoGetRecordScheduleReq) > marks; }, kWaitMs));
+    const std::size_t sets = Count(camera, IoSetStreamCtrlReq);
+    const struct {
+        Qt::Key key;
+        int value;
+    } steps[] = {{Qt::Key_Right, 13}, {Qt::Key_End, 14}, {Qt::Key_End, 14}, {Qt::Key_Left, 13}, {Qt::Key_Home, 10}};
+    std::size_t changes = 0;
+    int previous = quality->value();
+    for (const auto& step : steps) {
+        QTest::keyClick(quality, step.key);
+        changes += step.value != previous ? 1 : 0;
+        previous = step.value;
+        ASSERT_EQ(quality->value(), step.value);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            SMsgAVIoctrlSetStreamCtrlReq cached{};
+            return Count(camera, IoSetStreamCtrlReq) >= sets + changes &&
+                   Session().CopyCache(uid, Session().GetStreamCtrl(uid), &cached) && cached.value == step.value;
+        }, kWaitMs)) << "the camera was not set to " << step.value;
+    }
+    EXPECT_EQ(Count(camera, IoSetStreamCtrlReq), sets + changes) << "a key that changed nothing sent something";
+
+    // The picture list opened with the keyboard: Right raises the chosen row's value by one.
+    auto* adjust = window->findChild<AdjustColorComboBox*>("adjust_color");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return adjust->count() == 5; }, kWaitMs));
+    SMsgAVIoctrlGetVideoDisplayResp before{};
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return Session().CopyCache(uid, Session().GetVideoDisplay(uid), &before) && before.brightness != 0;
+    }, kWaitMs));
+    adjust->setFocus();
+    QTest::keyClick(adjust, Qt::Key_F4);
+    QAbstractItemView* rows = adjust->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows->isVisible(); }, kWaitMs)) << "F4 did not open the list";
+    rows->setCurrentIndex(rows->model()->index(0, 0));
+    ASSERT_EQ(adjust->Row(0)->Name(), "Brightness");
+    const std::size_t displaySets = Count(camera, IoSetVideoDisplayReq);
+    QTest::keyClick(rows, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Count(camera, IoSetVideoDisplayReq) == displaySets + 1; }, kWaitMs));
+    EXPECT_EQ(adjust->Row(0)->Value(), before.brightness + 1);
+    QTest::keyClick(rows, Qt::Key_Escape);
 }
 
 } // namespace
