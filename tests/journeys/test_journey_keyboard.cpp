@@ -171,6 +171,7 @@ TEST_F(KeyboardJourney, LogInWatchSteerRecordAndPlayTheRecordingBackWithKeysOnly
     // ---- The browser: Tab to "Video playback", Space opens it.
     auto* playbackButton = list->findChild<QPushButton*>("file_browse");
     ASSERT_TRUE(TabTo(list, playbackButton));
+    guitest::SaveScreenshot(list, "journey_keyboard_list_focus_en");
     guitest::WhenShown<FileBrowseDlg> browserShown;
     Press(list, Qt::Key_Space);
     ASSERT_TRUE(browserShown.Wait(kWaitMs)) << "Space on Video playback showed no browser";

@@ -93,6 +93,7 @@ TEST_F(KeyboardSettingsJourney, EveryPageIsReachableAndASettingIsChangedAndKept)
         ASSERT_TRUE(TabTo(window, infrared));
         const bool before = infrared->isChecked();
         Press(window, Qt::Key_Space);
+        guitest::SaveScreenshot(window, "journey_keyboard_settings_focus_en");
         ASSERT_NE(infrared->isChecked(), before) << "Space did not toggle " << Describe(infrared).toStdString();
         // Return on a check box takes the window's default button, OK.
         Press(window, Qt::Key_Return);
