@@ -3,6 +3,7 @@
 #include "AppLog.h"
 #include "InitManagement.h"
 #include "KeyboardShortcuts.h"
+#include "media/FrameResult.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -149,10 +150,10 @@ void VideoWidget::SetUID(const QString& strUID) {
 }
 
 void VideoWidget::SetPlaying(bool playing) {
-    if (m_playing == playing) {
+    if (IsPlaying() == playing) {
         return;
     }
-    m_playing = playing;
+    CameraState().playing = playing;
     emit ViewChanged();
 }
 
@@ -226,7 +227,7 @@ void VideoWidget::UpdateStretchButton() {
 }
 
 bool VideoWidget::WantsPictures() const {
-    if (!m_playing || !isVisible()) {
+    if (!IsPlaying() || !isVisible()) {
         return false;
     }
     const QWidget* top = window();
@@ -298,17 +299,17 @@ void VideoWidget::OnClickedStretch(bool bChecked) {
 
 void VideoWidget::OnRecvFrameResult(int result) {
     switch (result) {
-    case 1:
+    case media::kFrameStarted:
         ClearStatusText();
         break;
-    case 2:
+    case media::kFrameDelayed:
         SetStatusText(tr("Network delay"), kBriefTextMs);
         break;
-    case 4:
+    case media::kFrameSourceGone:
         SetPlaying(false);
         SetStatusText(tr("Disconnection"), kBriefTextMs);
         break;
-    case 5:
+    case media::kFrameEnded:
         ShowDefaultPicture();
         break;
     default:
@@ -410,7 +411,6 @@ void VideoWidget::OnClickedScreenSnap() {
 // ---- State ----
 
 void VideoWidget::Reset() {
-    m_playing = false;
     m_ownState.ClearActivity();
     CancelPulse();
     m_statusTimer.stop();
@@ -421,30 +421,27 @@ void VideoWidget::Reset() {
     emit ViewChanged();
 }
 
-void VideoWidget::CopyStateFrom(const VideoWidget& other) {
+void VideoWidget::TakeViewFrom(const VideoWidget& other) {
     if (&other == this) {
         return;
-    }
-    if (!m_registry && !other.m_registry) {
-        m_ownState = other.m_ownState;
     }
     m_stretch->setChecked(other.m_stretch->isChecked());
     OnClickedStretch(m_stretch->isChecked());
     SetPicture(other.m_picture);
     SetStatusText(other.GetStatusText(), kBriefTextMs);
-    SetPlaying(other.m_playing);
 }
 
 void VideoWidget::SetStateRegistry(std::shared_ptr<liveview::CameraStateRegistry> registry) {
     m_registry = std::move(registry);
 }
 
+// A free tile's flags are its own: an empty UID must not become a camera's entry.
 liveview::CameraViewState& VideoWidget::CameraState() {
-    return m_registry ? m_registry->State(m_strUID) : m_ownState;
+    return m_registry && !m_strUID.isEmpty() ? m_registry->State(CameraUid(m_strUID)) : m_ownState;
 }
 
 liveview::CameraViewState VideoWidget::CameraState() const {
-    return m_registry ? m_registry->Find(m_strUID) : m_ownState;
+    return m_registry && !m_strUID.isEmpty() ? m_registry->Find(CameraUid(m_strUID)) : m_ownState;
 }
 
 // ---- Health overlay ----
@@ -629,7 +626,7 @@ void VideoWidget::mousePressEvent(QMouseEvent* event) {
 
 void VideoWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    if (m_playing && InFullScreen()) {
+    if (IsPlaying() && InFullScreen()) {
         m_screenSnap->show();
         const liveview::EdgeArrows arrows = liveview::ArrowsNear(pos, size());
         m_ptzUp->setVisible(arrows.up);

@@ -3,9 +3,10 @@
 // One tile of the live view: a camera's picture, a one-line status text, a selection border, an
 // optional thumbnail, the stretch button, a digital zoom by dragging, and in full screen pan/tilt
 // arrows and a snapshot button. Tab reaches the tile; while it has the focus an arrow key moves the
-// camera until the key is released, as holding a pad arrow does. The tile sends nothing to the camera: it raises signals that the
-// window handles. The camera's activity flags live in the window's camera state registry, shared
-// by every tile of the camera; a tile outside a window keeps them itself.
+// camera until the key is released, as holding a pad arrow does. The tile sends nothing to the
+// camera: it raises signals that the window handles. The camera's activity flags (playing among
+// them) live in the camera state registry, shared by every tile of the camera; a tile without a
+// registry or a camera keeps them itself.
 
 #include "CameraViewState.h"
 #include "FullScreenWidget.h"
@@ -37,7 +38,7 @@ public:
     QString GetUID() const { return m_strUID; }
     void SetUID(const QString& strUID);
 
-    bool IsPlaying() const { return m_playing; }
+    bool IsPlaying() const { return CameraState().playing; }
     void SetPlaying(bool playing);
     bool IsLocalRecording() const { return CameraState().localRecording; }
     void SetLocalRecording(bool recording) { CameraState().localRecording = recording; }
@@ -62,9 +63,9 @@ public:
     // An already decoded picture (a null one clears the thumbnail).
     void SetThumbnail(const QImage& picture);
     const QImage& Thumbnail() const { return m_thumbnail; }
-    // Takes over another tile's stretch state, picture and status text (not its UID), and its
-    // flags when neither tile reads them from a registry.
-    void CopyStateFrom(const VideoWidget& other);
+    // Shows what another tile showed of the same camera: its stretch state, picture and status
+    // text. The camera's flags need no hand-over: both tiles read them from the registry.
+    void TakeViewFrom(const VideoWidget& other);
     // Back to a free tile's look: pan/tilt stopped, default picture, no status text, and its own
     // flags off (a registry's entry stays: the camera may go on running on another tile).
     void Reset();
@@ -169,7 +170,6 @@ private:
     // The arrow key whose move runs until it is released (0: none).
     int m_heldArrow = 0;
 
-    bool m_playing = false;
     std::shared_ptr<liveview::CameraStateRegistry> m_registry;
     liveview::CameraViewState m_ownState;
     bool m_selected = false;

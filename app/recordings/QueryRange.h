@@ -30,4 +30,5 @@ struct QueryRange {
         return days;
     }
     bool Contains(const QDate& day) const { return day >= start && day < end; }
+    bool operator==(const QueryRange& other) const { return start == other.start && end == other.end; }
 };

@@ -95,6 +95,80 @@ TEST(CardListCollector, TakesOnlyPendingInRangeAndNew) {
     EXPECT_EQ(collector.Take(uid, overfull).entries.size(), 1);
 }
 
+// A camera answers its queries in turn and names none of them: which query a run of messages
+// answers, when an earlier query was passed over (timed out or replaced) or never answered.
+TEST(CardListCollector, EachAnswerCountsForTheQueryItAnswers) {
+    const QString uid = QStringLiteral("UID1");
+    const QueryRange dayA = QueryRange::FromChosen(QDate(2024, 3, 1), QDate(2024, 3, 1));
+    const QueryRange dayB = QueryRange::FromChosen(QDate(2024, 3, 5), QDate(2024, 3, 5));
+    const QDateTime inA(QDate(2024, 3, 1), QTime(8, 0));
+    const QDateTime inB(QDate(2024, 3, 5), QTime(8, 0));
+    const QDateTime laterInB = inB.addSecs(600);
+    struct Step {
+        enum { Begin, Cancel, Forget, Take } op;
+        QueryRange range{};                  // Begin
+        QList<QDateTime> times{}; // Take
+        bool end = true;
+        bool accepted = false; // Take: counted for the pending query
+        bool finished = false; // Take: and ends it
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"the late answer of a passed-over query goes before the next query's",
+         {{Step::Begin, dayA}, {Step::Cancel}, {Step::Begin, dayB},
+          {Step::Take, {}, {inA}, false, false}, {Step::Take, {}, {inA}, true, false},
+          {Step::Take, {}, {inB}, true, true, true}}},
+        {"an empty late answer is passed over too",
+         {{Step::Begin, dayA}, {Step::Cancel}, {Step::Begin, dayB}, {Step::Take, {}, {}, true, false},
+          {Step::Take, {}, {inB}, true, true, true}}},
+        {"a query the camera never answered is skipped by an answer it cannot have asked for",
+         {{Step::Begin, dayA}, {Step::Cancel}, {Step::Begin, dayB}, {Step::Take, {}, {inB}, false, true},
+          {Step::Take, {}, {laterInB}, true, true, true}}},
+        {"the same days asked again: the first answer serves the new query, a second one is passed over",
+         {{Step::Begin, dayA}, {Step::Cancel}, {Step::Begin, dayA}, {Step::Take, {}, {inA}, true, true, true},
+          {Step::Begin, dayB}, {Step::Take, {}, {inA}, true, false}, {Step::Take, {}, {inB}, true, true, true}}},
+        {"a run that began goes on to its end even with entries of other days",
+         {{Step::Begin, dayA}, {Step::Take, {}, {inA}, false, true}, {Step::Cancel}, {Step::Begin, dayB},
+          {Step::Take, {}, {inB}, true, false}, {Step::Take, {}, {laterInB}, true, true, true}}},
+        {"a session that ended owes nothing",
+         {{Step::Begin, dayA}, {Step::Cancel}, {Step::Forget}, {Step::Begin, dayB},
+          {Step::Take, {}, {}, true, true, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CardListCollector collector;
+        int index = 0;
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(index++);
+            switch (step.op) {
+            case Step::Begin:
+                collector.Begin(uid, step.range);
+                break;
+            case Step::Cancel:
+                collector.Cancel(uid);
+                break;
+            case Step::Forget:
+                collector.Forget(uid);
+                break;
+            case Step::Take: {
+                SMsgAVIoctrlListEventResp message = Message({}, step.end);
+                for (const QDateTime& time : step.times) {
+                    message.stEvent[message.count++].stTime = TimeDayOf(time);
+                }
+                const auto taken = collector.Take(uid, message);
+                EXPECT_EQ(taken.accepted, step.accepted);
+                EXPECT_EQ(taken.finished, step.finished);
+                EXPECT_EQ(taken.entries.size(), step.accepted ? static_cast<qsizetype>(step.times.size()) : 0);
+                break;
+            }
+            }
+        }
+    }
+}
+
 TEST(PlaybackGeometry, PlacesPictures) {
     struct Case {
         QSize view;
