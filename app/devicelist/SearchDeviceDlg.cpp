@@ -25,6 +25,8 @@ void SearchDeviceDlg::InitWidgets() {
     setWindowTitle(title->text());
 
     m_pTable = new QTableWidget(0, 3, this);
+    // Tab goes on to the buttons; the arrow keys move within the table.
+    m_pTable->setTabKeyNavigation(false);
     m_pTable->setHorizontalHeaderLabels({tr("ID"), tr("IP address"), tr("Device UID")});
     m_pTable->setColumnWidth(0, 50);
     m_pTable->setColumnWidth(1, 150);

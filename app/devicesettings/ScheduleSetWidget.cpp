@@ -27,6 +27,8 @@ constexpr int kHours = 24;
 
 QTableWidget* HourTable(QWidget* parent, const QStringList& rows) {
     auto* table = new QTableWidget(static_cast<int>(rows.size()), kHours, parent);
+    // Tab goes on to the next control; the arrow keys move within the table.
+    table->setTabKeyNavigation(false);
     QStringList hours;
     for (int h = 0; h < kHours; ++h)
         hours << QString::asprintf("%02d", h);

@@ -27,6 +27,8 @@ AboutWidget::AboutWidget(QWidget* parent) : QWidget(parent) {
     list->setAccessibleName(heading->text());
     heading->setBuddy(list);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the window's buttons; the arrow keys scroll the list.
+    list->setTabKeyNavigation(false);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setWordWrap(false);
     list->horizontalHeader()->hide();
