@@ -4,10 +4,13 @@
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSet>
 #include <QTabBar>
 #include <QTest>
 #include <QWidget>
@@ -34,6 +37,20 @@ bool PartOfItemView(const QWidget* widget) {
         }
     }
     return false;
+}
+
+// Tab reaches one button of an exclusive group (the one that had the focus last), the arrow keys
+// the others: the group counts as one stop. Other widgets are a stop of their own.
+const QObject* TabStop(const QWidget* widget) {
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && button->isCheckable()) {
+        if (button->group() && button->group()->exclusive()) {
+            return button->group();
+        }
+        if (button->autoExclusive()) {
+            return button->parentWidget();
+        }
+    }
+    return widget;
 }
 
 bool IsOperable(const QWidget* widget) {
@@ -99,6 +116,38 @@ QStringList UnnamedPictureButtons(QWidget* window) {
     return unnamed;
 }
 
+QStringList TabTraps(QWidget* window) {
+    QHash<const QObject*, QString> stops;
+    for (QWidget* widget = window->nextInFocusChain(); widget && widget != window; widget = widget->nextInFocusChain()) {
+        if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisible() || !widget->isEnabled() ||
+            widget->window() != window) {
+            continue;
+        }
+        // A spin box's field and a tab widget hand the focus on to their proxy.
+        QWidget* target = widget;
+        while (target->focusProxy()) {
+            target = target->focusProxy();
+        }
+        stops.insert(TabStop(target), Describe(target));
+    }
+    QWidget* start = Focused(window);
+    QSet<const QObject*> visited;
+    for (int i = 0; i < 2 * kMaxTabs && visited.size() < stops.size(); ++i) {
+        Press(window, Qt::Key_Tab);
+        if (const QObject* stop = TabStop(Focused(window)); stops.contains(stop)) {
+            visited.insert(stop);
+        }
+    }
+    QStringList missed;
+    for (auto stop = stops.cbegin(); stop != stops.cend(); ++stop) {
+        if (!visited.contains(stop.key())) {
+            missed.append(stop.value());
+        }
+    }
+    TabTo(window, start);
+    return missed;
+}
+
 QStringList UnlabelledFields(QWidget* window) {
     QList<const QWidget*> labelled;
     for (const QLabel* label : window->findChildren<QLabel*>()) {
@@ -121,6 +170,8 @@ QStringList UnlabelledFields(QWidget* window) {
 void ExpectKeyboardReady(QWidget* window) {
     EXPECT_EQ(OutOfTabReach(window).join(QStringLiteral(", ")).toStdString(), "") << "OutOfTabReach in " << Describe(window).toStdString();
     EXPECT_EQ(UnnamedPictureButtons(window).join(QStringLiteral(", ")).toStdString(), "") << "UnnamedPictureButtons in " << Describe(window).toStdString();
+    EXPECT_EQ(TabTraps(window).join(QStringLiteral(", ")).toStdString(), "")
+        << "TabTraps (never reached by pressing Tab) in " << Describe(window).toStdString();
     EXPECT_EQ(UnlabelledFields(window).join(QStringLiteral(", ")).toStdString(), "") << "UnlabelledFields in " << Describe(window).toStdString();
 }
 

@@ -2,7 +2,8 @@
 
 // What a person without a mouse does, for journeys: keys sent to the widget that has the focus,
 // Tab to move it, and the checks that every window passed is usable that way (each control a
-// person operates reachable with Tab, picture buttons named, text fields labelled).
+// person operates reachable with Tab and none keeping it, picture buttons named, text fields
+// labelled).
 
 #include <QString>
 #include <QStringList>
@@ -27,10 +28,14 @@ QString Describe(const QWidget* widget);
 QStringList OutOfTabReach(QWidget* window);
 // Shown buttons with a picture and no text that lack a tool tip or an accessible name.
 QStringList UnnamedPictureButtons(QWidget* window);
+// Controls of the Tab order that pressing Tab never reaches from the current focus, because a
+// control on the way keeps Tab for itself (a table moving between its cells); the focus is moved
+// back to where it was.
+QStringList TabTraps(QWidget* window);
 // Shown text fields (line edits, spin boxes, date and time fields) with neither an accessible
 // name nor a label tied to them.
 QStringList UnlabelledFields(QWidget* window);
-// The three checks above as test failures.
+// The four checks above as test failures.
 void ExpectKeyboardReady(QWidget* window);
 
 } // namespace keyboard

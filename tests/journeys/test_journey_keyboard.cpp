@@ -142,8 +142,11 @@ TEST_F(KeyboardJourney, LogInWatchSteerRecordAndPlayTheRecordingBackWithKeysOnly
         << "Ctrl+S saved no picture in " << photos.toStdString();
     // A camera with a card asks where to record; the dialog's default is this computer.
     guitest::WhenShown<RecordModeDlg> mode([](RecordModeDlg* dialog) {
-        if (Active(dialog)) {
-            Press(dialog, Qt::Key_Return);
+        EXPECT_TRUE(Active(dialog));
+        Press(dialog, Qt::Key_Return);
+        EXPECT_FALSE(dialog->isVisible()) << "Return did not choose";
+        if (dialog->isVisible()) {
+            dialog->reject();
         }
     });
     const QString folder = record::RecordingFolder(record::SaveDirectory(journey.User()), "Hall");
@@ -236,6 +239,10 @@ template <class T> void CheckOpenedFromTheList(DeviceListDlg* list, const char* 
             }
         }
         Press(window, Qt::Key_Escape);
+        if (window->isVisible()) {
+            ADD_FAILURE() << "Escape did not close it";
+            window->reject();
+        }
     });
     ASSERT_TRUE(TabTo(list, list->findChild<QPushButton*>(button)));
     Press(list, Qt::Key_Space);

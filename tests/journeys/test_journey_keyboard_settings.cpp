@@ -65,7 +65,7 @@ TEST_F(KeyboardSettingsJourney, EveryPageIsReachableAndASettingIsChangedAndKept)
     camsim::SettingsState expected = journeytest::Stored(cameras.Camera(index));
     expected.display.closeInfrared = expected.display.closeInfrared == 0 ? 1 : 0;
     bool changed = false;
-    guitest::WhenShown<DeviceSetDlg> settings([&](DeviceSetDlg* window) {
+    const auto change = [&](DeviceSetDlg* window) {
         QPointer<DeviceSetDlg> guard(window);
         ASSERT_TRUE(QTest::qWaitFor([&] { return guard && guard->AllPagesFilled(); }, kWaitMs));
         ASSERT_TRUE(Active(window));
@@ -98,6 +98,14 @@ TEST_F(KeyboardSettingsJourney, EveryPageIsReachableAndASettingIsChangedAndKept)
         // Return on a check box takes the window's default button, OK.
         Press(window, Qt::Key_Return);
         changed = QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, kWaitMs);
+    };
+    guitest::WhenShown<DeviceSetDlg> settings([&](DeviceSetDlg* window) {
+        QPointer<DeviceSetDlg> guard(window);
+        change(window);
+        // A failed step leaves the modal window open; the journey must not wait on it forever.
+        if (guard && guard->isVisible()) {
+            guard->reject();
+        }
     });
     auto* properties = live->findChild<QPushButton*>("device_set");
     ASSERT_TRUE(TabTo(live, properties));
