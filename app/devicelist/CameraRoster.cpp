@@ -1,6 +1,7 @@
 #include "CameraRoster.h"
 
 #include "AppLog.h"
+#include "CameraNameField.h"
 #include "LocalDeviceList.h"
 
 #include "Linkvane.h"
@@ -56,9 +57,6 @@ std::optional<CameraUid> PendingSessions::TakeNext() {
 // ---- The roster ----
 
 namespace {
-
-// The camera keeps at most this many bytes of its name (the record's 28th byte ends it).
-constexpr std::size_t kCameraNameBytes = 27;
 
 QByteArray Latin1(const CameraUid& uid) {
     return uid.text().toLatin1();
@@ -202,7 +200,7 @@ void CameraRoster::SendDeviceName(const CameraUid& uid) {
     if (!m_session || found == m_cameras.cend())
         return;
     SMsgAVIoctrlSetDeviceNameReq request{};
-    records::SetLocal8BitText(request.name, found->name, kCameraNameBytes);
+    records::SetLocal8BitText(request.name, found->name, CameraNameField::kMaxBytes);
     m_session->PostIOCtrl(uid.text(), IoSetDeviceNameReq, reinterpret_cast<const char*>(&request), sizeof request);
 }
 

@@ -16,6 +16,7 @@
 #include "ScheduleRule.h"
 #include "SearchDeviceDlg.h"
 #include "SettingsPaths.h"
+#include "StyleFolder.h"
 
 #include "Linkvane.h"
 #include "SearchThread.h"
@@ -43,10 +44,6 @@ namespace {
 
 constexpr int kFlashIntervalMs = 500;
 constexpr int kScheduleIntervalMs = 1000;
-
-QString StyleDir() {
-    return g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
-}
 
 void CentreOnScreen(QWidget* window) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
@@ -121,28 +118,11 @@ bool DeviceListDlg::IsLocalMode() const {
 }
 
 void DeviceListDlg::InitWidgets() {
-    SetBackground(StyleDir() + QStringLiteral("/images/device_list_dlg_bg.png"), 100, 200, 20, 60);
+    SetBackground(StyleFolder::Image(QStringLiteral("device_list_dlg_bg.png")), 100, 200, 20, 60);
 
-    auto* minBtn = new QPushButton(this);
-    minBtn->setObjectName(QStringLiteral("min"));
-    minBtn->setToolTip(tr("Minimize"));
-    connect(minBtn, &QPushButton::clicked, this, [this] {
-        // Without a notification area a hidden window could not be brought back.
-        if (m_pTrayIcon)
-            hide();
-        else
-            showMinimized();
-    });
-    auto* closeBtn = new QPushButton(this);
-    closeBtn->setObjectName(QStringLiteral("close"));
-    closeBtn->setToolTip(tr("Close"));
-    connect(closeBtn, &QPushButton::clicked, this, &DeviceListDlg::close);
-    auto* titleBar = new QHBoxLayout;
+    QHBoxLayout* titleBar = TitleBar(QString(), TitleMinimize).layout;
     titleBar->setContentsMargins(0, 5, 5, 5);
     titleBar->setSpacing(10);
-    titleBar->addStretch();
-    titleBar->addWidget(minBtn);
-    titleBar->addWidget(closeBtn);
     setMouseTracking(true);
 
     auto* head = new QLabel(this);
@@ -682,6 +662,14 @@ void DeviceListDlg::OnActivateWindow() {
 void DeviceListDlg::OnSystemTrayActivated(QSystemTrayIcon::ActivationReason reason) {
     if (reason == QSystemTrayIcon::Trigger)
         OnActivateWindow();
+}
+
+void DeviceListDlg::OnMinimizedWindow() {
+    // Without a notification area a hidden window could not be brought back.
+    if (m_pTrayIcon)
+        hide();
+    else
+        showMinimized();
 }
 
 void DeviceListDlg::reject() {

@@ -80,6 +80,8 @@ public:
 
 public slots:
     void OnActivateWindow();
+    // Into the notification area when there is one.
+    void OnMinimizedWindow() override;
     void OnOpenDevice(QModelIndex index);
     void OnModifyDevice(QModelIndex index);
     void OnDeleteDevice(QModelIndex index);

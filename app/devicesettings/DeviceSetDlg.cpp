@@ -6,6 +6,7 @@
 #include "DetectSetWidget.h"
 #include "DropboxLink.h"
 #include "FirmwareUpload.h"
+#include "LocaleNumber.h"
 #include "records/Maintenance.h"
 #include "InitManagement.h"
 #include "Linkvane.h"
@@ -22,6 +23,7 @@
 #include "SettingsApplier.h"
 #include "SettingsRules.h"
 #include "StatusWidget.h"
+#include "StyleFolder.h"
 #include "VideoSetWidget.h"
 #include "WifiSetWidget.h"
 #include "records/TextQt.h"
@@ -97,18 +99,12 @@ void DeviceSetDlg::InitWidgets() {
     layout->setContentsMargins(25, 0, 0, 15);
 
     // Title bar.
-    auto* closeButton = new QPushButton(this);
-    closeButton->setObjectName(QStringLiteral("dev_close"));
-    closeButton->setToolTip(tr("Close"));
-    closeButton->setCursor(Qt::ArrowCursor);
-    auto* title = new QLabel(tr("Device property") + QStringLiteral("(") + m_displayName + QStringLiteral(")"), this);
-    title->setObjectName(QStringLiteral("title"));
-    title->setTextFormat(Qt::PlainText);
-    auto* titleBar = new QHBoxLayout;
-    titleBar->addWidget(title);
-    titleBar->addStretch();
-    titleBar->addWidget(closeButton);
-    layout->addLayout(titleBar, 0, 0, 1, 2);
+    const TitleBarParts titleBar = TitleBar(tr("Device property(%1)").arg(m_displayName));
+    titleBar.close->setObjectName(QStringLiteral("dev_close"));
+    titleBar.close->setCursor(Qt::ArrowCursor);
+    titleBar.layout->setContentsMargins(0, 0, 0, 0);
+    titleBar.layout->setSpacing(-1);
+    layout->addLayout(titleBar.layout, 0, 0, 1, 2);
 
     m_pageList = new QListWidget(this);
     m_pageList->setObjectName(QStringLiteral("list_model"));
@@ -193,10 +189,8 @@ void DeviceSetDlg::InitWidgets() {
     buttons->addWidget(apply);
     layout->addLayout(buttons, 2, 0, 1, 2);
 
-    if (g_initManagement)
-        SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/device_set_dlg_bg.png"), 250, 100, 50, 50);
+    SetBackground(StyleFolder::Image(QStringLiteral("device_set_dlg_bg.png")), 250, 100, 50, 50);
 
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(ok, &QPushButton::clicked, this, &DeviceSetDlg::OnSubmit);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(apply, &QPushButton::clicked, this, &DeviceSetDlg::OnApply);
@@ -429,8 +423,8 @@ bool DeviceSetDlg::OnApply() {
     failed.removeDuplicates();
     QStringList lines;
     if (!failed.isEmpty())
-        lines << tr("The settings could not be sent to the camera. Please check that it is online and try again.") +
-                     QStringLiteral(" (") + failed.join(QStringLiteral(", ")) + QStringLiteral(")");
+        lines << tr("The settings could not be sent to the camera. Please check that it is online and try again. (%1)")
+                     .arg(failed.join(QStringLiteral(", ")));
     for (const QString& field : invalid)
         lines << tr("%1 is not a valid address; the network settings were not sent.").arg(field);
     lines << refused;
@@ -536,7 +530,7 @@ void DeviceSetDlg::OnFirmwareRead(quint64 read, const QString& path, FirmwareIma
     }
     delete m_upload;
     m_upload = new FirmwareUpload(m_linkvane, m_uid, std::move(image.bytes), this);
-    connect(m_upload, &FirmwareUpload::Failed, m_maintenanceWidget, &MaintenanceWidget::UpgradeFailed);
+    connect(m_upload, &FirmwareUpload::Failed, this, &DeviceSetDlg::OnUploadInterrupted);
     m_upload->Start();
 }
 
@@ -551,22 +545,60 @@ void DeviceSetDlg::OnCancelUpgrade() {
         return;
     if (m_upload->Cancel()) {
         // What was on its way still arrives; the count is told once the camera has confirmed it.
-        connect(m_upload, &FirmwareUpload::Settled, this, [this, upload = m_upload] {
-            if (!upload)
-                return;
-            const qint64 total = upload->ImageSize();
-            const qint64 taken = std::min<qint64>(
-                total, qint64(upload->ChunksTaken()) * static_cast<qint64>(records::kUpgradeChunkBytes));
-            QMessageBox::information(this, tr("Information"),
-                                     tr("The upload was cancelled after the camera had taken %1 of %2 KB of the "
-                                        "file; the rest was not sent.")
-                                         .arg(taken / 1024)
-                                         .arg((total + 1023) / 1024));
-        });
+        // A cancel after the last chunk was handed over takes nothing back: the camera may then
+        // take the whole file after all, and installs it.
+        connect(
+            m_upload, &FirmwareUpload::Settled, this,
+            [this, upload = m_upload] {
+                if (!upload)
+                    return;
+                if (upload->ChunksTaken() >= upload->ChunkCount()) {
+                    TellCameraHasWholeFile();
+                    return;
+                }
+                const devset::UploadKilobytes kb = devset::TakenKilobytes(upload->ImageSize(), upload->ChunksTaken());
+                QMessageBox::information(this, tr("Information"),
+                                         tr("The upload was cancelled after the camera had taken %1 of %2 KB of the "
+                                            "file; the rest was not sent.")
+                                             .arg(LocaleNumber::Of(kb.taken), LocaleNumber::Of(kb.total)));
+            },
+            Qt::SingleShotConnection);
         return;
     }
+    TellCameraHasWholeFile();
+}
+
+void DeviceSetDlg::TellCameraHasWholeFile() {
     QMessageBox::information(this, tr("Information"),
                              tr("The camera already has the whole file; it installs it and restarts."));
+}
+
+void DeviceSetDlg::OnUploadInterrupted() {
+    m_maintenanceWidget->StopUpgradeProgress();
+    QPointer<FirmwareUpload> upload = m_upload;
+    if (!upload)
+        return;
+    // Chunks sent into the session that ended are counted as unconfirmed until the sender has
+    // noticed the end; only then is the count of what the camera took final. The file itself
+    // was fine, so the camera's "check the file" message would send the person the wrong way.
+    connect(
+        upload, &FirmwareUpload::Settled, this,
+        [this, upload] {
+            if (!upload)
+                return;
+            if (upload->ChunksPosted() == 0) {
+                notice::Inform(this, tr("Information"),
+                               tr("The camera is not connected, so nothing of the file was sent. Upgrade again "
+                                  "once the camera is back."));
+                return;
+            }
+            const devset::UploadKilobytes kb = devset::TakenKilobytes(upload->ImageSize(), upload->ChunksTaken());
+            notice::Inform(this, tr("Information"),
+                           tr("The connection to the camera was lost during the upload. The camera had confirmed "
+                              "%1 of %2 KB of the file; upgrade again once the camera is back.")
+                               .arg(LocaleNumber::Of(kb.taken), LocaleNumber::Of(kb.total)));
+        },
+        Qt::SingleShotConnection);
 }
 
 void DeviceSetDlg::RestoreDropboxState() {

@@ -1,5 +1,6 @@
 #include "MaintenanceRules.h"
 
+#include "Latin1Text.h"
 #include "records/TextQt.h"
 
 #include <algorithm>
@@ -44,6 +45,11 @@ int UpgradeSteps(qint64 size) {
     return static_cast<int>(std::max<qint64>(1, size / kChunk));
 }
 
+UploadKilobytes TakenKilobytes(qint64 imageSize, int chunksTaken) {
+    const qint64 taken = std::clamp<qint64>(qint64(chunksTaken) * kChunk, 0, std::max<qint64>(0, imageSize));
+    return {taken / 1024, (std::max<qint64>(0, imageSize) + 1023) / 1024};
+}
+
 ProgressTick NextProgressTick(int value, int target, int maximum) {
     maximum = std::max(1, maximum);
     target = std::clamp(target, 0, maximum);
@@ -58,11 +64,7 @@ ProgressTick NextProgressTick(int value, int target, int maximum) {
 }
 
 bool FitsPasswordField(const QString& password) {
-    for (const QChar c : password) {
-        if (c.unicode() > 0xFF)
-            return false;
-    }
-    return static_cast<std::size_t>(password.size()) <= kPasswordBytes;
+    return IsLatin1Text(password) && static_cast<std::size_t>(password.size()) <= kPasswordBytes;
 }
 
 std::optional<SMsgAVIoctrlSetPasswdReq> PasswordRecord(const QString& oldPassword, const QString& newPassword) {

@@ -11,6 +11,7 @@
 #include "RecordThread.h"
 #include "SessionThread.h"
 #include "SpeakThread.h"
+#include "StyleFolder.h"
 #include "TileHealth.h"
 #include "VideoWidget.h"
 
@@ -483,8 +484,7 @@ void TabVideoWidget::CloseTabsOf(const QString& strUID) {
 void TabVideoWidget::MarkSplitTab() {
     // Its text stays empty; without a picture the current split page read as an empty tab.
     const int tiles = static_cast<int>(SplitPage()->Tiles().size());
-    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
-    setTabIcon(0, QIcon(QStringLiteral("%1/images/live_layout%2.png").arg(styleDir).arg(tiles)));
+    setTabIcon(0, QIcon(StyleFolder::Image(QStringLiteral("live_layout%1.png").arg(tiles))));
     setTabToolTip(0, tr("Split view"));
     tabBar()->setAccessibleTabName(0, tr("Split view"));
 }

@@ -6,10 +6,10 @@
 #include "AdjustColorComboBox.h"
 #include "AppLog.h"
 #include "DisplayFields.h"
-#include "InitManagement.h"
 #include "Linkvane.h"
 #include "Openers.h"
 #include "SessionFiles.h"
+#include "StyleFolder.h"
 #include "TabVideoWidget.h"
 #include "VideoPtzWidget.h"
 #include "VideoWidget.h"
@@ -292,7 +292,7 @@ void VideoSessionDlg::FinishSnapshot(const CameraUid& uid, const QString& path, 
         return;
     }
     if (video) {
-        video->SetStatusText(tr("Save to disk: ") + path, 3000);
+        video->SetStatusText(tr("Save to disk: %1").arg(path), 3000);
     }
 }
 
@@ -419,8 +419,7 @@ void VideoSessionDlg::OnPreviewPresetPoint(int index) {
         video->SetThumbnail(QString());
         return;
     }
-    const QString defaultPath = (g_initManagement ? g_initManagement->GetStyleDir() : QString()) +
-                                QStringLiteral("/images/session_dlg_default_pic.png");
+    const QString defaultPath = StyleFolder::Image(QStringLiteral("session_dlg_default_pic.png"));
     video->SetThumbnail(m_presetPictures.Picture(VideoSessionPath(), CameraUid(uid), index, defaultPath));
 }
 
@@ -433,7 +432,7 @@ void VideoSessionDlg::OnUpdateColors(QString text, int value) {
     }
     const liveview::DisplayItem* item = nullptr;
     for (const liveview::DisplayItem& candidate : liveview::kDisplayItems) {
-        if (tr(candidate.name) == text) {
+        if (text == QLatin1String(candidate.name)) {
             item = &candidate;
         }
     }
@@ -529,13 +528,13 @@ void VideoSessionDlg::OnUpdateAttribute(QString strUID, const SMsgAVIoctrlGetAtt
     for (const liveview::DisplayItem& item : liveview::kDisplayItems) {
         if (attribute.display & item.attributeBit) {
             const auto [minimum, maximum] = liveview::DisplayRange(attribute, item.field);
-            m_adjustColor->AddItem(tr(item.name), minimum, maximum);
+            m_adjustColor->AddItem(QLatin1String(item.name), tr(item.name), minimum, maximum);
         }
     }
     SMsgAVIoctrlGetVideoDisplayResp display{};
     if (m_activity->State(CameraUid(strUID)).displayKnown && m_session->CopyCache(strUID, m_session->GetVideoDisplay(strUID), &display)) {
         for (const liveview::DisplayItem& item : liveview::kDisplayItems) {
-            m_adjustColor->SetValue(tr(item.name), liveview::DisplayValue(display, item.field));
+            m_adjustColor->SetValue(QLatin1String(item.name), liveview::DisplayValue(display, item.field));
         }
     }
 }
@@ -572,7 +571,7 @@ void VideoSessionDlg::OnUpdateVideoDisplay(QString strUID, const SMsgAVIoctrlGet
         return;
     }
     for (const liveview::DisplayItem& item : liveview::kDisplayItems) {
-        m_adjustColor->SetValue(tr(item.name), liveview::DisplayValue(display, item.field));
+        m_adjustColor->SetValue(QLatin1String(item.name), liveview::DisplayValue(display, item.field));
     }
 }
 

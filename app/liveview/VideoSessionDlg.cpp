@@ -18,6 +18,7 @@
 #include "SettingsPaths.h"
 #include "SliderKeys.h"
 #include "SpeakThread.h"
+#include "StyleFolder.h"
 #include "TabVideoWidget.h"
 #include "VideoPtzWidget.h"
 #include "VideoWidget.h"
@@ -86,8 +87,7 @@ VideoSessionDlg::~VideoSessionDlg() {
 }
 
 void VideoSessionDlg::InitWidgets() {
-    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QString();
-    SetBackground(styleDir + QStringLiteral("/images/file_browse_dlg_bg.png"), 250, 100, 50, 50);
+    SetBackground(StyleFolder::Image(QStringLiteral("file_browse_dlg_bg.png")), 250, 100, 50, 50);
     setWindowTitle(tr("The video surveillance window"));
     setAcceptDrops(true);
     setMouseTracking(true);
@@ -128,23 +128,10 @@ void VideoSessionDlg::InitData() {
 
 QWidget* VideoSessionDlg::CreateTitleBar() {
     auto* bar = new QWidget(this);
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(4, 5, 0, 0);
-    auto* title = new QLabel(tr("The video surveillance window"), bar);
-    title->setObjectName(QStringLiteral("title"));
-    layout->addWidget(title);
-    layout->addStretch();
-    auto* minimise = NewButton("min", bar, false, QString());
-    auto* maximise = NewButton("max", bar, true, QString());
-    auto* close = NewButton("close", bar, false, QString());
-    // Out of the Tab order: Escape asks to close the window as the close button does.
-    for (QPushButton* button : {minimise, maximise, close}) {
-        button->setFocusPolicy(Qt::NoFocus);
-        layout->addWidget(button);
-    }
-    connect(minimise, &QPushButton::clicked, this, &WindowBase::OnMinimizedWindow);
-    connect(maximise, &QPushButton::clicked, this, &WindowBase::OnMaximizedWindow);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    const TitleBarParts parts = TitleBar(tr("The video surveillance window"), TitleMinimize | TitleMaximize);
+    parts.layout->setContentsMargins(4, 5, 0, 0);
+    parts.layout->setSpacing(-1);
+    bar->setLayout(parts.layout);
     return bar;
 }
 
@@ -233,7 +220,7 @@ QWidget* VideoSessionDlg::CreateRightPanel() {
     m_presetPoint->setObjectName(QStringLiteral("preset_point"));
     m_presetPoint->setToolTip(tr("Pre-point"));
     for (int i = 1; i <= 5; ++i) {
-        m_presetPoint->AddItem(QStringLiteral("%1 %2").arg(tr("Pre-point")).arg(i));
+        m_presetPoint->AddItem(tr("Pre-point %1").arg(i));
     }
     layout->addWidget(m_presetPoint, 3, 0, 1, 2);
     connect(m_presetPoint, &QComboBox::activated, this, &VideoSessionDlg::OnActivatedPresetPoint);

@@ -1,7 +1,9 @@
 #include "VideoWidget.h"
 
+#include "AlarmEventText.h"
 #include "AppLog.h"
-#include "InitManagement.h"
+#include "LocaleNumber.h"
+#include "StyleFolder.h"
 #include "KeyboardShortcuts.h"
 #include "media/FrameResult.h"
 
@@ -32,8 +34,7 @@ constexpr int kHealthPeriodMs = 1000;
 // status slot must not read files.
 QImage DefaultPicture() {
     static QHash<QString, QImage> cache;
-    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QString();
-    const QString path = styleDir + QStringLiteral("/images/session_dlg_default_pic.png");
+    const QString path = StyleFolder::Image(QStringLiteral("session_dlg_default_pic.png"));
     auto found = cache.find(path);
     if (found == cache.end()) {
         QImage picture(path);
@@ -43,31 +44,6 @@ QImage DefaultPicture() {
         found = cache.insert(path, picture);
     }
     return found.value();
-}
-
-QString EventText(uint32_t type) {
-    switch (type) {
-    case 1:
-        return VideoWidget::tr("Trigger motion alarm.");
-    case 2:
-        return VideoWidget::tr("Video lost alarm.");
-    case 3:
-        return VideoWidget::tr("Trigger I/O alarm.");
-    case 4:
-        return VideoWidget::tr("End motion detection.");
-    case 5:
-        return VideoWidget::tr("Resume video.");
-    case 6:
-        return VideoWidget::tr("IO alarm end.");
-    case 16:
-        return VideoWidget::tr("The system stopped unexpectedly.");
-    case 17:
-        return VideoWidget::tr("SD Card problem. Please check if the SD card is damager or plugged in the right way.");
-    case 18:
-        return VideoWidget::tr("Trigger audio alarm.");
-    default:
-        return VideoWidget::tr("Other.");
-    }
 }
 
 // The buttons show while the mouse hovers the tile and take no focus, which would take the arrow
@@ -337,7 +313,7 @@ void VideoWidget::OnSendAudioResult(int result) {
 // this slot waits in the queue.
 void VideoWidget::OnUpdateEventReport(QString strUID, SMsgAVIoctrlEvent event) {
     Q_UNUSED(strUID);
-    SetStatusText(EventText(event.event), kEventTextMs);
+    SetStatusText(AlarmEventText::Of(event.event), kEventTextMs);
 }
 
 void VideoWidget::OnChangedTimeAndSize(QString strUID, int nTime, int nSize) {
@@ -351,7 +327,7 @@ void VideoWidget::OnChangedTimeAndSize(QString strUID, int nTime, int nSize) {
     const qint64 seconds = qMax(0, nTime) / 1000;
     const QString time = QString::asprintf("%02lld:%02lld:%02lld", seconds / 3600, (seconds / 60) % 60, seconds % 60);
     const double megabytes = double(static_cast<uint32_t>(nSize)) / 1024 / 1024;
-    SetStatusText(tr("Time:%1 Size:%2MBytes ").arg(time, QString::asprintf("%0.2f", megabytes)), 0);
+    SetStatusText(tr("Time:%1 Size:%2MBytes ").arg(time, LocaleNumber::Of(megabytes, 2)), 0);
 }
 
 // ---- Pan/tilt ----

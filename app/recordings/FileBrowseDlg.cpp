@@ -1,6 +1,8 @@
 #include "FileBrowseDlg.h"
 
 #include "AppLog.h"
+#include "ClipExportControl.h"
+#include "ClipMarksBar.h"
 #include "DayTimeline.h"
 #include "EventDelegate.h"
 #include "EventListModel.h"
@@ -8,12 +10,13 @@
 #include "KeyboardShortcuts.h"
 #include "SliderKeys.h"
 #include "Linkvane.h"
+#include "MarkedSlider.h"
 #include "PlayFileThread.h"
 #include "PlaybackWidget.h"
 #include "SessionThread.h"
+#include "StyleFolder.h"
 #include "FrameThread.h"
 #include "record/RecordPaths.h"
-#include "FieldLabel.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -57,13 +60,6 @@ QPushButton* MakeButton(const QString& objectName, const QString& text = {}, con
     return button;
 }
 
-// Out of the Tab order: Escape closes the window as the close button does.
-QPushButton* MakeTitleBarButton(const QString& objectName) {
-    QPushButton* button = MakeButton(objectName);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
 } // namespace
 
 FileBrowseDlg::FileBrowseDlg(QWidget* parent)
@@ -76,9 +72,7 @@ FileBrowseDlg::FileBrowseDlg(QWidget* parent)
     connect(&m_remote, &RemoteQueries::AlarmsShown, this, [this](const QList<QDateTime>& times) {
         m_timeline->SetAlarms(times);
     });
-    if (g_initManagement) {
-        SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/file_browse_dlg_bg.png"), 250, 100, 50, 50);
-    }
+    SetBackground(StyleFolder::Image(QStringLiteral("file_browse_dlg_bg.png")), 250, 100, 50, 50);
     m_player.SetFrameConnector([this](FrameThread* frames) {
         return connect(frames, &FrameThread::RecvFrame, m_playback.data(), &PlaybackWidget::OnRecvFrame);
     });
@@ -101,40 +95,10 @@ void FileBrowseDlg::InitWidgets() {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(16, 0, 16, 12);
 
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(16, 5, 8, 5);
-    bar->setSpacing(4);
-    auto* title = new QLabel(tr("Video playback"));
-    title->setObjectName(QStringLiteral("title"));
-    bar->addWidget(title);
-    bar->addStretch();
-    auto* minButton = MakeTitleBarButton(QStringLiteral("min"));
-    auto* maxButton = MakeTitleBarButton(QStringLiteral("max"));
-    maxButton->setCheckable(true);
-    auto* closeButton = MakeTitleBarButton(QStringLiteral("close"));
-    connect(minButton, &QPushButton::clicked, this, &WindowBase::OnMinimizedWindow);
-    connect(maxButton, &QPushButton::clicked, this, &WindowBase::OnMaximizedWindow);
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-    bar->addWidget(minButton);
-    bar->addWidget(maxButton);
-    bar->addWidget(closeButton);
-    root->addLayout(bar);
+    root->addLayout(TitleBar(tr("Video playback"), TitleMinimize | TitleMaximize).layout);
 
     auto* query = new QHBoxLayout;
-    const QDate today = QDate::currentDate();
-    m_startDate = new QDateEdit(today.addDays(-3));
-    m_endDate = new QDateEdit(today);
-    query->addWidget(FieldLabel(tr("Date:"), m_startDate));
-    // Its only label is the "~" between the two dates.
-    m_endDate->setAccessibleName(tr("End date"));
-    for (QDateEdit* edit : {m_startDate, m_endDate}) {
-        edit->setCalendarPopup(true);
-        edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        edit->setMinimumWidth(130);
-    }
-    query->addWidget(m_startDate);
-    query->addWidget(new QLabel(QStringLiteral("~")));
-    query->addWidget(m_endDate);
+    m_dates.emplace(query, this);
     m_videoType = new QComboBox;
     m_videoType->setObjectName(QStringLiteral("video_type"));
     m_videoType->addItems({tr("All videos"), tr("Local videos"), tr("Remote videos")});
@@ -166,13 +130,13 @@ void FileBrowseDlg::InitWidgets() {
     m_eventList->setObjectName(QStringLiteral("event_list"));
     m_eventList->setFixedWidth(kDayColumnWidth);
     m_eventList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_eventList->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several rows may be chosen to export them as one clip.
+    m_eventList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Every row has the same height: the view then lays out thousands of rows without asking each.
     m_eventList->setUniformItemSizes(true);
     m_eventModel = new EventListModel(this);
     m_eventList->setModel(m_eventModel);
-    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
-    m_eventList->setItemDelegate(new EventDelegate(styleDir + QStringLiteral("/images"), m_eventList));
+    m_eventList->setItemDelegate(new EventDelegate(StyleFolder::Path() + QStringLiteral("/images"), m_eventList));
     connect(m_eventList, &QListView::doubleClicked, this, &FileBrowseDlg::OnDoubleClickedRow);
     // Return plays the chosen recording as a double-click does.
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
@@ -208,7 +172,7 @@ void FileBrowseDlg::InitWidgets() {
     hostLayout->addWidget(m_playback);
     player->addWidget(host, 1);
 
-    m_progress = new QSlider(Qt::Horizontal);
+    m_progress = new MarkedSlider(Qt::Horizontal);
     m_progress->setObjectName(QStringLiteral("play_progress"));
     m_progress->setRange(0, 1000);
     connect(m_progress, &QSlider::sliderPressed, this, &FileBrowseDlg::OnSliderPressed);
@@ -216,6 +180,9 @@ void FileBrowseDlg::InitWidgets() {
     // The arrow keys, Home and End seek as a drag does.
     CommitKeySteps(m_progress, [this] { OnSliderReleased(); });
     player->addWidget(m_progress);
+    auto* marksBar = new ClipMarksBar;
+    player->addWidget(marksBar);
+    m_clipExport = new ClipExportControl(this, marksBar, m_progress, m_timeline, ExportView());
 
     auto* controls = new QHBoxLayout;
     controls->addStretch();
@@ -240,6 +207,58 @@ void FileBrowseDlg::InitWidgets() {
     body->addLayout(player, 1);
     root->addLayout(body, 1);
     resize(1000, 600);
+}
+
+ClipExportControl::Browser FileBrowseDlg::ExportView() {
+    ClipExportControl::Browser view;
+    view.playingTime = [this]() -> std::optional<QDateTime> {
+        const auto& current = m_player.State().Current();
+        if (!current || !m_session) {
+            return std::nullopt;
+        }
+        if (current->local) {
+            return current->StartTime().addMSecs(qint64(m_session->GetPlayFile()->position() * 1000));
+        }
+        // The camera reports no position: the time since it began sending, at the speed asked.
+        if (!m_remoteSince.isValid()) {
+            return current->StartTime();
+        }
+        return current->StartTime().addMSecs(qint64(m_remoteSince.elapsed() * m_player.State().Speed().Rate()));
+    };
+    view.recordingOnBar = [this]() -> std::optional<std::pair<QDateTime, double>> {
+        const auto& current = m_player.State().Current();
+        if (!current || !current->local || !m_session) {
+            return std::nullopt;
+        }
+        return std::make_pair(current->StartTime(), m_session->GetPlayFile()->duration());
+    };
+    view.selectedUid = [this] { return SelectedUID(); };
+    view.nameOf = [this](const QString& uid) { return NameOf(uid); };
+    view.folderOf = [this](const QString& uid) { return FolderOf(uid); };
+    view.itemsOf = [this](const QString& uid) { return m_events.value(uid); };
+    view.chosenRows = [this] {
+        QList<int> rows;
+        for (const QModelIndex& index : m_eventList->selectionModel()->selectedRows()) {
+            rows.append(index.row());
+        }
+        std::sort(rows.begin(), rows.end());
+        QList<Event> chosen;
+        for (int row : rows) {
+            if (const Event* event = ItemOfRow(row)) {
+                chosen.append(*event);
+            }
+        }
+        return chosen;
+    };
+    view.cameras = [this] { return m_cameras; };
+    view.session = [this] { return m_session; };
+    view.userName = [] { return g_initManagement ? g_initManagement->GetUserName() : QString(); };
+    view.stopPlaying = [this] {
+        if (m_player.State().Current()) {
+            StopCurrent();
+        }
+    };
+    return view;
 }
 
 void FileBrowseDlg::InitData() {
@@ -357,7 +376,7 @@ QString FileBrowseDlg::FolderOf(const QString& strUID) const {
 // ---- Query ----
 
 void FileBrowseDlg::OnClickedQuery() {
-    const QueryRange range = QueryRange::FromChosen(m_startDate->date(), m_endDate->date());
+    const QueryRange range = m_dates->Chosen();
     switch (range.Validate()) {
     case QueryRange::Empty:
         return;
@@ -584,6 +603,12 @@ void FileBrowseDlg::OnOperateCamera(const Event* pEvent, int nType) {
 }
 
 void FileBrowseDlg::Play(const Event& event) {
+    if (!event.local && m_clipExport->FetchesFrom(event.UID) && !m_player.State().IsCurrent(event)) {
+        // The clip export plays the card itself; a second playback would take its channel.
+        m_playButton->setChecked(false);
+        m_playback->ShowStatus(tr("The camera's card is being read for a clip; play it once the export is done."), 0);
+        return;
+    }
     const RecordingPlayer::PlayResult result = m_player.Play(event);
     switch (result.outcome) {
     case RecordingPlayer::Outcome::Paused:
@@ -606,6 +631,8 @@ void FileBrowseDlg::Play(const Event& event) {
         m_playback->ShowStatus(tr("This recording cannot be played."), 0);
         return;
     }
+    m_remoteSince.invalidate();
+    m_clipExport->Refresh();
     m_playButton->setChecked(true);
     m_progress->setValue(0);
     if (event.local) {
@@ -632,6 +659,9 @@ void FileBrowseDlg::StopCurrent() {
 }
 
 void FileBrowseDlg::ShowStopped() {
+    if (m_clipExport) {
+        m_clipExport->Refresh();
+    }
     if (m_playButton) {
         m_playButton->setChecked(false);
     }
@@ -644,6 +674,7 @@ void FileBrowseDlg::ShowStopped() {
 }
 
 void FileBrowseDlg::ShowEnded() {
+    m_clipExport->Refresh();
     m_playButton->setChecked(false);
     m_playback->SetStopped(true);
 }
@@ -704,6 +735,7 @@ void FileBrowseDlg::OnPlaybackResp(QString strUID, int playCmd, int channelID) {
         break;
     case PlaybackState::CameraReply::Started:
         m_playback->SetStopped(false);
+        m_remoteSince.start();
         break;
     }
 }
@@ -794,6 +826,9 @@ void FileBrowseDlg::keyPressEvent(QKeyEvent* e) {
         m_playButton->click();
         return;
     }
+    if (e->modifiers() == Qt::NoModifier && m_clipExport && m_clipExport->HandleKey(e->key())) {
+        return;
+    }
     WindowBase::keyPressEvent(e);
 }
 
@@ -821,13 +856,7 @@ void FileBrowseDlg::FitDayColumn() {
 }
 
 void FileBrowseDlg::showEvent(QShowEvent* e) {
-    // Wide enough for the locale's longest date beside the calendar button. Measured here, where
-    // the style sheet's font and padding apply; a fixed width cut the year off.
-    for (QDateEdit* edit : {m_startDate, m_endDate}) {
-        edit->ensurePolished();
-        const QString widest = edit->locale().toString(QDate(2000, 12, 28), edit->displayFormat());
-        edit->setMinimumWidth(std::max(130, edit->fontMetrics().horizontalAdvance(widest) + 64));
-    }
+    m_dates->FitWidths();
     WindowBase::showEvent(e);
 }
 

@@ -35,8 +35,8 @@ bool RemoteQueries::QueryCard(const QString& strUID, const QueryRange& range) {
     }
     SMsgAVIoctrlListEventReq request{};
     request.channel = 0;
-    request.stStartTime = TimeDayOf(QDateTime(range.start, QTime(0, 0)));
-    request.stEndTime = TimeDayOf(QDateTime(range.end, QTime(0, 0)));
+    request.stStartTime = TimeDayOf(range.StartTime());
+    request.stEndTime = TimeDayOf(range.EndTime());
     request.stStartTime.hour = request.stStartTime.minute = request.stStartTime.second = 0;
     request.stEndTime.hour = request.stEndTime.minute = request.stEndTime.second = 0;
     if (!m_session->PostIOCtrl(strUID, IoListEventReq, reinterpret_cast<const char*>(&request),

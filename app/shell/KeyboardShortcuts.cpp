@@ -27,6 +27,8 @@ const QList<Shortcut>& All() {
         {Action::PlayRecording, Window::Recordings, QKeySequence(Qt::Key_Return)},
         {Action::PlayPause, Window::Recordings, QKeySequence(Qt::Key_Space)},
         {Action::NormalSpeed, Window::Recordings, QKeySequence(Qt::Key_R)},
+        {Action::MarkClipStart, Window::Recordings, QKeySequence(Qt::Key_I)},
+        {Action::MarkClipEnd, Window::Recordings, QKeySequence(Qt::Key_O)},
     };
     return all;
 }
@@ -75,6 +77,10 @@ QString Description(Action action) {
         return Translate(QT_TRANSLATE_NOOP("KeyboardShortcuts", "Pause or go on playing"));
     case Action::NormalSpeed:
         return Translate(QT_TRANSLATE_NOOP("KeyboardShortcuts", "Back to normal speed"));
+    case Action::MarkClipStart:
+        return Translate(QT_TRANSLATE_NOOP("KeyboardShortcuts", "Mark where the clip to export starts"));
+    case Action::MarkClipEnd:
+        return Translate(QT_TRANSLATE_NOOP("KeyboardShortcuts", "Mark where the clip to export ends"));
     }
     return {};
 }

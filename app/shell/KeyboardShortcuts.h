@@ -28,6 +28,8 @@ enum class Action {
     PlayRecording,  // the browser's chosen recording
     PlayPause,
     NormalSpeed,
+    MarkClipStart,  // the clip export's marks at the playing position
+    MarkClipEnd,
 };
 
 // The window whose keys these are: keys must be unique within one window only.

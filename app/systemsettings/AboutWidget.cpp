@@ -1,5 +1,6 @@
 #include "AboutWidget.h"
 
+#include "ClipSigningKey.h"
 #include "KeyboardShortcuts.h"
 
 #include <QHeaderView>
@@ -14,8 +15,18 @@ AboutWidget::AboutWidget(QWidget* parent) : QWidget(parent) {
     version->setObjectName(QStringLiteral("version"));
     auto* copyright = new QLabel(tr("Copyright © 2025 Sightbox. All rights reserved."));
     copyright->setObjectName(QStringLiteral("copyright"));
+    // Recipients of exported clips are told this key, so that sightbox-verify --key can insist on it.
+    const SigningKey key = ClipSigningKey::Get();
+    auto* signingKey = new QLabel(key.isValid() ? tr("Key that signs exported clips: %1").arg(PublicKeyText(key.publicKey()))
+                                                : tr("Key that signs exported clips: unavailable"));
+    signingKey->setObjectName(QStringLiteral("signing_key"));
+    signingKey->setTextFormat(Qt::PlainText);
+    // Selectable from the keyboard too, to be copied without a mouse.
+    signingKey->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    signingKey->setWordWrap(true);
     column->addWidget(version);
     column->addWidget(copyright);
+    column->addWidget(signingKey);
     column->addSpacing(16);
 
     auto* heading = new QLabel(tr("Keyboard shortcuts"));

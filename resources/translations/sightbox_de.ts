@@ -12,6 +12,14 @@
         <translation>Copyright © 2025 Sightbox. Alle Rechte vorbehalten.</translation>
     </message>
     <message>
+        <source>Key that signs exported clips: %1</source>
+        <translation>Schlüssel, der exportierte Clips signiert: %1</translation>
+    </message>
+    <message>
+        <source>Key that signs exported clips: unavailable</source>
+        <translation>Schlüssel, der exportierte Clips signiert: nicht verfügbar</translation>
+    </message>
+    <message>
         <source>Keyboard shortcuts</source>
         <translation>Tastenkürzel</translation>
     </message>
@@ -93,52 +101,8 @@
 <context>
     <name>AlarmMsgDlg</name>
     <message>
-        <source>Trigger motion alarm.</source>
-        <translation>Bewegungsalarm ausgelöst.</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>Alarm: Videosignal verloren.</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>E/A-Alarm ausgelöst.</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>Bewegungserkennung beendet.</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>Videosignal wiederhergestellt.</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>E/A-Alarm beendet.</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>Das System wurde unerwartet angehalten.</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>Problem mit der SD-Karte. Bitte prüfen Sie, ob die SD-Karte beschädigt oder falsch eingesetzt ist.</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>Geräuschalarm ausgelöst.</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>Sonstiges.</translation>
-    </message>
-    <message>
         <source>Event list</source>
         <translation>Ereignisliste</translation>
-    </message>
-    <message>
-        <source>Date:</source>
-        <translation>Datum:</translation>
     </message>
     <message>
         <source>Query</source>
@@ -151,6 +115,10 @@
     <message>
         <source>The query range: 1~7 days.</source>
         <translation>Abfragezeitraum: 1 bis 7 Tage.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
     <message>
         <source>First page</source>
@@ -171,10 +139,6 @@
     <message>
         <source>Page</source>
         <translation>Seite</translation>
-    </message>
-    <message>
-        <source>End date</source>
-        <translation>Enddatum</translation>
     </message>
 </context>
 <context>
@@ -277,6 +241,160 @@
     </message>
 </context>
 <context>
+    <name>ClipExportControl</name>
+    <message>
+        <source>No recording holds pictures between the marks.</source>
+        <translation>Keine Aufnahme enthält Bilder zwischen den Marken.</translation>
+    </message>
+    <message>
+        <source>A recording of the range cannot be read; nothing was exported.</source>
+        <translation>Eine Aufnahme des Bereichs kann nicht gelesen werden; nichts wurde exportiert.</translation>
+    </message>
+    <message>
+        <source>The recordings of the range cannot be put into one clip (their video formats differ or are unknown).</source>
+        <translation>Die Aufnahmen des Bereichs passen nicht in einen Clip (ihre Videoformate sind verschieden oder unbekannt).</translation>
+    </message>
+    <message>
+        <source>The clip could not be written to the chosen folder; nothing was left there.</source>
+        <translation>Der Clip konnte nicht in den gewählten Ordner geschrieben werden; dort blieb nichts zurück.</translation>
+    </message>
+    <message>
+        <source>The disk is full: the clip could not be written, and nothing was left behind.</source>
+        <translation>Der Datenträger ist voll: Der Clip konnte nicht geschrieben werden, und nichts blieb zurück.</translation>
+    </message>
+    <message>
+        <source>The key that signs exported clips is unavailable; nothing was exported.</source>
+        <translation>Der Schlüssel, der exportierte Clips signiert, ist nicht verfügbar; nichts wurde exportiert.</translation>
+    </message>
+    <message>
+        <source>Video clips (*.mp4 *.mkv)</source>
+        <translation>Videoclips (*.mp4 *.mkv)</translation>
+    </message>
+    <message>
+        <source>Matroska video (*.mkv)</source>
+        <translation>Matroska-Video (*.mkv)</translation>
+    </message>
+    <message>
+        <source>MP4 video (*.mp4)</source>
+        <translation>MP4-Video (*.mp4)</translation>
+    </message>
+    <message>
+        <source>Export clip</source>
+        <translation>Clip exportieren</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Set an in mark and an out mark first, or choose several recordings in the list.</source>
+        <translation>Setzen Sie zuerst eine Anfangs- und eine Endmarke oder wählen Sie mehrere Aufnahmen in der Liste.</translation>
+    </message>
+    <message>
+        <source>No recording of this camera holds the marked range.</source>
+        <translation>Keine Aufnahme dieser Kamera enthält den markierten Bereich.</translation>
+    </message>
+    <message>
+        <source>From the card</source>
+        <translation>Von der Karte</translation>
+    </message>
+    <message>
+        <source>The camera stopped sending its recording (the link dropped or it refused); nothing was kept.</source>
+        <translation>Die Kamera hat aufgehört, ihre Aufnahme zu senden (Verbindung abgebrochen oder abgelehnt); nichts wurde behalten.</translation>
+    </message>
+    <message>
+        <source>The camera is not connected; its card cannot be read.</source>
+        <translation>Die Kamera ist nicht verbunden; ihre Karte kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Set an in mark and an out mark first.</source>
+        <translation>Setzen Sie zuerst eine Anfangs- und eine Endmarke.</translation>
+    </message>
+    <message>
+        <source>Folder for the clips of every camera</source>
+        <translation>Ordner für die Clips aller Kameras</translation>
+    </message>
+    <message>
+        <source>The clip was exported with its signed manifest:
+%1</source>
+        <translation>Der Clip wurde mit seinem signierten Manifest exportiert:
+%1</translation>
+    </message>
+    <message>
+        <source>%1 clips were exported with their signed manifests into
+%2</source>
+        <translation>%1 Clips wurden mit ihren signierten Manifesten exportiert nach
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>ClipMarksBar</name>
+    <message>
+        <source>In</source>
+        <translation>Anfang</translation>
+    </message>
+    <message>
+        <source>Set the in mark at the playing position (I)</source>
+        <translation>Anfangsmarke an die Wiedergabeposition setzen (I)</translation>
+    </message>
+    <message>
+        <source>Out</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Set the out mark at the playing position (O)</source>
+        <translation>Endmarke an die Wiedergabeposition setzen (O)</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Remove both marks</source>
+        <translation>Beide Marken entfernen</translation>
+    </message>
+    <message>
+        <source>Export clip…</source>
+        <translation>Clip exportieren…</translation>
+    </message>
+    <message>
+        <source>Export the marked range, or the recordings chosen in the list, as one file</source>
+        <translation>Den markierten Bereich oder die in der Liste gewählten Aufnahmen als eine Datei exportieren</translation>
+    </message>
+    <message>
+        <source>From every camera…</source>
+        <translation>Von jeder Kamera…</translation>
+    </message>
+    <message>
+        <source>Export the marked range of every camera into one folder</source>
+        <translation>Den markierten Bereich jeder Kamera in einen Ordner exportieren</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Stop the export; nothing is kept</source>
+        <translation>Export abbrechen; nichts wird behalten</translation>
+    </message>
+    <message>
+        <source>yyyy-mm-dd hh:mm:ss</source>
+        <translation>jjjj-mm-tt hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>Type the date and time to the second, then Enter</source>
+        <translation>Datum und Uhrzeit sekundengenau eingeben, dann Eingabe</translation>
+    </message>
+    <message>
+        <source>In mark</source>
+        <translation>Anfangsmarke</translation>
+    </message>
+    <message>
+        <source>Out mark</source>
+        <translation>Endmarke</translation>
+    </message>
+</context>
+<context>
     <name>DetectArea</name>
     <message>
         <source>Area %1: top left corner</source>
@@ -323,14 +441,6 @@
     <message>
         <source>Refresh</source>
         <translation>Aktualisieren</translation>
-    </message>
-    <message>
-        <source>Minimize</source>
-        <translation>Minimieren</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
     </message>
     <message>
         <source>Add device</source>
@@ -419,14 +529,6 @@
 <context>
     <name>DeviceSetDlg</name>
     <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>Device property</source>
-        <translation>Geräteeigenschaften</translation>
-    </message>
-    <message>
         <source>Device status</source>
         <translation>Gerätestatus</translation>
     </message>
@@ -483,10 +585,6 @@
         <translation>Klicken Sie auf „Ja“, sobald die Verknüpfung im Browser bestätigt ist.</translation>
     </message>
     <message>
-        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
-        <translation>Die Einstellungen konnten nicht an die Kamera gesendet werden. Bitte prüfen Sie, ob sie online ist, und versuchen Sie es erneut.</translation>
-    </message>
-    <message>
         <source>%1 is not a valid address; the network settings were not sent.</source>
         <translation>%1 ist keine gültige Adresse; die Netzwerkeinstellungen wurden nicht gesendet.</translation>
     </message>
@@ -503,6 +601,14 @@
         <translation>Das Hochladen wurde abgebrochen, nachdem die Kamera %1 von %2 KB der Datei erhalten hatte; der Rest wurde nicht gesendet.</translation>
     </message>
     <message>
+        <source>The camera is not connected, so nothing of the file was sent. Upgrade again once the camera is back.</source>
+        <translation>Die Kamera ist nicht verbunden, daher wurde nichts von der Datei gesendet. Starten Sie das Upgrade erneut, sobald die Kamera wieder erreichbar ist.</translation>
+    </message>
+    <message>
+        <source>The connection to the camera was lost during the upload. The camera had confirmed %1 of %2 KB of the file; upgrade again once the camera is back.</source>
+        <translation>Die Verbindung zur Kamera ging während des Hochladens verloren. Die Kamera hatte %1 von %2 KB der Datei bestätigt; starten Sie das Upgrade erneut, sobald die Kamera wieder erreichbar ist.</translation>
+    </message>
+    <message>
         <source>Cloud storage is not configured for this program.</source>
         <translation>Der Cloud-Speicher ist für dieses Programm nicht eingerichtet.</translation>
     </message>
@@ -513,6 +619,14 @@
     <message>
         <source>Record schedule</source>
         <translation>Aufnahmeplan</translation>
+    </message>
+    <message>
+        <source>Device property(%1)</source>
+        <translation>Geräteeigenschaften (%1)</translation>
+    </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again. (%1)</source>
+        <translation>Die Einstellungen konnten nicht an die Kamera gesendet werden. Bitte prüfen Sie, ob sie online ist, und versuchen Sie es erneut. (%1)</translation>
     </message>
 </context>
 <context>
@@ -623,10 +737,6 @@
         <translation>Videowiedergabe</translation>
     </message>
     <message>
-        <source>Date:</source>
-        <translation>Datum:</translation>
-    </message>
-    <message>
         <source>All videos</source>
         <translation>Alle Videos</translation>
     </message>
@@ -675,6 +785,10 @@
         <translation>Die Aufnahme liegt im Ordner %1</translation>
     </message>
     <message>
+        <source>The camera's card is being read for a clip; play it once the export is done.</source>
+        <translation>Die Karte der Kamera wird für einen Clip gelesen; spielen Sie sie nach dem Export ab.</translation>
+    </message>
+    <message>
         <source>Slower</source>
         <translation>Langsamer</translation>
     </message>
@@ -698,13 +812,17 @@
         <source>Faster</source>
         <translation>Schneller</translation>
     </message>
-    <message>
-        <source>End date</source>
-        <translation>Enddatum</translation>
-    </message>
 </context>
 <context>
     <name>KeyboardShortcuts</name>
+    <message>
+        <source>Mark where the clip to export starts</source>
+        <translation>Markieren, wo der zu exportierende Clip beginnt</translation>
+    </message>
+    <message>
+        <source>Mark where the clip to export ends</source>
+        <translation>Markieren, wo der zu exportierende Clip endet</translation>
+    </message>
     <message>
         <source>Arrow keys</source>
         <translation>Pfeiltasten</translation>
@@ -1346,10 +1464,6 @@
         <translation>Keine</translation>
     </message>
     <message>
-        <source> MBytes</source>
-        <translation> MB</translation>
-    </message>
-    <message>
         <source>Information</source>
         <translation>Information</translation>
     </message>
@@ -1364,6 +1478,10 @@
     <message>
         <source>SD card format failed.</source>
         <translation>Die SD-Karte konnte nicht formatiert werden.</translation>
+    </message>
+    <message>
+        <source>%1/%2 MBytes</source>
+        <translation>%1/%2 MB</translation>
     </message>
 </context>
 <context>
@@ -1580,10 +1698,6 @@
         <translation>Sprechen beenden</translation>
     </message>
     <message>
-        <source>Pre-point</source>
-        <translation>Position</translation>
-    </message>
-    <message>
         <source>Definition</source>
         <translation>Bildqualität</translation>
     </message>
@@ -1652,10 +1766,6 @@
         <translation>Datei konnte nicht gespeichert werden</translation>
     </message>
     <message>
-        <source>Save to disk: </source>
-        <translation>Gespeichert unter: </translation>
-    </message>
-    <message>
         <source>Brightness</source>
         <translation>Helligkeit</translation>
     </message>
@@ -1706,6 +1816,18 @@
     <message>
         <source>No sound input device: talking is not possible.</source>
         <translation>Kein Toneingabegerät: Sprechen ist nicht möglich.</translation>
+    </message>
+    <message>
+        <source>Save to disk: %1</source>
+        <translation>Gespeichert unter: %1</translation>
+    </message>
+    <message>
+        <source>Pre-point %1</source>
+        <translation>Position %1</translation>
+    </message>
+    <message>
+        <source>Pre-point</source>
+        <translation>Position</translation>
     </message>
     <message>
         <source>Picture quality</source>
@@ -1800,46 +1922,6 @@
     <message>
         <source>Disconnection</source>
         <translation>Verbindung getrennt</translation>
-    </message>
-    <message>
-        <source>Trigger motion alarm.</source>
-        <translation>Bewegungsalarm ausgelöst.</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>Alarm: Videosignal verloren.</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>E/A-Alarm ausgelöst.</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>Bewegungserkennung beendet.</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>Videosignal wiederhergestellt.</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>E/A-Alarm beendet.</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>Das System wurde unerwartet angehalten.</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>Problem mit der SD-Karte. Bitte prüfen Sie, ob die SD-Karte beschädigt oder falsch eingesetzt ist.</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>Geräuschalarm ausgelöst.</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>Sonstiges.</translation>
     </message>
     <message>
         <source>Time:%1 Size:%2MBytes </source>
@@ -2010,6 +2092,60 @@
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>DateRangeBar</name>
+    <message>
+        <source>Date:</source>
+        <translation>Datum:</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>Enddatum</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmEventText</name>
+    <message>
+        <source>Trigger motion alarm.</source>
+        <translation>Bewegungsalarm ausgelöst.</translation>
+    </message>
+    <message>
+        <source>Video lost alarm.</source>
+        <translation>Alarm: Videosignal verloren.</translation>
+    </message>
+    <message>
+        <source>Trigger I/O alarm.</source>
+        <translation>E/A-Alarm ausgelöst.</translation>
+    </message>
+    <message>
+        <source>End motion detection.</source>
+        <translation>Bewegungserkennung beendet.</translation>
+    </message>
+    <message>
+        <source>Resume video.</source>
+        <translation>Videosignal wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>IO alarm end.</source>
+        <translation>E/A-Alarm beendet.</translation>
+    </message>
+    <message>
+        <source>The system stopped unexpectedly.</source>
+        <translation>Das System wurde unerwartet angehalten.</translation>
+    </message>
+    <message>
+        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
+        <translation>Problem mit der SD-Karte. Bitte prüfen Sie, ob die SD-Karte beschädigt oder falsch eingesetzt ist.</translation>
+    </message>
+    <message>
+        <source>Trigger audio alarm.</source>
+        <translation>Geräuschalarm ausgelöst.</translation>
+    </message>
+    <message>
+        <source>Other.</source>
+        <translation>Sonstiges.</translation>
     </message>
 </context>
 </TS>

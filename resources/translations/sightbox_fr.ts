@@ -12,6 +12,14 @@
         <translation>Copyright © 2025 Sightbox. Tous droits réservés.</translation>
     </message>
     <message>
+        <source>Key that signs exported clips: %1</source>
+        <translation>Clé qui signe les clips exportés : %1</translation>
+    </message>
+    <message>
+        <source>Key that signs exported clips: unavailable</source>
+        <translation>Clé qui signe les clips exportés : indisponible</translation>
+    </message>
+    <message>
         <source>Keyboard shortcuts</source>
         <translation>Raccourcis clavier</translation>
     </message>
@@ -93,52 +101,8 @@
 <context>
     <name>AlarmMsgDlg</name>
     <message>
-        <source>Trigger motion alarm.</source>
-        <translation>Alarme de mouvement déclenchée.</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>Alarme de perte vidéo.</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>Alarme E/S déclenchée.</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>Fin de la détection de mouvement.</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>Vidéo rétablie.</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>Fin de l'alarme E/S.</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>Le système s'est arrêté de manière inattendue.</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>Problème de carte SD. Vérifiez que la carte SD n'est pas endommagée et qu'elle est correctement insérée.</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>Alarme sonore déclenchée.</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>Autre.</translation>
-    </message>
-    <message>
         <source>Event list</source>
         <translation>Liste des événements</translation>
-    </message>
-    <message>
-        <source>Date:</source>
-        <translation>Date :</translation>
     </message>
     <message>
         <source>Query</source>
@@ -151,6 +115,10 @@
     <message>
         <source>The query range: 1~7 days.</source>
         <translation>Période de recherche : 1 à 7 jours.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
     </message>
     <message>
         <source>First page</source>
@@ -171,10 +139,6 @@
     <message>
         <source>Page</source>
         <translation>Page</translation>
-    </message>
-    <message>
-        <source>End date</source>
-        <translation>Date de fin</translation>
     </message>
 </context>
 <context>
@@ -277,6 +241,160 @@
     </message>
 </context>
 <context>
+    <name>ClipExportControl</name>
+    <message>
+        <source>No recording holds pictures between the marks.</source>
+        <translation>Aucun enregistrement ne contient d’images entre les marques.</translation>
+    </message>
+    <message>
+        <source>A recording of the range cannot be read; nothing was exported.</source>
+        <translation>Un enregistrement de la plage est illisible ; rien n’a été exporté.</translation>
+    </message>
+    <message>
+        <source>The recordings of the range cannot be put into one clip (their video formats differ or are unknown).</source>
+        <translation>Les enregistrements de la plage ne peuvent pas former un seul clip (formats vidéo différents ou inconnus).</translation>
+    </message>
+    <message>
+        <source>The clip could not be written to the chosen folder; nothing was left there.</source>
+        <translation>Le clip n’a pas pu être écrit dans le dossier choisi ; rien n’y a été laissé.</translation>
+    </message>
+    <message>
+        <source>The disk is full: the clip could not be written, and nothing was left behind.</source>
+        <translation>Le disque est plein : le clip n’a pas pu être écrit, et rien n’a été laissé.</translation>
+    </message>
+    <message>
+        <source>The key that signs exported clips is unavailable; nothing was exported.</source>
+        <translation>La clé qui signe les clips exportés est indisponible ; rien n’a été exporté.</translation>
+    </message>
+    <message>
+        <source>Video clips (*.mp4 *.mkv)</source>
+        <translation>Clips vidéo (*.mp4 *.mkv)</translation>
+    </message>
+    <message>
+        <source>Matroska video (*.mkv)</source>
+        <translation>Vidéo Matroska (*.mkv)</translation>
+    </message>
+    <message>
+        <source>MP4 video (*.mp4)</source>
+        <translation>Vidéo MP4 (*.mp4)</translation>
+    </message>
+    <message>
+        <source>Export clip</source>
+        <translation>Exporter le clip</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Set an in mark and an out mark first, or choose several recordings in the list.</source>
+        <translation>Placez d’abord une marque de début et une de fin, ou choisissez plusieurs enregistrements dans la liste.</translation>
+    </message>
+    <message>
+        <source>No recording of this camera holds the marked range.</source>
+        <translation>Aucun enregistrement de cette caméra ne contient la plage marquée.</translation>
+    </message>
+    <message>
+        <source>From the card</source>
+        <translation>Depuis la carte</translation>
+    </message>
+    <message>
+        <source>The camera stopped sending its recording (the link dropped or it refused); nothing was kept.</source>
+        <translation>La caméra a cessé d’envoyer son enregistrement (liaison perdue ou refus) ; rien n’a été conservé.</translation>
+    </message>
+    <message>
+        <source>The camera is not connected; its card cannot be read.</source>
+        <translation>La caméra n’est pas connectée ; sa carte ne peut pas être lue.</translation>
+    </message>
+    <message>
+        <source>Set an in mark and an out mark first.</source>
+        <translation>Placez d’abord une marque de début et une de fin.</translation>
+    </message>
+    <message>
+        <source>Folder for the clips of every camera</source>
+        <translation>Dossier pour les clips de chaque caméra</translation>
+    </message>
+    <message>
+        <source>The clip was exported with its signed manifest:
+%1</source>
+        <translation>Le clip a été exporté avec son manifeste signé :
+%1</translation>
+    </message>
+    <message>
+        <source>%1 clips were exported with their signed manifests into
+%2</source>
+        <translation>%1 clips ont été exportés avec leurs manifestes signés dans
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>ClipMarksBar</name>
+    <message>
+        <source>In</source>
+        <translation>Début</translation>
+    </message>
+    <message>
+        <source>Set the in mark at the playing position (I)</source>
+        <translation>Placer la marque de début à la position de lecture (I)</translation>
+    </message>
+    <message>
+        <source>Out</source>
+        <translation>Fin</translation>
+    </message>
+    <message>
+        <source>Set the out mark at the playing position (O)</source>
+        <translation>Placer la marque de fin à la position de lecture (O)</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Remove both marks</source>
+        <translation>Retirer les deux marques</translation>
+    </message>
+    <message>
+        <source>Export clip…</source>
+        <translation>Exporter le clip…</translation>
+    </message>
+    <message>
+        <source>Export the marked range, or the recordings chosen in the list, as one file</source>
+        <translation>Exporter la plage marquée, ou les enregistrements choisis dans la liste, en un seul fichier</translation>
+    </message>
+    <message>
+        <source>From every camera…</source>
+        <translation>De chaque caméra…</translation>
+    </message>
+    <message>
+        <source>Export the marked range of every camera into one folder</source>
+        <translation>Exporter la plage marquée de chaque caméra dans un dossier</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Stop the export; nothing is kept</source>
+        <translation>Arrêter l’export ; rien n’est conservé</translation>
+    </message>
+    <message>
+        <source>yyyy-mm-dd hh:mm:ss</source>
+        <translation>aaaa-mm-jj hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>Type the date and time to the second, then Enter</source>
+        <translation>Saisir la date et l’heure à la seconde près, puis Entrée</translation>
+    </message>
+    <message>
+        <source>In mark</source>
+        <translation>Marque de début</translation>
+    </message>
+    <message>
+        <source>Out mark</source>
+        <translation>Marque de fin</translation>
+    </message>
+</context>
+<context>
     <name>DetectArea</name>
     <message>
         <source>Area %1: top left corner</source>
@@ -323,14 +441,6 @@
     <message>
         <source>Refresh</source>
         <translation>Actualiser</translation>
-    </message>
-    <message>
-        <source>Minimize</source>
-        <translation>Réduire</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Fermer</translation>
     </message>
     <message>
         <source>Add device</source>
@@ -419,14 +529,6 @@
 <context>
     <name>DeviceSetDlg</name>
     <message>
-        <source>Close</source>
-        <translation>Fermer</translation>
-    </message>
-    <message>
-        <source>Device property</source>
-        <translation>Propriétés de l'appareil</translation>
-    </message>
-    <message>
         <source>Device status</source>
         <translation>État de l'appareil</translation>
     </message>
@@ -483,10 +585,6 @@
         <translation>Une fois l'accès autorisé dans le navigateur, cliquez sur « Oui ».</translation>
     </message>
     <message>
-        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
-        <translation>Les réglages n’ont pas pu être envoyés à la caméra. Vérifiez qu’elle est en ligne et réessayez.</translation>
-    </message>
-    <message>
         <source>%1 is not a valid address; the network settings were not sent.</source>
         <translation>%1 n’est pas une adresse valide ; les réglages réseau n’ont pas été envoyés.</translation>
     </message>
@@ -503,6 +601,14 @@
         <translation>L’envoi a été annulé après que la caméra a reçu %1 Ko sur %2 Ko du fichier ; le reste n’a pas été envoyé.</translation>
     </message>
     <message>
+        <source>The camera is not connected, so nothing of the file was sent. Upgrade again once the camera is back.</source>
+        <translation>La caméra n’est pas connectée : rien du fichier n’a été envoyé. Relancez la mise à jour quand la caméra sera de retour.</translation>
+    </message>
+    <message>
+        <source>The connection to the camera was lost during the upload. The camera had confirmed %1 of %2 KB of the file; upgrade again once the camera is back.</source>
+        <translation>La connexion à la caméra a été perdue pendant l’envoi. La caméra avait confirmé %1 Ko sur %2 Ko du fichier ; relancez la mise à jour quand la caméra sera de retour.</translation>
+    </message>
+    <message>
         <source>Cloud storage is not configured for this program.</source>
         <translation>Le stockage en ligne n’est pas configuré pour ce programme.</translation>
     </message>
@@ -513,6 +619,14 @@
     <message>
         <source>Record schedule</source>
         <translation>Planning d'enregistrement</translation>
+    </message>
+    <message>
+        <source>Device property(%1)</source>
+        <translation>Propriétés de l'appareil (%1)</translation>
+    </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again. (%1)</source>
+        <translation>Les réglages n’ont pas pu être envoyés à la caméra. Vérifiez qu’elle est en ligne et réessayez. (%1)</translation>
     </message>
 </context>
 <context>
@@ -623,10 +737,6 @@
         <translation>Lecture des enregistrements</translation>
     </message>
     <message>
-        <source>Date:</source>
-        <translation>Date :</translation>
-    </message>
-    <message>
         <source>All videos</source>
         <translation>Toutes les vidéos</translation>
     </message>
@@ -675,6 +785,10 @@
         <translation>L'enregistrement se trouve dans le dossier %1</translation>
     </message>
     <message>
+        <source>The camera's card is being read for a clip; play it once the export is done.</source>
+        <translation>La carte de la caméra est lue pour un clip ; lisez-la une fois l’export terminé.</translation>
+    </message>
+    <message>
         <source>Slower</source>
         <translation>Plus lent</translation>
     </message>
@@ -698,13 +812,17 @@
         <source>Faster</source>
         <translation>Plus rapide</translation>
     </message>
-    <message>
-        <source>End date</source>
-        <translation>Date de fin</translation>
-    </message>
 </context>
 <context>
     <name>KeyboardShortcuts</name>
+    <message>
+        <source>Mark where the clip to export starts</source>
+        <translation>Marquer le début du clip à exporter</translation>
+    </message>
+    <message>
+        <source>Mark where the clip to export ends</source>
+        <translation>Marquer la fin du clip à exporter</translation>
+    </message>
     <message>
         <source>Arrow keys</source>
         <translation>Touches fléchées</translation>
@@ -1346,10 +1464,6 @@
         <translation>Aucune</translation>
     </message>
     <message>
-        <source> MBytes</source>
-        <translation> Mo</translation>
-    </message>
-    <message>
         <source>Information</source>
         <translation>Information</translation>
     </message>
@@ -1364,6 +1478,10 @@
     <message>
         <source>SD card format failed.</source>
         <translation>Échec du formatage de la carte SD.</translation>
+    </message>
+    <message>
+        <source>%1/%2 MBytes</source>
+        <translation>%1/%2 Mo</translation>
     </message>
 </context>
 <context>
@@ -1580,10 +1698,6 @@
         <translation>Arrêter de parler</translation>
     </message>
     <message>
-        <source>Pre-point</source>
-        <translation>Préréglage</translation>
-    </message>
-    <message>
         <source>Definition</source>
         <translation>Netteté</translation>
     </message>
@@ -1652,10 +1766,6 @@
         <translation>Impossible d'enregistrer le fichier</translation>
     </message>
     <message>
-        <source>Save to disk: </source>
-        <translation>Enregistré sous : </translation>
-    </message>
-    <message>
         <source>Brightness</source>
         <translation>Luminosité</translation>
     </message>
@@ -1706,6 +1816,18 @@
     <message>
         <source>No sound input device: talking is not possible.</source>
         <translation>Aucun périphérique d'entrée audio : la parole est impossible.</translation>
+    </message>
+    <message>
+        <source>Save to disk: %1</source>
+        <translation>Enregistré sous : %1</translation>
+    </message>
+    <message>
+        <source>Pre-point %1</source>
+        <translation>Préréglage %1</translation>
+    </message>
+    <message>
+        <source>Pre-point</source>
+        <translation>Préréglage</translation>
     </message>
     <message>
         <source>Picture quality</source>
@@ -1800,46 +1922,6 @@
     <message>
         <source>Disconnection</source>
         <translation>Déconnecté</translation>
-    </message>
-    <message>
-        <source>Trigger motion alarm.</source>
-        <translation>Alarme de mouvement déclenchée.</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>Alarme de perte vidéo.</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>Alarme E/S déclenchée.</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>Fin de la détection de mouvement.</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>Vidéo rétablie.</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>Fin de l'alarme E/S.</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>Le système s'est arrêté de manière inattendue.</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>Problème de carte SD. Vérifiez que la carte SD n'est pas endommagée et qu'elle est correctement insérée.</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>Alarme sonore déclenchée.</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>Autre.</translation>
     </message>
     <message>
         <source>Time:%1 Size:%2MBytes </source>
@@ -2010,6 +2092,60 @@
     <message>
         <source>Close</source>
         <translation>Fermer</translation>
+    </message>
+</context>
+<context>
+    <name>DateRangeBar</name>
+    <message>
+        <source>Date:</source>
+        <translation>Date :</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>Date de fin</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmEventText</name>
+    <message>
+        <source>Trigger motion alarm.</source>
+        <translation>Alarme de mouvement déclenchée.</translation>
+    </message>
+    <message>
+        <source>Video lost alarm.</source>
+        <translation>Alarme de perte vidéo.</translation>
+    </message>
+    <message>
+        <source>Trigger I/O alarm.</source>
+        <translation>Alarme E/S déclenchée.</translation>
+    </message>
+    <message>
+        <source>End motion detection.</source>
+        <translation>Fin de la détection de mouvement.</translation>
+    </message>
+    <message>
+        <source>Resume video.</source>
+        <translation>Vidéo rétablie.</translation>
+    </message>
+    <message>
+        <source>IO alarm end.</source>
+        <translation>Fin de l'alarme E/S.</translation>
+    </message>
+    <message>
+        <source>The system stopped unexpectedly.</source>
+        <translation>Le système s'est arrêté de manière inattendue.</translation>
+    </message>
+    <message>
+        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
+        <translation>Problème de carte SD. Vérifiez que la carte SD n'est pas endommagée et qu'elle est correctement insérée.</translation>
+    </message>
+    <message>
+        <source>Trigger audio alarm.</source>
+        <translation>Alarme sonore déclenchée.</translation>
+    </message>
+    <message>
+        <source>Other.</source>
+        <translation>Autre.</translation>
     </message>
 </context>
 </TS>

@@ -12,6 +12,14 @@
         <translation>© Sightbox, 2025. Все права защищены.</translation>
     </message>
     <message>
+        <source>Key that signs exported clips: %1</source>
+        <translation>Ключ подписи экспортированных клипов: %1</translation>
+    </message>
+    <message>
+        <source>Key that signs exported clips: unavailable</source>
+        <translation>Ключ подписи экспортированных клипов: недоступен</translation>
+    </message>
+    <message>
         <source>Keyboard shortcuts</source>
         <translation>Сочетания клавиш</translation>
     </message>
@@ -93,52 +101,8 @@
 <context>
     <name>AlarmMsgDlg</name>
     <message>
-        <source>Trigger motion alarm.</source>
-        <translation>Сработала тревога по движению.</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>Тревога: потеря видеосигнала.</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>Сработала тревога по входу I/O.</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>Движение прекратилось.</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>Видеосигнал восстановлен.</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>Тревога по входу I/O завершена.</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>Система неожиданно остановилась.</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>Проблема с SD-картой. Проверьте, не повреждена ли карта и правильно ли она вставлена.</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>Сработала тревога по звуку.</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>Другое.</translation>
-    </message>
-    <message>
         <source>Event list</source>
         <translation>Список событий</translation>
-    </message>
-    <message>
-        <source>Date:</source>
-        <translation>Дата:</translation>
     </message>
     <message>
         <source>Query</source>
@@ -151,6 +115,10 @@
     <message>
         <source>The query range: 1~7 days.</source>
         <translation>Период запроса: от 1 до 7 дней.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
     <message>
         <source>First page</source>
@@ -171,10 +139,6 @@
     <message>
         <source>Page</source>
         <translation>Страница</translation>
-    </message>
-    <message>
-        <source>End date</source>
-        <translation>Дата окончания</translation>
     </message>
 </context>
 <context>
@@ -277,6 +241,160 @@
     </message>
 </context>
 <context>
+    <name>ClipExportControl</name>
+    <message>
+        <source>No recording holds pictures between the marks.</source>
+        <translation>Ни одна запись не содержит кадров между метками.</translation>
+    </message>
+    <message>
+        <source>A recording of the range cannot be read; nothing was exported.</source>
+        <translation>Запись из отрезка не читается; ничего не экспортировано.</translation>
+    </message>
+    <message>
+        <source>The recordings of the range cannot be put into one clip (their video formats differ or are unknown).</source>
+        <translation>Записи отрезка нельзя объединить в один клип (форматы видео различаются или неизвестны).</translation>
+    </message>
+    <message>
+        <source>The clip could not be written to the chosen folder; nothing was left there.</source>
+        <translation>Не удалось записать клип в выбранную папку; там ничего не осталось.</translation>
+    </message>
+    <message>
+        <source>The disk is full: the clip could not be written, and nothing was left behind.</source>
+        <translation>Диск заполнен: клип не записан, ничего не осталось.</translation>
+    </message>
+    <message>
+        <source>The key that signs exported clips is unavailable; nothing was exported.</source>
+        <translation>Ключ подписи экспортированных клипов недоступен; ничего не экспортировано.</translation>
+    </message>
+    <message>
+        <source>Video clips (*.mp4 *.mkv)</source>
+        <translation>Видеоклипы (*.mp4 *.mkv)</translation>
+    </message>
+    <message>
+        <source>Matroska video (*.mkv)</source>
+        <translation>Видео Matroska (*.mkv)</translation>
+    </message>
+    <message>
+        <source>MP4 video (*.mp4)</source>
+        <translation>Видео MP4 (*.mp4)</translation>
+    </message>
+    <message>
+        <source>Export clip</source>
+        <translation>Экспорт клипа</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>Set an in mark and an out mark first, or choose several recordings in the list.</source>
+        <translation>Сначала поставьте метки начала и конца или выберите несколько записей в списке.</translation>
+    </message>
+    <message>
+        <source>No recording of this camera holds the marked range.</source>
+        <translation>Ни одна запись этой камеры не содержит отмеченный отрезок.</translation>
+    </message>
+    <message>
+        <source>From the card</source>
+        <translation>С карты</translation>
+    </message>
+    <message>
+        <source>The camera stopped sending its recording (the link dropped or it refused); nothing was kept.</source>
+        <translation>Камера перестала передавать запись (связь прервалась или камера отказала); ничего не сохранено.</translation>
+    </message>
+    <message>
+        <source>The camera is not connected; its card cannot be read.</source>
+        <translation>Камера не подключена; её карту нельзя прочитать.</translation>
+    </message>
+    <message>
+        <source>Set an in mark and an out mark first.</source>
+        <translation>Сначала поставьте метки начала и конца.</translation>
+    </message>
+    <message>
+        <source>Folder for the clips of every camera</source>
+        <translation>Папка для клипов всех камер</translation>
+    </message>
+    <message>
+        <source>The clip was exported with its signed manifest:
+%1</source>
+        <translation>Клип экспортирован вместе с подписанным манифестом:
+%1</translation>
+    </message>
+    <message>
+        <source>%1 clips were exported with their signed manifests into
+%2</source>
+        <translation>%1 клипов экспортировано с подписанными манифестами в
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>ClipMarksBar</name>
+    <message>
+        <source>In</source>
+        <translation>Начало</translation>
+    </message>
+    <message>
+        <source>Set the in mark at the playing position (I)</source>
+        <translation>Поставить метку начала на текущую позицию (I)</translation>
+    </message>
+    <message>
+        <source>Out</source>
+        <translation>Конец</translation>
+    </message>
+    <message>
+        <source>Set the out mark at the playing position (O)</source>
+        <translation>Поставить метку конца на текущую позицию (O)</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Remove both marks</source>
+        <translation>Убрать обе метки</translation>
+    </message>
+    <message>
+        <source>Export clip…</source>
+        <translation>Экспорт клипа…</translation>
+    </message>
+    <message>
+        <source>Export the marked range, or the recordings chosen in the list, as one file</source>
+        <translation>Экспортировать отмеченный отрезок или выбранные в списке записи одним файлом</translation>
+    </message>
+    <message>
+        <source>From every camera…</source>
+        <translation>Со всех камер…</translation>
+    </message>
+    <message>
+        <source>Export the marked range of every camera into one folder</source>
+        <translation>Экспортировать отмеченный отрезок каждой камеры в одну папку</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Stop the export; nothing is kept</source>
+        <translation>Остановить экспорт; ничего не сохраняется</translation>
+    </message>
+    <message>
+        <source>yyyy-mm-dd hh:mm:ss</source>
+        <translation>гггг-мм-дд чч:мм:сс</translation>
+    </message>
+    <message>
+        <source>Type the date and time to the second, then Enter</source>
+        <translation>Введите дату и время с точностью до секунды и нажмите Enter</translation>
+    </message>
+    <message>
+        <source>In mark</source>
+        <translation>Метка начала</translation>
+    </message>
+    <message>
+        <source>Out mark</source>
+        <translation>Метка конца</translation>
+    </message>
+</context>
+<context>
     <name>DetectArea</name>
     <message>
         <source>Area %1: top left corner</source>
@@ -323,14 +441,6 @@
     <message>
         <source>Refresh</source>
         <translation>Обновить</translation>
-    </message>
-    <message>
-        <source>Minimize</source>
-        <translation>Свернуть</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Закрыть</translation>
     </message>
     <message>
         <source>Add device</source>
@@ -419,14 +529,6 @@
 <context>
     <name>DeviceSetDlg</name>
     <message>
-        <source>Close</source>
-        <translation>Закрыть</translation>
-    </message>
-    <message>
-        <source>Device property</source>
-        <translation>Свойства устройства</translation>
-    </message>
-    <message>
         <source>Device status</source>
         <translation>Состояние</translation>
     </message>
@@ -483,10 +585,6 @@
         <translation>После подтверждения в браузере нажмите «Да».</translation>
     </message>
     <message>
-        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
-        <translation>Не удалось отправить настройки на камеру. Проверьте, что она в сети, и повторите попытку.</translation>
-    </message>
-    <message>
         <source>%1 is not a valid address; the network settings were not sent.</source>
         <translation>%1 — недопустимый адрес; сетевые настройки не отправлены.</translation>
     </message>
@@ -503,6 +601,14 @@
         <translation>Загрузка отменена после того, как камера приняла %1 из %2 КБ файла; остальное не отправлено.</translation>
     </message>
     <message>
+        <source>The camera is not connected, so nothing of the file was sent. Upgrade again once the camera is back.</source>
+        <translation>Камера не подключена, поэтому ничего из файла не отправлено. Повторите обновление, когда камера снова будет доступна.</translation>
+    </message>
+    <message>
+        <source>The connection to the camera was lost during the upload. The camera had confirmed %1 of %2 KB of the file; upgrade again once the camera is back.</source>
+        <translation>Соединение с камерой было потеряно во время загрузки. Камера подтвердила %1 из %2 КБ файла; повторите обновление, когда камера снова будет доступна.</translation>
+    </message>
+    <message>
         <source>Cloud storage is not configured for this program.</source>
         <translation>Облачное хранилище для этой программы не настроено.</translation>
     </message>
@@ -513,6 +619,14 @@
     <message>
         <source>Record schedule</source>
         <translation>Расписание записи</translation>
+    </message>
+    <message>
+        <source>Device property(%1)</source>
+        <translation>Свойства устройства (%1)</translation>
+    </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again. (%1)</source>
+        <translation>Не удалось отправить настройки на камеру. Проверьте, что она в сети, и повторите попытку. (%1)</translation>
     </message>
 </context>
 <context>
@@ -623,10 +737,6 @@
         <translation>Воспроизведение записей</translation>
     </message>
     <message>
-        <source>Date:</source>
-        <translation>Дата:</translation>
-    </message>
-    <message>
         <source>All videos</source>
         <translation>Все записи</translation>
     </message>
@@ -675,6 +785,10 @@
         <translation>Запись находится в папке %1</translation>
     </message>
     <message>
+        <source>The camera's card is being read for a clip; play it once the export is done.</source>
+        <translation>Карта камеры читается для клипа; воспроизведите запись после экспорта.</translation>
+    </message>
+    <message>
         <source>Slower</source>
         <translation>Медленнее</translation>
     </message>
@@ -698,13 +812,17 @@
         <source>Faster</source>
         <translation>Быстрее</translation>
     </message>
-    <message>
-        <source>End date</source>
-        <translation>Дата окончания</translation>
-    </message>
 </context>
 <context>
     <name>KeyboardShortcuts</name>
+    <message>
+        <source>Mark where the clip to export starts</source>
+        <translation>Отметить начало экспортируемого клипа</translation>
+    </message>
+    <message>
+        <source>Mark where the clip to export ends</source>
+        <translation>Отметить конец экспортируемого клипа</translation>
+    </message>
     <message>
         <source>Arrow keys</source>
         <translation>Клавиши со стрелками</translation>
@@ -1346,10 +1464,6 @@
         <translation>Нет</translation>
     </message>
     <message>
-        <source> MBytes</source>
-        <translation> МБ</translation>
-    </message>
-    <message>
         <source>Information</source>
         <translation>Информация</translation>
     </message>
@@ -1364,6 +1478,10 @@
     <message>
         <source>SD card format failed.</source>
         <translation>Не удалось отформатировать SD-карту.</translation>
+    </message>
+    <message>
+        <source>%1/%2 MBytes</source>
+        <translation>%1/%2 МБ</translation>
     </message>
 </context>
 <context>
@@ -1580,10 +1698,6 @@
         <translation>Закончить разговор</translation>
     </message>
     <message>
-        <source>Pre-point</source>
-        <translation>Предустановка</translation>
-    </message>
-    <message>
         <source>Definition</source>
         <translation>Чёткость</translation>
     </message>
@@ -1652,10 +1766,6 @@
         <translation>Не удалось сохранить файл</translation>
     </message>
     <message>
-        <source>Save to disk: </source>
-        <translation>Сохранено: </translation>
-    </message>
-    <message>
         <source>Brightness</source>
         <translation>Яркость</translation>
     </message>
@@ -1706,6 +1816,18 @@
     <message>
         <source>No sound input device: talking is not possible.</source>
         <translation>Нет устройства ввода звука: разговор невозможен.</translation>
+    </message>
+    <message>
+        <source>Save to disk: %1</source>
+        <translation>Сохранено: %1</translation>
+    </message>
+    <message>
+        <source>Pre-point %1</source>
+        <translation>Предустановка %1</translation>
+    </message>
+    <message>
+        <source>Pre-point</source>
+        <translation>Предустановка</translation>
     </message>
     <message>
         <source>Picture quality</source>
@@ -1800,46 +1922,6 @@
     <message>
         <source>Disconnection</source>
         <translation>Соединение разорвано</translation>
-    </message>
-    <message>
-        <source>Trigger motion alarm.</source>
-        <translation>Сработала тревога по движению.</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>Тревога: потеря видеосигнала.</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>Сработала тревога по входу I/O.</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>Движение прекратилось.</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>Видеосигнал восстановлен.</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>Тревога по входу I/O завершена.</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>Система неожиданно остановилась.</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>Проблема с SD-картой. Проверьте, не повреждена ли карта и правильно ли она вставлена.</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>Сработала тревога по звуку.</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>Другое.</translation>
     </message>
     <message>
         <source>Time:%1 Size:%2MBytes </source>
@@ -2010,6 +2092,60 @@
     <message>
         <source>Close</source>
         <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>DateRangeBar</name>
+    <message>
+        <source>Date:</source>
+        <translation>Дата:</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>Дата окончания</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmEventText</name>
+    <message>
+        <source>Trigger motion alarm.</source>
+        <translation>Сработала тревога по движению.</translation>
+    </message>
+    <message>
+        <source>Video lost alarm.</source>
+        <translation>Тревога: потеря видеосигнала.</translation>
+    </message>
+    <message>
+        <source>Trigger I/O alarm.</source>
+        <translation>Сработала тревога по входу I/O.</translation>
+    </message>
+    <message>
+        <source>End motion detection.</source>
+        <translation>Движение прекратилось.</translation>
+    </message>
+    <message>
+        <source>Resume video.</source>
+        <translation>Видеосигнал восстановлен.</translation>
+    </message>
+    <message>
+        <source>IO alarm end.</source>
+        <translation>Тревога по входу I/O завершена.</translation>
+    </message>
+    <message>
+        <source>The system stopped unexpectedly.</source>
+        <translation>Система неожиданно остановилась.</translation>
+    </message>
+    <message>
+        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
+        <translation>Проблема с SD-картой. Проверьте, не повреждена ли карта и правильно ли она вставлена.</translation>
+    </message>
+    <message>
+        <source>Trigger audio alarm.</source>
+        <translation>Сработала тревога по звуку.</translation>
+    </message>
+    <message>
+        <source>Other.</source>
+        <translation>Другое.</translation>
     </message>
 </context>
 </TS>

@@ -12,6 +12,14 @@
         <translation>版权所有 © 2025 Sightbox。保留所有权利。</translation>
     </message>
     <message>
+        <source>Key that signs exported clips: %1</source>
+        <translation>导出片段的签名密钥：%1</translation>
+    </message>
+    <message>
+        <source>Key that signs exported clips: unavailable</source>
+        <translation>导出片段的签名密钥：不可用</translation>
+    </message>
+    <message>
         <source>Keyboard shortcuts</source>
         <translation>键盘快捷键</translation>
     </message>
@@ -93,52 +101,8 @@
 <context>
     <name>AlarmMsgDlg</name>
     <message>
-        <source>Trigger motion alarm.</source>
-        <translation>触发移动侦测报警。</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>视频丢失报警。</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>触发 I/O 报警。</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>移动侦测结束。</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>视频已恢复。</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>I/O 报警结束。</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>系统意外停止。</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>SD 卡异常，请检查 SD 卡是否损坏或插入方式是否正确。</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>触发声音报警。</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>其他。</translation>
-    </message>
-    <message>
         <source>Event list</source>
         <translation>事件列表</translation>
-    </message>
-    <message>
-        <source>Date:</source>
-        <translation>日期：</translation>
     </message>
     <message>
         <source>Query</source>
@@ -151,6 +115,10 @@
     <message>
         <source>The query range: 1~7 days.</source>
         <translation>查询范围：1~7 天。</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
     </message>
     <message>
         <source>First page</source>
@@ -171,10 +139,6 @@
     <message>
         <source>Page</source>
         <translation>页码</translation>
-    </message>
-    <message>
-        <source>End date</source>
-        <translation>结束日期</translation>
     </message>
 </context>
 <context>
@@ -277,6 +241,160 @@
     </message>
 </context>
 <context>
+    <name>ClipExportControl</name>
+    <message>
+        <source>No recording holds pictures between the marks.</source>
+        <translation>没有录像包含标记之间的画面。</translation>
+    </message>
+    <message>
+        <source>A recording of the range cannot be read; nothing was exported.</source>
+        <translation>范围内的一个录像无法读取；未导出任何内容。</translation>
+    </message>
+    <message>
+        <source>The recordings of the range cannot be put into one clip (their video formats differ or are unknown).</source>
+        <translation>范围内的录像无法合成一个片段（视频格式不同或未知）。</translation>
+    </message>
+    <message>
+        <source>The clip could not be written to the chosen folder; nothing was left there.</source>
+        <translation>无法将片段写入所选文件夹；其中未留下任何内容。</translation>
+    </message>
+    <message>
+        <source>The disk is full: the clip could not be written, and nothing was left behind.</source>
+        <translation>磁盘已满：无法写入片段，未留下任何内容。</translation>
+    </message>
+    <message>
+        <source>The key that signs exported clips is unavailable; nothing was exported.</source>
+        <translation>导出片段的签名密钥不可用；未导出任何内容。</translation>
+    </message>
+    <message>
+        <source>Video clips (*.mp4 *.mkv)</source>
+        <translation>视频片段 (*.mp4 *.mkv)</translation>
+    </message>
+    <message>
+        <source>Matroska video (*.mkv)</source>
+        <translation>Matroska 视频 (*.mkv)</translation>
+    </message>
+    <message>
+        <source>MP4 video (*.mp4)</source>
+        <translation>MP4 视频 (*.mp4)</translation>
+    </message>
+    <message>
+        <source>Export clip</source>
+        <translation>导出片段</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Set an in mark and an out mark first, or choose several recordings in the list.</source>
+        <translation>请先设置入点和出点，或在列表中选择多个录像。</translation>
+    </message>
+    <message>
+        <source>No recording of this camera holds the marked range.</source>
+        <translation>此摄像机没有录像包含标记的范围。</translation>
+    </message>
+    <message>
+        <source>From the card</source>
+        <translation>从存储卡</translation>
+    </message>
+    <message>
+        <source>The camera stopped sending its recording (the link dropped or it refused); nothing was kept.</source>
+        <translation>摄像机停止发送录像（连接中断或被拒绝）；未保留任何内容。</translation>
+    </message>
+    <message>
+        <source>The camera is not connected; its card cannot be read.</source>
+        <translation>摄像机未连接；无法读取其存储卡。</translation>
+    </message>
+    <message>
+        <source>Set an in mark and an out mark first.</source>
+        <translation>请先设置入点和出点。</translation>
+    </message>
+    <message>
+        <source>Folder for the clips of every camera</source>
+        <translation>存放所有摄像机片段的文件夹</translation>
+    </message>
+    <message>
+        <source>The clip was exported with its signed manifest:
+%1</source>
+        <translation>片段已连同签名清单导出：
+%1</translation>
+    </message>
+    <message>
+        <source>%1 clips were exported with their signed manifests into
+%2</source>
+        <translation>%1 个片段已连同签名清单导出到
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>ClipMarksBar</name>
+    <message>
+        <source>In</source>
+        <translation>入点</translation>
+    </message>
+    <message>
+        <source>Set the in mark at the playing position (I)</source>
+        <translation>在播放位置设置入点 (I)</translation>
+    </message>
+    <message>
+        <source>Out</source>
+        <translation>出点</translation>
+    </message>
+    <message>
+        <source>Set the out mark at the playing position (O)</source>
+        <translation>在播放位置设置出点 (O)</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Remove both marks</source>
+        <translation>移除两个标记</translation>
+    </message>
+    <message>
+        <source>Export clip…</source>
+        <translation>导出片段…</translation>
+    </message>
+    <message>
+        <source>Export the marked range, or the recordings chosen in the list, as one file</source>
+        <translation>将标记的范围或列表中选中的录像导出为一个文件</translation>
+    </message>
+    <message>
+        <source>From every camera…</source>
+        <translation>所有摄像机…</translation>
+    </message>
+    <message>
+        <source>Export the marked range of every camera into one folder</source>
+        <translation>将每台摄像机的标记范围导出到一个文件夹</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Stop the export; nothing is kept</source>
+        <translation>停止导出；不保留任何内容</translation>
+    </message>
+    <message>
+        <source>yyyy-mm-dd hh:mm:ss</source>
+        <translation>yyyy-mm-dd hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>Type the date and time to the second, then Enter</source>
+        <translation>输入精确到秒的日期和时间，然后按回车</translation>
+    </message>
+    <message>
+        <source>In mark</source>
+        <translation>入点标记</translation>
+    </message>
+    <message>
+        <source>Out mark</source>
+        <translation>出点标记</translation>
+    </message>
+</context>
+<context>
     <name>DetectArea</name>
     <message>
         <source>Area %1: top left corner</source>
@@ -323,14 +441,6 @@
     <message>
         <source>Refresh</source>
         <translation>刷新</translation>
-    </message>
-    <message>
-        <source>Minimize</source>
-        <translation>最小化</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
     </message>
     <message>
         <source>Add device</source>
@@ -419,14 +529,6 @@
 <context>
     <name>DeviceSetDlg</name>
     <message>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
-        <source>Device property</source>
-        <translation>设备属性</translation>
-    </message>
-    <message>
         <source>Device status</source>
         <translation>设备状态</translation>
     </message>
@@ -483,10 +585,6 @@
         <translation>在浏览器中授权成功后，请点击“是”。</translation>
     </message>
     <message>
-        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
-        <translation>无法将设置发送到摄像机。请检查摄像机是否在线，然后重试。</translation>
-    </message>
-    <message>
         <source>%1 is not a valid address; the network settings were not sent.</source>
         <translation>%1 不是有效的地址；网络设置未发送。</translation>
     </message>
@@ -503,6 +601,14 @@
         <translation>上传已取消，摄像机已接收文件的 %1 KB（共 %2 KB），其余部分未发送。</translation>
     </message>
     <message>
+        <source>The camera is not connected, so nothing of the file was sent. Upgrade again once the camera is back.</source>
+        <translation>摄像机未连接，文件未发送任何内容。请在摄像机恢复连接后重新升级。</translation>
+    </message>
+    <message>
+        <source>The connection to the camera was lost during the upload. The camera had confirmed %1 of %2 KB of the file; upgrade again once the camera is back.</source>
+        <translation>上传过程中与摄像机的连接已断开。摄像机已确认接收文件的 %1 KB（共 %2 KB）；请在摄像机恢复连接后重新升级。</translation>
+    </message>
+    <message>
         <source>Cloud storage is not configured for this program.</source>
         <translation>本程序未配置云存储。</translation>
     </message>
@@ -513,6 +619,14 @@
     <message>
         <source>Record schedule</source>
         <translation>录像计划</translation>
+    </message>
+    <message>
+        <source>Device property(%1)</source>
+        <translation>设备属性（%1）</translation>
+    </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again. (%1)</source>
+        <translation>无法将设置发送到摄像机。请检查摄像机是否在线，然后重试。（%1）</translation>
     </message>
 </context>
 <context>
@@ -623,10 +737,6 @@
         <translation>录像回放</translation>
     </message>
     <message>
-        <source>Date:</source>
-        <translation>日期：</translation>
-    </message>
-    <message>
         <source>All videos</source>
         <translation>全部录像</translation>
     </message>
@@ -675,6 +785,10 @@
         <translation>录像位于文件夹 %1</translation>
     </message>
     <message>
+        <source>The camera's card is being read for a clip; play it once the export is done.</source>
+        <translation>正在为片段读取摄像机的存储卡；请在导出完成后再播放。</translation>
+    </message>
+    <message>
         <source>Slower</source>
         <translation>减速</translation>
     </message>
@@ -698,13 +812,17 @@
         <source>Faster</source>
         <translation>加速</translation>
     </message>
-    <message>
-        <source>End date</source>
-        <translation>结束日期</translation>
-    </message>
 </context>
 <context>
     <name>KeyboardShortcuts</name>
+    <message>
+        <source>Mark where the clip to export starts</source>
+        <translation>标记要导出片段的起点</translation>
+    </message>
+    <message>
+        <source>Mark where the clip to export ends</source>
+        <translation>标记要导出片段的终点</translation>
+    </message>
     <message>
         <source>Arrow keys</source>
         <translation>方向键</translation>
@@ -1346,10 +1464,6 @@
         <translation>无</translation>
     </message>
     <message>
-        <source> MBytes</source>
-        <translation> MB</translation>
-    </message>
-    <message>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -1364,6 +1478,10 @@
     <message>
         <source>SD card format failed.</source>
         <translation>SD 卡格式化失败。</translation>
+    </message>
+    <message>
+        <source>%1/%2 MBytes</source>
+        <translation>%1/%2 MB</translation>
     </message>
 </context>
 <context>
@@ -1580,10 +1698,6 @@
         <translation>停止对讲</translation>
     </message>
     <message>
-        <source>Pre-point</source>
-        <translation>预置点</translation>
-    </message>
-    <message>
         <source>Definition</source>
         <translation>清晰</translation>
     </message>
@@ -1652,10 +1766,6 @@
         <translation>保存文件失败</translation>
     </message>
     <message>
-        <source>Save to disk: </source>
-        <translation>已保存到：</translation>
-    </message>
-    <message>
         <source>Brightness</source>
         <translation>亮度</translation>
     </message>
@@ -1706,6 +1816,18 @@
     <message>
         <source>No sound input device: talking is not possible.</source>
         <translation>没有声音输入设备：无法对讲。</translation>
+    </message>
+    <message>
+        <source>Save to disk: %1</source>
+        <translation>已保存到：%1</translation>
+    </message>
+    <message>
+        <source>Pre-point %1</source>
+        <translation>预置点 %1</translation>
+    </message>
+    <message>
+        <source>Pre-point</source>
+        <translation>预置点</translation>
     </message>
     <message>
         <source>Picture quality</source>
@@ -1800,46 +1922,6 @@
     <message>
         <source>Disconnection</source>
         <translation>连接已断开</translation>
-    </message>
-    <message>
-        <source>Trigger motion alarm.</source>
-        <translation>触发移动侦测报警。</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>视频丢失报警。</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>触发 I/O 报警。</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>移动侦测结束。</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>视频已恢复。</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>I/O 报警结束。</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>系统意外停止。</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>SD 卡异常，请检查 SD 卡是否损坏或插入方式是否正确。</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>触发声音报警。</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>其他。</translation>
     </message>
     <message>
         <source>Time:%1 Size:%2MBytes </source>
@@ -2010,6 +2092,60 @@
     <message>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>DateRangeBar</name>
+    <message>
+        <source>Date:</source>
+        <translation>日期：</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>结束日期</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmEventText</name>
+    <message>
+        <source>Trigger motion alarm.</source>
+        <translation>触发移动侦测报警。</translation>
+    </message>
+    <message>
+        <source>Video lost alarm.</source>
+        <translation>视频丢失报警。</translation>
+    </message>
+    <message>
+        <source>Trigger I/O alarm.</source>
+        <translation>触发 I/O 报警。</translation>
+    </message>
+    <message>
+        <source>End motion detection.</source>
+        <translation>移动侦测结束。</translation>
+    </message>
+    <message>
+        <source>Resume video.</source>
+        <translation>视频已恢复。</translation>
+    </message>
+    <message>
+        <source>IO alarm end.</source>
+        <translation>I/O 报警结束。</translation>
+    </message>
+    <message>
+        <source>The system stopped unexpectedly.</source>
+        <translation>系统意外停止。</translation>
+    </message>
+    <message>
+        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
+        <translation>SD 卡异常，请检查 SD 卡是否损坏或插入方式是否正确。</translation>
+    </message>
+    <message>
+        <source>Trigger audio alarm.</source>
+        <translation>触发声音报警。</translation>
+    </message>
+    <message>
+        <source>Other.</source>
+        <translation>其他。</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 
 #include "AddDeviceDlg.h"
 #include "AlarmCenter.h"
+#include "CameraNameField.h"
 #include "InitManagement.h"
 #include "AlarmMsgDlg.h"
 #include "DeviceListWidget.h"
@@ -274,10 +275,11 @@ TEST_F(DeviceListFixture, AddDialogCutsLongNamesAtACharacterBoundary) {
         QString typed;
         int expectedChars;
     };
+    // The name record holds 27 bytes: two-byte and three-byte characters stop short of it.
     const Case cases[] = {
-        {QString(30, QLatin1Char('a')), 23},
-        {QString(12, QChar(0xe9)), 11},
-        {QString(8, QChar(0x65e5)), 7},
+        {QString(30, QLatin1Char('a')), 27},
+        {QString(14, QChar(0xe9)), 13},
+        {QString(10, QChar(0x65e5)), 9},
     };
     for (const Case& c : cases) {
         form.name->clear();
@@ -287,7 +289,7 @@ TEST_F(DeviceListFixture, AddDialogCutsLongNamesAtACharacterBoundary) {
             QApplication::sendEvent(form.name, &press);
         }
         EXPECT_EQ(form.name->text().size(), c.expectedChars) << c.typed.toStdString();
-        EXPECT_LE(form.name->text().toUtf8().size(), AddDeviceDlg::kMaxNameBytes);
+        EXPECT_LE(static_cast<std::size_t>(form.name->text().toUtf8().size()), CameraNameField::kMaxBytes);
     }
     delete dialog;
 }
@@ -602,6 +604,34 @@ TEST_F(DeviceListFixture, VideoStartSavesASmallThumbnailAtomically) {
     item->SetThumbnail(DeviceWidget::ThumbnailPath(CameraUid(uid)));
     EXPECT_EQ(shown.count(), 0);
     ASSERT_TRUE(shown.wait(5000));
+}
+
+// Whatever the camera's codec, the thumbnail is its picture, not just a file of the right size:
+// the H.265 camera's included, whose frames go through their own decoder.
+TEST_F(DeviceListFixture, EachCodecsThumbnailShowsTheCamerasPicture) {
+    const camsim::VideoCodec codecs[] = {camsim::VideoCodec::Hevc, camsim::VideoCodec::H264, camsim::VideoCodec::Mjpeg};
+    std::vector<camsim::CameraOptions> cameras;
+    for (const camsim::VideoCodec codec : codecs) {
+        cameras.push_back(Plain());
+        cameras.back().videoCodec = codec;
+    }
+    StartCameras(cameras);
+    std::vector<ListedCamera> listed;
+    for (std::size_t i = 0; i < cameras.size(); ++i)
+        listed.push_back(Listed(i));
+    SeedLocalList(listed);
+    DeviceListDlg* window = OpenWindow();
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        SCOPED_TRACE(camsim::codecName(codecs[i]));
+        const QString uid = listed[i].uid;
+        ASSERT_TRUE(WaitForStatus(uid, Status::Status_Online));
+        DeviceWidget* item = window->ItemOf(CameraUid(uid));
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(m_program->Session().StartRecvFrame(uid));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item->HasThumbnail() && !item->IsSavingThumbnail(); }, 8000));
+        m_program->Session().StopRecvFrame(uid);
+        EXPECT_TRUE(guitest::ShowsTestPatternBars(QImage(DeviceWidget::ThumbnailPath(CameraUid(uid)))));
+    }
 }
 
 TEST_F(DeviceListFixture, LongListShowsEveryRowAtOnceAndEachRowGetsItsThumbnail) {

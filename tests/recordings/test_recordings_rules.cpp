@@ -1,6 +1,7 @@
 // The plain rules of the recordings browser: speed steps, the query's day range, the gathering of
 // a card's answer and where the playback view puts a picture.
 
+#include "AlarmStore.h"
 #include "CardListCollector.h"
 #include "Event.h"
 #include "PlaybackGeometry.h"
@@ -9,6 +10,11 @@
 #include "TimelineSpans.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -46,6 +52,8 @@ TEST(QueryRange, SevenDaysAtMost) {
     EXPECT_EQ(QueryRange::FromChosen(QDate(2024, 3, 1), QDate(2024, 3, 1)).Validate(), QueryRange::Valid);
     // The end day before the start day gives an end equal to the start: nothing to query, no box.
     EXPECT_EQ(QueryRange::FromChosen(QDate(2024, 3, 2), QDate(2024, 2, 28)).Validate(), QueryRange::Empty);
+    EXPECT_EQ(QueryRange::FromChosen(QDate(2024, 3, 2), QDate(2024, 3, 1)).Validate(), QueryRange::Empty)
+        << "the day before the start day: no days at all";
     const QueryRange range = QueryRange::FromChosen(QDate(2024, 2, 28), QDate(2024, 3, 1));
     EXPECT_EQ(range.Days(), (QList<QDate>{QDate(2024, 2, 28), QDate(2024, 2, 29), QDate(2024, 3, 1)}));
     EXPECT_FALSE(range.Contains(QDate(2024, 3, 2)));
@@ -223,6 +231,75 @@ TEST(TimelineSpans, EachRecordingRunsUntilTheNextOfItsKind) {
     EXPECT_FALSE(card->event.local);
     EXPECT_NEAR(card->fraction, 1.0 / 3, 1e-9);
     EXPECT_FALSE(timeline::SpanAt(spans, QDateTime(day, QTime(3, 0))).has_value());
+}
+
+// The local time zone of this test process, for one test.
+class LocalZoneScope {
+public:
+    explicit LocalZoneScope(const char* zone) {
+        if (const char* previous = std::getenv("TZ")) {
+            m_previous = previous;
+        }
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~LocalZoneScope() {
+        if (m_previous) {
+            setenv("TZ", m_previous->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    LocalZoneScope(const LocalZoneScope&) = delete;
+    LocalZoneScope& operator=(const LocalZoneScope&) = delete;
+
+private:
+    std::optional<std::string> m_previous;
+};
+
+// In Santiago de Chile the clock went from 2022-09-10 24:00 straight to 2022-09-11 01:00: that
+// day has no midnight. The card query, the local listing, the alarm query and the day's timeline
+// must all begin and end the days at the same moments, and none of them at no time at all.
+TEST(DayRange, DaysWhoseClockSkipsMidnightBeginWhenTheClockResumes) {
+    const LocalZoneScope santiago("America/Santiago");
+    const QDate before(2022, 9, 10);
+    const QDate skipped(2022, 9, 11);
+    ASSERT_FALSE(QDateTime(skipped, QTime(0, 0)).isValid()) << "the zone data lacks the change";
+
+    EXPECT_EQ(DayStart(skipped), QDateTime(skipped, QTime(1, 0)));
+    struct Case {
+        const char* what;
+        QDate first, last;
+        qint64 hours;
+    };
+    const Case cases[] = {
+        {"the day before the change", before, before, 24},
+        {"the day of the change", skipped, skipped, 23},
+        {"both", before, skipped, 47},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DayRange range = DayRange::FromChosen(c.first, c.last);
+        ASSERT_EQ(range.Validate(), DayRange::Valid);
+        ASSERT_TRUE(range.StartTime().isValid());
+        ASSERT_TRUE(range.EndTime().isValid());
+        EXPECT_EQ(range.StartTime().secsTo(range.EndTime()), c.hours * 3600);
+        const AlarmQueryRange alarms = MakeAlarmQueryRange(c.first, c.last);
+        EXPECT_EQ(alarms.start, static_cast<uint32_t>(range.StartTime().toSecsSinceEpoch()));
+        EXPECT_EQ(alarms.end, static_cast<uint32_t>(range.EndTime().toSecsSinceEpoch()));
+    }
+
+    // A recording at noon before the change is on that day's timeline, and one that starts late
+    // that evening runs into the changed day's first hour.
+    const QList<Event> events = {At(true, QDateTime(before, QTime(12, 0))),
+                                 At(true, QDateTime(before, QTime(23, 50)))};
+    const auto spans = timeline::SpansOfDay(events, before);
+    ASSERT_EQ(spans.size(), 2);
+    EXPECT_EQ(spans[0].from, QDateTime(before, QTime(12, 0)));
+    const auto intoNextDay = timeline::SpansOfDay(events, skipped);
+    ASSERT_EQ(intoNextDay.size(), 1);
+    EXPECT_GT(intoNextDay[0].to, DayStart(skipped));
 }
 
 } // namespace
