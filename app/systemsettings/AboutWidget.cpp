@@ -10,7 +10,8 @@
 
 AboutWidget::AboutWidget(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(40, 60, 40, 40);
+    // Room for the shortcut list below the notices: it scrolls, but shows several keys at once.
+    column->setContentsMargins(40, 24, 40, 16);
     auto* version = new QLabel(tr("Software version: %1").arg(QStringLiteral("1.0.1")));
     version->setObjectName(QStringLiteral("version"));
     auto* copyright = new QLabel(tr("Copyright © 2025 Sightbox. All rights reserved."));
@@ -27,7 +28,7 @@ AboutWidget::AboutWidget(QWidget* parent) : QWidget(parent) {
     column->addWidget(version);
     column->addWidget(copyright);
     column->addWidget(signingKey);
-    column->addSpacing(16);
+    column->addSpacing(8);
 
     auto* heading = new QLabel(tr("Keyboard shortcuts"));
     heading->setObjectName(QStringLiteral("shortcut_heading"));
