@@ -76,6 +76,11 @@ void FullScreenWidget::keyPressEvent(QKeyEvent* event) {
         LeaveFullScreen();
         return;
     }
+    // The full-screen tile offers a snapshot, as its button does; its key too.
+    if (isFullScreen() && pressed == shortcuts::KeysOf(shortcuts::Action::Snapshot)) {
+        emit SnapshotKeyInFullScreen();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

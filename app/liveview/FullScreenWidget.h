@@ -19,6 +19,10 @@ public:
     // The widget or its parent is full screen.
     bool InFullScreen() const;
 
+signals:
+    // The snapshot key was pressed in full screen, where the window's own keys do not reach.
+    void SnapshotKeyInFullScreen();
+
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -81,12 +81,14 @@ MultiVideoWidget* TabVideoWidget::NewGrid(int rows, int columns) {
     auto* grid = new MultiVideoWidget(rows, columns);
     grid->setObjectName(QStringLiteral("multi_video"));
     connect(grid, &MultiVideoWidget::CurrentChanged, this, &TabVideoWidget::CurrentChanged);
+    connect(grid, &FullScreenWidget::SnapshotKeyInFullScreen, this, &TabVideoWidget::SnapshotKeyInFullScreen);
     for (VideoWidget* tile : grid->Tiles()) {
         // Forwarded for the tile's whole life, so that the stop of a move still goes out when the
         // tile lets go of its camera.
         connect(tile, &VideoWidget::ScreenSnapshot, this, &TabVideoWidget::ScreenSnapshot);
         connect(tile, &VideoWidget::PtzCtrlCmd, this, &TabVideoWidget::PtzCtrlCmd);
         connect(tile, &VideoWidget::ViewChanged, this, &TabVideoWidget::ScheduleViewerUpdate);
+        connect(tile, &FullScreenWidget::SnapshotKeyInFullScreen, this, &TabVideoWidget::SnapshotKeyInFullScreen);
         tile->SetHealthOverlay(m_healthShown);
         tile->SetStateRegistry(m_activity->Registry());
     }

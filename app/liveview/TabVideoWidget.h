@@ -74,6 +74,8 @@ signals:
     void ScreenSnapshot(QString strUID);
     void CurrentChanged(VideoWidget* pVideo);
     void PtzCtrlCmd(QString strUID, ENUM_PTZCMD type);
+    // A full-screen grid or tile heard the snapshot key: the current tile's camera is meant.
+    void SnapshotKeyInFullScreen();
 
 public slots:
     void OnCurrentChanged(int index);

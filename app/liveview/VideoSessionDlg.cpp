@@ -146,6 +146,7 @@ void VideoSessionDlg::CreateShortcuts() {
         auto* shortcut = new QShortcut(shortcuts::KeysOf(action), this);
         connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
     }
+    connect(m_tabs, &TabVideoWidget::SnapshotKeyInFullScreen, m_snapshot, &QPushButton::click);
 }
 
 QWidget* VideoSessionDlg::CreateBottomBar() {

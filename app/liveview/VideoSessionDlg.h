@@ -7,7 +7,7 @@
 // Linkvane::PostIOCtrl and replies come back through the camera's signals, read with CopyCache.
 //
 // Keys: Ctrl+1/4/9 choose the layout, F11 shows the current grid or tile full screen (F11 or
-// Escape brings it back), Ctrl+S takes a snapshot, Ctrl+R records, and the arrow keys pan and tilt
+// Escape brings it back), Ctrl+S takes a snapshot (in full screen too), Ctrl+R records, and the arrow keys pan and tilt
 // while a tile has the focus (KeyboardShortcuts holds the table).
 //
 // The window is created once (see LiveViewOpener) and reused; it asks before it closes, from the

@@ -13,6 +13,7 @@
 #include "records/IoTypes.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QSlider>
@@ -139,6 +140,11 @@ TEST_F(VideoSessionKeys, LayoutAndFullScreenKeysAndTheArrowsStillReachTheCurrent
     ASSERT_TRUE(EndsWith(camera, {PTZ_DOWN}));
     QTest::keyRelease(Keys(), Qt::Key_Down);
     ASSERT_TRUE(EndsWith(camera, {PTZ_DOWN, PTZ_STOP}));
+    // The window's keys do not reach the full-screen grid; its snapshot key does.
+    const QString photos = program.Path("temp/photo/" + cameras.Name(camera));
+    QTest::keyClick(Keys(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QDir(photos).entryList({"*.png"}, QDir::Files).isEmpty(); }, kWaitMs))
+        << "Ctrl+S in full screen saved no picture in " << photos.toStdString();
     // The key that entered full screen leaves it; the window asks nothing.
     QTest::keyClick(Keys(), Qt::Key_F11);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !grid->isWindow(); }, kWaitMs)) << "F11 did not leave full screen";
