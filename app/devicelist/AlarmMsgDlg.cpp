@@ -19,10 +19,12 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 const AlarmStore g_noEvents;
+constexpr int kCameraListWidth = 200;
 }
 
 AlarmMsgDlg::AlarmMsgDlg(AlarmCenter* pAlarms, QWidget* parent) : WindowBase(parent), m_pAlarms(pAlarms) {}
@@ -52,7 +54,7 @@ void AlarmMsgDlg::InitWidgets() {
     m_pEndDate->setObjectName(QStringLiteral("end_date"));
     m_pQueryBtn = new QPushButton(tr("Query"), this);
     m_pQueryBtn->setObjectName(QStringLiteral("common_app_small"));
-    // Not the window's default button now that Tab reaches it: it stays drawn as before.
+    // The window has no default button; Qt would make the first one Tab reaches the default.
     m_pQueryBtn->setAutoDefault(false);
     connect(m_pQueryBtn, &QPushButton::clicked, this, &AlarmMsgDlg::OnQueryAlarmList);
     dates->addWidget(m_pQueryBtn);
@@ -127,6 +129,10 @@ void AlarmMsgDlg::RefreshCameras() {
         const qsizetype row = m_rowUIDs.indexOf(current);
         m_pDeviceList->setCurrentRow(row >= 0 ? static_cast<int>(row) : 0);
     }
+    // As wide as the longest name, never narrower than the list's usual width.
+    m_pDeviceList->ensurePolished();
+    m_pDeviceList->setFixedWidth(
+        std::max(kCameraListWidth, m_pDeviceList->sizeHintForColumn(0) + 2 * m_pDeviceList->frameWidth()));
     OnChangedDevice(CurrentRow());
 }
 
