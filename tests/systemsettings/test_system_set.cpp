@@ -303,7 +303,7 @@ TEST_F(SystemSet, ScreenshotInGerman) {
 // window's language; Tab reaches the page's tabs.
 TEST_F(SystemSet, TheVersionPageListsEveryShortcutInTheLanguage) {
     std::map<QString, QStringList> descriptions;
-    for (const QString language : {QStringLiteral("en"), QStringLiteral("de")}) {
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("de")}) {
         guitest::LanguageScope scope(language);
         Open(account());
         auto* tabs = dialog->findChild<QTabWidget*>();
