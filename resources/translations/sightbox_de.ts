@@ -624,6 +624,10 @@
         <source>The settings could not be sent to the camera. Please check that it is online and try again. (%1)</source>
         <translation>Die Einstellungen konnten nicht an die Kamera gesendet werden. Bitte prüfen Sie, ob sie online ist, und versuchen Sie es erneut. (%1)</translation>
     </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
+        <translation>Die Einstellungen konnten nicht an die Kamera gesendet werden. Bitte prüfen Sie, ob sie online ist, und versuchen Sie es erneut.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWidget</name>

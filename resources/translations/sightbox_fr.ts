@@ -624,6 +624,10 @@
         <source>The settings could not be sent to the camera. Please check that it is online and try again. (%1)</source>
         <translation>Les réglages n’ont pas pu être envoyés à la caméra. Vérifiez qu’elle est en ligne et réessayez. (%1)</translation>
     </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
+        <translation>Les réglages n’ont pas pu être envoyés à la caméra. Vérifiez qu’elle est en ligne et réessayez.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWidget</name>

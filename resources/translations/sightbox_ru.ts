@@ -624,6 +624,10 @@
         <source>The settings could not be sent to the camera. Please check that it is online and try again. (%1)</source>
         <translation>Не удалось отправить настройки на камеру. Проверьте, что она в сети, и повторите попытку. (%1)</translation>
     </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
+        <translation>Не удалось отправить настройки на камеру. Проверьте, что она в сети, и повторите попытку.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWidget</name>

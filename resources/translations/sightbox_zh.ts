@@ -624,6 +624,10 @@
         <source>The settings could not be sent to the camera. Please check that it is online and try again. (%1)</source>
         <translation>无法将设置发送到摄像机。请检查摄像机是否在线，然后重试。（%1）</translation>
     </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
+        <translation>无法将设置发送到摄像机。请检查摄像机是否在线，然后重试。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWidget</name>
