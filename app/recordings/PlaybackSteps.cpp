@@ -1,5 +1,7 @@
 #include "PlaybackSteps.h"
 
+#include "KeyboardShortcuts.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,22 +9,22 @@ namespace playbacksteps {
 
 const std::array<MoveKey, 6>& Moves() {
     static const std::array<MoveKey, 6> moves{{
-        {Move::Back1min, QKeySequence(Qt::SHIFT | Qt::Key_J), -60},
-        {Move::Back10s, QKeySequence(Qt::Key_J), -10},
-        {Move::PreviousFrame, QKeySequence(Qt::Key_Comma), 0},
-        {Move::NextFrame, QKeySequence(Qt::Key_Period), 0},
-        {Move::Forward10s, QKeySequence(Qt::Key_L), 10},
-        {Move::Forward1min, QKeySequence(Qt::SHIFT | Qt::Key_L), 60},
+        {Move::Back1min, shortcuts::KeysOf(shortcuts::Action::Back1min), -60},
+        {Move::Back10s, shortcuts::KeysOf(shortcuts::Action::Back10s), -10},
+        {Move::PreviousFrame, shortcuts::KeysOf(shortcuts::Action::PreviousFrame), 0},
+        {Move::NextFrame, shortcuts::KeysOf(shortcuts::Action::NextFrame), 0},
+        {Move::Forward10s, shortcuts::KeysOf(shortcuts::Action::Forward10s), 10},
+        {Move::Forward1min, shortcuts::KeysOf(shortcuts::Action::Forward1min), 60},
     }};
     return moves;
 }
 
 const std::array<SpeedKey, 4>& Speeds() {
     static const std::array<SpeedKey, 4> speeds{{
-        {5, QKeySequence(Qt::Key_1)},
-        {10, QKeySequence(Qt::Key_2)},
-        {20, QKeySequence(Qt::Key_3)},
-        {40, QKeySequence(Qt::Key_4)},
+        {5, shortcuts::KeysOf(shortcuts::Action::HalfSpeed)},
+        {10, shortcuts::KeysOf(shortcuts::Action::RecordedSpeed)},
+        {20, shortcuts::KeysOf(shortcuts::Action::DoubleSpeed)},
+        {40, shortcuts::KeysOf(shortcuts::Action::FourfoldSpeed)},
     }};
     return speeds;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The browser's moves through a local recording besides playing it: frame steps, jumps of a few
-// seconds or a minute, and the four fixed speeds, each with its key.
+// seconds or a minute, and the four fixed speeds, each with its key from the program's table of
+// shortcuts.
 
 #include <QKeySequence>
 

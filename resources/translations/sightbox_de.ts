@@ -875,6 +875,46 @@
         <source>Back to normal speed</source>
         <translation>Zurück zur normalen Geschwindigkeit</translation>
     </message>
+    <message>
+        <source>One picture back, paused</source>
+        <translation>Ein Bild zurück, angehalten</translation>
+    </message>
+    <message>
+        <source>One picture on, paused</source>
+        <translation>Ein Bild vor, angehalten</translation>
+    </message>
+    <message>
+        <source>Ten seconds back</source>
+        <translation>Zehn Sekunden zurück</translation>
+    </message>
+    <message>
+        <source>Ten seconds on</source>
+        <translation>Zehn Sekunden vor</translation>
+    </message>
+    <message>
+        <source>One minute back</source>
+        <translation>Eine Minute zurück</translation>
+    </message>
+    <message>
+        <source>One minute on</source>
+        <translation>Eine Minute vor</translation>
+    </message>
+    <message>
+        <source>Half the recorded speed</source>
+        <translation>Halbe aufgenommene Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>The recorded speed</source>
+        <translation>Die aufgenommene Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Twice the recorded speed</source>
+        <translation>Doppelte aufgenommene Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Four times the recorded speed</source>
+        <translation>Vierfache aufgenommene Geschwindigkeit</translation>
+    </message>
 </context>
 <context>
     <name>LoginDlg</name>

@@ -875,6 +875,46 @@
         <source>Back to normal speed</source>
         <translation>Revenir à la vitesse normale</translation>
     </message>
+    <message>
+        <source>One picture back, paused</source>
+        <translation>Une image en arrière, en pause</translation>
+    </message>
+    <message>
+        <source>One picture on, paused</source>
+        <translation>Une image en avant, en pause</translation>
+    </message>
+    <message>
+        <source>Ten seconds back</source>
+        <translation>Dix secondes en arrière</translation>
+    </message>
+    <message>
+        <source>Ten seconds on</source>
+        <translation>Dix secondes en avant</translation>
+    </message>
+    <message>
+        <source>One minute back</source>
+        <translation>Une minute en arrière</translation>
+    </message>
+    <message>
+        <source>One minute on</source>
+        <translation>Une minute en avant</translation>
+    </message>
+    <message>
+        <source>Half the recorded speed</source>
+        <translation>La moitié de la vitesse enregistrée</translation>
+    </message>
+    <message>
+        <source>The recorded speed</source>
+        <translation>La vitesse enregistrée</translation>
+    </message>
+    <message>
+        <source>Twice the recorded speed</source>
+        <translation>Deux fois la vitesse enregistrée</translation>
+    </message>
+    <message>
+        <source>Four times the recorded speed</source>
+        <translation>Quatre fois la vitesse enregistrée</translation>
+    </message>
 </context>
 <context>
     <name>LoginDlg</name>

@@ -875,6 +875,46 @@
         <source>Back to normal speed</source>
         <translation>Вернуться к обычной скорости</translation>
     </message>
+    <message>
+        <source>One picture back, paused</source>
+        <translation>На кадр назад, на паузе</translation>
+    </message>
+    <message>
+        <source>One picture on, paused</source>
+        <translation>На кадр вперёд, на паузе</translation>
+    </message>
+    <message>
+        <source>Ten seconds back</source>
+        <translation>На десять секунд назад</translation>
+    </message>
+    <message>
+        <source>Ten seconds on</source>
+        <translation>На десять секунд вперёд</translation>
+    </message>
+    <message>
+        <source>One minute back</source>
+        <translation>На минуту назад</translation>
+    </message>
+    <message>
+        <source>One minute on</source>
+        <translation>На минуту вперёд</translation>
+    </message>
+    <message>
+        <source>Half the recorded speed</source>
+        <translation>Половина записанной скорости</translation>
+    </message>
+    <message>
+        <source>The recorded speed</source>
+        <translation>Записанная скорость</translation>
+    </message>
+    <message>
+        <source>Twice the recorded speed</source>
+        <translation>Вдвое быстрее записанной скорости</translation>
+    </message>
+    <message>
+        <source>Four times the recorded speed</source>
+        <translation>Вчетверо быстрее записанной скорости</translation>
+    </message>
 </context>
 <context>
     <name>LoginDlg</name>

@@ -875,6 +875,46 @@
         <source>Back to normal speed</source>
         <translation>恢复正常速度</translation>
     </message>
+    <message>
+        <source>One picture back, paused</source>
+        <translation>后退一帧，暂停</translation>
+    </message>
+    <message>
+        <source>One picture on, paused</source>
+        <translation>前进一帧，暂停</translation>
+    </message>
+    <message>
+        <source>Ten seconds back</source>
+        <translation>后退十秒</translation>
+    </message>
+    <message>
+        <source>Ten seconds on</source>
+        <translation>前进十秒</translation>
+    </message>
+    <message>
+        <source>One minute back</source>
+        <translation>后退一分钟</translation>
+    </message>
+    <message>
+        <source>One minute on</source>
+        <translation>前进一分钟</translation>
+    </message>
+    <message>
+        <source>Half the recorded speed</source>
+        <translation>录制速度的一半</translation>
+    </message>
+    <message>
+        <source>The recorded speed</source>
+        <translation>录制速度</translation>
+    </message>
+    <message>
+        <source>Twice the recorded speed</source>
+        <translation>录制速度的两倍</translation>
+    </message>
+    <message>
+        <source>Four times the recorded speed</source>
+        <translation>录制速度的四倍</translation>
+    </message>
 </context>
 <context>
     <name>LoginDlg</name>
