@@ -292,6 +292,11 @@ VideoFormat Camera::currentVideoFormat() const {
     return m_format;
 }
 
+VideoLoopPtr Camera::currentLoop() const {
+    std::lock_guard lock(m_mutex);
+    return m_loop;
+}
+
 std::vector<std::uint8_t> Camera::lastFirmwareImage() const {
     std::lock_guard lock(m_mutex);
     return m_firmware.image();

@@ -106,6 +106,8 @@ public:
     // The control values of the last pan/tilt commands, oldest first.
     std::vector<std::uint8_t> recentPtzControls() const;
     VideoFormat currentVideoFormat() const;
+    // The loop the live stream sends now (follows changeStream and quality changes).
+    VideoLoopPtr currentLoop() const;
 
 private:
     struct PlaybackState {

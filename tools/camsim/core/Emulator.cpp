@@ -2,6 +2,7 @@
 
 #include "Log.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace camsim {
@@ -38,11 +39,63 @@ std::unique_ptr<Emulator> Emulator::start(EmulatorOptions options, std::string* 
         }
         emulator->m_cameras.push_back(std::move(camera));
     }
+    if (options.rtsp) {
+        emulator->m_rtspOptions = options.rtsp;
+        emulator->m_rtsp = emulator->startRtsp(*options.rtsp, error);
+        if (!emulator->m_rtsp) {
+            return nullptr;
+        }
+        // The port actually bound, so that a restart comes back where clients look.
+        emulator->m_rtspOptions->port = emulator->m_rtsp->port();
+    }
     return emulator;
 }
 
+std::unique_ptr<RtspServer> Emulator::startRtsp(const RtspServerOptions& options, std::string* error) {
+    std::vector<RtspStream> streams;
+    for (std::size_t i = 0; i < m_cameras.size(); ++i) {
+        Camera* camera = m_cameras[i].get();
+        const std::string path = "/camera" + std::to_string(i + 1);
+        const VideoFormat main = camera->currentVideoFormat();
+        RtspStream live;
+        live.path = path;
+        live.format = main;
+        live.loop = [camera] { return camera->currentLoop(); };
+        live.audio = camera->options().microphone;
+        live.stalled = &camera->misbehaviour().stalled;
+        streams.push_back(live);
+
+        // A second, smaller stream as cameras offer for grids; built when first asked for.
+        RtspStream sub = live;
+        sub.path = path + "/sub";
+        sub.format.width = 640;
+        sub.format.height = 360;
+        sub.format.bitrateKbps = std::max(64, main.bitrateKbps / 4);
+        LoopLibrary* loops = m_loops.get();
+        const VideoFormat subFormat = sub.format;
+        sub.loop = [loops, subFormat] {
+            std::string ignored;
+            return loops->get(subFormat, &ignored);
+        };
+        streams.push_back(sub);
+    }
+    return RtspServer::start(options, std::move(streams), error);
+}
+
+bool Emulator::restartRtsp(std::string* error) {
+    if (!m_rtspOptions) {
+        *error = "RTSP is not served";
+        return false;
+    }
+    m_rtsp.reset();
+    m_rtsp = startRtsp(*m_rtspOptions, error);
+    return m_rtsp != nullptr;
+}
+
 Emulator::~Emulator() {
-    // Cameras leave the host first (their handlers refer to them), then the host and its
+    m_rtsp.reset();
+    // The RTSP clients go first (their feeders read the cameras' loops), then the cameras leave
+    // the host (their handlers refer to them), then the host and its
     // threads stop, then nothing is left to pace.
     m_cameras.clear();
     if (m_host) {
