@@ -93,12 +93,19 @@ public:
     MediaFeeder(const MediaFeeder&) = delete;
     MediaFeeder& operator=(const MediaFeeder&) = delete;
 
-    void stop() {
+    // Asks the thread to end without waiting for it; for GStreamer's threads, which must not
+    // wait on a thread that may be pushing into their pipeline.
+    void requestStop() {
         {
             std::lock_guard lock(m_mutex);
             m_stopping = true;
         }
         m_wake.notify_all();
+    }
+    // Ends the thread and waits for it; from any thread but the feeder's, any number of times.
+    void stop() {
+        requestStop();
+        std::lock_guard join(m_joinMutex);
         if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) {
             m_thread.join();
         }
@@ -168,6 +175,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;
+    std::mutex m_joinMutex; // the server and the media's release may stop it at the same time
     std::thread m_thread;
 };
 
@@ -220,7 +228,7 @@ struct RtspServer::Impl {
         g_signal_connect(media, "unprepared", G_CALLBACK(+[](GstRTSPMedia* unprepared, gpointer) {
                              if (auto* held = static_cast<std::shared_ptr<MediaFeeder>*>(
                                      g_object_get_data(G_OBJECT(unprepared), "camsim-feeder"))) {
-                                 (*held)->stop();
+                                 (*held)->requestStop();
                              }
                          }),
                          nullptr);

@@ -1,0 +1,166 @@
+#include "RtspCamera.h"
+
+#include "FrameThread.h"
+#include "ListenThread.h"
+#include "RecordThread.h"
+#include "SessionLog.h"
+#include "SessionThread.h"
+
+#include <QImage>
+#include <QMetaObject>
+
+namespace rtsp {
+
+namespace {
+
+int StatusFor(SourceState state, SourceProblem problem) {
+    switch (state) {
+    case SourceState::Online:
+        return SessionThread::Status_Online;
+    case SourceState::Connecting:
+        return SessionThread::Status_Connecting;
+    case SourceState::Offline:
+    case SourceState::Stopped:
+        break;
+    }
+    return problem == SourceProblem::WrongPassword ? SessionThread::Status_InvalidPassword
+                                                   : SessionThread::Status_Offline;
+}
+
+} // namespace
+
+RtspCamera::RtspCamera(QString key, QString name, SourceOptions options, QObject* parent)
+    : QObject(parent), m_key(std::move(key)), m_status(SessionThread::Status_Offline),
+      m_source(std::make_unique<RtspSource>(std::move(options),
+                                            [this](SourceState state, SourceProblem problem) {
+                                                OnSourceState(state, problem);
+                                            })),
+      m_frame(std::make_unique<FrameThread>(m_source.get())),
+      m_listen(std::make_unique<ListenThread>(m_source.get())),
+      m_recorder(std::make_unique<RecordThread>(m_key)) {
+    m_recorder->SetFolderName(name);
+}
+
+RtspCamera::~RtspCamera() {
+    // Recorder first (it finishes its file from what the threads gave it), then the readers,
+    // then the source they read.
+    m_recorder->StopRecord(true);
+    m_frame->StopRecv(true);
+    m_listen->StopRecv(true);
+    m_source->Stop();
+}
+
+void RtspCamera::Connect() {
+    m_source->Start();
+}
+
+void RtspCamera::OnSourceState(SourceState state, SourceProblem problem) {
+    const int status = StatusFor(state, problem);
+    // From the source's worker: the status lives on this object's thread.
+    QMetaObject::invokeMethod(
+        this,
+        [this, status] {
+            if (status == m_status)
+                return;
+            m_status = status;
+            emit StatusChanged(m_key, status);
+        },
+        Qt::QueuedConnection);
+}
+
+bool RtspCamera::StartRecvFrame() {
+    if (m_frame->IsRecving()) {
+        m_frame->SetOnlyRecv(false);
+        return true;
+    }
+    m_frame->SetOnlyRecv(false);
+    m_frame->StartRecv(0);
+    return true;
+}
+
+bool RtspCamera::StopRecvFrame() {
+    if (IsRecording()) {
+        // The recording goes on from the stream nobody watches.
+        m_frame->SetOnlyRecv(true);
+        return true;
+    }
+    m_frame->StopRecv(true);
+    return true;
+}
+
+bool RtspCamera::IsPlaying() const {
+    return m_frame->IsRecving();
+}
+
+QImage* RtspCamera::Snapshot() {
+    return m_frame->Snapshot();
+}
+
+bool RtspCamera::StartListen() {
+    m_listenWanted = true;
+    if (m_listen->IsRecving()) {
+        m_listen->SetOnlyRecv(false);
+        return true;
+    }
+    m_listen->SetOnlyRecv(false);
+    m_listen->StartRecv(0);
+    return true;
+}
+
+bool RtspCamera::StopListen() {
+    m_listenWanted = false;
+    if (IsRecording()) {
+        m_listen->SetOnlyRecv(true);
+        return true;
+    }
+    m_listen->StopRecv(true);
+    return true;
+}
+
+bool RtspCamera::StartRecord(const QString& userName) {
+    if (!IsPlaying())
+        return false;
+    // The session description does not always give the size; the decoded picture does.
+    int width = m_source->VideoWidth();
+    int height = m_source->VideoHeight();
+    if (width <= 0 || height <= 0) {
+        const QImage* latest = m_frame->Snapshot();
+        if (!latest)
+            return false;
+        width = latest->width();
+        height = latest->height();
+    }
+    const int fps = m_source->VideoFps() > 0 ? m_source->VideoFps() : 25;
+    m_recorder->SetVideoSize(width, height, fps);
+    m_recorder->SetUserName(userName);
+    m_recorder->StartRecord();
+    QObject::disconnect(m_frame.get(), &FrameThread::RecvFrameData, m_recorder.get(), &RecordThread::OnRecordFrameData);
+    QObject::disconnect(m_listen.get(), &ListenThread::RecvAudioData, m_recorder.get(),
+                        &RecordThread::OnRecordListenData);
+    QObject::connect(m_frame.get(), &FrameThread::RecvFrameData, m_recorder.get(), &RecordThread::OnRecordFrameData,
+                     Qt::DirectConnection);
+    QObject::connect(m_listen.get(), &ListenThread::RecvAudioData, m_recorder.get(),
+                     &RecordThread::OnRecordListenData, Qt::DirectConnection);
+    if (!m_listen->IsRecving()) {
+        // Sound for the file only, not played.
+        m_listen->SetOnlyRecv(true);
+        m_listen->StartRecv(0);
+    }
+    g_sessionLog.Info("RTSP %s: recording %dx%d at %d fps.", qPrintable(m_source->Shown()), width, height, fps);
+    return true;
+}
+
+bool RtspCamera::StopRecord() {
+    if (!m_recorder->IsRecording())
+        return false;
+    m_recorder->StopRecord(false);
+    if (!m_listenWanted)
+        m_listen->StopRecv(true);
+    return true;
+}
+
+bool RtspCamera::IsRecording() const {
+    return m_recorder->IsRecording();
+}
+
+} // namespace rtsp
