@@ -35,6 +35,10 @@ class SearchThread;
 class SpeakThread;
 class SessionThread;
 struct LinkvaneState;
+namespace rtsp {
+class RtspCamera;
+struct SourceOptions;
+} // namespace rtsp
 struct SessionCaches;
 
 class LINKVANE_EXPORT Linkvane {
@@ -60,6 +64,13 @@ public:
     void Refresh();
     bool IsConnected(QString uid);
     bool StopSession(QString uid);
+
+    // ---- Cameras reached by RTSP, under a key of their own beside the P2P UIDs ----
+    // The media calls below (video, listening, snapshots, recording) take the key as they take
+    // a UID; talk and the command calls refuse it. The camera starts connecting at once.
+    bool AddRtspSession(QString key, QString name, const rtsp::SourceOptions& options);
+    // Null for a key that is not an RTSP camera; valid until the camera is deleted.
+    rtsp::RtspCamera* GetRtspCamera(const QString& key);
 
     // ---- Commands ----
     // Queues a command for the camera's sender; true when queued.

@@ -37,14 +37,18 @@ RtspCamera::RtspCamera(QString key, QString name, SourceOptions options, QObject
                                             })),
       m_frame(std::make_unique<FrameThread>(m_source.get())),
       m_listen(std::make_unique<ListenThread>(m_source.get())),
-      m_recorder(std::make_unique<RecordThread>(m_key)) {
+      m_recorder(std::make_unique<RecordThread>(m_key)), m_scheduleRecorder(std::make_unique<RecordThread>(m_key)) {
     m_recorder->SetFolderName(name);
+    m_scheduleRecorder->SetFolderName(name);
 }
 
 RtspCamera::~RtspCamera() {
     // Recorder first (it finishes its file from what the threads gave it), then the readers,
     // then the source they read.
+    m_recorder->StopRecord(false);
+    m_scheduleRecorder->StopRecord(false);
     m_recorder->StopRecord(true);
+    m_scheduleRecorder->StopRecord(true);
     m_frame->StopRecv(true);
     m_listen->StopRecv(true);
     m_source->Stop();
@@ -117,50 +121,80 @@ bool RtspCamera::StopListen() {
     return true;
 }
 
-bool RtspCamera::StartRecord(const QString& userName) {
-    if (!IsPlaying())
+RecordThread& RtspCamera::RecorderOf(Recording kind) const {
+    return kind == Recording::Manual ? *m_recorder : *m_scheduleRecorder;
+}
+
+RecordThread* RtspCamera::GetRecord(Recording kind) {
+    return &RecorderOf(kind);
+}
+
+void RtspCamera::ConnectRecorder(RecordThread& recorder) {
+    DisconnectRecorder(recorder);
+    QObject::connect(m_frame.get(), &FrameThread::RecvFrameData, &recorder, &RecordThread::OnRecordFrameData,
+                     Qt::DirectConnection);
+    QObject::connect(m_listen.get(), &ListenThread::RecvAudioData, &recorder, &RecordThread::OnRecordListenData,
+                     Qt::DirectConnection);
+}
+
+void RtspCamera::DisconnectRecorder(RecordThread& recorder) {
+    QObject::disconnect(m_frame.get(), &FrameThread::RecvFrameData, &recorder, &RecordThread::OnRecordFrameData);
+    QObject::disconnect(m_listen.get(), &ListenThread::RecvAudioData, &recorder, &RecordThread::OnRecordListenData);
+}
+
+bool RtspCamera::StartRecord(const QString& userName, Recording kind) {
+    if (kind == Recording::Manual && !IsPlaying())
         return false;
-    // The session description does not always give the size; the decoded picture does.
+    // The session description does not always give the size; then the decoded picture does.
     int width = m_source->VideoWidth();
     int height = m_source->VideoHeight();
-    if (width <= 0 || height <= 0) {
-        const QImage* latest = m_frame->Snapshot();
-        if (!latest)
-            return false;
-        width = latest->width();
-        height = latest->height();
+    if ((width <= 0 || height <= 0) && IsPlaying()) {
+        if (const QImage* latest = m_frame->Snapshot()) {
+            width = latest->width();
+            height = latest->height();
+        }
     }
+    if (width <= 0 || height <= 0)
+        return false;
     const int fps = m_source->VideoFps() > 0 ? m_source->VideoFps() : 25;
-    m_recorder->SetVideoSize(width, height, fps);
-    m_recorder->SetUserName(userName);
-    m_recorder->StartRecord();
-    QObject::disconnect(m_frame.get(), &FrameThread::RecvFrameData, m_recorder.get(), &RecordThread::OnRecordFrameData);
-    QObject::disconnect(m_listen.get(), &ListenThread::RecvAudioData, m_recorder.get(),
-                        &RecordThread::OnRecordListenData);
-    QObject::connect(m_frame.get(), &FrameThread::RecvFrameData, m_recorder.get(), &RecordThread::OnRecordFrameData,
-                     Qt::DirectConnection);
-    QObject::connect(m_listen.get(), &ListenThread::RecvAudioData, m_recorder.get(),
-                     &RecordThread::OnRecordListenData, Qt::DirectConnection);
+    RecordThread& recorder = RecorderOf(kind);
+    recorder.SetVideoSize(width, height, fps);
+    recorder.SetUserName(userName);
+    recorder.StartRecord();
+    ConnectRecorder(recorder);
+    if (!IsPlaying()) {
+        m_frame->SetOnlyRecv(true); // for the file only, not shown
+        m_frame->StartRecv(0);
+    }
     if (!m_listen->IsRecving()) {
-        // Sound for the file only, not played.
-        m_listen->SetOnlyRecv(true);
+        m_listen->SetOnlyRecv(true); // for the file only, not played
         m_listen->StartRecv(0);
     }
     g_sessionLog.Info("RTSP %s: recording %dx%d at %d fps.", qPrintable(m_source->Shown()), width, height, fps);
     return true;
 }
 
-bool RtspCamera::StopRecord() {
-    if (!m_recorder->IsRecording())
+bool RtspCamera::StopRecord(Recording kind) {
+    RecordThread& recorder = RecorderOf(kind);
+    if (!recorder.IsRecording())
         return false;
-    m_recorder->StopRecord(false);
+    recorder.StopRecord(false);
+    DisconnectRecorder(recorder);
+    if (IsRecording())
+        return true; // the other recording still needs the streams
+    if (m_frame->IsOnlyRecv())
+        m_frame->StopRecv(true);
     if (!m_listenWanted)
         m_listen->StopRecv(true);
     return true;
 }
 
+bool RtspCamera::IsRecording(Recording kind) const {
+    return RecorderOf(kind).IsRecording();
+}
+
 bool RtspCamera::IsRecording() const {
-    return m_recorder->IsRecording();
+    return m_recorder->IsRecording() || m_scheduleRecorder->IsRecording();
 }
 
 } // namespace rtsp

@@ -52,18 +52,25 @@ public:
     bool StopListen();
     ListenThread* GetListen() { return m_listen.get(); }
 
-    // Needs the picture running and the stream's size known; the file goes where the user's
-    // recordings go, in the camera's folder. Sound is recorded when the stream has it.
-    bool StartRecord(const QString& userName);
-    bool StopRecord();
+    enum class Recording { Manual, Schedule };
+    // The file goes where the user's recordings go, in the camera's folder; sound is recorded
+    // when the stream has it. A manual recording needs the picture running; a schedule recording
+    // starts the stream hidden when nobody watches. Both need the stream's size known (online).
+    bool StartRecord(const QString& userName, Recording kind = Recording::Manual);
+    bool StopRecord(Recording kind = Recording::Manual);
+    bool IsRecording(Recording kind) const;
+    // Either recording runs: the streams then stay received while nobody watches.
     bool IsRecording() const;
-    RecordThread* GetRecord() { return m_recorder.get(); }
+    RecordThread* GetRecord(Recording kind = Recording::Manual);
 
 signals:
     void StatusChanged(QString key, int status);
 
 private:
     void OnSourceState(SourceState state, SourceProblem problem);
+    RecordThread& RecorderOf(Recording kind) const;
+    void ConnectRecorder(RecordThread& recorder);
+    void DisconnectRecorder(RecordThread& recorder);
 
     const QString m_key;
     int m_status;
@@ -72,6 +79,7 @@ private:
     std::unique_ptr<FrameThread> m_frame;
     std::unique_ptr<ListenThread> m_listen;
     std::unique_ptr<RecordThread> m_recorder;
+    std::unique_ptr<RecordThread> m_scheduleRecorder;
     bool m_listenWanted = false;
 };
 

@@ -178,6 +178,10 @@ void RtspSource::Run() {
         // The socket's own time-out backs the interrupt deadline up.
         av_dict_set_int(&rawOptions, "timeout",
                         std::chrono::duration_cast<std::chrono::microseconds>(m_options.readTimeout).count(), 0);
+        // Enough of the stream to know the picture's size (for the recorders) without holding the
+        // first picture back for long; what is read meanwhile is handed out afterwards.
+        av_dict_set(&rawOptions, "analyzeduration", "500000", 0);
+        av_dict_set(&rawOptions, "probesize", "1000000", 0);
         std::unique_ptr<AVDictionary, DictionaryDeleter> avOptions(rawOptions);
         m_deadline = NanosecondsFromNow(m_options.openTimeout);
         const QByteArray url = OpenUrl(m_options.address);
@@ -192,7 +196,11 @@ void RtspSource::Run() {
                                   media::ffmpegError(opened).c_str());
         } else {
             session.input.reset(context);
-            problem = Stream(session);
+            const int probed = avformat_find_stream_info(context, nullptr);
+            if (probed < 0 && !m_stopping)
+                g_sessionLog.Info("RTSP %s: the stream's details stay unknown (%s).", qPrintable(m_shown),
+                                  media::ffmpegError(probed).c_str());
+            problem = m_stopping ? SourceProblem::None : Stream(session);
             session.input.reset(); // closes the connection before the wait
         }
         if (m_stopping)

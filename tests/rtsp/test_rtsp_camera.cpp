@@ -5,6 +5,7 @@
 
 #include "Emulator.h"
 #include "FrameThread.h"
+#include "Linkvane.h"
 #include "ListenThread.h"
 #include "RecordTestSupport.h"
 #include "RecordThread.h"
@@ -259,6 +260,47 @@ TEST_F(RtspCameraTest, RecordsByHandIntoAFileTheBrowserReads) {
     if (withSound) {
         EXPECT_GT(facts.audioBytes, 0);
     }
+}
+
+TEST_F(RtspCameraTest, TheControllerTakesAnRtspCameraUnderItsKeyBesideTheP2PCameras) {
+    recordtest::WorkingTree tree;
+    sessiontest::LogCapture log;
+    const QString key = QStringLiteral("rtsp-gate");
+    Linkvane controller;
+    ASSERT_TRUE(controller.AddRtspSession(key, QStringLiteral("Gate"), OptionsFor("/camera1")));
+    EXPECT_FALSE(controller.AddRtspSession(key, QStringLiteral("Gate"), OptionsFor("/camera1")));
+    log.Clear(); // the refused second add warns, as a second AddSession does
+    rtsp::RtspCamera* camera = controller.GetRtspCamera(key);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(controller.GetSession(key), nullptr);
+
+    // A schedule recording starts while nobody watches: the stream runs hidden for the file.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.StartScheduleRecord(QStringLiteral("user"), key); }, kWait));
+    auto finished = recordtest::CountFinished(*controller.GetScheduleRecord(key));
+    EXPECT_TRUE(controller.IsPlaying(key));
+    EXPECT_TRUE(controller.IsOnlyRecvFrame(key) || controller.GetFrame(key)->IsOnlyRecv());
+
+    // A tile opens and closes: the recording keeps its stream.
+    PictureCounter counter(controller.GetFrame(key));
+    ASSERT_TRUE(controller.StartRecvFrame(key));
+    ASSERT_TRUE(WaitForPictures(*camera, counter, 5));
+    EXPECT_TRUE(controller.IsConnected(key));
+    ASSERT_NE(controller.Snapshot(key), nullptr);
+    ASSERT_TRUE(controller.StopRecvFrame(key));
+    EXPECT_TRUE(controller.IsPlaying(key));
+
+    // What only the P2P platform has is refused, without a precondition warning.
+    EXPECT_FALSE(controller.StartSpeak(key));
+    EXPECT_FALSE(controller.PostIOCtrl(key, 0x1FF, nullptr, 0));
+
+    ASSERT_TRUE(controller.StopScheduleRecord(key));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *finished >= 1; }, kWait));
+    EXPECT_FALSE(controller.IsPlaying(key)) << "nothing needs the stream any more";
+    EXPECT_EQ(recordtest::aviFiles(tree.videoFolder(QStringLiteral("Gate"))).size(), 1);
+
+    EXPECT_TRUE(controller.DelSession(key));
+    EXPECT_EQ(controller.GetRtspCamera(key), nullptr);
+    EXPECT_TRUE(log.LinesContaining(QStringLiteral("Asserted")).isEmpty()) << log.Lines().join('\n').toStdString();
 }
 
 } // namespace
