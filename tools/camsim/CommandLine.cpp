@@ -73,6 +73,9 @@ const char* commandLineUsage() {
            "  --rtsp-port PORT     also serve every camera over RTSP on 127.0.0.1:PORT (0: any free port)\n"
            "  --rtsp-user NAME     RTSP user name for digest authentication (default admin)\n"
            "  --rtsp-password TEXT ask RTSP clients for this password (default: no authentication)\n"
+           "  --onvif-port PORT    answer ONVIF on 127.0.0.1: camera n on PORT+n-1 (0: free ports; needs\n"
+           "                       --rtsp-port; the RTSP user and password log in)\n"
+           "  --onvif-clock-offset S  the cameras' clock runs S seconds apart from this machine's\n"
            "  --verbose            log every command received\n"
            "\n"
            "While running, commands on standard input control the cameras (\"help\" lists them).\n";
@@ -83,6 +86,8 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine* re
     std::vector<Group> groups(1);
     RtspServerOptions rtsp;
     bool rtspWanted = false;
+    OnvifServiceOptions onvif;
+    bool onvifWanted = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         Group& group = groups.back();
@@ -216,6 +221,27 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine* re
             if (!value(&rtsp.password)) {
                 return false;
             }
+        } else if (option == "--onvif-port") {
+            if (!value(&text)) {
+                return false;
+            }
+            int port = 0;
+            if (!parseInteger(text, &port) || port < 0 || port > 65535) {
+                *error = "--onvif-port: '" + text + "' is not a port from 0 to 65535";
+                return false;
+            }
+            onvif.port = static_cast<std::uint16_t>(port);
+            onvifWanted = true;
+        } else if (option == "--onvif-clock-offset") {
+            if (!value(&text)) {
+                return false;
+            }
+            int offset = 0;
+            if (!parseInteger(text, &offset)) {
+                *error = "--onvif-clock-offset: '" + text + "' is not a number of seconds";
+                return false;
+            }
+            onvif.clockOffset = std::chrono::seconds(offset);
         } else if (option == "--relay") {
             if (!value(&text)) {
                 return false;
@@ -247,6 +273,13 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine* re
     }
     if (rtspWanted) {
         line.emulator.rtsp = rtsp;
+    }
+    if (onvifWanted) {
+        if (!rtspWanted) {
+            *error = "--onvif-port needs --rtsp-port";
+            return false;
+        }
+        line.emulator.onvif = onvif;
     }
     int total = 0;
     for (std::size_t g = 0; g < groups.size(); ++g) {

@@ -887,6 +887,21 @@ void Camera::handlePtz(const std::shared_ptr<p2p::DeviceChannel>& channel,
     }
 }
 
+bool Camera::applyPtz(const SMsgAVIoctrlPtzCmd& command) {
+    if (!m_options.panTilt) {
+        return false;
+    }
+    {
+        std::lock_guard lock(m_historyMutex);
+        if (m_ptzHistory.size() == kCommandHistory) {
+            m_ptzHistory.pop_front();
+        }
+        m_ptzHistory.push_back(command.control);
+    }
+    m_ptz.apply(command);
+    return true;
+}
+
 void Camera::handleCardRecord(std::span<const std::uint8_t> payload) {
     const auto request = records::DecodeExact<SMsgAVIoctrlCardRecordReq>(payload);
     if (!request || !m_options.sdCard) {

@@ -48,6 +48,38 @@ std::unique_ptr<Emulator> Emulator::start(EmulatorOptions options, std::string* 
         // The port actually bound, so that a restart comes back where clients look.
         emulator->m_rtspOptions->port = emulator->m_rtsp->port();
     }
+    if (options.onvif) {
+        if (!options.rtsp) {
+            *error = "ONVIF needs the RTSP server (its profiles name the RTSP streams)";
+            return nullptr;
+        }
+        for (std::size_t i = 0; i < emulator->m_cameras.size(); ++i) {
+            Camera* camera = emulator->m_cameras[i].get();
+            OnvifServiceOptions service = *options.onvif;
+            service.user = options.rtsp->user;
+            service.password = options.rtsp->password;
+            if (service.port != 0) {
+                service.port = static_cast<std::uint16_t>(service.port + i);
+            }
+            OnvifCameraView view;
+            view.name = camera->name();
+            view.mainFormat = camera->currentVideoFormat();
+            view.subFormat = view.mainFormat;
+            view.subFormat.width = 640;
+            view.subFormat.height = 360;
+            const std::string path = "/camera" + std::to_string(i + 1);
+            view.mainUri = emulator->m_rtsp->url(path);
+            view.subUri = emulator->m_rtsp->url(path + "/sub");
+            view.panTilt = camera->options().panTilt;
+            view.ptz = [camera](const SMsgAVIoctrlPtzCmd& command) { return camera->applyPtz(command); };
+            view.presets = [camera] { return camera->ptzPresets(); };
+            std::unique_ptr<OnvifService> started = OnvifService::start(service, std::move(view), error);
+            if (!started) {
+                return nullptr;
+            }
+            emulator->m_onvif.push_back(std::move(started));
+        }
+    }
     return emulator;
 }
 
@@ -93,6 +125,7 @@ bool Emulator::restartRtsp(std::string* error) {
 }
 
 Emulator::~Emulator() {
+    m_onvif.clear();
     m_rtsp.reset();
     // The RTSP clients go first (their feeders read the cameras' loops), then the cameras leave
     // the host (their handlers refer to them), then the host and its
