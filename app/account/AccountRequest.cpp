@@ -1,5 +1,7 @@
 #include "AccountRequest.h"
 
+#include "Latin1Text.h"
+
 namespace AccountRequest {
 
 QByteArray EncodeQuery(const QList<Field>& fields) {
@@ -80,12 +82,7 @@ QString ForLog(const QUrl& url) {
 }
 
 bool IsLatin1(const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() > 0xFF) {
-            return false;
-        }
-    }
-    return true;
+    return IsLatin1Text(text);
 }
 
 } // namespace AccountRequest

@@ -2,8 +2,6 @@
 
 #include "WindowBase.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 
 namespace DialogParts {
@@ -14,28 +12,6 @@ QPushButton* Button(const QString& objectName, const QString& text, WindowBase* 
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoDefault(false);
     return button;
-}
-
-QHBoxLayout* TitleBar(WindowBase* window, const QString& title, bool withMinimize) {
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(16, 5, 8, 5);
-    bar->setSpacing(4);
-    if (!title.isEmpty()) {
-        auto* label = new QLabel(title, window);
-        label->setObjectName(QStringLiteral("title"));
-        label->setTextFormat(Qt::PlainText);
-        bar->addWidget(label);
-    }
-    bar->addStretch();
-    if (withMinimize) {
-        QPushButton* minimize = Button(QStringLiteral("min"), QString(), window);
-        QObject::connect(minimize, &QPushButton::clicked, window, &WindowBase::OnMinimizedWindow);
-        bar->addWidget(minimize);
-    }
-    QPushButton* close = Button(QStringLiteral("close"), QString(), window);
-    QObject::connect(close, &QPushButton::clicked, window, &WindowBase::reject);
-    bar->addWidget(close);
-    return bar;
 }
 
 } // namespace DialogParts

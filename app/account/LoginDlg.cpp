@@ -3,12 +3,12 @@
 #include "AccountThread.h"
 #include "AppLog.h"
 #include "DialogParts.h"
-#include "InitManagement.h"
 #include "LocalModeFolder.h"
 #include "PasswordForm.h"
 #include "RegisterAccountDlg.h"
 #include "RetrievePasswordDlg.h"
 #include "SettingsPaths.h"
+#include "StyleFolder.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -24,17 +24,13 @@ namespace {
 
 constexpr int kAutoLoginDelayMs = 100;
 
-QString StyleDir() {
-    return g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
-}
-
 } // namespace
 
 LoginDlg::LoginDlg(AccountThread* pAccountThread, QWidget* parent)
     : WindowBase(parent), m_accountThread(pAccountThread),
       m_loginSettings(std::make_unique<QSettings>(SettingsPaths::LoginPath(), QSettings::IniFormat)) {
     setWindowTitle(tr("NERITH Camera"));
-    SetBackground(StyleDir() + QStringLiteral("/images/login_dlg_bg.png"), 200, 200, 50, 50);
+    SetBackground(StyleFolder::Image(QStringLiteral("login_dlg_bg.png")), 200, 200, 50, 50);
     connect(m_accountThread, &AccountThread::RegisterResult, this, &LoginDlg::OnRegisterResult);
     connect(m_accountThread, &AccountThread::ResetPasswordResult, this, &LoginDlg::OnResetPwdResult);
     connect(m_accountThread, &AccountThread::LoginResult, this, &LoginDlg::OnLoginResult);
@@ -60,7 +56,7 @@ RetrievePasswordDlg* LoginDlg::GetRetrievePasswordDlg() const {
 void LoginDlg::InitWidgets() {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 24);
-    root->addLayout(DialogParts::TitleBar(this, QString(), true));
+    root->addLayout(TitleBar(QString(), TitleMinimize).layout);
 
     auto* header = new QHBoxLayout;
     header->addStretch();

@@ -3,7 +3,7 @@
 #include "AccountThread.h"
 #include "DialogParts.h"
 #include "EmailRule.h"
-#include "InitManagement.h"
+#include "StyleFolder.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,15 +16,14 @@
 #include <QVBoxLayout>
 
 RegisterAccountDlg::RegisterAccountDlg(QWidget* parent) : WindowBase(parent) {
-    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
-    SetBackground(styleDir + QStringLiteral("/images/common_app_bg.png"), 200, 200, 20, 30);
+    SetBackground(StyleFolder::Image(QStringLiteral("common_app_bg.png")), 200, 200, 20, 30);
     setWindowTitle(tr("Register account"));
 }
 
 void RegisterAccountDlg::InitWidgets() {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 20);
-    root->addLayout(DialogParts::TitleBar(this, tr("Register account"), false));
+    root->addLayout(TitleBar(tr("Register account")).layout);
 
     auto* form = new QGridLayout;
     form->setContentsMargins(30, 16, 30, 0);

@@ -3,7 +3,7 @@
 #include "AccountThread.h"
 #include "DialogParts.h"
 #include "EmailRule.h"
-#include "InitManagement.h"
+#include "StyleFolder.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,15 +14,14 @@
 #include <QVBoxLayout>
 
 RetrievePasswordDlg::RetrievePasswordDlg(QWidget* parent) : WindowBase(parent) {
-    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
-    SetBackground(styleDir + QStringLiteral("/images/common_app_bg.png"), 200, 200, 20, 30);
+    SetBackground(StyleFolder::Image(QStringLiteral("common_app_bg.png")), 200, 200, 20, 30);
     setWindowTitle(tr("Find the password"));
 }
 
 void RetrievePasswordDlg::InitWidgets() {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 20);
-    root->addLayout(DialogParts::TitleBar(this, tr("Find the password"), false));
+    root->addLayout(TitleBar(tr("Find the password")).layout);
 
     auto* form = new QGridLayout;
     form->setContentsMargins(30, 16, 30, 0);

@@ -2,9 +2,9 @@
 
 #include "AccountThread.h"
 #include "AppLog.h"
-#include "InitManagement.h"
+#include "CameraNameField.h"
 #include "NoticeBox.h"
-#include "records/TextQt.h"
+#include "StyleFolder.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -21,10 +21,6 @@
 
 namespace {
 
-QString StyleDir() {
-    return g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
-}
-
 } // namespace
 
 AddDeviceDlg::AddDeviceDlg(AccountThread* pAccount, bool bModify, const QString& strName,
@@ -38,7 +34,7 @@ AddDeviceDlg::AddDeviceDlg(AccountThread* pAccount, bool bModify, const QString&
 }
 
 void AddDeviceDlg::InitWidgets() {
-    SetBackground(StyleDir() + QStringLiteral("/images/common_app_bg.png"), 200, 200, 20, 30);
+    SetBackground(StyleFolder::Image(QStringLiteral("common_app_bg.png")), 200, 200, 20, 30);
 
     auto* title = new QLabel(m_bModify ? tr("Modify device") : tr("Add device"), this);
     title->setObjectName(QStringLiteral("title"));
@@ -92,12 +88,11 @@ void AddDeviceDlg::InitWidgets() {
 }
 
 void AddDeviceDlg::OnChangedDeviceName(QString text) {
-    const QByteArray cut = records::Local8BitPrefix(text, kMaxNameBytes);
-    if (cut.size() == text.toLocal8Bit().size())
+    const QString shorter = CameraNameField::Fitted(text);
+    if (shorter.size() == text.size())
         return;
     const int cursor = m_pNameEdit->cursorPosition();
     const QSignalBlocker blocker(m_pNameEdit);
-    const QString shorter = QString::fromLocal8Bit(cut);
     m_pNameEdit->setText(shorter);
     m_pNameEdit->setCursorPosition(std::min(cursor, static_cast<int>(shorter.size())));
 }
@@ -130,8 +125,7 @@ void AddDeviceDlg::OnClickedSubmit() {
     // The camera's password field holds Latin-1; anything else would reach it as '?' and the
     // camera would refuse the login without a hint.
     const QString password = m_pPwdEdit->text();
-    const bool latin1 = std::all_of(password.cbegin(), password.cend(), [](QChar c) { return c.unicode() <= 0xff; });
-    if (!latin1) {
+    if (!AccountThread::IsLatin1Text(password)) {
         Inform(tr("The password may only contain Latin letters, digits and symbols."));
         m_pPwdEdit->setFocus();
         return;

@@ -22,9 +22,6 @@ class QPushButton;
 class AddDeviceDlg : public WindowBase {
     Q_OBJECT
 public:
-    // Names longer than this many bytes of the local 8-bit form are cut while typing.
-    static constexpr int kMaxNameBytes = 23;
-
     // Returns the refusal text for a record the list cannot take, else an empty text.
     using DuplicateCheck = std::function<QString(const DeviceAttribute& device)>;
 

@@ -132,6 +132,7 @@ void AlarmCenter::SendNext(const QString& strUID) {
     }
     camera.asked = true;
     camera.answer.emplace(next.start, next.end);
+    camera.sent.Begin({next.start, next.end});
     if (!camera.timeout) {
         camera.timeout = std::make_unique<QTimer>(this);
         camera.timeout->setSingleShot(true);
@@ -140,14 +141,27 @@ void AlarmCenter::SendNext(const QString& strUID) {
             Finish(strUID, false);
         });
     }
-    camera.timeout->start(kAnswerTimeoutMs);
+    camera.timeout->start(m_answerTimeoutMs);
 }
 
 void AlarmCenter::OnAlarmList(QString strUID, SMsgAVIoctrlAlarmListResp alarmList) {
     const auto found = m_queries.find(strUID);
-    if (found == m_queries.end() || !found->second.asked || !found->second.answer)
-        return; // nobody asked: an answer for a query that timed out, or another program's
+    if (found == m_queries.end())
+        return; // nobody asked: another program's
     Camera& camera = found->second;
+    const auto* sentFor = camera.sent.Route([&](const std::pair<uint32_t, uint32_t>& range) {
+        const int count = std::min<int>(alarmList.count, static_cast<int>(records::kAlarmListMaxEntries));
+        return std::all_of(alarmList.entries, alarmList.entries + count, [&](const SAlarmEntry& entry) {
+            return entry.time >= range.first && entry.time < range.second;
+        });
+    });
+    if (!sentFor)
+        return;
+    const bool wanted = sentFor->wanted;
+    if (alarmList.endflag != 0 || alarmList.count == 0)
+        camera.sent.EndRun();
+    if (!wanted || !camera.asked || !camera.answer)
+        return; // the late answer to a query that timed out
     if (camera.answer->Take(alarmList))
         Finish(strUID, true);
 }
@@ -162,6 +176,8 @@ void AlarmCenter::Finish(const QString& strUID, bool complete) {
     const QList<AlarmEvent> alarms = camera.answer ? camera.answer->Alarms() : QList<AlarmEvent>{};
     camera.answer.reset();
     camera.asked = false;
+    // Timed out: its answer, should it still come, is passed over.
+    camera.sent.Cancel();
     if (camera.timeout)
         camera.timeout->stop();
     if (!done.cancelled && complete && done.use == Use::MergeStored) {

@@ -14,6 +14,7 @@
 
 #include "AlarmStore.h"
 #include "CameraUid.h"
+#include "ListAnswerOrder.h"
 
 #include "records/Lists.h"
 
@@ -29,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class Linkvane;
 
@@ -43,6 +45,7 @@ public:
     };
     // A camera that does not answer leaves its later queries waiting at most this long.
     static constexpr int kAnswerTimeoutMs = 15000;
+    void SetAnswerTimeout(int milliseconds) { m_answerTimeoutMs = milliseconds; }
     // The catch-up after a reconnect reaches this far around the time the link was down: the
     // camera's clock need not agree with this computer's.
     static constexpr uint32_t kCatchUpMarginSeconds = 300;
@@ -103,6 +106,8 @@ private:
         std::deque<Pending> queue; // front: asked, waiting for its answer
         bool asked = false;
         std::optional<AlarmAnswer> answer; // of the front query, once asked
+        // What was sent, so that a late answer to a query that timed out is not taken for the next.
+        ListAnswerOrder<std::pair<uint32_t, uint32_t>> sent;
         std::unique_ptr<QTimer> timeout;
     };
 
@@ -117,4 +122,5 @@ private:
     QHash<QString, bool> m_online;            // by UID: the last status was "online"
     QHash<QString, uint32_t> m_offlineSince;  // by UID: when an online session was lost
     quint64 m_nextId = 1;
+    int m_answerTimeoutMs = kAnswerTimeoutMs;
 };

@@ -1,7 +1,9 @@
 #include "AlarmMsgDlg.h"
 
+#include "AlarmEventText.h"
 #include "AppLog.h"
-#include "InitManagement.h"
+#include "DateRangeBar.h"
+#include "StyleFolder.h"
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -28,69 +30,29 @@ const AlarmStore& AlarmMsgDlg::Store() const {
     return m_pAlarms ? m_pAlarms->Store() : g_noEvents;
 }
 
-QString AlarmMsgDlg::EventText(uint32_t type) {
-    switch (type) {
-    case 1:
-        return tr("Trigger motion alarm.");
-    case 2:
-        return tr("Video lost alarm.");
-    case 3:
-        return tr("Trigger I/O alarm.");
-    case 4:
-        return tr("End motion detection.");
-    case 5:
-        return tr("Resume video.");
-    case 6:
-        return tr("IO alarm end.");
-    case 16:
-        return tr("The system stopped unexpectedly.");
-    case 17:
-        return tr("SD Card problem. Please check if the SD card is damager or plugged in the right way.");
-    case 18:
-        return tr("Trigger audio alarm.");
-    default:
-        return tr("Other.");
-    }
-}
-
 void AlarmMsgDlg::InitWidgets() {
-    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
-    SetBackground(styleDir + QStringLiteral("/images/alarm_msg_dlg_bg.png"), 300, 100, 100, 100);
+    SetBackground(StyleFolder::Image(QStringLiteral("alarm_msg_dlg_bg.png")), 300, 100, 100, 100);
     setWindowTitle(tr("Event list"));
 
-    auto* closeBtn = new QPushButton(this);
-    closeBtn->setObjectName(QStringLiteral("close_btn"));
-    connect(closeBtn, &QPushButton::clicked, this, &AlarmMsgDlg::close);
-    auto* title = new QLabel(tr("Event list"), this);
-    title->setObjectName(QStringLiteral("title"));
-    title->hide();
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(0, 5, 5, 0);
-    top->addWidget(title);
-    top->addStretch();
-    top->addWidget(closeBtn);
+    // The background picture carries the heading; the label stays for the window's title.
+    const TitleBarParts bar = TitleBar(tr("Event list"));
+    bar.title->hide();
+    bar.close->setObjectName(QStringLiteral("close_btn"));
+    bar.layout->setContentsMargins(0, 5, 5, 0);
+    bar.layout->setSpacing(-1);
+    QHBoxLayout* top = bar.layout;
 
-    const QDate today = QDate::currentDate();
-    m_pStartDate = new QDateEdit(today.addDays(-3), this);
+    auto* dates = new QHBoxLayout;
+    dates->setContentsMargins(15, 5, 15, 5);
+    const DateRangeBar dateBar(dates, this, QStringLiteral("yyyy-MM-dd"));
+    m_pStartDate = dateBar.Start();
     m_pStartDate->setObjectName(QStringLiteral("start_date"));
-    m_pEndDate = new QDateEdit(today, this);
+    m_pEndDate = dateBar.End();
     m_pEndDate->setObjectName(QStringLiteral("end_date"));
-    for (QDateEdit* edit : {m_pStartDate, m_pEndDate}) {
-        edit->setCalendarPopup(true);
-        edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        edit->setMinimumWidth(130);
-    }
     m_pQueryBtn = new QPushButton(tr("Query"), this);
     m_pQueryBtn->setObjectName(QStringLiteral("common_app_small"));
     m_pQueryBtn->setFocusPolicy(Qt::NoFocus);
     connect(m_pQueryBtn, &QPushButton::clicked, this, &AlarmMsgDlg::OnQueryAlarmList);
-    auto* dates = new QHBoxLayout;
-    dates->setContentsMargins(15, 5, 15, 5);
-    dates->addWidget(new QLabel(tr("Date:"), this));
-    dates->addWidget(m_pStartDate);
-    dates->addWidget(new QLabel(QStringLiteral("~"), this));
-    dates->addWidget(m_pEndDate);
     dates->addWidget(m_pQueryBtn);
     dates->addStretch();
 
@@ -190,7 +152,8 @@ void AlarmMsgDlg::OnChangedDevice(int curRow) {
     const QLocale locale;
     for (const AlarmEvent& event : page.events) {
         const QDateTime when = QDateTime::fromSecsSinceEpoch(event.time);
-        m_pEventList->addItem(locale.toString(when, QLocale::LongFormat) + QStringLiteral(": ") + EventText(event.type));
+        m_pEventList->addItem(
+            tr("%1: %2").arg(locale.toString(when, QLocale::LongFormat), AlarmEventText::Of(event.type)));
     }
     SetPageText(QString::number(page.page));
     m_pPageCount->setText(QStringLiteral("/") + QString::number(page.pages));

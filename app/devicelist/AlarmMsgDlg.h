@@ -25,9 +25,6 @@ class AlarmMsgDlg : public WindowBase {
 public:
     explicit AlarmMsgDlg(AlarmCenter* pAlarms, QWidget* parent = nullptr);
 
-    // The text of an event type, in this window's context.
-    static QString EventText(uint32_t type);
-
     const AlarmStore& Store() const;
     QListWidget* DeviceList() const { return m_pDeviceList; }
     QListWidget* EventList() const { return m_pEventList; }

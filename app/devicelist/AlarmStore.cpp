@@ -1,5 +1,7 @@
 #include "AlarmStore.h"
 
+#include "DayRange.h"
+
 #include <QDateTime>
 #include <QTime>
 
@@ -53,17 +55,19 @@ AlarmPage AlarmStore::Page(const QString& uid, int requested) const {
 
 AlarmQueryRange MakeAlarmQueryRange(QDate startDate, QDate endDate) {
     AlarmQueryRange range;
-    if (endDate < startDate) {
+    const DayRange days = DayRange::FromChosen(startDate, endDate);
+    switch (days.Validate()) {
+    case DayRange::Empty:
         range.verdict = AlarmQueryRange::Verdict::EndBeforeStart;
         return range;
-    }
-    const QDate endExclusive = endDate.addDays(1);
-    if (startDate.daysTo(endExclusive) > 7) {
+    case DayRange::TooLong:
         range.verdict = AlarmQueryRange::Verdict::TooLong;
         return range;
+    case DayRange::Valid:
+        break;
     }
-    range.start = static_cast<uint32_t>(startDate.startOfDay().toSecsSinceEpoch());
-    range.end = static_cast<uint32_t>(endExclusive.startOfDay().toSecsSinceEpoch());
+    range.start = static_cast<uint32_t>(days.StartTime().toSecsSinceEpoch());
+    range.end = static_cast<uint32_t>(days.EndTime().toSecsSinceEpoch());
     return range;
 }
 

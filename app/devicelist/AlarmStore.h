@@ -54,7 +54,8 @@ struct AlarmQueryRange {
     uint32_t end = 0;
 };
 
-// Start day 00:00 to the day after the end day 00:00, local time; at most 7 days.
+// The days of a DayRange: from the start day's first moment to the first moment of the day after
+// the end day, local time; at most 7 days.
 AlarmQueryRange MakeAlarmQueryRange(QDate startDate, QDate endDate);
 
 // One camera's answer to an alarm-list query [start, end), gathered message by message: a message

@@ -10,13 +10,13 @@
 #include "DeviceWidget.h"
 #include "InitManagement.h"
 #include "NoticeBox.h"
-#include "LocalDeviceList.h"
 #include "LocalModeFolder.h"
 #include "Openers.h"
 #include "ScheduleRecorder.h"
 #include "ScheduleRule.h"
 #include "SearchDeviceDlg.h"
 #include "SettingsPaths.h"
+#include "StyleFolder.h"
 
 #include "Linkvane.h"
 #include "SearchThread.h"
@@ -25,7 +25,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -35,7 +34,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QThreadPool>
-#include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -46,12 +44,6 @@ namespace {
 
 constexpr int kFlashIntervalMs = 500;
 constexpr int kScheduleIntervalMs = 1000;
-// The camera keeps at most this many bytes of its name (the record's 28th byte ends it).
-constexpr std::size_t kCameraNameBytes = 27;
-
-QString StyleDir() {
-    return g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
-}
 
 void CentreOnScreen(QWidget* window) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
@@ -75,10 +67,15 @@ DeviceListDlg::DeviceListDlg(AccountThread* pAccount, Linkvane* pLinkvane, QWidg
       m_quit([] { QCoreApplication::exit(0); }) {
     setWindowTitle(tr("NERITH Camera"));
     m_pDeviceSettings = std::make_unique<QSettings>(SettingsPaths::DeviceListPath(UserName()), QSettings::IniFormat);
+    m_roster = new CameraRoster(m_pAccount, m_pLinkvane, m_pDeviceSettings.get(), this);
+    connect(m_roster, &CameraRoster::CameraAdded, this, &DeviceListDlg::OnCameraAdded);
+    connect(m_roster, &CameraRoster::SessionStarted, this, &DeviceListDlg::OnSessionStarted);
+    connect(m_roster, &CameraRoster::SessionFailed, this, &DeviceListDlg::OnSessionFailed);
+    connect(m_roster, &CameraRoster::CameraChanged, this, &DeviceListDlg::OnCameraChanged);
+    connect(m_roster, &CameraRoster::PasswordNotStored, this, &DeviceListDlg::OnPasswordNotStored);
     if (m_pAccount) {
         connect(m_pAccount, &AccountThread::QueryDeviceList, this, &DeviceListDlg::OnUpdateDeviceList);
         connect(m_pAccount, &AccountThread::DeviceDeleteResult, this, &DeviceListDlg::OnDeviceDeleteResult);
-        connect(m_pAccount, &AccountThread::DeviceUpdateResult, this, &DeviceListDlg::OnPasswordStored);
     }
     if (AlarmCenter* alarms = Alarms())
         // Alarms a camera raised while its link was down count like those it reports live.
@@ -121,28 +118,11 @@ bool DeviceListDlg::IsLocalMode() const {
 }
 
 void DeviceListDlg::InitWidgets() {
-    SetBackground(StyleDir() + QStringLiteral("/images/device_list_dlg_bg.png"), 100, 200, 20, 60);
+    SetBackground(StyleFolder::Image(QStringLiteral("device_list_dlg_bg.png")), 100, 200, 20, 60);
 
-    auto* minBtn = new QPushButton(this);
-    minBtn->setObjectName(QStringLiteral("min"));
-    minBtn->setToolTip(tr("Minimize"));
-    connect(minBtn, &QPushButton::clicked, this, [this] {
-        // Without a notification area a hidden window could not be brought back.
-        if (m_pTrayIcon)
-            hide();
-        else
-            showMinimized();
-    });
-    auto* closeBtn = new QPushButton(this);
-    closeBtn->setObjectName(QStringLiteral("close"));
-    closeBtn->setToolTip(tr("Close"));
-    connect(closeBtn, &QPushButton::clicked, this, &DeviceListDlg::close);
-    auto* titleBar = new QHBoxLayout;
+    QHBoxLayout* titleBar = TitleBar(QString(), TitleMinimize).layout;
     titleBar->setContentsMargins(0, 5, 5, 5);
     titleBar->setSpacing(10);
-    titleBar->addStretch();
-    titleBar->addWidget(minBtn);
-    titleBar->addWidget(closeBtn);
     setMouseTracking(true);
 
     auto* head = new QLabel(this);
@@ -253,68 +233,47 @@ void DeviceListDlg::OnUpdateDeviceList(const DeviceAttribute* pDeviceList, int n
         if (!uid.isEmpty() && !m_items.contains(uid) && !m_preparedRows.contains(uid))
             m_preparedRows.insert(uid, new QListWidgetItem(m_pDeviceList));
     }
-    m_applyingLocalList = IsLocalMode();
-    for (int i = 0; pDeviceList && i < number; ++i) {
-        // Registering a camera starts its threads and folders, about a millisecond each: a long
-        // list shows all its rows first and registers the rest a batch per event-loop turn.
-        m_deferSessions = i >= kSessionBatch;
-        OnUpdateDevice(pDeviceList[i]);
-    }
-    m_deferSessions = false;
-    m_applyingLocalList = false;
+    m_roster->ApplyList(pDeviceList, number);
     // Rows whose camera could not be registered.
     for (QListWidgetItem* unused : std::as_const(m_preparedRows))
         delete unused;
     m_preparedRows.clear();
-    if (IsLocalMode() && number > 0) {
-        // Passwords written in the readable legacy form (by hand or a set-up script) are sealed
-        // now, once for the whole list.
-        LocalDeviceList::ResealPasswords(*m_pDeviceSettings);
-    }
-    QueuePendingSessions();
     m_pRefreshBtn->setEnabled(true);
 }
 
 void DeviceListDlg::OnUpdateDevice(DeviceAttribute device) {
-    const QString name = records::Local8BitText(device.name);
-    const CameraUid uid = UidOf(device);
-    const CameraPassword password = PasswordOf(device);
-    if (uid.isEmpty() || !m_pLinkvane) {
+    m_roster->ApplyCamera(device);
+}
+
+void DeviceListDlg::OnCameraAdded(const CameraUid& uid) {
+    // A new row's label reads "Online" until told otherwise; the session's first status comes
+    // through the event loop, and a camera never reached must not look online meanwhile.
+    AddRow(uid)->SetStatus(SessionThread::Status_Connecting);
+}
+
+void DeviceListDlg::OnSessionStarted(const CameraUid& uid) {
+    ConnectSession(uid);
+    if (DeviceWidget* item = ItemOf(uid))
+        item->AttachFrame();
+}
+
+void DeviceListDlg::OnSessionFailed(const CameraUid& uid) {
+    if (AlarmCenter* alarms = Alarms())
+        alarms->RemoveCamera(uid);
+    delete m_items.take(uid).listItem;
+}
+
+void DeviceListDlg::OnCameraChanged(const CameraUid& uid) {
+    const std::optional<CameraRoster::Camera> camera = m_roster->Find(uid);
+    DeviceWidget* item = ItemOf(uid);
+    if (!camera || !item) {
         APP_ASSERTED();
         return;
     }
-    DeviceWidget* item = ItemOf(uid);
-    const bool pending = m_pendingSessions.Contains(uid);
-    if (item) {
-        if (!pending)
-            m_pLinkvane->UpdateSession(uid.text(), name, password.text());
-    } else if (m_deferSessions) {
-        item = AddRow(uid);
-        item->SetStatus(SessionThread::Status_Connecting);
-        m_pendingSessions.Add(uid);
-    } else {
-        if (!m_pLinkvane->AddSession(uid.text(), name, password.text())) {
-            g_appLog.Error("Adding the session of %s failed.", Latin1(uid).constData());
-            return;
-        }
-        item = AddRow(uid);
-        // A new row's label reads "Online" until told otherwise; the session's first status comes
-        // through the event loop, and a camera never reached must not look online meanwhile.
-        item->SetStatus(SessionThread::Status_Connecting);
-        ConnectSession(uid);
-        item->AttachFrame();
-    }
-    item->SetName(name);
-    item->SetPassword(password);
+    item->SetName(camera->name);
+    item->SetPassword(camera->password);
     if (AlarmCenter* alarms = Alarms())
-        alarms->SetCamera(uid, name);
-    // A camera still waiting for its session gets name and password with it.
-    if (!m_pendingSessions.Contains(uid)) {
-        m_pLinkvane->Reconnect(uid.text());
-        SendDeviceName(uid, name);
-    }
-    if (IsLocalMode() && !m_applyingLocalList)
-        LocalDeviceList::Save(*m_pDeviceSettings, uid, name, password);
+        alarms->SetCamera(uid, camera->name);
 }
 
 DeviceWidget* DeviceListDlg::AddRow(const CameraUid& uid) {
@@ -339,52 +298,6 @@ void DeviceListDlg::ConnectSession(const CameraUid& uid) {
     }
 }
 
-void DeviceListDlg::QueuePendingSessions() {
-    if (m_pendingSessions.IsEmpty() || m_pendingQueued)
-        return;
-    m_pendingQueued = true;
-    QTimer::singleShot(0, this, &DeviceListDlg::StartPendingSessions);
-}
-
-void DeviceListDlg::StartPendingSessions() {
-    m_pendingQueued = false;
-    if (m_tornDown || !m_pLinkvane) {
-        m_pendingSessions.Clear();
-        return;
-    }
-    // Each camera starts threads; on a busy machine that takes milliseconds, so a turn stops after
-    // a few of them and lets the window paint and handle input.
-    QElapsedTimer turn;
-    turn.start();
-    while (turn.elapsed() < kSessionTurnMs) {
-        const std::optional<CameraUid> next = m_pendingSessions.TakeNext();
-        if (!next)
-            break;
-        const CameraUid uid = *next;
-        DeviceWidget* item = ItemOf(uid);
-        if (!item)
-            continue; // deleted meanwhile
-        if (!m_pLinkvane->AddSession(uid.text(), item->GetName(), item->GetPassword().text())) {
-            g_appLog.Error("Adding the session of %s failed.", Latin1(uid).constData());
-            if (AlarmCenter* alarms = Alarms())
-                alarms->RemoveCamera(uid);
-            delete m_items.take(uid).listItem;
-            continue;
-        }
-        ConnectSession(uid);
-        item->AttachFrame();
-        m_pLinkvane->Reconnect(uid.text());
-        SendDeviceName(uid, item->GetName());
-    }
-    QueuePendingSessions();
-}
-
-void DeviceListDlg::SendDeviceName(const CameraUid& uid, const QString& strName) {
-    SMsgAVIoctrlSetDeviceNameReq request{};
-    records::SetLocal8BitText(request.name, strName, kCameraNameBytes);
-    m_pLinkvane->PostIOCtrl(uid.text(), IoSetDeviceNameReq, reinterpret_cast<const char*>(&request), sizeof request);
-}
-
 void DeviceListDlg::OnStatusChanged(QString strUID, int status) {
     if (!m_pLinkvane)
         return; // torn down; statuses still queued
@@ -396,7 +309,7 @@ void DeviceListDlg::OnStatusChanged(QString strUID, int status) {
     }
     item->SetStatus(status);
     if (status == SessionThread::Status_Online) {
-        SendDeviceName(uid, item->GetName());
+        m_roster->SendDeviceName(uid);
         m_pLinkvane->PostIOCtrl(strUID, IoGetRecordScheduleReq, nullptr, 0);
         LoadLocalSchedule(uid);
         m_scheduleRecorder.Forget(uid);
@@ -520,46 +433,20 @@ void DeviceListDlg::OnOpenAlarmMsg() {
 // ---- Add, modify, delete ----
 
 void DeviceListDlg::StoreCameraPassword(const CameraUid& uid, const CameraPassword& password) {
-    DeviceWidget* item = ItemOf(uid);
-    if (!item || !m_pLinkvane) {
-        g_appLog.Warn("Camera %s is not in the list; its new password is kept nowhere.", Latin1(uid).constData());
-        return;
-    }
-    item->SetPassword(password);
-    // A camera still waiting for its session gets the password from the row.
-    if (!m_pendingSessions.Contains(uid))
-        m_pLinkvane->UpdateSession(uid.text(), item->GetName(), password.text());
-    if (IsLocalMode()) {
-        LocalDeviceList::Save(*m_pDeviceSettings, uid, item->GetName(), password);
-        m_pDeviceSettings->sync();
-        if (m_pDeviceSettings->status() != QSettings::NoError) {
-            g_appLog.Error("The new password of camera %s could not be written to %s.", Latin1(uid).constData(),
-                           m_pDeviceSettings->fileName().toLocal8Bit().constData());
-            Notify(tr("The camera accepted its new password, but it could not be saved on this computer. Modify "
-                      "the device and enter the new password, or the camera cannot be reached after the next "
-                      "login."));
-        }
-        return;
-    }
-    if (!m_pAccount) {
-        APP_ASSERTED();
-        return;
-    }
-    m_storingPasswords.insert(m_pAccount->UpdateDevice(item->GetName(), uid, password), uid);
+    m_roster->StorePassword(uid, password);
 }
 
-void DeviceListDlg::OnPasswordStored(int result, AccountThread::RequestId request) {
-    // Other requests' results (the modify dialog's, say) are reported by whoever made them.
-    if (!m_storingPasswords.contains(request))
-        return;
-    const CameraUid uid = m_storingPasswords.take(request);
-    if (result >= 0)
-        return;
-    g_appLog.Error("The account server did not store the new password of camera %s (result %d).",
-                   Latin1(uid).constData(), result);
-    Notify(tr("The camera accepted its new password, but the account server could not store it. Modify "
-              "the device and enter the new password, or the camera cannot be reached after the next "
-              "login."));
+void DeviceListDlg::OnPasswordNotStored(const CameraUid& uid, CameraRoster::StoreFailure where) {
+    Q_UNUSED(uid);
+    if (where == CameraRoster::StoreFailure::OnThisComputer) {
+        Notify(tr("The camera accepted its new password, but it could not be saved on this computer. Modify "
+                  "the device and enter the new password, or the camera cannot be reached after the next "
+                  "login."));
+    } else {
+        Notify(tr("The camera accepted its new password, but the account server could not store it. Modify "
+                  "the device and enter the new password, or the camera cannot be reached after the next "
+                  "login."));
+    }
 }
 
 void DeviceListDlg::Inform(const QString& text) {
@@ -571,12 +458,7 @@ void DeviceListDlg::Notify(const QString& text) {
 }
 
 QString DeviceListDlg::DuplicateRefusal(const DeviceAttribute& device, bool bModify) const {
-    const QString name = records::Local8BitText(device.name);
-    const CameraUid uid = UidOf(device);
-    QList<roster::Entry> listed;
-    for (const DeviceWidget* item : ItemsInListOrder())
-        listed.append({item->GetUID(), item->GetName()});
-    switch (roster::CheckDuplicate(listed, uid, name, bModify)) {
+    switch (m_roster->CheckDuplicate(UidOf(device), records::Local8BitText(device.name), bModify)) {
     case roster::Refusal::NameTaken:
         return tr("The device name had been existed.");
     case roster::Refusal::AlreadyAdded:
@@ -588,10 +470,19 @@ QString DeviceListDlg::DuplicateRefusal(const DeviceAttribute& device, bool bMod
 }
 
 void DeviceListDlg::OnClickedAddDevice() {
-    QPointer<AddDeviceDlg> dialog = new AddDeviceDlg(m_pAccount, false, QString(), CameraPassword(), CameraUid(), this);
+    OpenDeviceDialog(nullptr);
+}
+
+void DeviceListDlg::OpenDeviceDialog(const DeviceWidget* item) {
+    const bool modify = item != nullptr;
+    QPointer<AddDeviceDlg> dialog =
+        modify ? new AddDeviceDlg(m_pAccount, true, item->GetName(), item->GetPassword(), item->GetUID(), this)
+               : new AddDeviceDlg(m_pAccount, false, QString(), CameraPassword(), CameraUid(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->SetDuplicateCheck([this](const DeviceAttribute& device) { return DuplicateRefusal(device, false); });
-    connect(dialog, &AddDeviceDlg::UpdateDevice, this, [this](DeviceAttribute device, bool bCfgWifi) { OnAddDevice(device, bCfgWifi); });
+    dialog->SetDuplicateCheck([this, modify](const DeviceAttribute& device) { return DuplicateRefusal(device, modify); });
+    connect(dialog, &AddDeviceDlg::UpdateDevice, this, [this, modify](DeviceAttribute device, bool bCfgWifi) {
+        ApplyDialogDevice(device, bCfgWifi, modify);
+    });
     dialog->InitWindow();
     dialog->exec();
 }
@@ -620,13 +511,7 @@ void DeviceListDlg::OnModifyDevice(QModelIndex index) {
     }
     if (IsCameraOpen(item->GetUID()))
         return;
-    QPointer<AddDeviceDlg> dialog =
-        new AddDeviceDlg(m_pAccount, true, item->GetName(), item->GetPassword(), item->GetUID(), this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->SetDuplicateCheck([this](const DeviceAttribute& device) { return DuplicateRefusal(device, true); });
-    connect(dialog, &AddDeviceDlg::UpdateDevice, this, [this](DeviceAttribute device, bool bCfgWifi) { OnModifyDevice(device, bCfgWifi); });
-    dialog->InitWindow();
-    dialog->exec();
+    OpenDeviceDialog(item);
 }
 
 void DeviceListDlg::OnModifyDevice(DeviceAttribute device, bool bCfgWifi) {
@@ -677,15 +562,13 @@ void DeviceListDlg::RemoveRow(const CameraUid& uid) {
     if (!m_pLinkvane)
         return;
     const Row removed = m_items.take(uid);
-    m_pendingSessions.Remove(uid);
     if (AlarmCenter* alarms = Alarms())
         alarms->RemoveCamera(uid);
     delete removed.listItem;
-    if (IsLocalMode())
-        LocalDeviceList::Delete(*m_pDeviceSettings, uid);
     m_scheduleRecorder.Forget(uid);
+    // The live view lets go of the camera before its session goes.
     CloseCamera(uid);
-    m_pLinkvane->DelSession(uid.text());
+    m_roster->Remove(uid);
 }
 
 bool DeviceListDlg::IsCameraOpen(const CameraUid& uid) const {
@@ -777,6 +660,14 @@ void DeviceListDlg::OnSystemTrayActivated(QSystemTrayIcon::ActivationReason reas
         OnActivateWindow();
 }
 
+void DeviceListDlg::OnMinimizedWindow() {
+    // Without a notification area a hidden window could not be brought back.
+    if (m_pTrayIcon)
+        hide();
+    else
+        showMinimized();
+}
+
 void DeviceListDlg::reject() {
     close();
 }
@@ -810,5 +701,6 @@ void DeviceListDlg::Teardown() {
     // This login's cameras and their events end with its list.
     if (AlarmCenter* alarms = Alarms())
         alarms->Reset();
+    m_roster->Stop();
     m_pLinkvane = nullptr;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The main window: the user's cameras with their connection state, kept in step with the account
-// client's list and registered as sessions with the session library; the schedule-recording timer
+// The main window: a row for each camera of the roster (which keeps the list in step with the
+// account client's and registers the sessions) with its connection state; the schedule-recording timer
 // over the cameras' local schedules; the alarm count; and the start of every other window (live
 // view, recordings browser, system settings and Wi-Fi set-up through the openers of the shell;
 // add, search and alarm windows of this subsystem).
@@ -48,7 +48,7 @@ class DeviceListDlg : public WindowBase {
 public:
     // Cameras of a list answer beyond the first kSessionBatch have their rows shown at once and
     // their sessions registered afterwards.
-    static constexpr int kSessionBatch = 4;
+    static constexpr int kSessionBatch = CameraRoster::kSessionBatch;
 
     DeviceListDlg(AccountThread* pAccount, Linkvane* pLinkvane, QWidget* parent = nullptr);
     ~DeviceListDlg() override;
@@ -76,9 +76,12 @@ public:
     // Keeps a password the camera has accepted: the row, the session's next login, and the
     // user's list (device_list.ini in local mode, the account server otherwise).
     void StoreCameraPassword(const CameraUid& uid, const CameraPassword& password);
+    const CameraRoster& Roster() const { return *m_roster; }
 
 public slots:
     void OnActivateWindow();
+    // Into the notification area when there is one.
+    void OnMinimizedWindow() override;
     void OnOpenDevice(QModelIndex index);
     void OnModifyDevice(QModelIndex index);
     void OnDeleteDevice(QModelIndex index);
@@ -114,12 +117,17 @@ private:
     DeviceWidget* AddRow(const CameraUid& uid);
     DeviceWidget* ItemAt(const QModelIndex& index) const;
     QList<DeviceWidget*> ItemsInListOrder() const;
+    // The add dialog (no item) or the modify dialog of the item's camera.
+    void OpenDeviceDialog(const DeviceWidget* item);
     // A camera from the add, modify or search dialog: checked against the list again, then kept.
     void ApplyDialogDevice(const DeviceAttribute& device, bool bCfgWifi, bool bModify);
+    // What the roster announces, shown in the rows.
+    void OnCameraAdded(const CameraUid& uid);
+    void OnSessionStarted(const CameraUid& uid);
+    void OnSessionFailed(const CameraUid& uid);
+    void OnCameraChanged(const CameraUid& uid);
+    void OnPasswordNotStored(const CameraUid& uid, CameraRoster::StoreFailure where);
     void ConnectSession(const CameraUid& uid);
-    void QueuePendingSessions();
-    void StartPendingSessions();
-    void SendDeviceName(const CameraUid& uid, const QString& strName);
     void LoadLocalSchedule(const CameraUid& uid);
     void SetupWifi(const CameraUid& uid);
     void RemoveRow(const CameraUid& uid);
@@ -128,7 +136,6 @@ private:
     void Inform(const QString& text);
     // The same for slots that receive replies: the box does not hold the slot.
     void Notify(const QString& text);
-    void OnPasswordStored(int result, AccountThread::RequestId request);
     void CreateAlarmWindow();
     AlarmCenter* Alarms() const;
     bool IsCameraOpen(const CameraUid& uid) const;
@@ -150,8 +157,6 @@ private:
     int m_scheduleTimerId = -1;
     // The cameras whose delete awaits its result, by request.
     QHash<AccountThread::RequestId, CameraUid> m_deleting;
-    // The cameras whose new password the account server is storing, by request.
-    QHash<AccountThread::RequestId, CameraUid> m_storingPasswords;
     bool m_tornDown = false;
     std::function<QDateTime()> m_clock;
     std::function<void()> m_quit;
@@ -168,11 +173,6 @@ private:
     // Rows of a list answer made before their widgets: a list view lays out all its rows again
     // for each widget put into a row that was added since the last layout.
     QHash<CameraUid, QListWidgetItem*> m_preparedRows;
-    // A local list answer comes from device_list.ini itself: nothing to write back per camera.
-    bool m_applyingLocalList = false;
-    // Registered oldest first, for about kSessionTurnMs per event-loop turn.
-    static constexpr qint64 kSessionTurnMs = 4;
-    bool m_deferSessions = false;
-    bool m_pendingQueued = false;
-    PendingSessions m_pendingSessions;
+    // The cameras, their sessions and where their passwords are kept; a child of this window.
+    CameraRoster* m_roster = nullptr;
 };

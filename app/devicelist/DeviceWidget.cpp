@@ -5,6 +5,7 @@
 #include "FrameThread.h"
 #include "Linkvane.h"
 #include "SafeName.h"
+#include "media/FrameResult.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,9 +26,6 @@
 namespace {
 
 const char kThumbnailDir[] = "../temp/thumbnail/";
-
-// RecvFrameResult: the receive loop started, and again with the first picture.
-constexpr int kVideoStarted = 1;
 
 // Writes the picture under a temporary name of its own and renames it over the old file in one
 // step, so a reader sees the old picture or the new one, and a failed save keeps the old one.
@@ -147,7 +145,7 @@ bool DeviceWidget::HasThumbnail() const {
 }
 
 void DeviceWidget::OnRecvFrameResult(int result) {
-    if (result != kVideoStarted || !m_pLinkvane)
+    if (result != media::kFrameStarted || !m_pLinkvane)
         return;
     // The start is reported twice (the loop, then its first picture). One write per camera at a
     // time: a report during a write asks for one more with the picture of that moment.

@@ -1,8 +1,8 @@
 #include "SearchDeviceDlg.h"
 
 #include "AddDeviceDlg.h"
-#include "InitManagement.h"
 #include "LanSearchEntry.h"
+#include "StyleFolder.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,8 +16,7 @@
 SearchDeviceDlg::SearchDeviceDlg(AccountThread* pAccount, QWidget* parent) : WindowBase(parent), m_pAccount(pAccount) {}
 
 void SearchDeviceDlg::InitWidgets() {
-    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
-    SetBackground(styleDir + QStringLiteral("/images/common_app_bg.png"), 200, 100, 50, 50);
+    SetBackground(StyleFolder::Image(QStringLiteral("common_app_bg.png")), 200, 100, 50, 50);
 
     auto* title = new QLabel(tr("Search device"), this);
     title->setObjectName(QStringLiteral("title"));

@@ -6,6 +6,7 @@
 #include "DetectSetWidget.h"
 #include "DropboxLink.h"
 #include "FirmwareUpload.h"
+#include "LocaleNumber.h"
 #include "records/Maintenance.h"
 #include "InitManagement.h"
 #include "Linkvane.h"
@@ -22,6 +23,7 @@
 #include "SettingsApplier.h"
 #include "SettingsRules.h"
 #include "StatusWidget.h"
+#include "StyleFolder.h"
 #include "VideoSetWidget.h"
 #include "WifiSetWidget.h"
 #include "records/TextQt.h"
@@ -97,18 +99,12 @@ void DeviceSetDlg::InitWidgets() {
     layout->setContentsMargins(25, 0, 0, 15);
 
     // Title bar.
-    auto* closeButton = new QPushButton(this);
-    closeButton->setObjectName(QStringLiteral("dev_close"));
-    closeButton->setToolTip(tr("Close"));
-    closeButton->setCursor(Qt::ArrowCursor);
-    auto* title = new QLabel(tr("Device property") + QStringLiteral("(") + m_displayName + QStringLiteral(")"), this);
-    title->setObjectName(QStringLiteral("title"));
-    title->setTextFormat(Qt::PlainText);
-    auto* titleBar = new QHBoxLayout;
-    titleBar->addWidget(title);
-    titleBar->addStretch();
-    titleBar->addWidget(closeButton);
-    layout->addLayout(titleBar, 0, 0, 1, 2);
+    const TitleBarParts titleBar = TitleBar(tr("Device property(%1)").arg(m_displayName));
+    titleBar.close->setObjectName(QStringLiteral("dev_close"));
+    titleBar.close->setCursor(Qt::ArrowCursor);
+    titleBar.layout->setContentsMargins(0, 0, 0, 0);
+    titleBar.layout->setSpacing(-1);
+    layout->addLayout(titleBar.layout, 0, 0, 1, 2);
 
     m_pageList = new QListWidget(this);
     m_pageList->setObjectName(QStringLiteral("list_model"));
@@ -194,10 +190,8 @@ void DeviceSetDlg::InitWidgets() {
     buttons->addWidget(apply);
     layout->addLayout(buttons, 2, 0, 1, 2);
 
-    if (g_initManagement)
-        SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/device_set_dlg_bg.png"), 250, 100, 50, 50);
+    SetBackground(StyleFolder::Image(QStringLiteral("device_set_dlg_bg.png")), 250, 100, 50, 50);
 
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(ok, &QPushButton::clicked, this, &DeviceSetDlg::OnSubmit);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(apply, &QPushButton::clicked, this, &DeviceSetDlg::OnApply);
@@ -430,8 +424,8 @@ bool DeviceSetDlg::OnApply() {
     failed.removeDuplicates();
     QStringList lines;
     if (!failed.isEmpty())
-        lines << tr("The settings could not be sent to the camera. Please check that it is online and try again.") +
-                     QStringLiteral(" (") + failed.join(QStringLiteral(", ")) + QStringLiteral(")");
+        lines << tr("The settings could not be sent to the camera. Please check that it is online and try again. (%1)")
+                     .arg(failed.join(QStringLiteral(", ")));
     for (const QString& field : invalid)
         lines << tr("%1 is not a valid address; the network settings were not sent.").arg(field);
     lines << refused;
@@ -561,8 +555,7 @@ void DeviceSetDlg::OnCancelUpgrade() {
             QMessageBox::information(this, tr("Information"),
                                      tr("The upload was cancelled after the camera had taken %1 of %2 KB of the "
                                         "file; the rest was not sent.")
-                                         .arg(taken / 1024)
-                                         .arg((total + 1023) / 1024));
+                                         .arg(LocaleNumber::Of(taken / 1024), LocaleNumber::Of((total + 1023) / 1024)));
         });
         return;
     }

@@ -1,5 +1,6 @@
 #include "DropboxLink.h"
 
+#include "Latin1Text.h"
 #include "records/TextQt.h"
 
 #include <QHostAddress>
@@ -40,11 +41,7 @@ QUrl At(const QString& base, const char* path) {
 
 // Latin-1 and shorter than the field (a terminator stays).
 template <std::size_t N> bool Fits(const QString& text, const char (&)[N]) {
-    for (const QChar c : text) {
-        if (c.unicode() > 0xFF)
-            return false;
-    }
-    return static_cast<std::size_t>(text.size()) < N;
+    return IsLatin1Text(text) && static_cast<std::size_t>(text.size()) < N;
 }
 
 // The account name as the camera keeps it: Latin-1 with "\uXXXX" for the rest, cut before an

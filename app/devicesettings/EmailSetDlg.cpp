@@ -1,7 +1,7 @@
 #include "EmailSetDlg.h"
 
-#include "InitManagement.h"
 #include "records/TextQt.h"
+#include "StyleFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,8 +24,7 @@ constexpr std::size_t kAccountBytes = 31;
 EmailSetDlg::EmailSetDlg(QWidget* parent) : WindowBase(parent) {}
 
 void EmailSetDlg::InitWidgets() {
-    if (g_initManagement)
-        SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/common_app_bg.png"), 10, 40, 10, 10);
+    SetBackground(StyleFolder::Image(QStringLiteral("common_app_bg.png")), 10, 40, 10, 10);
     auto* title = new QLabel(tr("E-mail setup"), this);
     title->setObjectName(QStringLiteral("title"));
     const auto field = [this] {

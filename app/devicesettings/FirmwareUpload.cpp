@@ -79,7 +79,7 @@ void FirmwareUpload::Pump() {
 }
 
 void FirmwareUpload::OnStatusChanged(const QString& uid, int status) {
-    if (!m_running || uid != m_uid || status == 1)
+    if (!m_running || uid != m_uid || status == SessionThread::Status_Online)
         return;
     g_appLog.Warn("Firmware upload to camera %s stopped: the session ended (status %d) with %d of %d chunks "
                   "taken, %d unconfirmed.",

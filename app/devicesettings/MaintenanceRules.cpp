@@ -1,5 +1,6 @@
 #include "MaintenanceRules.h"
 
+#include "Latin1Text.h"
 #include "records/TextQt.h"
 
 #include <algorithm>
@@ -58,11 +59,7 @@ ProgressTick NextProgressTick(int value, int target, int maximum) {
 }
 
 bool FitsPasswordField(const QString& password) {
-    for (const QChar c : password) {
-        if (c.unicode() > 0xFF)
-            return false;
-    }
-    return static_cast<std::size_t>(password.size()) <= kPasswordBytes;
+    return IsLatin1Text(password) && static_cast<std::size_t>(password.size()) <= kPasswordBytes;
 }
 
 std::optional<SMsgAVIoctrlSetPasswdReq> PasswordRecord(const QString& oldPassword, const QString& newPassword) {

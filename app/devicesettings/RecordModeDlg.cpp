@@ -1,6 +1,6 @@
 #include "RecordModeDlg.h"
 
-#include "InitManagement.h"
+#include "StyleFolder.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -12,8 +12,7 @@
 RecordModeDlg::RecordModeDlg(QWidget* parent) : WindowBase(parent) {}
 
 void RecordModeDlg::InitWidgets() {
-    if (g_initManagement)
-        SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/common_app_bg.png"), 10, 40, 10, 10);
+    SetBackground(StyleFolder::Image(QStringLiteral("common_app_bg.png")), 10, 40, 10, 10);
     auto* title = new QLabel(tr("Record mode"), this);
     title->setObjectName(QStringLiteral("record_mode"));
     m_local = new QRadioButton(tr("Local mode"), this);

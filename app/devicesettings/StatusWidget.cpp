@@ -1,6 +1,7 @@
 #include "StatusWidget.h"
 
 #include "AppLog.h"
+#include "LocaleNumber.h"
 #include "NoticeBox.h"
 #include "StylePicture.h"
 #include "ReplyCopy.h"
@@ -101,8 +102,7 @@ void StatusWidget::OnUpdateDeviceInfo(QString uid, const SMsgAVIoctrlGetCompanyC
     m_version->setText(devset::VersionText(record.version));
     m_vendor->setText(records::Local8BitText(record.vendor));
     if (record.total != 0) {
-        m_sdCard->setText(QString::number(record.free) + QStringLiteral("/") + QString::number(record.total) +
-                          tr(" MBytes"));
+        m_sdCard->setText(tr("%1/%2 MBytes").arg(LocaleNumber::Of(qint64(record.free)), LocaleNumber::Of(qint64(record.total))));
         m_formatButton->setEnabled(true);
     } else {
         m_sdCard->setText(tr("None"));

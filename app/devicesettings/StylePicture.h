@@ -2,7 +2,7 @@
 
 // A picture of the style directory, read from disk once per run.
 
-#include "InitManagement.h"
+#include "StyleFolder.h"
 
 #include <QPixmap>
 #include <QPixmapCache>
@@ -10,9 +10,7 @@
 namespace devset {
 
 inline QPixmap StylePicture(const QString& relative) {
-    if (!g_initManagement)
-        return {};
-    const QString path = g_initManagement->GetStyleDir() + relative;
+    const QString path = StyleFolder::Path() + relative;
     QPixmap picture;
     if (!QPixmapCache::find(path, &picture)) {
         picture.load(path);

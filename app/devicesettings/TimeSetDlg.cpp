@@ -1,7 +1,7 @@
 #include "TimeSetDlg.h"
 
-#include "InitManagement.h"
 #include "SettingsRules.h"
+#include "StyleFolder.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -17,8 +17,7 @@
 TimeSetDlg::TimeSetDlg(QWidget* parent) : WindowBase(parent) {}
 
 void TimeSetDlg::InitWidgets() {
-    if (g_initManagement)
-        SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/common_app_bg.png"), 10, 40, 10, 10);
+    SetBackground(StyleFolder::Image(QStringLiteral("common_app_bg.png")), 10, 40, 10, 10);
     auto* title = new QLabel(tr("Time setup"), this);
     title->setObjectName(QStringLiteral("time_set"));
 

@@ -1,7 +1,7 @@
 #include "WifiSetDlg.h"
 
-#include "InitManagement.h"
 #include "ReplyCopy.h"
+#include "StyleFolder.h"
 #include "WifiForm.h"
 
 #include <QHBoxLayout>
@@ -12,8 +12,7 @@
 WifiSetDlg::WifiSetDlg(const CameraUid& uid, QWidget* parent) : WindowBase(parent), m_uid(uid.text()) {}
 
 void WifiSetDlg::InitWidgets() {
-    if (g_initManagement)
-        SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/common_app_bg.png"), 10, 40, 10, 10);
+    SetBackground(StyleFolder::Image(QStringLiteral("common_app_bg.png")), 10, 40, 10, 10);
     auto* title = new QLabel(tr("Wifi configuration"), this);
     title->setObjectName(QStringLiteral("wifi_config"));
     m_form = new WifiForm("WifiSetDlg", true, this);

@@ -24,10 +24,10 @@ AdjustColorComboBox::AdjustColorComboBox(QWidget* parent) : QComboBox(parent), m
     caption->addStretch();
 }
 
-void AdjustColorComboBox::AddItem(const QString& name, int minimum, int maximum) {
+void AdjustColorComboBox::AddItem(const QString& key, const QString& name, int minimum, int maximum) {
     addItem(QString());
     const int index = count() - 1;
-    auto* row = new AdjustColorWidget(name, minimum, maximum);
+    auto* row = new AdjustColorWidget(key, name, minimum, maximum);
     connect(row, &AdjustColorWidget::UpdateColors, this, &AdjustColorComboBox::UpdateColors);
     // Names of different lengths would start each slider elsewhere, the longest running into it.
     int nameWidth = row->NameWidthHint();
@@ -49,10 +49,10 @@ void AdjustColorComboBox::Clear() {
     clear();
 }
 
-void AdjustColorComboBox::SetValue(const QString& name, int value) {
+void AdjustColorComboBox::SetValue(const QString& key, int value) {
     for (int i = 0; i < m_list->count(); ++i) {
         AdjustColorWidget* row = Row(i);
-        if (row && row->Name() == name) {
+        if (row && row->Key() == key) {
             row->SetValue(value);
         }
     }

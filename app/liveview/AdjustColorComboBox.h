@@ -13,14 +13,17 @@ class AdjustColorComboBox : public QComboBox {
 public:
     explicit AdjustColorComboBox(QWidget* parent = nullptr);
 
-    void AddItem(const QString& name, int minimum, int maximum);
+    // A row that reports `key` and shows `name`; the first form shows its key.
+    void AddItem(const QString& key, const QString& name, int minimum, int maximum);
+    void AddItem(const QString& name, int minimum, int maximum) { AddItem(name, name, minimum, maximum); }
     void Clear();
-    // Moves the slider of every row with this name.
-    void SetValue(const QString& name, int value);
+    // Moves the slider of every row with this key.
+    void SetValue(const QString& key, int value);
 
     AdjustColorWidget* Row(int index) const;
 
 signals:
+    // `text` is the row's key.
     void UpdateColors(QString text, int value);
 
 private:

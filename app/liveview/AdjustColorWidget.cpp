@@ -6,8 +6,9 @@
 
 #include <algorithm>
 
-AdjustColorWidget::AdjustColorWidget(const QString& name, int minimum, int maximum, QWidget* parent)
-    : QWidget(parent), m_name(new QLabel(name, this)), m_slider(new QSlider(Qt::Horizontal, this)) {
+AdjustColorWidget::AdjustColorWidget(const QString& key, const QString& name, int minimum, int maximum,
+                                     QWidget* parent)
+    : QWidget(parent), m_key(key), m_name(new QLabel(name, this)), m_slider(new QSlider(Qt::Horizontal, this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(5, 0, 5, 0);
     // A gap between the name and its slider, so that the longest name does not touch it.
@@ -44,5 +45,5 @@ int AdjustColorWidget::Value() const {
 }
 
 void AdjustColorWidget::OnSliderReleased() {
-    emit UpdateColors(m_name->text(), m_slider->value());
+    emit UpdateColors(m_key, m_slider->value());
 }

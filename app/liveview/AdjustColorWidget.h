@@ -11,8 +11,11 @@ class QSlider;
 class AdjustColorWidget : public QWidget {
     Q_OBJECT
 public:
-    AdjustColorWidget(const QString& name, int minimum, int maximum, QWidget* parent = nullptr);
+    // `key` names the value in the row's reports; `name` is the text shown, which may be
+    // translated and so never identifies the value.
+    AdjustColorWidget(const QString& key, const QString& name, int minimum, int maximum, QWidget* parent = nullptr);
 
+    QString Key() const { return m_key; }
     QString Name() const;
     // The width the name needs, and the width it is given (the same in every row, so that the
     // sliders start in one column).
@@ -22,12 +25,14 @@ public:
     int Value() const;
 
 signals:
+    // `text` is the row's key.
     void UpdateColors(QString text, int value);
 
 public slots:
     void OnSliderReleased();
 
 private:
+    QString m_key;
     QLabel* m_name;
     QSlider* m_slider;
 };

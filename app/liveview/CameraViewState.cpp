@@ -7,9 +7,10 @@ void CameraViewState::ClearActivity() {
     cardRecording = false;
     listening = false;
     talking = false;
+    playing = false;
 }
 
-void CameraStateRegistry::ClearActivity(const QString& uid) {
+void CameraStateRegistry::ClearActivity(const CameraUid& uid) {
     const auto found = m_states.find(uid);
     if (found != m_states.end()) {
         found->ClearActivity();

@@ -6,8 +6,9 @@
 // The session window owns the registry; tiles hold a shared reference so that a tile destroyed
 // after the window's own members still reads valid state.
 
+#include "CameraUid.h"
+
 #include <QHash>
-#include <QString>
 
 namespace liveview {
 
@@ -20,26 +21,28 @@ struct CameraViewState {
     bool cardCapable = false;
     // The camera's picture settings arrived, so an adjustment can be sent on top of them.
     bool displayKnown = false;
+    // Its pictures are being received (every tile of the camera shows them).
+    bool playing = false;
 
     bool IsRecording() const { return localRecording || cardRecording; }
-    // The streams stopped: what the camera reported about itself stays.
+    // The streams stopped (pictures, recording, sound): what the camera reported about itself stays.
     void ClearActivity();
 };
 
 class CameraStateRegistry {
 public:
     // The camera's entry, made on first use.
-    CameraViewState& State(const QString& uid) { return m_states[uid]; }
+    CameraViewState& State(const CameraUid& uid) { return m_states[uid]; }
     // A camera not seen yet reads as all off, without an entry being made for it.
-    CameraViewState Find(const QString& uid) const { return m_states.value(uid); }
-    bool Contains(const QString& uid) const { return m_states.contains(uid); }
-    void ClearActivity(const QString& uid);
+    CameraViewState Find(const CameraUid& uid) const { return m_states.value(uid); }
+    bool Contains(const CameraUid& uid) const { return m_states.contains(uid); }
+    void ClearActivity(const CameraUid& uid);
     // The camera left the window: everything about it goes.
-    void Forget(const QString& uid) { m_states.remove(uid); }
+    void Forget(const CameraUid& uid) { m_states.remove(uid); }
     qsizetype Size() const { return m_states.size(); }
 
 private:
-    QHash<QString, CameraViewState> m_states;
+    QHash<CameraUid, CameraViewState> m_states;
 };
 
 } // namespace liveview

@@ -2,7 +2,8 @@
 
 // The five adjustable values of the camera's picture: where each sits in the display record,
 // which attribute bit offers it and where the attribute record keeps its range. The names are
-// the untranslated texts the adjustment list shows (translated in the VideoSessionDlg context).
+// untranslated: they key the adjustment list's rows, which show them translated in the
+// VideoSessionDlg context.
 
 #include "records/Records.h"
 

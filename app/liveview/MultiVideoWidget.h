@@ -25,7 +25,7 @@ public:
     VideoWidget* FindVideo(const QString& strUID) const;
     // The tile that takes the UID: the one showing it already, else the first free tile, else
     // (with force) the last tile, whose previous camera (previousUid, replaced set) the caller
-    // must unwire. Null when the grid is full and force is off. The caller copies state and wires.
+    // must unwire. Null when the grid is full and force is off. The caller wires the tile.
     VideoWidget* PlaceUID(const QString& strUID, bool force, bool* replaced = nullptr,
                           QString* previousUid = nullptr);
     // Gives `tile` the UID when it is a free tile of this grid and returns it; else null.

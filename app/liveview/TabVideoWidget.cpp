@@ -10,6 +10,7 @@
 #include "RecordThread.h"
 #include "SessionThread.h"
 #include "SpeakThread.h"
+#include "StyleFolder.h"
 #include "TileHealth.h"
 #include "VideoWidget.h"
 
@@ -23,10 +24,12 @@
 
 TabVideoWidget::TabVideoWidget(QWidget* parent, Linkvane* session)
     : QTabWidget(parent), m_session(session ? session : (g_initManagement ? g_initManagement->GetLinkvane() : nullptr)),
-      m_registry(std::make_shared<liveview::CameraStateRegistry>()) {
+      m_activity(std::make_shared<liveview::CameraActivityController>(
+          m_session, [] { return g_initManagement ? g_initManagement->GetUserName() : QString(); })) {
     if (!m_session) {
         g_appLog.Warn("The live view has no session library: tiles stay unwired.");
     }
+    m_activity->SetPlayingChanged([this] { ScheduleViewerUpdate(); });
     tabBar()->setObjectName(QStringLiteral("tabbar_video"));
     addTab(NewGrid(1, 1), QString());
     MarkSplitTab();
@@ -55,6 +58,8 @@ TabVideoWidget::~TabVideoWidget() {
             }
         }
     }
+    // A window's controller may outlive this container.
+    m_activity->SetPlayingChanged({});
     // The pages go with the base class, after this object's own part: nothing of theirs may call
     // back into it then.
     disconnect(this, nullptr, this, nullptr);
@@ -82,7 +87,7 @@ MultiVideoWidget* TabVideoWidget::NewGrid(int rows, int columns) {
         connect(tile, &VideoWidget::PtzCtrlCmd, this, &TabVideoWidget::PtzCtrlCmd);
         connect(tile, &VideoWidget::ViewChanged, this, &TabVideoWidget::ScheduleViewerUpdate);
         tile->SetHealthOverlay(m_healthShown);
-        tile->SetStateRegistry(m_registry);
+        tile->SetStateRegistry(m_activity->Registry());
     }
     return grid;
 }
@@ -160,13 +165,13 @@ void TabVideoWidget::Unwire(VideoWidget* pVideo, const QString& strUID) {
     pVideo->SetHealthSampler({});
 }
 
-void TabVideoWidget::AssignTile(VideoWidget* pVideo, const QString& strUID, bool copyFromTab) {
+void TabVideoWidget::AssignTile(VideoWidget* pVideo, const QString& strUID, bool viewFromTab) {
     if (!pVideo) {
         return;
     }
-    if (copyFromTab) {
+    if (viewFromTab) {
         if (VideoWidget* own = TabTile(strUID); own && own != pVideo) {
-            pVideo->CopyStateFrom(*own);
+            pVideo->TakeViewFrom(*own);
         }
     }
     Wire(pVideo, strUID);
@@ -216,9 +221,9 @@ VideoWidget* TabVideoWidget::OpenVideo(const CameraUid& uid, const QString& strN
         tile = split->PlaceUID(strUID, true, &replaced, &previous);
     }
     if (replaced && !previous.isEmpty()) {
-        // The camera it showed keeps running on its own tab, with what the grid knew of it.
+        // The camera it showed keeps running on its own tab, with the grid's picture of it.
         if (VideoWidget* own = TabTile(previous)) {
-            own->CopyStateFrom(*tile);
+            own->TakeViewFrom(*tile);
         }
         Unwire(tile, previous);
     }
@@ -259,15 +264,17 @@ void TabVideoWidget::SetCurrentVideo(VideoWidget* pVideo) {
     APP_ASSERTED();
 }
 
-void TabVideoWidget::SetStateRegistry(std::shared_ptr<liveview::CameraStateRegistry> registry) {
-    if (!registry) {
+void TabVideoWidget::SetActivityController(std::shared_ptr<liveview::CameraActivityController> activity) {
+    if (!activity) {
         return;
     }
-    m_registry = std::move(registry);
+    m_activity->SetPlayingChanged({});
+    m_activity = std::move(activity);
+    m_activity->SetPlayingChanged([this] { ScheduleViewerUpdate(); });
     for (int index = 0; index < count(); ++index) {
         if (MultiVideoWidget* page = PageAt(index)) {
             for (VideoWidget* tile : page->Tiles()) {
-                tile->SetStateRegistry(m_registry);
+                tile->SetStateRegistry(m_activity->Registry());
             }
         }
     }
@@ -315,7 +322,7 @@ void TabVideoWidget::SetSplitCount(int count) {
             VideoWidget* gridTile = oldSplit->FindVideo(uids.at(index));
             VideoWidget* own = PageAt(index)->GetCurrentVideo();
             if (gridTile && own && m_splitCount != 1) {
-                own->CopyStateFrom(*gridTile);
+                own->TakeViewFrom(*gridTile);
             }
         }
         const QString focused = GetCurrentVideo() ? GetCurrentVideo()->GetUID() : QString();
@@ -346,7 +353,7 @@ void TabVideoWidget::SetSplitCount(int count) {
         VideoWidget* tile = grid->PlaceUID(uid, true);
         VideoWidget* fresher = fromGrid ? oldSplit->FindVideo(uid) : nullptr;
         if (tile && fresher) {
-            tile->CopyStateFrom(*fresher);
+            tile->TakeViewFrom(*fresher);
             AssignTile(tile, uid, false);
         } else {
             AssignTile(tile, uid, true);
@@ -384,27 +391,12 @@ void TabVideoWidget::CloseTab(int index) {
     if (uid.isEmpty()) {
         return;
     }
-    // The split page lets go of the camera too; in four- and nine-view it knows the latest state.
+    // The split page lets go of the camera too.
     if (VideoWidget* gridTile = SplitPage()->FindVideo(uid)) {
-        if (m_splitCount != 1) {
-            tile->CopyStateFrom(*gridTile);
-        }
         FreeTile(gridTile);
     }
+    m_activity->StopAll(CameraUid(uid));
     if (m_session) {
-        if (tile->IsPlaying()) {
-            m_session->StopRecvFrame(uid);
-        }
-        if (tile->IsLocalRecording()) {
-            m_session->StopRecord(uid);
-        }
-        if (tile->IsListening()) {
-            m_session->StopListen(uid);
-        }
-        if (tile->IsTalking()) {
-            m_session->StopSpeak(uid);
-            m_session->StopListen(uid);
-        }
         if (m_unwatched.removeAll(uid) > 0) {
             if (FrameThread* frames = m_session->GetFrame(uid)) {
                 frames->SetViewerWanted(true);
@@ -413,7 +405,6 @@ void TabVideoWidget::CloseTab(int index) {
     }
     Unwire(tile, uid);
     tile->Reset();
-    m_registry->ClearActivity(uid);
     removeTab(index);
     UpdateClosable();
     page->deleteLater();
@@ -477,8 +468,7 @@ void TabVideoWidget::CloseTabsOf(const QString& strUID) {
 void TabVideoWidget::MarkSplitTab() {
     // Its text stays empty; without a picture the current split page read as an empty tab.
     const int tiles = static_cast<int>(SplitPage()->Tiles().size());
-    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
-    setTabIcon(0, QIcon(QStringLiteral("%1/images/live_layout%2.png").arg(styleDir).arg(tiles)));
+    setTabIcon(0, QIcon(StyleFolder::Image(QStringLiteral("live_layout%1.png").arg(tiles))));
     setTabToolTip(0, tr("Split view"));
     tabBar()->setAccessibleTabName(0, tr("Split view"));
 }

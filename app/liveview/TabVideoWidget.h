@@ -5,8 +5,8 @@
 // worker threads, and tells each camera's frame thread whether any visible tile shows it, so
 // that cameras nobody looks at are decoded but not converted.
 
+#include "CameraActivityController.h"
 #include "CameraUid.h"
-#include "CameraViewState.h"
 #include "records/Records.h"
 
 #include <QPointer>
@@ -40,10 +40,11 @@ public:
     // announces it through CurrentChanged. The keyboard focus alone does not do it while the
     // window is not active yet: the tile hears of the focus only when the window is activated.
     void SetCurrentVideo(VideoWidget* pVideo);
-    // Every tile, present and future, reads its camera's flags from the registry: a camera's tab
-    // tile and grid tile then agree without handing flags over. Until one is given the container
-    // keeps its own.
-    void SetStateRegistry(std::shared_ptr<liveview::CameraStateRegistry> registry);
+    // Every tile, present and future, reads its camera's flags from the controller's registry: a
+    // camera's tab tile and grid tile then agree without handing flags over, and closing a tab
+    // stops what the controller knows to run. Until one is given the container keeps its own.
+    void SetActivityController(std::shared_ptr<liveview::CameraActivityController> activity);
+    liveview::CameraActivityController& Activity() const { return *m_activity; }
     // The camera's name from its tab, empty when it has none.
     QString GetDeviceName(const QString& strUID) const;
 
@@ -84,8 +85,8 @@ protected:
 
 private:
     MultiVideoWidget* NewGrid(int rows, int columns);
-    // Gives the tile its camera: copies the state of the camera's tile on its own tab, then wires.
-    void AssignTile(VideoWidget* pVideo, const QString& strUID, bool copyFromTab);
+    // Gives the tile its camera: shows what the camera's tile on its own tab shows, then wires.
+    void AssignTile(VideoWidget* pVideo, const QString& strUID, bool viewFromTab);
     void Wire(VideoWidget* pVideo, const QString& strUID);
     void Unwire(VideoWidget* pVideo, const QString& strUID);
     // Lets go of the tile's camera: unwired, reset, free.
@@ -100,7 +101,7 @@ private:
     void WatchWindow();
 
     Linkvane* m_session = nullptr;
-    std::shared_ptr<liveview::CameraStateRegistry> m_registry; // never null
+    std::shared_ptr<liveview::CameraActivityController> m_activity; // never null
     int m_splitCount = 1;
     bool m_healthShown = false;
     bool m_viewerUpdatePending = false;

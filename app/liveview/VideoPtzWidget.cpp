@@ -1,6 +1,6 @@
 #include "VideoPtzWidget.h"
 
-#include "InitManagement.h"
+#include "StyleFolder.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -61,8 +61,7 @@ VideoPtzWidget::VideoPtzWidget(QWidget* parent) : QWidget(parent) {
 }
 
 void VideoPtzWidget::ShowPicture(const char* picture) {
-    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QString();
-    setStyleSheet(QStringLiteral("image:url(") + styleDir + QLatin1String(picture) + QStringLiteral(");"));
+    setStyleSheet(QStringLiteral("image:url(") + StyleFolder::Path() + QLatin1String(picture) + QStringLiteral(");"));
 }
 
 void VideoPtzWidget::mouseMoveEvent(QMouseEvent* e) {

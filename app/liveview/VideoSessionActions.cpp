@@ -6,10 +6,10 @@
 #include "AdjustColorComboBox.h"
 #include "AppLog.h"
 #include "DisplayFields.h"
-#include "InitManagement.h"
 #include "Linkvane.h"
 #include "Openers.h"
 #include "SessionFiles.h"
+#include "StyleFolder.h"
 #include "TabVideoWidget.h"
 #include "VideoPtzWidget.h"
 #include "VideoWidget.h"
@@ -29,8 +29,6 @@ namespace {
 constexpr uint8_t kPtzSpeed = 60;
 // How long a tile says why its sound did not start.
 constexpr int kNoSoundTextMs = 5000;
-// What the audio threads report when no sound device serves the camera's format.
-constexpr int kNoSoundDevice = -1;
 // PNG stays lossless at any setting; this one trades a larger file for a quicker encode, so a
 // snapshot is on disk within a tenth of a second.
 constexpr int kPngQuality = 80;
@@ -63,41 +61,30 @@ void VideoSessionDlg::OnPlayVideo(bool bChecked) {
         APP_ASSERTED();
         return;
     }
-    const QString uid = video->GetUID();
+    const CameraUid uid(video->GetUID());
     if (bChecked) {
-        if (uid.isEmpty() || !m_session->StartRecvFrame(uid)) {
+        if (m_activity->StartPlaying(uid) != liveview::ActivityResult::Done) {
             m_play->setChecked(false);
-            RequestReconnect(uid);
-            video->SetPlaying(false);
+            RequestReconnect(uid.text());
             return;
         }
         m_play->setToolTip(tr("Stop playing"));
         video->SetStatusText(tr("Preparing to play..."), 1000);
-    } else {
-        if (uid.isEmpty() || !m_session->StopRecvFrame(uid)) {
-            video->SetStatusText(tr("The device hadn't been connected"), 1000);
-        }
-        if (m_record->isChecked()) {
-            m_record->setChecked(false);
-            OnRecording(false);
-        }
-        video->SetStatusText(QString(), 0);
-        video->ShowDefaultPicture();
-        m_play->setToolTip(tr("Play"));
+        return;
     }
-    video->SetPlaying(bChecked);
+    if (m_activity->StopPlaying(uid) != liveview::ActivityResult::Done) {
+        video->SetStatusText(tr("The device hadn't been connected"), 1000);
+    }
+    if (m_record->isChecked()) {
+        m_record->setChecked(false);
+        OnRecording(false);
+    }
+    video->SetStatusText(QString(), 0);
+    video->ShowDefaultPicture();
+    m_play->setToolTip(tr("Play"));
 }
 
 // ---- Record ----
-
-void VideoSessionDlg::StartLocalRecording(VideoWidget* pVideo, const QString& strUID) {
-    if (!m_session->StartRecord(UserName(), strUID)) {
-        pVideo->SetLocalRecording(false);
-        if (IsCurrent(strUID)) {
-            SetButtonState(m_record, false, tr("Record"));
-        }
-    }
-}
 
 void VideoSessionDlg::OnRecording(bool bChecked) {
     VideoWidget* video = CurrentVideo();
@@ -105,67 +92,41 @@ void VideoSessionDlg::OnRecording(bool bChecked) {
         APP_ASSERTED();
         return;
     }
-    const QString uid = video->GetUID();
-    const bool cardCapable = m_cameraStates->Find(uid).cardCapable;
+    const CameraUid uid(video->GetUID());
     if (bChecked) {
-        if (cardCapable) {
-            const int mode = ChooseRecordMode(this, CameraUid(uid));
+        if (m_activity->State(uid).cardCapable) {
+            const int mode = ChooseRecordMode(this, uid);
             if (mode < 0) {
                 m_record->setChecked(false);
                 return;
             }
             if (mode == 1) {
-                SMsgAVIoctrlCardRecordReq request{};
-                request.mode = 1;
-                if (Post(m_session, uid, IoCardRecordReq, request)) {
-                    video->SetCardRecording(true);
-                    m_record->setToolTip(tr("Stop recording"));
-                } else {
-                    m_record->setChecked(false);
-                    RequestReconnect(uid);
+                if (m_activity->StartCardRecording(uid) != liveview::ActivityResult::Done) {
+                    RequestReconnect(uid.text());
                 }
+                ShowActivity(m_activity->State(uid));
                 return;
             }
         }
-        if (!m_play->isChecked()) {
+        switch (m_activity->StartLocalRecording(uid)) {
+        case liveview::ActivityResult::NotPlaying:
             video->SetStatusText(tr("The video has not been played"), 1000);
-            m_record->setChecked(false);
-            return;
+            break;
+        case liveview::ActivityResult::Done:
+            break;
+        default:
+            RequestReconnect(uid.text());
+            break;
         }
-        if (uid.isEmpty() || !m_session->StartRecord(UserName(), uid)) {
-            m_record->setChecked(false);
-            video->SetLocalRecording(false);
-            RequestReconnect(uid);
-            return;
-        }
-        m_record->setToolTip(tr("Stop recording"));
     } else {
         video->SetStatusText(QString(), 0);
-        if (cardCapable && video->IsCardRecording()) {
-            SMsgAVIoctrlCardRecordReq request{};
-            request.mode = 0;
-            if (Post(m_session, uid, IoCardRecordReq, request)) {
-                video->SetCardRecording(false);
-            }
-            m_record->setChecked(video->IsCardRecording());
-            m_record->setToolTip(video->IsCardRecording() ? tr("Stop recording") : tr("Record"));
-            return;
-        }
-        if (!uid.isEmpty() && m_session->StopRecord(uid)) {
-            video->SetStatusText(QString(), 0);
-        } else {
+        const liveview::CameraViewState before = m_activity->State(uid);
+        const bool onCard = before.cardCapable && before.cardRecording;
+        if (m_activity->StopRecording(uid) != liveview::ActivityResult::Done && !onCard) {
             video->SetStatusText(tr("The device hadn't been connected"), 1000);
         }
-        // The recorder started a hidden sound receiver; it goes unless the person listens (an
-        // audible receiver) or a schedule recording still needs it.
-        const bool heard = m_session->IsListenning(uid) && !m_session->IsOnlyRecvAudio(uid);
-        if (!uid.isEmpty() && !heard && !m_session->IsScheduleRecord(uid)) {
-            m_session->StopListen(uid);
-        }
-        m_record->setToolTip(tr("Record"));
     }
-    m_record->setChecked(bChecked);
-    video->SetLocalRecording(bChecked);
+    ShowActivity(m_activity->State(uid));
 }
 
 void VideoSessionDlg::OnRecordFinished(QString strUID) {
@@ -177,19 +138,19 @@ void VideoSessionDlg::OnChangedRecordStatus(QString strUID, int status) {
     if (!video) {
         return;
     }
-    if (IsCurrent(strUID) && status != 1) {
+    const auto diskStatus = static_cast<liveview::RecordDiskStatus>(status);
+    m_activity->RecordStatusChanged(CameraUid(strUID), diskStatus);
+    if (IsCurrent(strUID) && diskStatus != liveview::RecordDiskStatus::SpaceInsufficient) {
         SetButtonState(m_record, false, tr("Record"));
     }
-    switch (status) {
-    case 0:
-        video->SetLocalRecording(false);
+    switch (diskStatus) {
+    case liveview::RecordDiskStatus::Failed:
         video->SetStatusText(tr("Record failed"), 1000);
         break;
-    case 1:
+    case liveview::RecordDiskStatus::SpaceInsufficient:
         video->SetStatusText(tr("The remaining disk space is insufficient."), 0);
         break;
-    case 2:
-        video->SetLocalRecording(false);
+    case liveview::RecordDiskStatus::SpaceLowStopped:
         video->SetStatusText(tr("The remaining disk space is low, recording stopped."), 3000);
         break;
     default:
@@ -205,34 +166,22 @@ void VideoSessionDlg::OnListenning(bool bChecked) {
         APP_ASSERTED();
         return;
     }
-    const QString uid = video->GetUID();
-    SetButtonState(m_listen, false, m_listen->toolTip());
-    SetButtonState(m_talk, false, m_talk->toolTip());
-    video->SetListening(false);
-    video->SetTalking(false);
-    bool state = bChecked;
+    const CameraUid uid(video->GetUID());
     if (bChecked) {
-        const bool stopped = !uid.isEmpty() && m_session->StopSpeak(uid);
-        if (!stopped || !m_session->StartListen(uid)) {
-            RequestReconnect(uid);
-            state = false;
-        } else if (!m_session->IsListenning(uid)) {
-            // The listener found no output device and stayed stopped (it said so as it started).
-            m_session->StopListen(uid);
+        switch (m_activity->StartListening(uid)) {
+        case liveview::ActivityResult::Done:
+            break;
+        case liveview::ActivityResult::NoSoundDevice:
             video->SetStatusText(NoSoundOutputText(), kNoSoundTextMs);
-            state = false;
-        } else {
-            m_listen->setToolTip(tr("Stop listening"));
-            m_talk->setToolTip(tr("Talk"));
+            break;
+        default:
+            RequestReconnect(uid.text());
+            break;
         }
-    } else {
-        if (uid.isEmpty() || !m_session->StopListen(uid)) {
-            video->SetStatusText(tr("The device hadn't been connected"), 1000);
-        }
-        m_listen->setToolTip(tr("Listen"));
+    } else if (m_activity->StopListening(uid) != liveview::ActivityResult::Done) {
+        video->SetStatusText(tr("The device hadn't been connected"), 1000);
     }
-    m_listen->setChecked(state);
-    video->SetListening(state);
+    ShowActivity(m_activity->State(uid));
 }
 
 QString VideoSessionDlg::NoSoundOutputText() {
@@ -245,12 +194,9 @@ QString VideoSessionDlg::NoSoundInputText() {
 
 void VideoSessionDlg::OnListenResult(const QString& strUID, int result) {
     VideoWidget* video = m_tabs->FindVideo(strUID);
-    if (result != kNoSoundDevice || !video || !video->IsListening()) {
+    if (!video || !m_activity->ListenResult(CameraUid(strUID), result)) {
         return;
     }
-    // The output could not be opened after all: the listener has ended.
-    m_session->StopListen(strUID);
-    video->SetListening(false);
     video->SetStatusText(NoSoundOutputText(), kNoSoundTextMs);
     if (IsCurrent(strUID)) {
         SetButtonState(m_listen, false, tr("Listen"));
@@ -259,12 +205,9 @@ void VideoSessionDlg::OnListenResult(const QString& strUID, int result) {
 
 void VideoSessionDlg::OnTalkResult(const QString& strUID, int result) {
     VideoWidget* video = m_tabs->FindVideo(strUID);
-    if (result != kNoSoundDevice || !video || !video->IsTalking()) {
+    if (!video || !m_activity->TalkResult(CameraUid(strUID), result)) {
         return;
     }
-    // The talk thread found no input device and ended; the camera still waits for sound.
-    m_session->PostIOCtrl(strUID, IoSpeakerStop, nullptr, 0);
-    video->SetTalking(false);
     video->SetStatusText(NoSoundInputText(), kNoSoundTextMs);
     if (IsCurrent(strUID)) {
         SetButtonState(m_talk, false, tr("Talk"));
@@ -277,31 +220,15 @@ void VideoSessionDlg::OnSpeaking(bool bChecked) {
         APP_ASSERTED();
         return;
     }
-    const QString uid = video->GetUID();
-    SetButtonState(m_listen, false, m_listen->toolTip());
-    SetButtonState(m_talk, false, m_talk->toolTip());
-    video->SetListening(false);
-    video->SetTalking(false);
-    bool state = bChecked;
+    const CameraUid uid(video->GetUID());
     if (bChecked) {
-        if (!uid.isEmpty()) {
-            m_session->StopListen(uid);
+        if (m_activity->StartTalking(uid) != liveview::ActivityResult::Done) {
+            RequestReconnect(uid.text());
         }
-        if (uid.isEmpty() || !m_session->StartSpeak(uid)) {
-            RequestReconnect(uid);
-            state = false;
-        } else {
-            m_talk->setToolTip(tr("Stop talking"));
-            m_listen->setToolTip(tr("Listen"));
-        }
-    } else {
-        if (uid.isEmpty() || !m_session->StopSpeak(uid)) {
-            video->SetStatusText(tr("The device hadn't been connected"), 1000);
-        }
-        m_talk->setToolTip(tr("Talk"));
+    } else if (m_activity->StopTalking(uid) != liveview::ActivityResult::Done) {
+        video->SetStatusText(tr("The device hadn't been connected"), 1000);
     }
-    m_talk->setChecked(state);
-    video->SetTalking(state);
+    ShowActivity(m_activity->State(uid));
 }
 
 // ---- Snapshots ----
@@ -365,7 +292,7 @@ void VideoSessionDlg::FinishSnapshot(const CameraUid& uid, const QString& path, 
         return;
     }
     if (video) {
-        video->SetStatusText(tr("Save to disk: ") + path, 3000);
+        video->SetStatusText(tr("Save to disk: %1").arg(path), 3000);
     }
 }
 
@@ -492,8 +419,7 @@ void VideoSessionDlg::OnPreviewPresetPoint(int index) {
         video->SetThumbnail(QString());
         return;
     }
-    const QString defaultPath = (g_initManagement ? g_initManagement->GetStyleDir() : QString()) +
-                                QStringLiteral("/images/session_dlg_default_pic.png");
+    const QString defaultPath = StyleFolder::Image(QStringLiteral("session_dlg_default_pic.png"));
     video->SetThumbnail(m_presetPictures.Picture(VideoSessionPath(), CameraUid(uid), index, defaultPath));
 }
 
@@ -506,7 +432,7 @@ void VideoSessionDlg::OnUpdateColors(QString text, int value) {
     }
     const liveview::DisplayItem* item = nullptr;
     for (const liveview::DisplayItem& candidate : liveview::kDisplayItems) {
-        if (tr(candidate.name) == text) {
+        if (text == QLatin1String(candidate.name)) {
             item = &candidate;
         }
     }
@@ -515,7 +441,7 @@ void VideoSessionDlg::OnUpdateColors(QString text, int value) {
     }
     SMsgAVIoctrlSetVideoDisplayReq display{};
     // Before the camera told its values the record is zeros: sending it would wipe the others.
-    if (!m_cameraStates->Find(uid).displayKnown || !m_session->CopyCache(uid, m_session->GetVideoDisplay(uid), &display)) {
+    if (!m_activity->State(CameraUid(uid)).displayKnown || !m_session->CopyCache(uid, m_session->GetVideoDisplay(uid), &display)) {
         g_appLog.Warn("Picture adjustment ignored before the camera's values arrived, uid:%s.",
                       Latin1(uid).constData());
         return;
@@ -602,13 +528,13 @@ void VideoSessionDlg::OnUpdateAttribute(QString strUID, const SMsgAVIoctrlGetAtt
     for (const liveview::DisplayItem& item : liveview::kDisplayItems) {
         if (attribute.display & item.attributeBit) {
             const auto [minimum, maximum] = liveview::DisplayRange(attribute, item.field);
-            m_adjustColor->AddItem(tr(item.name), minimum, maximum);
+            m_adjustColor->AddItem(QLatin1String(item.name), tr(item.name), minimum, maximum);
         }
     }
     SMsgAVIoctrlGetVideoDisplayResp display{};
-    if (m_cameraStates->Find(strUID).displayKnown && m_session->CopyCache(strUID, m_session->GetVideoDisplay(strUID), &display)) {
+    if (m_activity->State(CameraUid(strUID)).displayKnown && m_session->CopyCache(strUID, m_session->GetVideoDisplay(strUID), &display)) {
         for (const liveview::DisplayItem& item : liveview::kDisplayItems) {
-            m_adjustColor->SetValue(tr(item.name), liveview::DisplayValue(display, item.field));
+            m_adjustColor->SetValue(QLatin1String(item.name), liveview::DisplayValue(display, item.field));
         }
     }
 }
@@ -626,7 +552,7 @@ void VideoSessionDlg::OnUpdateModelConfig(QString strUID, const SMsgAVIoctrlGetD
     if (records::ModelConfigReceived(model)) {
         // Every camera's reply counts for its recordings; only the current one drives the buttons.
         m_session->SetHaveAudio(strUID, (capability & records::kCapabilityAudio) != 0);
-        m_cameraStates->State(strUID).cardCapable = (capability & records::kCapabilitySdCard) != 0;
+        m_activity->NoteCardCapable(CameraUid(strUID), (capability & records::kCapabilitySdCard) != 0);
     }
     if (!IsCurrent(strUID)) {
         return;
@@ -645,7 +571,7 @@ void VideoSessionDlg::OnUpdateVideoDisplay(QString strUID, const SMsgAVIoctrlGet
         return;
     }
     for (const liveview::DisplayItem& item : liveview::kDisplayItems) {
-        m_adjustColor->SetValue(tr(item.name), liveview::DisplayValue(display, item.field));
+        m_adjustColor->SetValue(QLatin1String(item.name), liveview::DisplayValue(display, item.field));
     }
 }
 

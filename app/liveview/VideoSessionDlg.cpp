@@ -13,10 +13,10 @@
 #include "MultiVideoWidget.h"
 #include "PresetPointComboBox.h"
 #include "RecordThread.h"
-#include "ResumeActivity.h"
 #include "SessionThread.h"
 #include "SettingsPaths.h"
 #include "SpeakThread.h"
+#include "StyleFolder.h"
 #include "TabVideoWidget.h"
 #include "VideoPtzWidget.h"
 #include "VideoWidget.h"
@@ -59,7 +59,10 @@ QPushButton* NewButton(const char* name, QWidget* parent, bool checkable, const 
 VideoSessionDlg::VideoSessionDlg(Linkvane* session, QWidget* parent)
     : WindowBase(parent, Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                              Qt::Window),
-      m_session(session) {
+      m_session(session),
+      m_activity(std::make_shared<liveview::CameraActivityController>(session, [] {
+          return g_initManagement ? g_initManagement->GetUserName() : QString();
+      })) {
     setObjectName(QStringLiteral("VideoSessionDlg"));
 }
 
@@ -78,14 +81,13 @@ VideoSessionDlg::~VideoSessionDlg() {
 }
 
 void VideoSessionDlg::InitWidgets() {
-    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QString();
-    SetBackground(styleDir + QStringLiteral("/images/file_browse_dlg_bg.png"), 250, 100, 50, 50);
+    SetBackground(StyleFolder::Image(QStringLiteral("file_browse_dlg_bg.png")), 250, 100, 50, 50);
     setWindowTitle(tr("The video surveillance window"));
     setAcceptDrops(true);
     setMouseTracking(true);
 
     m_tabs = new TabVideoWidget(this, m_session);
-    m_tabs->SetStateRegistry(m_cameraStates);
+    m_tabs->SetActivityController(m_activity);
     auto* root = new QGridLayout(this);
     root->setContentsMargins(12, 0, 12, 10);
     root->addWidget(CreateTitleBar(), 0, 0, 1, 2);
@@ -116,22 +118,10 @@ void VideoSessionDlg::InitData() {
 
 QWidget* VideoSessionDlg::CreateTitleBar() {
     auto* bar = new QWidget(this);
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(4, 5, 0, 0);
-    auto* title = new QLabel(tr("The video surveillance window"), bar);
-    title->setObjectName(QStringLiteral("title"));
-    layout->addWidget(title);
-    layout->addStretch();
-    auto* minimise = NewButton("min", bar, false, QString());
-    auto* maximise = NewButton("max", bar, true, QString());
-    auto* close = NewButton("close", bar, false, QString());
-    for (QPushButton* button : {minimise, maximise, close}) {
-        button->setFocusPolicy(Qt::NoFocus);
-        layout->addWidget(button);
-    }
-    connect(minimise, &QPushButton::clicked, this, &WindowBase::OnMinimizedWindow);
-    connect(maximise, &QPushButton::clicked, this, &WindowBase::OnMaximizedWindow);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    const TitleBarParts parts = TitleBar(tr("The video surveillance window"), TitleMinimize | TitleMaximize);
+    parts.layout->setContentsMargins(4, 5, 0, 0);
+    parts.layout->setSpacing(-1);
+    bar->setLayout(parts.layout);
     return bar;
 }
 
@@ -207,7 +197,7 @@ QWidget* VideoSessionDlg::CreateRightPanel() {
     m_presetPoint->setObjectName(QStringLiteral("preset_point"));
     m_presetPoint->setToolTip(tr("Pre-point"));
     for (int i = 1; i <= 5; ++i) {
-        m_presetPoint->AddItem(QStringLiteral("%1 %2").arg(tr("Pre-point")).arg(i));
+        m_presetPoint->AddItem(tr("Pre-point %1").arg(i));
     }
     layout->addWidget(m_presetPoint, 3, 0, 1, 2);
     connect(m_presetPoint, &QComboBox::activated, this, &VideoSessionDlg::OnActivatedPresetPoint);
@@ -301,7 +291,7 @@ void VideoSessionDlg::CloseVideo(const QString& strUID) {
     }
     m_tabs->CloseTabsOf(strUID);
     DisconnectCamera(strUID);
-    m_cameraStates->Forget(strUID);
+    m_activity->Forget(CameraUid(strUID));
     OnUpdateVideoCtrl(CurrentVideo());
 }
 
@@ -359,20 +349,18 @@ void VideoSessionDlg::OnSessionStatus(QString strUID, int status) {
     case SessionThread::Status_Online: {
         video->setFocus();
         video->SetStatusText(tr("Connected"), 1000);
-        const bool current = IsCurrent(strUID);
-        if (!m_session->StartRecvFrame(strUID)) {
-            if (current) {
+        if (m_activity->StartPlaying(CameraUid(strUID)) != liveview::ActivityResult::Done) {
+            if (IsCurrent(strUID)) {
                 m_play->setChecked(false);
             }
             RequestReconnect(strUID);
             break;
         }
-        video->SetPlaying(true);
-        if (current) {
+        if (IsCurrent(strUID)) {
             SetButtonState(m_play, true, tr("Stop playing"));
         }
         video->SetStatusText(tr("Preparing to play..."), 3000);
-        ResumeAfterReconnect(video, strUID);
+        ResumeAfterReconnect(strUID);
         RefreshVideoSettings(strUID);
         if (IsCurrent(strUID)) {
             OnUpdateVideoCtrl(video);
@@ -380,11 +368,10 @@ void VideoSessionDlg::OnSessionStatus(QString strUID, int status) {
         break;
     }
     case SessionThread::Status_Offline:
-        m_session->StopRecvFrame(strUID);
-        m_session->StopSession(strUID);
         // The video has stopped now; the frame thread's own news of it may come later, and the
         // play button must not stay lit meanwhile (a click on it would then stop, not reconnect).
-        video->SetPlaying(false);
+        m_activity->StopPlaying(CameraUid(strUID));
+        m_session->StopSession(strUID);
         if (IsCurrent(strUID)) {
             OnUpdateVideoCtrl(video);
         }
@@ -398,25 +385,15 @@ void VideoSessionDlg::OnSessionStatus(QString strUID, int status) {
     }
 }
 
-void VideoSessionDlg::ResumeAfterReconnect(VideoWidget* pVideo, const QString& strUID) {
-    const liveview::ResumeStarters start{
-        [&] { return m_session->StartRecord(UserName(), strUID); },
-        [&] { return m_session->StartListen(strUID) && m_session->IsListenning(strUID); },
-        [&] { return m_session->StartSpeak(strUID); },
-    };
-    const liveview::CameraViewState after = liveview::ResumeActivity(m_cameraStates->Find(strUID), start);
-    pVideo->SetLocalRecording(after.localRecording);
-    pVideo->SetListening(after.listening);
-    pVideo->SetTalking(after.talking);
+void VideoSessionDlg::ResumeAfterReconnect(const QString& strUID) {
+    const liveview::CameraViewState after = m_activity->ResumeAfterReconnect(CameraUid(strUID));
     if (IsCurrent(strUID)) {
-        SetButtonState(m_record, after.IsRecording(), after.IsRecording() ? tr("Stop recording") : tr("Record"));
-        SetButtonState(m_listen, after.listening, after.listening ? tr("Stop listening") : tr("Listen"));
-        SetButtonState(m_talk, after.talking, after.talking ? tr("Stop talking") : tr("Talk"));
+        ShowActivity(after);
     }
 }
 
 void VideoSessionDlg::OnDisplayArrived(QString strUID) {
-    m_cameraStates->State(strUID).displayKnown = true;
+    m_activity->NoteDisplayKnown(CameraUid(strUID));
 }
 
 // ---- Controls of the current tile ----
@@ -424,6 +401,12 @@ void VideoSessionDlg::OnDisplayArrived(QString strUID) {
 void VideoSessionDlg::SetButtonState(QPushButton* button, bool checked, const QString& toolTip) {
     button->setChecked(checked);
     button->setToolTip(toolTip);
+}
+
+void VideoSessionDlg::ShowActivity(const liveview::CameraViewState& state) {
+    SetButtonState(m_record, state.IsRecording(), state.IsRecording() ? tr("Stop recording") : tr("Record"));
+    SetButtonState(m_listen, state.listening, state.listening ? tr("Stop listening") : tr("Listen"));
+    SetButtonState(m_talk, state.talking, state.talking ? tr("Stop talking") : tr("Talk"));
 }
 
 void VideoSessionDlg::OnUpdateVideoCtrl(VideoWidget* pVideo) {
@@ -435,11 +418,9 @@ void VideoSessionDlg::OnUpdateVideoCtrl(VideoWidget* pVideo) {
         pVideo->setFocus();
     }
     SetButtonState(m_play, pVideo->IsPlaying(), pVideo->IsPlaying() ? tr("Stop playing") : tr("Play"));
-    const bool recording = pVideo->IsLocalRecording() || pVideo->IsCardRecording();
-    SetButtonState(m_record, recording, recording ? tr("Stop recording") : tr("Record"));
-    SetButtonState(m_listen, pVideo->IsListening(), pVideo->IsListening() ? tr("Stop listening") : tr("Listen"));
-    SetButtonState(m_talk, pVideo->IsTalking(), pVideo->IsTalking() ? tr("Stop talking") : tr("Talk"));
     const QString uid = pVideo->GetUID();
+    // A free tile reads as all off.
+    ShowActivity(uid.isEmpty() ? liveview::CameraViewState() : m_activity->State(CameraUid(uid)));
     if (uid.isEmpty() || !m_session->GetSession(uid)) {
         m_deviceName->clear();
         return;

@@ -12,8 +12,8 @@
 // question is open at a time. Snapshots and preset pictures are encoded on a worker thread, so
 // painting never waits for a PNG encoder.
 
+#include "CameraActivityController.h"
 #include "CameraUid.h"
-#include "CameraViewState.h"
 #include "PresetPictures.h"
 #include "WindowBase.h"
 #include "records/Records.h"
@@ -119,15 +119,16 @@ private:
     void PostInformation(const QString& text);
 
     void SetButtonState(QPushButton* button, bool checked, const QString& toolTip);
+    // The record, listen and talk buttons as the camera's state has them.
+    void ShowActivity(const liveview::CameraViewState& state);
     // The audio threads' results: without a sound device listening or talking ends, and the
     // tile says why.
     void OnListenResult(const QString& strUID, int result);
     void OnTalkResult(const QString& strUID, int result);
     static QString NoSoundOutputText();
     static QString NoSoundInputText();
-    void StartLocalRecording(VideoWidget* pVideo, const QString& strUID);
     // Back online: recording, listening and talking that ran before the loss start again.
-    void ResumeAfterReconnect(VideoWidget* pVideo, const QString& strUID);
+    void ResumeAfterReconnect(const QString& strUID);
     void FinishSnapshot(const CameraUid& uid, const QString& path, bool saved);
     void FinishPresetPicture(const CameraUid& uid, int index, const QString& path, bool saved);
     void SendPtzToMovingCamera(ENUM_PTZCMD type);
@@ -158,10 +159,11 @@ private:
 
     int m_nPresetIndex = -1;
     liveview::PresetPictures m_presetPictures;
-    // Each camera's activity and what it reported (card recording offered; display values
-    // arrived, before which an adjustment would send zeros for the values nobody touched), shared
-    // with every tile; held by reference so that tiles outliving this object's members stay valid.
-    std::shared_ptr<liveview::CameraStateRegistry> m_cameraStates = std::make_shared<liveview::CameraStateRegistry>();
+    // Starts and stops each camera's streams and keeps its state and what it reported (card
+    // recording offered; display values arrived, before which an adjustment would send zeros for
+    // the values nobody touched); its registry is shared with every tile, and held by reference so
+    // that tiles outliving this object's members stay valid.
+    std::shared_ptr<liveview::CameraActivityController> m_activity;
     // The camera the pad's last move went to: its stop goes there even if the focus moved.
     QString m_ptzMovingUid;
     bool m_reconnectAsked = false;

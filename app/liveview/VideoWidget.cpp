@@ -1,7 +1,10 @@
 #include "VideoWidget.h"
 
+#include "AlarmEventText.h"
 #include "AppLog.h"
-#include "InitManagement.h"
+#include "LocaleNumber.h"
+#include "StyleFolder.h"
+#include "media/FrameResult.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -29,8 +32,7 @@ constexpr int kHealthPeriodMs = 1000;
 // status slot must not read files.
 QImage DefaultPicture() {
     static QHash<QString, QImage> cache;
-    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QString();
-    const QString path = styleDir + QStringLiteral("/images/session_dlg_default_pic.png");
+    const QString path = StyleFolder::Image(QStringLiteral("session_dlg_default_pic.png"));
     auto found = cache.find(path);
     if (found == cache.end()) {
         QImage picture(path);
@@ -40,31 +42,6 @@ QImage DefaultPicture() {
         found = cache.insert(path, picture);
     }
     return found.value();
-}
-
-QString EventText(uint32_t type) {
-    switch (type) {
-    case 1:
-        return VideoWidget::tr("Trigger motion alarm.");
-    case 2:
-        return VideoWidget::tr("Video lost alarm.");
-    case 3:
-        return VideoWidget::tr("Trigger I/O alarm.");
-    case 4:
-        return VideoWidget::tr("End motion detection.");
-    case 5:
-        return VideoWidget::tr("Resume video.");
-    case 6:
-        return VideoWidget::tr("IO alarm end.");
-    case 16:
-        return VideoWidget::tr("The system stopped unexpectedly.");
-    case 17:
-        return VideoWidget::tr("SD Card problem. Please check if the SD card is damager or plugged in the right way.");
-    case 18:
-        return VideoWidget::tr("Trigger audio alarm.");
-    default:
-        return VideoWidget::tr("Other.");
-    }
 }
 
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& tip) {
@@ -144,10 +121,10 @@ void VideoWidget::SetUID(const QString& strUID) {
 }
 
 void VideoWidget::SetPlaying(bool playing) {
-    if (m_playing == playing) {
+    if (IsPlaying() == playing) {
         return;
     }
-    m_playing = playing;
+    CameraState().playing = playing;
     emit ViewChanged();
 }
 
@@ -221,7 +198,7 @@ void VideoWidget::UpdateStretchButton() {
 }
 
 bool VideoWidget::WantsPictures() const {
-    if (!m_playing || !isVisible()) {
+    if (!IsPlaying() || !isVisible()) {
         return false;
     }
     const QWidget* top = window();
@@ -293,17 +270,17 @@ void VideoWidget::OnClickedStretch(bool bChecked) {
 
 void VideoWidget::OnRecvFrameResult(int result) {
     switch (result) {
-    case 1:
+    case media::kFrameStarted:
         ClearStatusText();
         break;
-    case 2:
+    case media::kFrameDelayed:
         SetStatusText(tr("Network delay"), kBriefTextMs);
         break;
-    case 4:
+    case media::kFrameSourceGone:
         SetPlaying(false);
         SetStatusText(tr("Disconnection"), kBriefTextMs);
         break;
-    case 5:
+    case media::kFrameEnded:
         ShowDefaultPicture();
         break;
     default:
@@ -331,7 +308,7 @@ void VideoWidget::OnSendAudioResult(int result) {
 // this slot waits in the queue.
 void VideoWidget::OnUpdateEventReport(QString strUID, SMsgAVIoctrlEvent event) {
     Q_UNUSED(strUID);
-    SetStatusText(EventText(event.event), kEventTextMs);
+    SetStatusText(AlarmEventText::Of(event.event), kEventTextMs);
 }
 
 void VideoWidget::OnChangedTimeAndSize(QString strUID, int nTime, int nSize) {
@@ -345,7 +322,7 @@ void VideoWidget::OnChangedTimeAndSize(QString strUID, int nTime, int nSize) {
     const qint64 seconds = qMax(0, nTime) / 1000;
     const QString time = QString::asprintf("%02lld:%02lld:%02lld", seconds / 3600, (seconds / 60) % 60, seconds % 60);
     const double megabytes = double(static_cast<uint32_t>(nSize)) / 1024 / 1024;
-    SetStatusText(tr("Time:%1 Size:%2MBytes ").arg(time, QString::asprintf("%0.2f", megabytes)), 0);
+    SetStatusText(tr("Time:%1 Size:%2MBytes ").arg(time, LocaleNumber::Of(megabytes, 2)), 0);
 }
 
 // ---- Pan/tilt ----
@@ -403,7 +380,6 @@ void VideoWidget::OnClickedScreenSnap() {
 // ---- State ----
 
 void VideoWidget::Reset() {
-    m_playing = false;
     m_ownState.ClearActivity();
     CancelPulse();
     m_statusTimer.stop();
@@ -414,30 +390,27 @@ void VideoWidget::Reset() {
     emit ViewChanged();
 }
 
-void VideoWidget::CopyStateFrom(const VideoWidget& other) {
+void VideoWidget::TakeViewFrom(const VideoWidget& other) {
     if (&other == this) {
         return;
-    }
-    if (!m_registry && !other.m_registry) {
-        m_ownState = other.m_ownState;
     }
     m_stretch->setChecked(other.m_stretch->isChecked());
     OnClickedStretch(m_stretch->isChecked());
     SetPicture(other.m_picture);
     SetStatusText(other.GetStatusText(), kBriefTextMs);
-    SetPlaying(other.m_playing);
 }
 
 void VideoWidget::SetStateRegistry(std::shared_ptr<liveview::CameraStateRegistry> registry) {
     m_registry = std::move(registry);
 }
 
+// A free tile's flags are its own: an empty UID must not become a camera's entry.
 liveview::CameraViewState& VideoWidget::CameraState() {
-    return m_registry ? m_registry->State(m_strUID) : m_ownState;
+    return m_registry && !m_strUID.isEmpty() ? m_registry->State(CameraUid(m_strUID)) : m_ownState;
 }
 
 liveview::CameraViewState VideoWidget::CameraState() const {
-    return m_registry ? m_registry->Find(m_strUID) : m_ownState;
+    return m_registry && !m_strUID.isEmpty() ? m_registry->Find(CameraUid(m_strUID)) : m_ownState;
 }
 
 // ---- Health overlay ----
@@ -587,7 +560,7 @@ void VideoWidget::mousePressEvent(QMouseEvent* event) {
 
 void VideoWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    if (m_playing && InFullScreen()) {
+    if (IsPlaying() && InFullScreen()) {
         m_screenSnap->show();
         const liveview::EdgeArrows arrows = liveview::ArrowsNear(pos, size());
         m_ptzUp->setVisible(arrows.up);

@@ -3,8 +3,9 @@
 // One tile of the live view: a camera's picture, a one-line status text, a selection border, an
 // optional thumbnail, the stretch button, a digital zoom by dragging, and in full screen pan/tilt
 // arrows and a snapshot button. The tile sends nothing to the camera: it raises signals that the
-// window handles. The camera's activity flags live in the window's camera state registry, shared
-// by every tile of the camera; a tile outside a window keeps them itself.
+// window handles. The camera's activity flags (playing among them) live in the camera state
+// registry, shared by every tile of the camera; a tile without a registry or a camera keeps them
+// itself.
 
 #include "CameraViewState.h"
 #include "FullScreenWidget.h"
@@ -36,7 +37,7 @@ public:
     QString GetUID() const { return m_strUID; }
     void SetUID(const QString& strUID);
 
-    bool IsPlaying() const { return m_playing; }
+    bool IsPlaying() const { return CameraState().playing; }
     void SetPlaying(bool playing);
     bool IsLocalRecording() const { return CameraState().localRecording; }
     void SetLocalRecording(bool recording) { CameraState().localRecording = recording; }
@@ -61,9 +62,9 @@ public:
     // An already decoded picture (a null one clears the thumbnail).
     void SetThumbnail(const QImage& picture);
     const QImage& Thumbnail() const { return m_thumbnail; }
-    // Takes over another tile's stretch state, picture and status text (not its UID), and its
-    // flags when neither tile reads them from a registry.
-    void CopyStateFrom(const VideoWidget& other);
+    // Shows what another tile showed of the same camera: its stretch state, picture and status
+    // text. The camera's flags need no hand-over: both tiles read them from the registry.
+    void TakeViewFrom(const VideoWidget& other);
     // Back to a free tile's look: pan/tilt stopped, default picture, no status text, and its own
     // flags off (a registry's entry stays: the camera may go on running on another tile).
     void Reset();
@@ -163,7 +164,6 @@ private:
     // The camera a move went to, so that its stop reaches the same camera.
     std::optional<QString> m_movingUid;
 
-    bool m_playing = false;
     std::shared_ptr<liveview::CameraStateRegistry> m_registry;
     liveview::CameraViewState m_ownState;
     bool m_selected = false;

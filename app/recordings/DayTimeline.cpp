@@ -1,5 +1,7 @@
 #include "DayTimeline.h"
 
+#include "DayRange.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -29,11 +31,11 @@ void DayTimeline::SetAlarms(const QList<QDateTime>& alarms) {
 QDateTime DayTimeline::TimeAt(int x) const {
     const int w = std::max(1, width());
     const qint64 seconds = static_cast<qint64>(std::clamp(x, 0, w - 1)) * kSecondsPerDay / w;
-    return QDateTime(m_day, QTime(0, 0)).addSecs(seconds);
+    return DayStart(m_day).addSecs(seconds);
 }
 
 int DayTimeline::XOf(const QDateTime& time) const {
-    const qint64 seconds = std::clamp<qint64>(QDateTime(m_day, QTime(0, 0)).secsTo(time), 0, kSecondsPerDay);
+    const qint64 seconds = std::clamp<qint64>(DayStart(m_day).secsTo(time), 0, kSecondsPerDay);
     return static_cast<int>(seconds * width() / kSecondsPerDay);
 }
 

@@ -5,24 +5,19 @@
 #include "EventDelegate.h"
 #include "EventListModel.h"
 #include "InitManagement.h"
-#include "LocalListing.h"
 #include "Linkvane.h"
 #include "PlayFileThread.h"
 #include "PlaybackWidget.h"
 #include "SessionThread.h"
+#include "StyleFolder.h"
 #include "FrameThread.h"
 #include "record/RecordPaths.h"
-#include "record/RecordingRepair.h"
-#include "records/IoTypes.h"
-#include "records/Playback.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -33,7 +28,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
-#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -43,8 +37,9 @@
 namespace {
 
 constexpr int kSpeedStatusMs = 3000;
+// The entries of "video_type", in their order.
+enum class VideoType : int { All = 0, Local = 1, Remote = 2 };
 constexpr int kDayColumnWidth = 200;
-const QString kPlaybackSuffix = QStringLiteral("_PLAYBACK");
 
 QPushButton* MakeButton(const QString& objectName, const QString& text = {}) {
     auto* button = new QPushButton(text);
@@ -53,46 +48,31 @@ QPushButton* MakeButton(const QString& objectName, const QString& text = {}) {
     return button;
 }
 
-// The folders being repaired by any browser window, so that one folder never has two repairs.
-QSet<QString>& FoldersInRepair() {
-    static QSet<QString> folders;
-    return folders;
-}
-
 } // namespace
 
-FileBrowseDlg::FileBrowseDlg(QWidget* parent) : WindowBase(parent) {
+FileBrowseDlg::FileBrowseDlg(QWidget* parent)
+    : WindowBase(parent), m_session(g_initManagement ? g_initManagement->GetLinkvane() : nullptr),
+      m_remote(m_session, g_initManagement ? g_initManagement->GetAlarmCenter() : nullptr), m_player(m_session) {
     setMouseTracking(true);
     setWindowTitle(tr("Video playback"));
-    m_session = g_initManagement ? g_initManagement->GetLinkvane() : nullptr;
-    m_alarms = g_initManagement ? g_initManagement->GetAlarmCenter() : nullptr;
-    if (m_alarms) {
-        connect(m_alarms, &AlarmCenter::AlarmListAnswered, this, &FileBrowseDlg::OnAlarmListAnswered);
-    }
-    if (g_initManagement) {
-        SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/file_browse_dlg_bg.png"), 250, 100, 50, 50);
-    }
-    m_drain.setSingleShot(true);
-    m_drain.setInterval(0);
-    connect(&m_drain, &QTimer::timeout, this, &FileBrowseDlg::DrainListings);
-    m_queryTimer.setSingleShot(true);
-    m_queryTimer.setInterval(kQueryTimeoutMs);
-    connect(&m_queryTimer, &QTimer::timeout, this, [this] {
-        g_appLog.Warn("The card query of %s got no complete answer in time.", qPrintable(m_queryUID));
-        if (m_playback) {
-            m_playback->ShowStatus(tr("The camera did not answer the query."), kSpeedStatusMs);
+    connect(&m_remote, &RemoteQueries::CardEntries, this, &FileBrowseDlg::OnCardEntries);
+    connect(&m_remote, &RemoteQueries::CardQueryEnded, this, &FileBrowseDlg::OnCardQueryEnded);
+    connect(&m_remote, &RemoteQueries::AlarmsShown, this, [this](const QList<QDateTime>& times) {
+        m_timeline->SetAlarms(times);
+    });
+    SetBackground(StyleFolder::Image(QStringLiteral("file_browse_dlg_bg.png")), 250, 100, 50, 50);
+    m_player.SetFrameConnector([this](FrameThread* frames) {
+        return connect(frames, &FrameThread::RecvFrame, m_playback.data(), &PlaybackWidget::OnRecvFrame);
+    });
+    connect(&m_local, &LocalListings::StepReady, this, &FileBrowseDlg::ApplyListingStep);
+    connect(&m_repairs, &RepairTracker::Repaired, this, [this](const CameraUid& uid) {
+        if (m_range.start.isValid()) {
+            ListLocal(uid.text(), true);
         }
-        EndQuery(m_queryUID);
     });
 }
 
 FileBrowseDlg::~FileBrowseDlg() {
-    StopRepairs();
-    for (const QPointer<LocalListing>& listing : std::as_const(m_listings)) {
-        if (listing) {
-            listing->requestInterruption();
-        }
-    }
     StopCurrent();
     if (m_playback && m_playback->isWindow()) {
         delete m_playback.data();
@@ -103,38 +83,10 @@ void FileBrowseDlg::InitWidgets() {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(16, 0, 16, 12);
 
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(16, 5, 8, 5);
-    bar->setSpacing(4);
-    auto* title = new QLabel(tr("Video playback"));
-    title->setObjectName(QStringLiteral("title"));
-    bar->addWidget(title);
-    bar->addStretch();
-    auto* minButton = MakeButton(QStringLiteral("min"));
-    auto* maxButton = MakeButton(QStringLiteral("max"));
-    maxButton->setCheckable(true);
-    auto* closeButton = MakeButton(QStringLiteral("close"));
-    connect(minButton, &QPushButton::clicked, this, &WindowBase::OnMinimizedWindow);
-    connect(maxButton, &QPushButton::clicked, this, &WindowBase::OnMaximizedWindow);
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-    bar->addWidget(minButton);
-    bar->addWidget(maxButton);
-    bar->addWidget(closeButton);
-    root->addLayout(bar);
+    root->addLayout(TitleBar(tr("Video playback"), TitleMinimize | TitleMaximize).layout);
 
     auto* query = new QHBoxLayout;
-    query->addWidget(new QLabel(tr("Date:")));
-    const QDate today = QDate::currentDate();
-    m_startDate = new QDateEdit(today.addDays(-3));
-    m_endDate = new QDateEdit(today);
-    for (QDateEdit* edit : {m_startDate, m_endDate}) {
-        edit->setCalendarPopup(true);
-        edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        edit->setMinimumWidth(130);
-    }
-    query->addWidget(m_startDate);
-    query->addWidget(new QLabel(QStringLiteral("~")));
-    query->addWidget(m_endDate);
+    m_dates.emplace(query, this);
     m_videoType = new QComboBox;
     m_videoType->setObjectName(QStringLiteral("video_type"));
     m_videoType->addItems({tr("All videos"), tr("Local videos"), tr("Remote videos")});
@@ -171,8 +123,7 @@ void FileBrowseDlg::InitWidgets() {
     m_eventList->setUniformItemSizes(true);
     m_eventModel = new EventListModel(this);
     m_eventList->setModel(m_eventModel);
-    const QString styleDir = g_initManagement ? g_initManagement->GetStyleDir() : QStringLiteral("../styles/default");
-    m_eventList->setItemDelegate(new EventDelegate(styleDir + QStringLiteral("/images"), m_eventList));
+    m_eventList->setItemDelegate(new EventDelegate(StyleFolder::Path() + QStringLiteral("/images"), m_eventList));
     connect(m_eventList, &QListView::doubleClicked, this, &FileBrowseDlg::OnDoubleClickedRow);
     eventColumn->addWidget(m_eventList, 1);
     body->addLayout(eventColumn);
@@ -289,22 +240,16 @@ void FileBrowseDlg::RemoveDevice(const CameraUid& uid) {
         return;
     }
     const QString& strUID = uid.text();
-    if (m_playing.Current() && m_playing.Current()->UID == strUID) {
-        if (m_playing.PlaysLocal()) {
+    if (m_player.State().Current() && m_player.State().Current()->UID == strUID) {
+        if (m_player.State().PlaysLocal()) {
             StopCurrent();
         } else {
             // The camera cannot be told any more; only this window lets go of its pictures.
-            DisconnectRemoteFrames();
+            m_player.LetGoOfCamera();
             ShowEnded();
         }
     }
-    if (m_cardLists.IsPending(strUID)) {
-        EndQuery(strUID);
-    }
-    if (m_alarmDay.first == strUID) {
-        CancelAlarmQuery();
-        m_alarmDay = {};
-    }
+    m_remote.CameraGone(strUID);
     m_events.remove(strUID);
     const int row = static_cast<int>(known - m_cameras.begin());
     m_cameras.removeAt(row);
@@ -352,7 +297,7 @@ QString FileBrowseDlg::FolderOf(const QString& strUID) const {
 // ---- Query ----
 
 void FileBrowseDlg::OnClickedQuery() {
-    const QueryRange range = QueryRange::FromChosen(m_startDate->date(), m_endDate->date());
+    const QueryRange range = m_dates->Chosen();
     switch (range.Validate()) {
     case QueryRange::Empty:
         return;
@@ -364,12 +309,12 @@ void FileBrowseDlg::OnClickedQuery() {
     }
     m_range = range;
     // Alarms may have come since the last query: the strip asks again.
-    m_alarmDay = {};
+    m_remote.ForgetAlarms();
     // The rows go first: they show items of the old query.
     m_eventModel->Clear();
     m_events.clear();
-    if (!m_queryUID.isEmpty()) {
-        EndQuery(m_queryUID);
+    if (!m_remote.CardUid().isEmpty()) {
+        m_remote.EndCardQuery(m_remote.CardUid());
     }
 
     {
@@ -386,108 +331,47 @@ void FileBrowseDlg::OnClickedQuery() {
     if (uid.isEmpty()) {
         return;
     }
-    const int type = m_videoType->currentIndex();
-    if (type == 0 || type == 2) {
-        QueryCamera(uid);
+    const auto type = static_cast<VideoType>(m_videoType->currentIndex());
+    if (type != VideoType::Local && m_remote.QueryCard(uid, m_range)) {
+        m_query->setEnabled(false);
     }
-    // Listings of the last query would be dropped anyway: they need not read on.
-    for (const QPointer<LocalListing>& listing : std::as_const(m_listings)) {
-        if (listing) {
-            listing->requestInterruption();
-        }
-    }
-    m_listingQueue.StartGeneration();
-    if (type == 0 || type == 1) {
+    m_local.NewQuery();
+    if (type != VideoType::Remote) {
         ListLocal(uid, false);
     }
     RebuildList();
 }
 
-void FileBrowseDlg::QueryCamera(const QString& strUID) {
-    if (!m_session) {
-        APP_ASSERTED();
-        return;
-    }
-    SMsgAVIoctrlListEventReq request{};
-    request.channel = 0;
-    request.stStartTime = TimeDayOf(QDateTime(m_range.start, QTime(0, 0)));
-    request.stEndTime = TimeDayOf(QDateTime(m_range.end, QTime(0, 0)));
-    request.stStartTime.hour = request.stStartTime.minute = request.stStartTime.second = 0;
-    request.stEndTime.hour = request.stEndTime.minute = request.stEndTime.second = 0;
-    if (!m_session->PostIOCtrl(strUID, IoListEventReq, reinterpret_cast<const char*>(&request), sizeof request)) {
-        g_appLog.Warn("The card query of %s could not be sent.", qPrintable(strUID));
-        return;
-    }
-    m_cardLists.Begin(strUID, m_range);
-    m_queryUID = strUID;
-    m_query->setEnabled(false);
-    m_queryTimer.start();
-}
-
-void FileBrowseDlg::EndQuery(const QString& strUID) {
-    m_cardLists.Cancel(strUID);
-    if (strUID == m_queryUID) {
-        m_queryTimer.stop();
-        m_queryUID.clear();
-        m_query->setEnabled(true);
-    }
-    emit QueryFinished(strUID);
-}
-
 void FileBrowseDlg::OnUpdateEventList(QString strUID, SMsgAVIoctrlListEventResp eventList) {
-    const CardListCollector::Taken taken = m_cardLists.Take(strUID, eventList);
-    if (!taken.accepted) {
-        return;
-    }
+    m_remote.TakeEventList(strUID, eventList);
+}
+
+void FileBrowseDlg::OnCardEntries(const QString& strUID, const QList<STimeDay>& entries) {
     QList<Event>& items = m_events[strUID];
-    for (const STimeDay& time : taken.entries) {
+    for (const STimeDay& time : entries) {
         Event event;
         event.local = false;
         event.UID = strUID;
         event.time = time;
         items.append(event);
     }
-    if (taken.finished) {
-        EndQuery(strUID);
+}
+
+void FileBrowseDlg::OnCardQueryEnded(const QString& strUID, RemoteQueries::CardEnd how) {
+    if (how == RemoteQueries::CardEnd::TimedOut && m_playback) {
+        m_playback->ShowStatus(tr("The camera did not answer the query."), kSpeedStatusMs);
+    }
+    if (m_query) {
+        m_query->setEnabled(m_remote.CardUid().isEmpty());
+    }
+    emit QueryFinished(strUID);
+    if (how == RemoteQueries::CardEnd::Answered) {
         RebuildList();
     }
 }
 
 void FileBrowseDlg::ListLocal(const QString& strUID, bool afterRepair) {
-    const std::shared_ptr<LocalListingQueue::Listing> listing = m_listingQueue.Begin(strUID, afterRepair);
-    auto* worker = new LocalListing(FolderOf(strUID), m_range.start, m_range.end, LocalListing::kPieceSize);
-    m_listings.removeAll(nullptr);
-    m_listings.append(worker);
-    // A worker that reads faster than the window takes its pieces would otherwise have them all
-    // handled in one go by the event loop.
-    connect(worker, &LocalListing::Piece, this, [this, listing](QList<record::RecordingFile> files) {
-        listing->Deliver(std::move(files));
-        m_drain.start();
-    });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &QThread::finished, this, [this, listing] {
-        listing->End();
-        m_drain.start();
-    });
-    worker->start();
-}
-
-void FileBrowseDlg::DrainListings() {
-    constexpr qint64 kTurnMs = 8;
-    QElapsedTimer spent;
-    spent.start();
-    m_listings.removeAll(nullptr);
-    while (spent.elapsed() < kTurnMs) {
-        const LocalListingQueue::Step step = m_listingQueue.Take();
-        if (step.kind == LocalListingQueue::Step::Kind::None) {
-            break; // the first listing's next piece is still being read
-        }
-        ApplyListingStep(step);
-    }
-    // Listings are taken in the order they began; a later one waits for the first to end.
-    if (m_listingQueue.HasWork()) {
-        m_drain.start();
-    }
+    m_local.List(strUID, FolderOf(strUID), m_range, afterRepair);
 }
 
 void FileBrowseDlg::ApplyListingStep(const LocalListingQueue::Step& step) {
@@ -510,7 +394,8 @@ void FileBrowseDlg::ApplyListingStep(const LocalListingQueue::Step& step) {
         RefreshTimeline();
     }
     if (step.needsRepair) {
-        StartRepair(CameraUid(strUID), FolderOf(strUID));
+        // Files being written are left alone by the repair itself.
+        m_repairs.Repair(CameraUid(strUID), FolderOf(strUID));
     }
     emit LocalListed(strUID);
     if (step.afterRepair) {
@@ -550,45 +435,6 @@ void FileBrowseDlg::AppendLocal(const QString& strUID, const QList<record::Recor
         m_firstRowCurrent = false;
         SetCurrentRow(0);
     }
-}
-
-// The repair runs on a thread of its own that holds nothing of the window; the window only
-// hears when it ends. Files being written are left alone by the repair itself.
-void FileBrowseDlg::StartRepair(const CameraUid& uid, const QString& folder) {
-    m_repairs.insert(folder, uid);
-    if (FoldersInRepair().contains(folder)) {
-        return;
-    }
-    FoldersInRepair().insert(folder);
-    std::stop_source stop;
-    m_repairStops.insert(folder, stop);
-    QThread* worker = QThread::create([folder, token = stop.get_token()] {
-        const int handled = record::RepairInterruptedRecordings(folder, token);
-        g_appLog.Info("Repaired %d interrupted recordings in %s%s.", handled, qPrintable(folder),
-                      token.stop_requested() ? " before the repair was stopped" : "");
-    });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &QThread::finished, QCoreApplication::instance(), [folder] { FoldersInRepair().remove(folder); });
-    connect(worker, &QThread::finished, this, [this, folder] {
-        m_repairStops.remove(folder);
-        const CameraUid uid = m_repairs.take(folder);
-        if (!uid.isEmpty() && m_range.start.isValid()) {
-            ListLocal(uid.text(), true);
-        }
-    });
-    worker->start(QThread::LowPriority);
-}
-
-// A closed window's repairs stop between two packets; each file stays whole or as it was, and the
-// next listing starts them again.
-void FileBrowseDlg::StopRepairs() {
-    for (std::stop_source& stop : m_repairStops) {
-        stop.request_stop();
-    }
-}
-
-int FileBrowseDlg::RepairsInProgress() {
-    return static_cast<int>(FoldersInRepair().size());
 }
 
 void FileBrowseDlg::OnChangedDevice(int curRow) {
@@ -641,53 +487,8 @@ void FileBrowseDlg::RefreshTimeline() {
     }
     m_timeline->SetDay(day, m_events.value(SelectedUID()));
     if (m_range.start.isValid()) {
-        QueryAlarms(SelectedUID(), day);
+        m_remote.ShowAlarms(SelectedUID(), day);
     }
-}
-
-void FileBrowseDlg::QueryAlarms(const QString& strUID, const QDate& day) {
-    if (m_alarmDay == qMakePair(strUID, day)) {
-        return;
-    }
-    CancelAlarmQuery();
-    m_alarmDay = {strUID, day};
-    m_timeline->SetAlarms({});
-    if (!m_alarms || strUID.isEmpty()) {
-        return;
-    }
-    // The center asks the camera once its earlier answers have ended, so that an answer for the
-    // day before, or for the alarm window, is never taken for this day's.
-    const AlarmQueryRange range = MakeAlarmQueryRange(day, day);
-    m_alarmQuery = m_alarms->Query(CameraUid(strUID), range.start, range.end, AlarmCenter::Use::AnswerOnly);
-    if (m_alarmQuery == 0) {
-        m_alarmDay = {}; // not connected: asked again when the strip next shows the camera
-    }
-}
-
-void FileBrowseDlg::CancelAlarmQuery() {
-    if (m_alarms && m_alarmQuery != 0) {
-        m_alarms->Cancel(m_alarmQuery);
-    }
-    m_alarmQuery = 0;
-}
-
-void FileBrowseDlg::OnAlarmListAnswered(quint64 queryId, QString strUID, QList<AlarmEvent> alarms, bool complete) {
-    if (queryId == 0 || queryId != m_alarmQuery || strUID != m_alarmDay.first) {
-        return;
-    }
-    m_alarmQuery = 0;
-    if (!complete) {
-        m_alarmDay = {}; // asked again when the strip next shows the camera
-    }
-    // The strip marks moments; two alarms of one second are one mark.
-    QList<QDateTime> times;
-    for (const AlarmEvent& alarm : std::as_const(alarms)) {
-        const QDateTime time = QDateTime::fromSecsSinceEpoch(alarm.time);
-        if (times.isEmpty() || times.constLast() != time) {
-            times.append(time);
-        }
-    }
-    m_timeline->SetAlarms(times);
 }
 
 void FileBrowseDlg::SetCurrentRow(int row) {
@@ -713,7 +514,7 @@ void FileBrowseDlg::OnOperateCamera(const Event* pEvent, int nType) {
         return;
     }
     const Event event = *pEvent; // the row may go while the player starts
-    if (m_playing.StartsOnRow(event, nType)) {
+    if (m_player.State().StartsOnRow(event, nType)) {
         Play(event);
     }
     const int row = RowOf(event);
@@ -723,44 +524,28 @@ void FileBrowseDlg::OnOperateCamera(const Event* pEvent, int nType) {
 }
 
 void FileBrowseDlg::Play(const Event& event) {
-    if (!m_session) {
-        APP_ASSERTED();
+    const RecordingPlayer::PlayResult result = m_player.Play(event);
+    switch (result.outcome) {
+    case RecordingPlayer::Outcome::Paused:
+    case RecordingPlayer::Outcome::ResumeRefused:
+        m_playButton->setChecked(false);
         return;
-    }
-    switch (m_playing.StepFor(event)) {
-    case PlaybackState::PlayStep::Pause: {
-        const bool paused = event.local ? m_session->PausePlayFile() : m_session->PausePlayback(event.UID, event.time);
-        if (paused) {
-            m_playing.Paused();
-        }
-        m_playButton->setChecked(!paused);
+    case RecordingPlayer::Outcome::PauseRefused:
+    case RecordingPlayer::Outcome::Resumed:
+        m_playButton->setChecked(true);
         return;
-    }
-    case PlaybackState::PlayStep::Resume: {
-        const bool resumed =
-            event.local ? m_session->StartPlayFile(event.path) : m_session->StartPlayback(event.UID, event.time);
-        if (resumed) {
-            m_playing.Resumed();
-        }
-        m_playButton->setChecked(resumed);
-        return;
-    }
-    case PlaybackState::PlayStep::Start:
+    case RecordingPlayer::Outcome::StartFailed:
+    case RecordingPlayer::Outcome::Started:
         break;
     }
-    // A different item: whatever plays or is paused stops first, so the player never resumes
-    // the old file under the new name.
-    if (m_playing.Current()) {
-        StopCurrent();
+    if (result.stoppedPrevious) {
+        ShowStopped();
     }
-    if (!StartItem(event)) {
+    if (result.outcome == RecordingPlayer::Outcome::StartFailed) {
         m_playButton->setChecked(false);
         m_playback->ShowStatus(tr("This recording cannot be played."), 0);
-        g_appLog.Warn("Cannot play the recording of %s at %s.", qPrintable(event.UID),
-                      qPrintable(event.StartTime().toString(Qt::ISODate)));
         return;
     }
-    m_playing.Started(event);
     m_playButton->setChecked(true);
     m_progress->setValue(0);
     if (event.local) {
@@ -775,18 +560,6 @@ void FileBrowseDlg::Play(const Event& event) {
     ShowPlayingName(event);
 }
 
-bool FileBrowseDlg::StartItem(const Event& event) {
-    if (event.local) {
-        if (!m_session->StartPlayFile(event.path)) {
-            return false;
-        }
-        // The player keeps its speed across files; the browser starts each one at 1.0.
-        m_session->SetPlaybackRate(1.0);
-        return true;
-    }
-    return m_session->StartPlayback(event.UID, event.time);
-}
-
 void FileBrowseDlg::ShowPlayingName(const Event& event) {
     const QString text = event.local ? event.path : QLocale().toString(event.StartTime(), QLocale::ShortFormat);
     m_videoName->setText(m_videoName->fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(0, width() - 500)));
@@ -794,16 +567,11 @@ void FileBrowseDlg::ShowPlayingName(const Event& event) {
 }
 
 void FileBrowseDlg::StopCurrent() {
-    if (!m_session) {
-        return;
-    }
-    if (const auto& current = m_playing.Current(); current && !current->local) {
-        DisconnectRemoteFrames();
-        m_session->StopPlayback(current->UID, current->time);
-    } else {
-        m_session->StopPlayFile();
-    }
-    m_playing.Stopped();
+    m_player.Stop();
+    ShowStopped();
+}
+
+void FileBrowseDlg::ShowStopped() {
     if (m_playButton) {
         m_playButton->setChecked(false);
     }
@@ -816,22 +584,14 @@ void FileBrowseDlg::StopCurrent() {
 }
 
 void FileBrowseDlg::ShowEnded() {
-    m_playing.Stopped();
     m_playButton->setChecked(false);
     m_playback->SetStopped(true);
-}
-
-void FileBrowseDlg::DisconnectRemoteFrames() {
-    if (m_remoteFrames) {
-        disconnect(m_remoteFrames);
-        m_remoteFrames = {};
-    }
 }
 
 // A playing item is paused. A paused one is kept only to resume it: when the user has chosen
 // another row meanwhile, Play means that row, as it does with nothing current.
 void FileBrowseDlg::OnClickedPlay() {
-    const std::optional<Event> target = m_playing.PlayTarget(ItemOfRow(m_eventList->currentIndex().row()));
+    const std::optional<Event> target = m_player.State().PlayTarget(ItemOfRow(m_eventList->currentIndex().row()));
     if (!target) {
         m_playButton->setChecked(false);
         return;
@@ -844,10 +604,10 @@ void FileBrowseDlg::OnClickedStop() {
 }
 
 void FileBrowseDlg::OnClickedPrevious() {
-    if (!m_playing.Current()) {
+    if (!m_player.State().Current()) {
         return;
     }
-    const int row = RowOf(*m_playing.Current());
+    const int row = RowOf(*m_player.State().Current());
     const Event* item = row > 0 ? ItemOfRow(row - 1) : nullptr;
     if (item) {
         const Event event = *item;
@@ -857,10 +617,10 @@ void FileBrowseDlg::OnClickedPrevious() {
 }
 
 void FileBrowseDlg::OnClickedNext() {
-    if (!m_playing.Current()) {
+    if (!m_player.State().Current()) {
         return;
     }
-    const int row = RowOf(*m_playing.Current());
+    const int row = RowOf(*m_player.State().Current());
     const Event* item = row >= 0 ? ItemOfRow(row + 1) : nullptr;
     if (item) {
         const Event event = *item;
@@ -870,40 +630,20 @@ void FileBrowseDlg::OnClickedNext() {
 }
 
 void FileBrowseDlg::OnPlaybackResp(QString strUID, int playCmd, int channelID) {
-    const PlaybackState::CameraReply reply = m_playing.OnCameraReply(strUID, playCmd, channelID);
-    if (reply == PlaybackState::CameraReply::Ignore) {
-        return;
-    }
-    if (reply == PlaybackState::CameraReply::ChannelFailed) {
-        // No frame will come, so the playback ends here instead of waiting for ever.
-        g_appLog.Error("The remote playback of %s could not open the camera's recording channel.", qPrintable(strUID));
-        StopCurrent();
-        return;
-    }
-    DisconnectRemoteFrames();
-    const QString key = strUID + kPlaybackSuffix;
-    switch (reply) {
+    switch (m_player.OnPlaybackResp(strUID, playCmd, channelID)) {
+    case PlaybackState::CameraReply::Ignore:
+        break;
+    case PlaybackState::CameraReply::ChannelFailed:
+        ShowStopped();
+        break;
     case PlaybackState::CameraReply::Stopped:
         m_playback->SetStopped(true);
         break;
     case PlaybackState::CameraReply::Ended:
-        m_session->StopPlayback(strUID, m_playing.Current()->time);
         ShowEnded();
         break;
     case PlaybackState::CameraReply::Started:
-        if (FrameThread* frames = m_session->GetFrame(key)) {
-            m_playback->SetStopped(false);
-            m_remoteFrames = connect(frames, &FrameThread::RecvFrame, m_playback.data(), &PlaybackWidget::OnRecvFrame);
-            m_session->RecvPlayback(key, channelID);
-            if (m_playing.IsPaused()) {
-                // Paused before the camera opened the recording: a camera that had nothing to
-                // pause yet hears it again now.
-                m_session->PausePlayback(strUID, m_playing.Current()->time);
-            }
-        }
-        break;
-    case PlaybackState::CameraReply::Ignore:
-    case PlaybackState::CameraReply::ChannelFailed:
+        m_playback->SetStopped(false);
         break;
     }
 }
@@ -912,24 +652,15 @@ void FileBrowseDlg::OnStatusChanged(QString strUID, int status) {
     if (status == SessionThread::Status_Online) {
         return;
     }
-    if (m_cardLists.IsPending(strUID)) {
-        EndQuery(strUID);
-    }
     // No answer will come: the strip asks again when it next shows this camera.
-    if (m_alarmDay.first == strUID) {
-        CancelAlarmQuery();
-        m_alarmDay = {};
-    }
-    if (m_playing.PlaysRemoteOf(strUID)) {
-        // The camera is gone: no end of the recording will come, so the playback ends here.
-        g_appLog.Info("The remote playback of %s ended: the camera is no longer connected.", qPrintable(strUID));
-        StopCurrent();
+    m_remote.CameraGone(strUID);
+    if (m_player.OnCameraOffline(strUID)) {
+        ShowStopped();
     }
 }
 
 void FileBrowseDlg::OnRecvFrameResult(int nResult) {
-    const bool playerStopped = !m_session || m_session->GetPlayFile()->state() == PlayFileThread::Stopped;
-    switch (m_playing.OnFileReport(nResult, playerStopped)) {
+    switch (m_player.OnFileReport(nResult)) {
     case PlaybackState::FileReport::Ended:
         ShowEnded();
         break;
@@ -944,7 +675,7 @@ void FileBrowseDlg::OnRecvFrameResult(int nResult) {
 
 void FileBrowseDlg::OnPlayProgress(int nProgress) {
     // Reports queued before a stop arrive after it: they must not move the bar again.
-    if (!m_playing.TakesProgress()) {
+    if (!m_player.State().TakesProgress()) {
         return;
     }
     if (!m_sliderHeld) {
@@ -958,17 +689,15 @@ void FileBrowseDlg::OnSliderPressed() {
 
 void FileBrowseDlg::OnSliderReleased() {
     m_sliderHeld = false;
-    if (m_playing.TakesProgress()) {
-        m_session->SetPlayProgress(m_progress->value());
-    }
+    m_player.Seek(m_progress->value());
 }
 
 void FileBrowseDlg::OnTimelinePlay(Event event, double fraction) {
-    if (m_playing.StartsOnTimeline(event)) {
+    if (m_player.State().StartsOnTimeline(event)) {
         Play(event);
     }
-    if (m_playing.IsCurrent(event) && event.local && fraction > 0) {
-        m_session->SetPlayProgress(static_cast<int>(fraction * 1000));
+    if (m_player.State().IsCurrent(event) && event.local && fraction > 0) {
+        m_player.Seek(static_cast<int>(fraction * 1000));
     }
     const int row = RowOf(event);
     if (row >= 0) {
@@ -979,39 +708,24 @@ void FileBrowseDlg::OnTimelinePlay(Event event, double fraction) {
 // ---- Speed ----
 
 void FileBrowseDlg::OnClickedForward() {
-    ApplySpeed(m_playing.Speed().ForwardStep());
+    ApplySpeed(m_player.State().Speed().ForwardStep());
 }
 
 void FileBrowseDlg::OnClickedBackward() {
-    ApplySpeed(m_playing.Speed().BackwardStep());
+    ApplySpeed(m_player.State().Speed().BackwardStep());
 }
 
 void FileBrowseDlg::ApplySpeed(int tenths) {
-    const auto& current = m_playing.Current();
-    if (!current || tenths == m_playing.Speed().Tenths()) {
+    if (!m_player.SetSpeed(tenths)) {
         return;
     }
-    const double rate = tenths / 10.0;
-    bool applied = false;
-    if (current->local) {
-        applied = m_session->SetPlaybackRate(rate);
-    } else {
-        SMsgAVIoctrlPlaybackRateReq request{};
-        request.rate = rate;
-        applied = m_session->PostIOCtrl(current->UID, IoPlaybackRateReq, reinterpret_cast<const char*>(&request),
-                                        sizeof request);
-    }
-    if (!applied) {
-        return;
-    }
-    m_playing.Speed().Set(tenths);
-    m_playback->ShowStatus(tr("Playback Rate: %1 times, Press the R key to restore.").arg(m_playing.Speed().Text()),
+    m_playback->ShowStatus(tr("Playback Rate: %1 times, Press the R key to restore.").arg(m_player.State().Speed().Text()),
                            kSpeedStatusMs);
 }
 
 void FileBrowseDlg::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_R) {
-        ApplySpeed(m_playing.Speed().RestoreStep());
+        ApplySpeed(m_player.State().Speed().RestoreStep());
         return;
     }
     WindowBase::keyPressEvent(e);
@@ -1020,10 +734,10 @@ void FileBrowseDlg::keyPressEvent(QKeyEvent* e) {
 // ---- File location ----
 
 void FileBrowseDlg::OnFileLocation() {
-    if (!m_playing.PlaysLocal()) {
+    if (!m_player.State().PlaysLocal()) {
         return;
     }
-    const QString folder = QFileInfo(m_playing.Current()->path).absolutePath();
+    const QString folder = QFileInfo(m_player.State().Current()->path).absolutePath();
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
         g_appLog.Warn("No file manager opened %s.", qPrintable(folder));
         QMessageBox::information(this, tr("Information"), tr("The recording is in the folder %1").arg(folder));
@@ -1041,18 +755,12 @@ void FileBrowseDlg::FitDayColumn() {
 }
 
 void FileBrowseDlg::showEvent(QShowEvent* e) {
-    // Wide enough for the locale's longest date beside the calendar button. Measured here, where
-    // the style sheet's font and padding apply; a fixed width cut the year off.
-    for (QDateEdit* edit : {m_startDate, m_endDate}) {
-        edit->ensurePolished();
-        const QString widest = edit->locale().toString(QDate(2000, 12, 28), edit->displayFormat());
-        edit->setMinimumWidth(std::max(130, edit->fontMetrics().horizontalAdvance(widest) + 64));
-    }
+    m_dates->FitWidths();
     WindowBase::showEvent(e);
 }
 
 void FileBrowseDlg::closeEvent(QCloseEvent* e) {
-    StopRepairs();
+    m_repairs.LetGo();
     StopCurrent();
     WindowBase::closeEvent(e);
 }

@@ -7,36 +7,33 @@
 // never pulls an item from under the player. Card lists arrive as several messages, each taken by
 // value. Local recordings that a crash cut off are listed at once and repaired on a worker, and
 // the list follows when the repair ends.
+//
+// The window lays out the widgets and follows what its units report: the card and day-strip
+// queries (RemoteQueries), the folder readings (LocalListings), the repairs (RepairTracker) and
+// the playing (RecordingPlayer).
 
-#include "AlarmCenter.h"
 #include "CameraUid.h"
-#include "CardListCollector.h"
+#include "DateRangeBar.h"
 #include "Event.h"
-#include "LocalListingQueue.h"
-#include "PlaybackState.h"
+#include "LocalListings.h"
+#include "RecordingPlayer.h"
 #include "QueryRange.h"
+#include "RemoteQueries.h"
+#include "RepairTracker.h"
 #include "WindowBase.h"
 
 #include <QHash>
 #include <QList>
-#include <QMetaObject>
-#include <QPair>
 #include <QPointer>
-#include <QSet>
 #include <QString>
-#include <QTimer>
 
-#include <memory>
 #include <optional>
-#include <stop_token>
 
 class DayTimeline;
 class EventListModel;
-class LocalListing;
 class Linkvane;
 class PlaybackWidget;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QListView;
 class QListWidget;
@@ -62,19 +59,19 @@ public:
     static FileBrowseDlg* Open(QWidget* parent, const CameraList& cameras);
 
     // How long a card query may go unanswered before Query works again.
-    static constexpr int kQueryTimeoutMs = 15000;
-    void SetQueryTimeout(int milliseconds) { m_queryTimer.setInterval(milliseconds); }
+    static constexpr int kQueryTimeoutMs = RemoteQueries::kQueryTimeoutMs;
+    void SetQueryTimeout(int milliseconds) { m_remote.SetQueryTimeout(milliseconds); }
 
     // For tests: the items of a camera as the last query and relists left them.
     QList<Event> Events(const QString& strUID) const { return m_events.value(strUID); }
-    std::optional<Event> CurrentEvent() const { return m_playing.Current(); }
-    bool IsPaused() const { return m_playing.IsPaused(); }
-    const PlaybackSpeed& Speed() const { return m_playing.Speed(); }
+    std::optional<Event> CurrentEvent() const { return m_player.State().Current(); }
+    bool IsPaused() const { return m_player.State().IsPaused(); }
+    const PlaybackSpeed& Speed() const { return m_player.State().Speed(); }
     PlaybackWidget* Playback() const;
     DayTimeline* Timeline() const { return m_timeline; }
-    bool RepairRunning() const { return !m_repairs.isEmpty(); }
+    bool RepairRunning() const { return m_repairs.Waiting(); }
     // Folders being repaired by any browser, also by one already closed whose repair still ends.
-    static int RepairsInProgress();
+    static int RepairsInProgress() { return RepairTracker::InProgress(); }
 
 public slots:
     void OnPlayProgress(int nProgress);
@@ -83,8 +80,6 @@ public slots:
     void OnChangedDevice(int curRow);
     // One message of a card answer, copied when the camera's session received it.
     void OnUpdateEventList(QString strUID, SMsgAVIoctrlListEventResp eventList);
-    // The whole answer to an alarm-list query, for the day strip.
-    void OnAlarmListAnswered(quint64 queryId, QString strUID, QList<AlarmEvent> alarms, bool complete);
     void OnChangedFilterFile(int index);
     void OnOperateCamera(const Event* pEvent, int nType);
     void OnPlaybackResp(QString strUID, int playCmd, int channelID);
@@ -117,37 +112,30 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void QueryCamera(const QString& strUID);
     // Reads the folder on a worker; the list follows when it is done.
     void ListLocal(const QString& strUID, bool afterRepair);
     void ApplyListingStep(const LocalListingQueue::Step& step);
-    // Takes the pieces that arrived, a few milliseconds' worth per turn of the event loop.
-    void DrainListings();
     // Adds a camera's local recordings after its others; the list follows if it shows that camera.
     void AppendLocal(const QString& strUID, const QList<record::RecordingFile>& files);
     void RefreshTimeline();
     void FitDayColumn();
-    // Asks the camera for its alarms of the day the strip shows, unless they were asked for already.
-    void QueryAlarms(const QString& strUID, const QDate& day);
-    void CancelAlarmQuery();
-    void StartRepair(const CameraUid& uid, const QString& folder);
-    void StopRepairs();
     void RebuildList();
-    void EndQuery(const QString& strUID);
+    void OnCardEntries(const QString& strUID, const QList<STimeDay>& entries);
+    void OnCardQueryEnded(const QString& strUID, RemoteQueries::CardEnd how);
     QString SelectedUID() const;
     QString NameOf(const QString& strUID) const;
     QString FolderOf(const QString& strUID) const;
 
     void Play(const Event& event);
-    bool StartItem(const Event& event);
     void StopCurrent();
+    // The controls after a stop: the button, the bar back at the start, the view stopped.
+    void ShowStopped();
     // The item ended or its camera went: the controls show that nothing plays.
     void ShowEnded();
     void ApplySpeed(int tenths);
     void ShowPlayingName(const Event& event);
     int RowOf(const Event& event) const;
     const Event* ItemOfRow(int row) const;
-    void DisconnectRemoteFrames();
     void SetCurrentRow(int row);
     void OnDoubleClickedRow(const QModelIndex& index);
 
@@ -155,26 +143,16 @@ private:
     CameraList m_cameras; // row -> (UID, name)
     QHash<QString, QList<Event>> m_events;    // per camera, in the order they were added
     QueryRange m_range;
-    CardListCollector m_cardLists;
-    QString m_queryUID; // the camera whose card answer is awaited
-    QPointer<AlarmCenter> m_alarms; // the program's; outlives the window
-    quint64 m_alarmQuery = 0;       // the strip's query whose answer is awaited
-    QPair<QString, QDate> m_alarmDay; // the camera and day whose alarms the strip shows or awaits
-    QTimer m_queryTimer;
+    RemoteQueries m_remote;
 
-    PlaybackState m_playing;
+    RecordingPlayer m_player;
     bool m_sliderHeld = false;
-    QMetaObject::Connection m_remoteFrames;
 
-    QHash<QString, CameraUid> m_repairs; // folder -> camera, while a repair runs
-    QHash<QString, std::stop_source> m_repairStops; // folder -> stop of the repair this window began
-    QList<QPointer<LocalListing>> m_listings; // running; asked to stop when the window goes
-    LocalListingQueue m_listingQueue; // pieces and ends still to take
-    QTimer m_drain;
+    RepairTracker m_repairs;
+    LocalListings m_local;
     bool m_firstRowCurrent = false;    // make row 0 current once it exists
 
-    QDateEdit* m_startDate = nullptr;
-    QDateEdit* m_endDate = nullptr;
+    std::optional<DateRangeBar> m_dates;
     QComboBox* m_videoType = nullptr;
     QPushButton* m_query = nullptr;
     QListWidget* m_deviceList = nullptr;

@@ -1,8 +1,8 @@
 #include "PlaybackWidget.h"
 
 #include "AppLog.h"
-#include "InitManagement.h"
 #include "PlaybackGeometry.h"
+#include "StyleFolder.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -46,8 +46,7 @@ PlaybackWidget::PlaybackWidget(QWidget* parent) : FullScreenWidget(parent) {
 void PlaybackWidget::SetStopped(bool stopped) {
     m_stopped = stopped;
     if (stopped) {
-        const QString path = (g_initManagement ? g_initManagement->GetStyleDir() : QString()) +
-                             QStringLiteral("/images/session_dlg_default_pic.png");
+        const QString path = StyleFolder::Image(QStringLiteral("session_dlg_default_pic.png"));
         QImage picture(path);
         QMutexLocker lock(&m_imageLock);
         m_image = picture;

@@ -1,33 +1,8 @@
 #pragma once
 
-// The day range of a query: the chosen start day up to and including the chosen end day, seven
-// days at most. Card queries and the local listing both use [start, end + 1 day).
+// The days of a card query and of the local listing: the date-range bar's day range, so that
+// both begin and end their days where the alarm query does.
 
-#include <QDate>
-#include <QList>
+#include "DayRange.h"
 
-struct QueryRange {
-    enum Check { Empty, TooLong, Valid };
-
-    QDate start;
-    QDate end; // the day after the chosen end day
-
-    static QueryRange FromChosen(const QDate& chosenStart, const QDate& chosenEnd) {
-        return {chosenStart, chosenEnd.addDays(1)};
-    }
-    Check Validate() const {
-        if (!start.isValid() || !end.isValid() || start > end) {
-            return Empty;
-        }
-        return start.daysTo(end) > 7 ? TooLong : Valid;
-    }
-    // Each day of the range, for the day filter.
-    QList<QDate> Days() const {
-        QList<QDate> days;
-        for (QDate day = start; day < end; day = day.addDays(1)) {
-            days.append(day);
-        }
-        return days;
-    }
-    bool Contains(const QDate& day) const { return day >= start && day < end; }
-};
+using QueryRange = DayRange;

@@ -1,5 +1,7 @@
 #include "TimelineSpans.h"
 
+#include "DayRange.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -34,8 +36,8 @@ void AddKind(const QList<Event>& events, bool local, const QDate& day, QList<Spa
         }
     }
     std::stable_sort(kind.begin(), kind.end(), [](const Start& a, const Start& b) { return a.secs < b.secs; });
-    const QDateTime dayStart(day, QTime(0, 0));
-    const QDateTime dayEnd(day.addDays(1), QTime(0, 0));
+    const QDateTime dayStart = DayStart(day);
+    const QDateTime dayEnd = DayStart(day.addDays(1));
     for (std::size_t i = 0; i < kind.size(); ++i) {
         const QDateTime& from = kind[i].time;
         QDateTime to = from.addSecs(kLongestSpanSecs);

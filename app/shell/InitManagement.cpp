@@ -8,6 +8,7 @@
 #include "AlarmCenter.h"
 #include "Linkvane.h"
 #include "SettingsPaths.h"
+#include "StyleFolder.h"
 #include "StyleSheet.h"
 #include "TranslationFiles.h"
 #include "WindowBase.h"
@@ -19,7 +20,7 @@
 InitManagement* g_initManagement = nullptr;
 
 InitManagement::InitManagement(Application* application, RuntimeTree tree)
-    : m_application(application), m_styleDir(QStringLiteral("../styles/default")),
+    : m_application(application), m_styleDir(QString::fromLatin1(StyleFolder::kDefault)),
       m_linkvane(std::make_unique<Linkvane>()), m_alarmCenter(std::make_unique<AlarmCenter>(m_linkvane.get())),
       m_qtTranslator(std::make_unique<QTranslator>()),
       m_appTranslator(std::make_unique<QTranslator>()), m_tree(std::move(tree)) {

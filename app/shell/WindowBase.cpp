@@ -3,10 +3,29 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
+
+namespace {
+
+// Escape closes a window and the window manager's keys minimise it, so the title bar's buttons
+// take no focus: as tab stops they would come before every field of the window.
+QPushButton* NewTitleButton(const QString& objectName, const QString& name, QWidget* window) {
+    auto* button = new QPushButton(window);
+    button->setObjectName(objectName);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoDefault(false);
+    button->setToolTip(name);
+    button->setAccessibleName(name);
+    return button;
+}
+
+} // namespace
 
 WindowBase::WindowBase(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -21,6 +40,35 @@ void WindowBase::InitWindow() {
 
 void WindowBase::InitWidgets() {}
 void WindowBase::InitData() {}
+
+WindowBase::TitleBarParts WindowBase::TitleBar(const QString& title, TitleButtons buttons) {
+    TitleBarParts parts;
+    parts.layout = new QHBoxLayout;
+    parts.layout->setContentsMargins(16, 5, 8, 5);
+    parts.layout->setSpacing(4);
+    if (!title.isEmpty()) {
+        parts.title = new QLabel(title, this);
+        parts.title->setObjectName(QStringLiteral("title"));
+        parts.title->setTextFormat(Qt::PlainText);
+        parts.layout->addWidget(parts.title);
+    }
+    parts.layout->addStretch();
+    if (buttons & TitleMinimize) {
+        parts.minimize = NewTitleButton(QStringLiteral("min"), tr("Minimize"), this);
+        connect(parts.minimize, &QPushButton::clicked, this, &WindowBase::OnMinimizedWindow);
+        parts.layout->addWidget(parts.minimize);
+    }
+    if (buttons & TitleMaximize) {
+        parts.maximize = NewTitleButton(QStringLiteral("max"), tr("Maximize"), this);
+        parts.maximize->setCheckable(true);
+        connect(parts.maximize, &QPushButton::clicked, this, &WindowBase::OnMaximizedWindow);
+        parts.layout->addWidget(parts.maximize);
+    }
+    parts.close = NewTitleButton(QStringLiteral("close"), tr("Close"), this);
+    connect(parts.close, &QPushButton::clicked, this, &QWidget::close);
+    parts.layout->addWidget(parts.close);
+    return parts;
+}
 
 void WindowBase::SetBackground(const QString& picturePath, int a, int b, int c, int d) {
     m_backgroundPicture = picturePath;

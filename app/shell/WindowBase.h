@@ -5,18 +5,23 @@
 // A window on this base has no system frame: it paints its own background picture (nine-slice,
 // with a transparent surround), moves when dragged on its free surface, resizes when dragged at
 // its borders (only with mouse tracking on), and maximises to the primary screen's work area
-// through OnMaximizedWindow() without using the platform's window state. Each window builds its
-// title bar itself and connects its buttons to OnMinimizedWindow(), OnMaximizedWindow() and
-// close(). Whoever creates a window calls InitWindow() once before showing it.
+// through OnMaximizedWindow() without using the platform's window state. TitleBar() builds the
+// one title bar every window shows. Whoever creates a window calls InitWindow() once before
+// showing it.
 //
 // Closing a window only hides it. Whoever makes a window on the heap and lets it go when it closes
 // (holding it in a QPointer) turns on Qt::WA_DeleteOnClose; a dialog on the stack or in a
 // unique_ptr needs nothing, so no owner can delete it a second time.
 
 #include <QDialog>
+#include <QFlags>
 #include <QImage>
 #include <QList>
 #include <QRect>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
 
 class WindowBase : public QDialog {
     Q_OBJECT
@@ -38,6 +43,23 @@ public:
     struct NineSlicePiece {
         QRect source;
         QRect target;
+    };
+
+    // The buttons a title bar shows besides close, which every title bar has.
+    enum TitleButton {
+        TitleMinimize = 0x1,
+        TitleMaximize = 0x2,
+    };
+    Q_DECLARE_FLAGS(TitleButtons, TitleButton)
+
+    // The parts of a title bar, for the window that styles or places one of them differently.
+    // Buttons the bar does not show, and the title when it is empty, are null.
+    struct TitleBarParts {
+        QHBoxLayout* layout = nullptr;
+        QLabel* title = nullptr;
+        QPushButton* minimize = nullptr;
+        QPushButton* maximize = nullptr;
+        QPushButton* close = nullptr;
     };
 
     explicit WindowBase(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::FramelessWindowHint |
@@ -62,12 +84,20 @@ public:
     static QList<NineSlicePiece> NineSlicePieces(QSize pictureSize, QSize windowSize, const QRect& margins);
 
 public slots:
-    void OnMinimizedWindow();
+    // Windows that minimise elsewhere (into the notification area) override it; the title bar's
+    // button follows.
+    virtual void OnMinimizedWindow();
     void OnMaximizedWindow();
 
 protected:
     virtual void InitWidgets();
     virtual void InitData();
+
+    // The title (plain text; none when empty), a stretch, then the buttons: minimise runs
+    // OnMinimizedWindow(), maximise (checkable: checked shows the restore picture) runs
+    // OnMaximizedWindow(), close runs close(), where a window that asks before closing asks.
+    // The caller adds the layout to its own.
+    TitleBarParts TitleBar(const QString& title, TitleButtons buttons = {});
 
     bool event(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -94,3 +124,5 @@ private:
     QImage m_backgroundImage;
     QString m_loadedPicture;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(WindowBase::TitleButtons)

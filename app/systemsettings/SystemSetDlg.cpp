@@ -8,6 +8,7 @@
 #include "PasswordForm.h"
 #include "RecordingFolderCheck.h"
 #include "SettingsPaths.h"
+#include "StyleFolder.h"
 #include "SystemSetWidget.h"
 #include "UserInfoWidget.h"
 
@@ -27,9 +28,7 @@ SystemSetDlg::SystemSetDlg(AccountThread* account, QWidget* parent) : WindowBase
     setMouseTracking(true);
     const QString path = g_initManagement ? g_initManagement->GetSystemSetPath() : QString();
     m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    if (g_initManagement) {
-        SetBackground(g_initManagement->GetStyleDir() + QStringLiteral("/images/common_app_bg.png"), 200, 100, 50, 50);
-    }
+    SetBackground(StyleFolder::Image(QStringLiteral("common_app_bg.png")), 200, 100, 50, 50);
     if (m_account) {
         connect(m_account, &AccountThread::UpdatePasswordResult, this, &SystemSetDlg::OnUpdatePasswordResult);
     }
@@ -47,23 +46,9 @@ void SystemSetDlg::Run(AccountThread* account, QWidget* parent) {
 void SystemSetDlg::InitWidgets() {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(16, 0, 16, 20);
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(16, 5, 8, 5);
-    auto* title = new QLabel(tr("System setup"));
-    title->setObjectName(QStringLiteral("title"));
-    bar->addWidget(title);
-    bar->addStretch();
-    auto* minButton = new QPushButton;
-    minButton->setObjectName(QStringLiteral("min"));
-    minButton->setFocusPolicy(Qt::NoFocus);
-    auto* closeButton = new QPushButton;
-    closeButton->setObjectName(QStringLiteral("close"));
-    closeButton->setFocusPolicy(Qt::NoFocus);
-    connect(minButton, &QPushButton::clicked, this, &WindowBase::OnMinimizedWindow);
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-    bar->addWidget(minButton);
-    bar->addWidget(closeButton);
-    root->addLayout(bar);
+    const TitleBarParts bar = TitleBar(tr("System setup"), TitleMinimize);
+    bar.layout->setSpacing(-1);
+    root->addLayout(bar.layout);
 
     m_tabs = new QTabWidget;
     m_tabs->setFocusPolicy(Qt::NoFocus);

@@ -89,52 +89,8 @@
 <context>
     <name>AlarmMsgDlg</name>
     <message>
-        <source>Trigger motion alarm.</source>
-        <translation>Bewegungsalarm ausgelöst.</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>Alarm: Videosignal verloren.</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>E/A-Alarm ausgelöst.</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>Bewegungserkennung beendet.</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>Videosignal wiederhergestellt.</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>E/A-Alarm beendet.</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>Das System wurde unerwartet angehalten.</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>Problem mit der SD-Karte. Bitte prüfen Sie, ob die SD-Karte beschädigt oder falsch eingesetzt ist.</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>Geräuschalarm ausgelöst.</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>Sonstiges.</translation>
-    </message>
-    <message>
         <source>Event list</source>
         <translation>Ereignisliste</translation>
-    </message>
-    <message>
-        <source>Date:</source>
-        <translation>Datum:</translation>
     </message>
     <message>
         <source>Query</source>
@@ -147,6 +103,10 @@
     <message>
         <source>The query range: 1~7 days.</source>
         <translation>Abfragezeitraum: 1 bis 7 Tage.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -286,14 +246,6 @@
         <translation>Aktualisieren</translation>
     </message>
     <message>
-        <source>Minimize</source>
-        <translation>Minimieren</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
         <source>Add device</source>
         <translation>Gerät hinzufügen</translation>
     </message>
@@ -380,14 +332,6 @@
 <context>
     <name>DeviceSetDlg</name>
     <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>Device property</source>
-        <translation>Geräteeigenschaften</translation>
-    </message>
-    <message>
         <source>Device status</source>
         <translation>Gerätestatus</translation>
     </message>
@@ -444,10 +388,6 @@
         <translation>Klicken Sie auf „Ja“, sobald die Verknüpfung im Browser bestätigt ist.</translation>
     </message>
     <message>
-        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
-        <translation>Die Einstellungen konnten nicht an die Kamera gesendet werden. Bitte prüfen Sie, ob sie online ist, und versuchen Sie es erneut.</translation>
-    </message>
-    <message>
         <source>%1 is not a valid address; the network settings were not sent.</source>
         <translation>%1 ist keine gültige Adresse; die Netzwerkeinstellungen wurden nicht gesendet.</translation>
     </message>
@@ -474,6 +414,14 @@
     <message>
         <source>Record schedule</source>
         <translation>Aufnahmeplan</translation>
+    </message>
+    <message>
+        <source>Device property(%1)</source>
+        <translation>Geräteeigenschaften (%1)</translation>
+    </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again. (%1)</source>
+        <translation>Die Einstellungen konnten nicht an die Kamera gesendet werden. Bitte prüfen Sie, ob sie online ist, und versuchen Sie es erneut. (%1)</translation>
     </message>
 </context>
 <context>
@@ -582,10 +530,6 @@
     <message>
         <source>Video playback</source>
         <translation>Videowiedergabe</translation>
-    </message>
-    <message>
-        <source>Date:</source>
-        <translation>Datum:</translation>
     </message>
     <message>
         <source>All videos</source>
@@ -1212,10 +1156,6 @@
         <translation>Keine</translation>
     </message>
     <message>
-        <source> MBytes</source>
-        <translation> MB</translation>
-    </message>
-    <message>
         <source>Information</source>
         <translation>Information</translation>
     </message>
@@ -1230,6 +1170,10 @@
     <message>
         <source>SD card format failed.</source>
         <translation>Die SD-Karte konnte nicht formatiert werden.</translation>
+    </message>
+    <message>
+        <source>%1/%2 MBytes</source>
+        <translation>%1/%2 MB</translation>
     </message>
 </context>
 <context>
@@ -1446,10 +1390,6 @@
         <translation>Sprechen beenden</translation>
     </message>
     <message>
-        <source>Pre-point</source>
-        <translation>Position</translation>
-    </message>
-    <message>
         <source>Definition</source>
         <translation>Bildqualität</translation>
     </message>
@@ -1518,10 +1458,6 @@
         <translation>Datei konnte nicht gespeichert werden</translation>
     </message>
     <message>
-        <source>Save to disk: </source>
-        <translation>Gespeichert unter: </translation>
-    </message>
-    <message>
         <source>Brightness</source>
         <translation>Helligkeit</translation>
     </message>
@@ -1572,6 +1508,18 @@
     <message>
         <source>No sound input device: talking is not possible.</source>
         <translation>Kein Toneingabegerät: Sprechen ist nicht möglich.</translation>
+    </message>
+    <message>
+        <source>Save to disk: %1</source>
+        <translation>Gespeichert unter: %1</translation>
+    </message>
+    <message>
+        <source>Pre-point %1</source>
+        <translation>Position %1</translation>
+    </message>
+    <message>
+        <source>Pre-point</source>
+        <translation>Position</translation>
     </message>
 </context>
 <context>
@@ -1662,46 +1610,6 @@
     <message>
         <source>Disconnection</source>
         <translation>Verbindung getrennt</translation>
-    </message>
-    <message>
-        <source>Trigger motion alarm.</source>
-        <translation>Bewegungsalarm ausgelöst.</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>Alarm: Videosignal verloren.</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>E/A-Alarm ausgelöst.</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>Bewegungserkennung beendet.</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>Videosignal wiederhergestellt.</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>E/A-Alarm beendet.</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>Das System wurde unerwartet angehalten.</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>Problem mit der SD-Karte. Bitte prüfen Sie, ob die SD-Karte beschädigt oder falsch eingesetzt ist.</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>Geräuschalarm ausgelöst.</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>Sonstiges.</translation>
     </message>
     <message>
         <source>Time:%1 Size:%2MBytes </source>
@@ -1857,6 +1765,71 @@
     <message>
         <source>Split view</source>
         <translation>Geteilte Ansicht</translation>
+    </message>
+</context>
+<context>
+    <name>WindowBase</name>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Maximieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>DateRangeBar</name>
+    <message>
+        <source>Date:</source>
+        <translation>Datum:</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmEventText</name>
+    <message>
+        <source>Trigger motion alarm.</source>
+        <translation>Bewegungsalarm ausgelöst.</translation>
+    </message>
+    <message>
+        <source>Video lost alarm.</source>
+        <translation>Alarm: Videosignal verloren.</translation>
+    </message>
+    <message>
+        <source>Trigger I/O alarm.</source>
+        <translation>E/A-Alarm ausgelöst.</translation>
+    </message>
+    <message>
+        <source>End motion detection.</source>
+        <translation>Bewegungserkennung beendet.</translation>
+    </message>
+    <message>
+        <source>Resume video.</source>
+        <translation>Videosignal wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>IO alarm end.</source>
+        <translation>E/A-Alarm beendet.</translation>
+    </message>
+    <message>
+        <source>The system stopped unexpectedly.</source>
+        <translation>Das System wurde unerwartet angehalten.</translation>
+    </message>
+    <message>
+        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
+        <translation>Problem mit der SD-Karte. Bitte prüfen Sie, ob die SD-Karte beschädigt oder falsch eingesetzt ist.</translation>
+    </message>
+    <message>
+        <source>Trigger audio alarm.</source>
+        <translation>Geräuschalarm ausgelöst.</translation>
+    </message>
+    <message>
+        <source>Other.</source>
+        <translation>Sonstiges.</translation>
     </message>
 </context>
 </TS>

@@ -89,52 +89,8 @@
 <context>
     <name>AlarmMsgDlg</name>
     <message>
-        <source>Trigger motion alarm.</source>
-        <translation>Alarme de mouvement déclenchée.</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>Alarme de perte vidéo.</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>Alarme E/S déclenchée.</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>Fin de la détection de mouvement.</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>Vidéo rétablie.</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>Fin de l'alarme E/S.</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>Le système s'est arrêté de manière inattendue.</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>Problème de carte SD. Vérifiez que la carte SD n'est pas endommagée et qu'elle est correctement insérée.</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>Alarme sonore déclenchée.</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>Autre.</translation>
-    </message>
-    <message>
         <source>Event list</source>
         <translation>Liste des événements</translation>
-    </message>
-    <message>
-        <source>Date:</source>
-        <translation>Date :</translation>
     </message>
     <message>
         <source>Query</source>
@@ -147,6 +103,10 @@
     <message>
         <source>The query range: 1~7 days.</source>
         <translation>Période de recherche : 1 à 7 jours.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
     </message>
 </context>
 <context>
@@ -286,14 +246,6 @@
         <translation>Actualiser</translation>
     </message>
     <message>
-        <source>Minimize</source>
-        <translation>Réduire</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Fermer</translation>
-    </message>
-    <message>
         <source>Add device</source>
         <translation>Ajouter un appareil</translation>
     </message>
@@ -380,14 +332,6 @@
 <context>
     <name>DeviceSetDlg</name>
     <message>
-        <source>Close</source>
-        <translation>Fermer</translation>
-    </message>
-    <message>
-        <source>Device property</source>
-        <translation>Propriétés de l'appareil</translation>
-    </message>
-    <message>
         <source>Device status</source>
         <translation>État de l'appareil</translation>
     </message>
@@ -444,10 +388,6 @@
         <translation>Une fois l'accès autorisé dans le navigateur, cliquez sur « Oui ».</translation>
     </message>
     <message>
-        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
-        <translation>Les réglages n’ont pas pu être envoyés à la caméra. Vérifiez qu’elle est en ligne et réessayez.</translation>
-    </message>
-    <message>
         <source>%1 is not a valid address; the network settings were not sent.</source>
         <translation>%1 n’est pas une adresse valide ; les réglages réseau n’ont pas été envoyés.</translation>
     </message>
@@ -474,6 +414,14 @@
     <message>
         <source>Record schedule</source>
         <translation>Planning d'enregistrement</translation>
+    </message>
+    <message>
+        <source>Device property(%1)</source>
+        <translation>Propriétés de l'appareil (%1)</translation>
+    </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again. (%1)</source>
+        <translation>Les réglages n’ont pas pu être envoyés à la caméra. Vérifiez qu’elle est en ligne et réessayez. (%1)</translation>
     </message>
 </context>
 <context>
@@ -582,10 +530,6 @@
     <message>
         <source>Video playback</source>
         <translation>Lecture des enregistrements</translation>
-    </message>
-    <message>
-        <source>Date:</source>
-        <translation>Date :</translation>
     </message>
     <message>
         <source>All videos</source>
@@ -1212,10 +1156,6 @@
         <translation>Aucune</translation>
     </message>
     <message>
-        <source> MBytes</source>
-        <translation> Mo</translation>
-    </message>
-    <message>
         <source>Information</source>
         <translation>Information</translation>
     </message>
@@ -1230,6 +1170,10 @@
     <message>
         <source>SD card format failed.</source>
         <translation>Échec du formatage de la carte SD.</translation>
+    </message>
+    <message>
+        <source>%1/%2 MBytes</source>
+        <translation>%1/%2 Mo</translation>
     </message>
 </context>
 <context>
@@ -1446,10 +1390,6 @@
         <translation>Arrêter de parler</translation>
     </message>
     <message>
-        <source>Pre-point</source>
-        <translation>Préréglage</translation>
-    </message>
-    <message>
         <source>Definition</source>
         <translation>Netteté</translation>
     </message>
@@ -1518,10 +1458,6 @@
         <translation>Impossible d'enregistrer le fichier</translation>
     </message>
     <message>
-        <source>Save to disk: </source>
-        <translation>Enregistré sous : </translation>
-    </message>
-    <message>
         <source>Brightness</source>
         <translation>Luminosité</translation>
     </message>
@@ -1572,6 +1508,18 @@
     <message>
         <source>No sound input device: talking is not possible.</source>
         <translation>Aucun périphérique d'entrée audio : la parole est impossible.</translation>
+    </message>
+    <message>
+        <source>Save to disk: %1</source>
+        <translation>Enregistré sous : %1</translation>
+    </message>
+    <message>
+        <source>Pre-point %1</source>
+        <translation>Préréglage %1</translation>
+    </message>
+    <message>
+        <source>Pre-point</source>
+        <translation>Préréglage</translation>
     </message>
 </context>
 <context>
@@ -1662,46 +1610,6 @@
     <message>
         <source>Disconnection</source>
         <translation>Déconnecté</translation>
-    </message>
-    <message>
-        <source>Trigger motion alarm.</source>
-        <translation>Alarme de mouvement déclenchée.</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>Alarme de perte vidéo.</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>Alarme E/S déclenchée.</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>Fin de la détection de mouvement.</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>Vidéo rétablie.</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>Fin de l'alarme E/S.</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>Le système s'est arrêté de manière inattendue.</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>Problème de carte SD. Vérifiez que la carte SD n'est pas endommagée et qu'elle est correctement insérée.</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>Alarme sonore déclenchée.</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>Autre.</translation>
     </message>
     <message>
         <source>Time:%1 Size:%2MBytes </source>
@@ -1857,6 +1765,71 @@
     <message>
         <source>Split view</source>
         <translation>Vue en mosaïque</translation>
+    </message>
+</context>
+<context>
+    <name>WindowBase</name>
+    <message>
+        <source>Minimize</source>
+        <translation>Réduire</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Agrandir</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
+    <name>DateRangeBar</name>
+    <message>
+        <source>Date:</source>
+        <translation>Date :</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmEventText</name>
+    <message>
+        <source>Trigger motion alarm.</source>
+        <translation>Alarme de mouvement déclenchée.</translation>
+    </message>
+    <message>
+        <source>Video lost alarm.</source>
+        <translation>Alarme de perte vidéo.</translation>
+    </message>
+    <message>
+        <source>Trigger I/O alarm.</source>
+        <translation>Alarme E/S déclenchée.</translation>
+    </message>
+    <message>
+        <source>End motion detection.</source>
+        <translation>Fin de la détection de mouvement.</translation>
+    </message>
+    <message>
+        <source>Resume video.</source>
+        <translation>Vidéo rétablie.</translation>
+    </message>
+    <message>
+        <source>IO alarm end.</source>
+        <translation>Fin de l'alarme E/S.</translation>
+    </message>
+    <message>
+        <source>The system stopped unexpectedly.</source>
+        <translation>Le système s'est arrêté de manière inattendue.</translation>
+    </message>
+    <message>
+        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
+        <translation>Problème de carte SD. Vérifiez que la carte SD n'est pas endommagée et qu'elle est correctement insérée.</translation>
+    </message>
+    <message>
+        <source>Trigger audio alarm.</source>
+        <translation>Alarme sonore déclenchée.</translation>
+    </message>
+    <message>
+        <source>Other.</source>
+        <translation>Autre.</translation>
     </message>
 </context>
 </TS>

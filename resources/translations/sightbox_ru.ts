@@ -89,52 +89,8 @@
 <context>
     <name>AlarmMsgDlg</name>
     <message>
-        <source>Trigger motion alarm.</source>
-        <translation>Сработала тревога по движению.</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>Тревога: потеря видеосигнала.</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>Сработала тревога по входу I/O.</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>Движение прекратилось.</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>Видеосигнал восстановлен.</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>Тревога по входу I/O завершена.</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>Система неожиданно остановилась.</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>Проблема с SD-картой. Проверьте, не повреждена ли карта и правильно ли она вставлена.</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>Сработала тревога по звуку.</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>Другое.</translation>
-    </message>
-    <message>
         <source>Event list</source>
         <translation>Список событий</translation>
-    </message>
-    <message>
-        <source>Date:</source>
-        <translation>Дата:</translation>
     </message>
     <message>
         <source>Query</source>
@@ -147,6 +103,10 @@
     <message>
         <source>The query range: 1~7 days.</source>
         <translation>Период запроса: от 1 до 7 дней.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -286,14 +246,6 @@
         <translation>Обновить</translation>
     </message>
     <message>
-        <source>Minimize</source>
-        <translation>Свернуть</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Закрыть</translation>
-    </message>
-    <message>
         <source>Add device</source>
         <translation>Добавить устройство</translation>
     </message>
@@ -380,14 +332,6 @@
 <context>
     <name>DeviceSetDlg</name>
     <message>
-        <source>Close</source>
-        <translation>Закрыть</translation>
-    </message>
-    <message>
-        <source>Device property</source>
-        <translation>Свойства устройства</translation>
-    </message>
-    <message>
         <source>Device status</source>
         <translation>Состояние</translation>
     </message>
@@ -444,10 +388,6 @@
         <translation>После подтверждения в браузере нажмите «Да».</translation>
     </message>
     <message>
-        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
-        <translation>Не удалось отправить настройки на камеру. Проверьте, что она в сети, и повторите попытку.</translation>
-    </message>
-    <message>
         <source>%1 is not a valid address; the network settings were not sent.</source>
         <translation>%1 — недопустимый адрес; сетевые настройки не отправлены.</translation>
     </message>
@@ -474,6 +414,14 @@
     <message>
         <source>Record schedule</source>
         <translation>Расписание записи</translation>
+    </message>
+    <message>
+        <source>Device property(%1)</source>
+        <translation>Свойства устройства (%1)</translation>
+    </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again. (%1)</source>
+        <translation>Не удалось отправить настройки на камеру. Проверьте, что она в сети, и повторите попытку. (%1)</translation>
     </message>
 </context>
 <context>
@@ -582,10 +530,6 @@
     <message>
         <source>Video playback</source>
         <translation>Воспроизведение записей</translation>
-    </message>
-    <message>
-        <source>Date:</source>
-        <translation>Дата:</translation>
     </message>
     <message>
         <source>All videos</source>
@@ -1212,10 +1156,6 @@
         <translation>Нет</translation>
     </message>
     <message>
-        <source> MBytes</source>
-        <translation> МБ</translation>
-    </message>
-    <message>
         <source>Information</source>
         <translation>Информация</translation>
     </message>
@@ -1230,6 +1170,10 @@
     <message>
         <source>SD card format failed.</source>
         <translation>Не удалось отформатировать SD-карту.</translation>
+    </message>
+    <message>
+        <source>%1/%2 MBytes</source>
+        <translation>%1/%2 МБ</translation>
     </message>
 </context>
 <context>
@@ -1446,10 +1390,6 @@
         <translation>Закончить разговор</translation>
     </message>
     <message>
-        <source>Pre-point</source>
-        <translation>Предустановка</translation>
-    </message>
-    <message>
         <source>Definition</source>
         <translation>Чёткость</translation>
     </message>
@@ -1518,10 +1458,6 @@
         <translation>Не удалось сохранить файл</translation>
     </message>
     <message>
-        <source>Save to disk: </source>
-        <translation>Сохранено: </translation>
-    </message>
-    <message>
         <source>Brightness</source>
         <translation>Яркость</translation>
     </message>
@@ -1572,6 +1508,18 @@
     <message>
         <source>No sound input device: talking is not possible.</source>
         <translation>Нет устройства ввода звука: разговор невозможен.</translation>
+    </message>
+    <message>
+        <source>Save to disk: %1</source>
+        <translation>Сохранено: %1</translation>
+    </message>
+    <message>
+        <source>Pre-point %1</source>
+        <translation>Предустановка %1</translation>
+    </message>
+    <message>
+        <source>Pre-point</source>
+        <translation>Предустановка</translation>
     </message>
 </context>
 <context>
@@ -1662,46 +1610,6 @@
     <message>
         <source>Disconnection</source>
         <translation>Соединение разорвано</translation>
-    </message>
-    <message>
-        <source>Trigger motion alarm.</source>
-        <translation>Сработала тревога по движению.</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>Тревога: потеря видеосигнала.</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>Сработала тревога по входу I/O.</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>Движение прекратилось.</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>Видеосигнал восстановлен.</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>Тревога по входу I/O завершена.</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>Система неожиданно остановилась.</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>Проблема с SD-картой. Проверьте, не повреждена ли карта и правильно ли она вставлена.</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>Сработала тревога по звуку.</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>Другое.</translation>
     </message>
     <message>
         <source>Time:%1 Size:%2MBytes </source>
@@ -1857,6 +1765,71 @@
     <message>
         <source>Split view</source>
         <translation>Мультиэкран</translation>
+    </message>
+</context>
+<context>
+    <name>WindowBase</name>
+    <message>
+        <source>Minimize</source>
+        <translation>Свернуть</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Развернуть</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>DateRangeBar</name>
+    <message>
+        <source>Date:</source>
+        <translation>Дата:</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmEventText</name>
+    <message>
+        <source>Trigger motion alarm.</source>
+        <translation>Сработала тревога по движению.</translation>
+    </message>
+    <message>
+        <source>Video lost alarm.</source>
+        <translation>Тревога: потеря видеосигнала.</translation>
+    </message>
+    <message>
+        <source>Trigger I/O alarm.</source>
+        <translation>Сработала тревога по входу I/O.</translation>
+    </message>
+    <message>
+        <source>End motion detection.</source>
+        <translation>Движение прекратилось.</translation>
+    </message>
+    <message>
+        <source>Resume video.</source>
+        <translation>Видеосигнал восстановлен.</translation>
+    </message>
+    <message>
+        <source>IO alarm end.</source>
+        <translation>Тревога по входу I/O завершена.</translation>
+    </message>
+    <message>
+        <source>The system stopped unexpectedly.</source>
+        <translation>Система неожиданно остановилась.</translation>
+    </message>
+    <message>
+        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
+        <translation>Проблема с SD-картой. Проверьте, не повреждена ли карта и правильно ли она вставлена.</translation>
+    </message>
+    <message>
+        <source>Trigger audio alarm.</source>
+        <translation>Сработала тревога по звуку.</translation>
+    </message>
+    <message>
+        <source>Other.</source>
+        <translation>Другое.</translation>
     </message>
 </context>
 </TS>

@@ -89,52 +89,8 @@
 <context>
     <name>AlarmMsgDlg</name>
     <message>
-        <source>Trigger motion alarm.</source>
-        <translation>触发移动侦测报警。</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>视频丢失报警。</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>触发 I/O 报警。</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>移动侦测结束。</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>视频已恢复。</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>I/O 报警结束。</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>系统意外停止。</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>SD 卡异常，请检查 SD 卡是否损坏或插入方式是否正确。</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>触发声音报警。</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>其他。</translation>
-    </message>
-    <message>
         <source>Event list</source>
         <translation>事件列表</translation>
-    </message>
-    <message>
-        <source>Date:</source>
-        <translation>日期：</translation>
     </message>
     <message>
         <source>Query</source>
@@ -147,6 +103,10 @@
     <message>
         <source>The query range: 1~7 days.</source>
         <translation>查询范围：1~7 天。</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
     </message>
 </context>
 <context>
@@ -286,14 +246,6 @@
         <translation>刷新</translation>
     </message>
     <message>
-        <source>Minimize</source>
-        <translation>最小化</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
         <source>Add device</source>
         <translation>添加设备</translation>
     </message>
@@ -380,14 +332,6 @@
 <context>
     <name>DeviceSetDlg</name>
     <message>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
-        <source>Device property</source>
-        <translation>设备属性</translation>
-    </message>
-    <message>
         <source>Device status</source>
         <translation>设备状态</translation>
     </message>
@@ -444,10 +388,6 @@
         <translation>在浏览器中授权成功后，请点击“是”。</translation>
     </message>
     <message>
-        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
-        <translation>无法将设置发送到摄像机。请检查摄像机是否在线，然后重试。</translation>
-    </message>
-    <message>
         <source>%1 is not a valid address; the network settings were not sent.</source>
         <translation>%1 不是有效的地址；网络设置未发送。</translation>
     </message>
@@ -474,6 +414,14 @@
     <message>
         <source>Record schedule</source>
         <translation>录像计划</translation>
+    </message>
+    <message>
+        <source>Device property(%1)</source>
+        <translation>设备属性（%1）</translation>
+    </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again. (%1)</source>
+        <translation>无法将设置发送到摄像机。请检查摄像机是否在线，然后重试。（%1）</translation>
     </message>
 </context>
 <context>
@@ -582,10 +530,6 @@
     <message>
         <source>Video playback</source>
         <translation>录像回放</translation>
-    </message>
-    <message>
-        <source>Date:</source>
-        <translation>日期：</translation>
     </message>
     <message>
         <source>All videos</source>
@@ -1212,10 +1156,6 @@
         <translation>无</translation>
     </message>
     <message>
-        <source> MBytes</source>
-        <translation> MB</translation>
-    </message>
-    <message>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -1230,6 +1170,10 @@
     <message>
         <source>SD card format failed.</source>
         <translation>SD 卡格式化失败。</translation>
+    </message>
+    <message>
+        <source>%1/%2 MBytes</source>
+        <translation>%1/%2 MB</translation>
     </message>
 </context>
 <context>
@@ -1446,10 +1390,6 @@
         <translation>停止对讲</translation>
     </message>
     <message>
-        <source>Pre-point</source>
-        <translation>预置点</translation>
-    </message>
-    <message>
         <source>Definition</source>
         <translation>清晰</translation>
     </message>
@@ -1518,10 +1458,6 @@
         <translation>保存文件失败</translation>
     </message>
     <message>
-        <source>Save to disk: </source>
-        <translation>已保存到：</translation>
-    </message>
-    <message>
         <source>Brightness</source>
         <translation>亮度</translation>
     </message>
@@ -1572,6 +1508,18 @@
     <message>
         <source>No sound input device: talking is not possible.</source>
         <translation>没有声音输入设备：无法对讲。</translation>
+    </message>
+    <message>
+        <source>Save to disk: %1</source>
+        <translation>已保存到：%1</translation>
+    </message>
+    <message>
+        <source>Pre-point %1</source>
+        <translation>预置点 %1</translation>
+    </message>
+    <message>
+        <source>Pre-point</source>
+        <translation>预置点</translation>
     </message>
 </context>
 <context>
@@ -1662,46 +1610,6 @@
     <message>
         <source>Disconnection</source>
         <translation>连接已断开</translation>
-    </message>
-    <message>
-        <source>Trigger motion alarm.</source>
-        <translation>触发移动侦测报警。</translation>
-    </message>
-    <message>
-        <source>Video lost alarm.</source>
-        <translation>视频丢失报警。</translation>
-    </message>
-    <message>
-        <source>Trigger I/O alarm.</source>
-        <translation>触发 I/O 报警。</translation>
-    </message>
-    <message>
-        <source>End motion detection.</source>
-        <translation>移动侦测结束。</translation>
-    </message>
-    <message>
-        <source>Resume video.</source>
-        <translation>视频已恢复。</translation>
-    </message>
-    <message>
-        <source>IO alarm end.</source>
-        <translation>I/O 报警结束。</translation>
-    </message>
-    <message>
-        <source>The system stopped unexpectedly.</source>
-        <translation>系统意外停止。</translation>
-    </message>
-    <message>
-        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
-        <translation>SD 卡异常，请检查 SD 卡是否损坏或插入方式是否正确。</translation>
-    </message>
-    <message>
-        <source>Trigger audio alarm.</source>
-        <translation>触发声音报警。</translation>
-    </message>
-    <message>
-        <source>Other.</source>
-        <translation>其他。</translation>
     </message>
     <message>
         <source>Time:%1 Size:%2MBytes </source>
@@ -1857,6 +1765,71 @@
     <message>
         <source>Split view</source>
         <translation>分屏视图</translation>
+    </message>
+</context>
+<context>
+    <name>WindowBase</name>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>DateRangeBar</name>
+    <message>
+        <source>Date:</source>
+        <translation>日期：</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmEventText</name>
+    <message>
+        <source>Trigger motion alarm.</source>
+        <translation>触发移动侦测报警。</translation>
+    </message>
+    <message>
+        <source>Video lost alarm.</source>
+        <translation>视频丢失报警。</translation>
+    </message>
+    <message>
+        <source>Trigger I/O alarm.</source>
+        <translation>触发 I/O 报警。</translation>
+    </message>
+    <message>
+        <source>End motion detection.</source>
+        <translation>移动侦测结束。</translation>
+    </message>
+    <message>
+        <source>Resume video.</source>
+        <translation>视频已恢复。</translation>
+    </message>
+    <message>
+        <source>IO alarm end.</source>
+        <translation>I/O 报警结束。</translation>
+    </message>
+    <message>
+        <source>The system stopped unexpectedly.</source>
+        <translation>系统意外停止。</translation>
+    </message>
+    <message>
+        <source>SD Card problem. Please check if the SD card is damager or plugged in the right way.</source>
+        <translation>SD 卡异常，请检查 SD 卡是否损坏或插入方式是否正确。</translation>
+    </message>
+    <message>
+        <source>Trigger audio alarm.</source>
+        <translation>触发声音报警。</translation>
+    </message>
+    <message>
+        <source>Other.</source>
+        <translation>其他。</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 
 #include "AddDeviceDlg.h"
 #include "AlarmCenter.h"
+#include "CameraNameField.h"
 #include "InitManagement.h"
 #include "AlarmMsgDlg.h"
 #include "DeviceListWidget.h"
@@ -274,10 +275,11 @@ TEST_F(DeviceListFixture, AddDialogCutsLongNamesAtACharacterBoundary) {
         QString typed;
         int expectedChars;
     };
+    // The name record holds 27 bytes: two-byte and three-byte characters stop short of it.
     const Case cases[] = {
-        {QString(30, QLatin1Char('a')), 23},
-        {QString(12, QChar(0xe9)), 11},
-        {QString(8, QChar(0x65e5)), 7},
+        {QString(30, QLatin1Char('a')), 27},
+        {QString(14, QChar(0xe9)), 13},
+        {QString(10, QChar(0x65e5)), 9},
     };
     for (const Case& c : cases) {
         form.name->clear();
@@ -287,7 +289,7 @@ TEST_F(DeviceListFixture, AddDialogCutsLongNamesAtACharacterBoundary) {
             QApplication::sendEvent(form.name, &press);
         }
         EXPECT_EQ(form.name->text().size(), c.expectedChars) << c.typed.toStdString();
-        EXPECT_LE(form.name->text().toUtf8().size(), AddDeviceDlg::kMaxNameBytes);
+        EXPECT_LE(static_cast<std::size_t>(form.name->text().toUtf8().size()), CameraNameField::kMaxBytes);
     }
     delete dialog;
 }

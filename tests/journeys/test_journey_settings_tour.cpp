@@ -53,7 +53,7 @@ TEST_P(SettingsTour, EveryWindowAndPageOnTheWay) {
                                     {"Net setup", "net"},          {"Maintenance", "maintenance"}};
     ASSERT_TRUE(RunProperties([&](DeviceSetDlg* window) {
         if (language != QLatin1String("en")) {
-            EXPECT_NE(DeviceSetDlg::tr("Device property"), QStringLiteral("Device property")) << "not translated";
+            EXPECT_NE(DeviceSetDlg::tr("Device property(%1)"), QStringLiteral("Device property(%1)")) << "not translated";
         }
         for (const auto& page : pages) {
             const int row = PageRow(window, page[0]);

@@ -13,8 +13,8 @@ using namespace liveview;
 
 namespace {
 
-const QString kA = QStringLiteral("CAM-A");
-const QString kB = QStringLiteral("CAM-B");
+const CameraUid kA(QStringLiteral("CAM-A"));
+const CameraUid kB(QStringLiteral("CAM-B"));
 
 TEST(CameraStateRegistry, EachCameraHasItsOwnEntryAndAnUnknownOneReadsAsOff) {
     CameraStateRegistry registry;
@@ -35,18 +35,18 @@ TEST(CameraStateRegistry, EachCameraHasItsOwnEntryAndAnUnknownOneReadsAsOff) {
 TEST(CameraStateRegistry, StoppingClearsActivityButKeepsWhatTheCameraReported) {
     CameraStateRegistry registry;
     CameraViewState& a = registry.State(kA);
-    a = {true, true, true, true, true, true};
+    a = {true, true, true, true, true, true, true};
     registry.State(kB).cardRecording = true;
 
     registry.ClearActivity(kA);
     const CameraViewState after = registry.Find(kA);
-    EXPECT_FALSE(after.localRecording || after.cardRecording || after.listening || after.talking);
+    EXPECT_FALSE(after.localRecording || after.cardRecording || after.listening || after.talking || after.playing);
     EXPECT_TRUE(after.cardCapable);
     EXPECT_TRUE(after.displayKnown);
     EXPECT_TRUE(registry.Find(kB).cardRecording) << "another camera is left alone";
 
-    registry.ClearActivity(QStringLiteral("CAM-NONE"));
-    EXPECT_FALSE(registry.Contains(QStringLiteral("CAM-NONE")));
+    registry.ClearActivity(CameraUid(QStringLiteral("CAM-NONE")));
+    EXPECT_FALSE(registry.Contains(CameraUid(QStringLiteral("CAM-NONE"))));
 
     registry.Forget(kA);
     EXPECT_FALSE(registry.Contains(kA));

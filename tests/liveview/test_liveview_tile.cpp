@@ -268,7 +268,7 @@ TEST_F(Tile, RecordingProgressArrivingAfterTheStopIsNotShown) {
     EXPECT_EQ(tile->GetStatusText(), QString());
 }
 
-TEST_F(Tile, CopiesAnotherTilesStateButNotItsCamera) {
+TEST_F(Tile, TakesAnotherTilesViewButNeitherItsCameraNorItsFlags) {
     VideoWidget other;
     other.SetUID(QStringLiteral("CAM-B"));
     other.SetPlaying(true);
@@ -281,21 +281,51 @@ TEST_F(Tile, CopiesAnotherTilesStateButNotItsCamera) {
     other.SetStatusText(QStringLiteral("recording"), 0);
 
     tile->SetUID(QStringLiteral("CAM-A"));
-    tile->CopyStateFrom(other);
+    tile->TakeViewFrom(other);
     EXPECT_EQ(tile->GetUID(), QStringLiteral("CAM-A"));
-    EXPECT_TRUE(tile->IsPlaying());
-    EXPECT_TRUE(tile->IsLocalRecording());
-    EXPECT_TRUE(tile->IsTalking());
-    EXPECT_FALSE(tile->IsListening());
+    // Flags belong to a camera, not to a tile's look.
+    EXPECT_FALSE(tile->IsPlaying());
+    EXPECT_FALSE(tile->IsLocalRecording());
+    EXPECT_FALSE(tile->IsTalking());
     EXPECT_EQ(tile->Picture(), other.Picture());
     EXPECT_EQ(tile->GetStatusText(), QStringLiteral("recording"));
     // Shown for a second only, on this tile.
     EXPECT_TRUE(QTest::qWaitFor([&] { return tile->GetStatusText().isEmpty(); }, 3000));
     // A later frame on this tile leaves the other tile's picture alone.
+    tile->SetPlaying(true);
     const std::vector<uint8_t> next = TightPicture(320, 180);
     std::vector<uint8_t> changed(next.size(), 0);
     tile->OnRecvFrame(changed.data(), 320, 180);
     EXPECT_NE(tile->Picture(), other.Picture());
+}
+
+TEST_F(Tile, TilesOfOneCameraShareItsFlagsAndAFreedTileKeepsNone) {
+    auto registry = std::make_shared<liveview::CameraStateRegistry>();
+    VideoWidget grid;
+    grid.SetStateRegistry(registry);
+    tile->SetStateRegistry(registry);
+    grid.SetUID(QStringLiteral("CAM-A"));
+    tile->SetUID(QStringLiteral("CAM-A"));
+    QSignalSpy viewChanged(&grid, &VideoWidget::ViewChanged);
+
+    grid.SetPlaying(true);
+    grid.SetLocalRecording(true);
+    tile->SetListening(true);
+    EXPECT_EQ(viewChanged.count(), 1);
+    for (const VideoWidget* shown : {&grid, tile.get()}) {
+        EXPECT_TRUE(shown->IsPlaying());
+        EXPECT_TRUE(shown->IsLocalRecording());
+        EXPECT_TRUE(shown->IsListening());
+    }
+
+    // Freed, the tile reads as off and its own flags never reach the camera's entry.
+    tile->Reset();
+    tile->SetUID(QString());
+    EXPECT_FALSE(tile->IsPlaying());
+    tile->SetTalking(true);
+    EXPECT_FALSE(grid.IsTalking());
+    EXPECT_TRUE(grid.IsPlaying()) << "the camera goes on running on its other tile";
+    EXPECT_FALSE(registry->Contains(CameraUid()));
 }
 
 TEST(TileHealth, LinesFromTwoSamples) {

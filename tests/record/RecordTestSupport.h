@@ -4,6 +4,7 @@
 // "../temp" and "../conf" resolve inside it, encoded camera frames with their headers, and a
 // reader that checks a written file with libavformat.
 
+#include "record/RecordingRepair.h"
 #include "records/Media.h"
 
 #include <QString>
@@ -13,6 +14,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -111,5 +113,39 @@ bool WaitFor(const std::function<bool()>& condition);
 // this process, and waits until it says it has started recording: its pid, or -1 (nothing left
 // running) when it could not start.
 int StartRecorderChild(const char* program, const QString& workingDir);
+
+// Holds every repair after its first packet until released; releases it and removes itself however
+// the test ends, so no repair thread is left waiting. The hook holds only shared state: the
+// repair keeps its copy of the hook to its end.
+class HeldRepair {
+public:
+    HeldRepair() {
+        record::SetRepairPacketHookForTest(
+            [reached = m_reached, released = m_release.get_future().share()](int64_t copied) {
+                if (copied == 1) {
+                    *reached = true;
+                    released.wait();
+                }
+            });
+    }
+    ~HeldRepair() {
+        Release();
+        record::SetRepairPacketHookForTest({});
+    }
+    HeldRepair(const HeldRepair&) = delete;
+    HeldRepair& operator=(const HeldRepair&) = delete;
+    bool Reached() const { return *m_reached; }
+    void Release() {
+        if (!m_released) {
+            m_released = true;
+            m_release.set_value();
+        }
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_reached = std::make_shared<std::atomic<bool>>(false);
+    std::promise<void> m_release;
+    bool m_released = false;
+};
 
 } // namespace recordtest

@@ -552,38 +552,6 @@ TEST_F(FileBrowse, InterruptedRecordingIsRepairedInTheBackgroundWhileTheOneBeing
     ASSERT_TRUE(StopRecordingAndWait(session(), uid));
 }
 
-// Holds a repair after its first packet until released; releases it and removes itself however
-// the test ends, so no repair thread is left waiting. The hook holds only shared state: the
-// repair keeps its copy of the hook to its end.
-class HeldRepair {
-public:
-    HeldRepair() {
-        record::SetRepairPacketHookForTest(
-            [reached = m_reached, released = m_release.get_future().share()](int64_t copied) {
-                if (copied == 1) {
-                    *reached = true;
-                    released.wait();
-                }
-            });
-    }
-    ~HeldRepair() {
-        Release();
-        record::SetRepairPacketHookForTest({});
-    }
-    bool Reached() const { return *m_reached; }
-    void Release() {
-        if (!m_released) {
-            m_released = true;
-            m_release.set_value();
-        }
-    }
-
-private:
-    std::shared_ptr<std::atomic<bool>> m_reached = std::make_shared<std::atomic<bool>>(false);
-    std::promise<void> m_release;
-    bool m_released = false;
-};
-
 QByteArray DigestOf(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -609,7 +577,7 @@ TEST_F(FileBrowse, ClosingTheWindowStopsItsRepairAndLeavesNoFileHalfReplaced) {
     QString cut;
     QByteArray before;
     {
-        HeldRepair held;
+        recordtest::HeldRepair held;
         Query(1);
         const QList<Event> listed = browser->Events(uid);
         ASSERT_EQ(listed.size(), 1);

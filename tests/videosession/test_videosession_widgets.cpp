@@ -157,6 +157,24 @@ TEST(AdjustColors, ADragSendsOneValueOnRelease) {
     EXPECT_EQ(box.count(), 0);
 }
 
+// Rows show translated names but are found and report by their keys, so two values whose names
+// read alike in a language stay apart.
+TEST(AdjustColors, RowsAreKeyedApartFromTheNamesTheyShow) {
+    AdjustColorComboBox box;
+    box.AddItem("Hue", "Farbe", 0, 100);
+    box.AddItem("Saturation", "Farbe", 0, 100);
+    box.SetValue("Saturation", 30);
+    box.SetValue("Farbe", 70);
+    ASSERT_NE(box.Row(1), nullptr);
+    EXPECT_EQ(box.Row(0)->Value(), 0);
+    EXPECT_EQ(box.Row(1)->Value(), 30);
+    EXPECT_EQ(box.Row(1)->Name(), "Farbe");
+    QSignalSpy updates(&box, &AdjustColorComboBox::UpdateColors);
+    box.Row(1)->OnSliderReleased();
+    ASSERT_EQ(updates.count(), 1);
+    EXPECT_EQ(updates.at(0).at(0).toString(), "Saturation");
+}
+
 TEST(PresetPoints, RowsReportTheirIndexAndClosingClearsThePreview) {
     PresetPointComboBox box;
     for (int i = 1; i <= 5; ++i) {

@@ -1,0 +1,47 @@
+#include "DateRangeBar.h"
+
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMinimumFieldWidth = 130;
+constexpr int kCalendarButtonAndPadding = 64;
+constexpr int kDaysShownAtFirst = 3;
+
+} // namespace
+
+DateRangeBar::DateRangeBar(QHBoxLayout* row, QWidget* parent, const QString& displayFormat) {
+    const QDate today = QDate::currentDate();
+    m_start = new QDateEdit(today.addDays(-kDaysShownAtFirst), parent);
+    m_end = new QDateEdit(today, parent);
+    for (QDateEdit* edit : {m_start, m_end}) {
+        edit->setCalendarPopup(true);
+        edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        if (!displayFormat.isEmpty()) {
+            edit->setDisplayFormat(displayFormat);
+        }
+        edit->setMinimumWidth(kMinimumFieldWidth);
+    }
+    row->addWidget(new QLabel(tr("Date:"), parent));
+    row->addWidget(m_start);
+    row->addWidget(new QLabel(QStringLiteral("~"), parent));
+    row->addWidget(m_end);
+}
+
+DayRange DateRangeBar::Chosen() const {
+    return DayRange::FromChosen(m_start->date(), m_end->date());
+}
+
+void DateRangeBar::FitWidths() {
+    for (QDateEdit* edit : {m_start, m_end}) {
+        edit->ensurePolished();
+        const QString widest = edit->locale().toString(QDate(2000, 12, 28), edit->displayFormat());
+        edit->setMinimumWidth(
+            std::max(kMinimumFieldWidth, edit->fontMetrics().horizontalAdvance(widest) + kCalendarButtonAndPadding));
+    }
+}
