@@ -170,6 +170,9 @@ bool RtspCamera::StartRecord(const QString& userName, Recording kind) {
         m_listen->SetOnlyRecv(true); // for the file only, not played
         m_listen->StartRecv(0);
     }
+    // Without sound to come (none in the stream, or no sound device for the listen thread) the
+    // recorder must not wait for it.
+    recorder.SetHaveAudio(m_source->HasAudio() && m_listen->IsRecving());
     g_sessionLog.Info("RTSP %s: recording %dx%d at %d fps.", qPrintable(m_source->Shown()), width, height, fps);
     return true;
 }

@@ -180,7 +180,8 @@ void RtspSource::Run() {
                         std::chrono::duration_cast<std::chrono::microseconds>(m_options.readTimeout).count(), 0);
         // Enough of the stream to know the picture's size (for the recorders) without holding the
         // first picture back for long; what is read meanwhile is handed out afterwards.
-        av_dict_set(&rawOptions, "analyzeduration", "500000", 0);
+        av_dict_set(&rawOptions, "analyzeduration", "100000", 0);
+        av_dict_set(&rawOptions, "fpsprobesize", "0", 0);
         av_dict_set(&rawOptions, "probesize", "1000000", 0);
         std::unique_ptr<AVDictionary, DictionaryDeleter> avOptions(rawOptions);
         m_deadline = NanosecondsFromNow(m_options.openTimeout);
@@ -243,6 +244,7 @@ SourceProblem RtspSource::Stream(Session& session) {
         std::lock_guard lock(m_queueLock);
         m_videoNeedsKey = true; // a new connection starts at its first key frame
     }
+    m_hasAudio = session.audio >= 0;
     const AVStream* stream = input->streams[session.video];
     m_width = stream->codecpar->width;
     m_height = stream->codecpar->height;

@@ -73,6 +73,8 @@ public:
     int VideoWidth() const { return m_width; }
     int VideoHeight() const { return m_height; }
     int VideoFps() const { return m_fps; }
+    // The latest connection carries A-law sound that the listen thread plays.
+    bool HasAudio() const { return m_hasAudio; }
     // The URL as logs and windows show it.
     QString Shown() const { return m_shown; }
 
@@ -127,6 +129,7 @@ private:
     std::atomic<int> m_width{0};
     std::atomic<int> m_height{0};
     std::atomic<int> m_fps{0};
+    std::atomic<bool> m_hasAudio{false};
 
     std::mutex m_queueLock; // the queues, the frame numbers and the key-frame wait
     std::condition_variable m_queueWake;

@@ -293,10 +293,13 @@ TEST_F(RtspCameraTest, TheControllerTakesAnRtspCameraUnderItsKeyBesideTheP2PCame
     EXPECT_FALSE(controller.StartSpeak(key));
     EXPECT_FALSE(controller.PostIOCtrl(key, 0x1FF, nullptr, 0));
 
+    const auto received = controller.GetFrame(key)->Stats().framesReceived;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.GetFrame(key)->Stats().framesReceived >= received + 50; }, kWait));
     ASSERT_TRUE(controller.StopScheduleRecord(key));
     ASSERT_TRUE(QTest::qWaitFor([&] { return *finished >= 1; }, kWait));
     EXPECT_FALSE(controller.IsPlaying(key)) << "nothing needs the stream any more";
-    EXPECT_EQ(recordtest::aviFiles(tree.videoFolder(QStringLiteral("Gate"))).size(), 1);
+    EXPECT_EQ(recordtest::aviFiles(tree.videoFolder(QStringLiteral("Gate"))).size(), 1)
+        << log.Lines().join(QLatin1Char('\n')).toStdString();
 
     EXPECT_TRUE(controller.DelSession(key));
     EXPECT_EQ(controller.GetRtspCamera(key), nullptr);
