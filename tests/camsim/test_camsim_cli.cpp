@@ -62,6 +62,10 @@ TEST(CommandLine, BadArgumentsAreNamedInTheError) {
         {{"--state", "d", "--password", std::string(32, 'p')}, "31"},
         {{"--state", "d", "--frobnicate"}, "'--frobnicate'"},
         {{"--state", "d", "--name", "--ptz"}, "--name needs a value"},
+        {{"--state", "d", "--rtsp-port", "70000"}, "--rtsp-port"},
+        {{"--state", "d", "--rtsp-password", "pw"}, "needs --rtsp-port"},
+        {{"--state", "d", "--onvif-port", "0"}, "needs --rtsp-port"},
+        {{"--state", "d", "--rtsp-port", "0", "--rtsp-password-file", "/nonexistent/pw"}, "/nonexistent/pw"},
     };
     for (const Case& c : cases) {
         CommandLine line;

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <charconv>
+#include <fstream>
 
 namespace camsim {
 
@@ -73,6 +74,7 @@ const char* commandLineUsage() {
            "  --rtsp-port PORT     also serve every camera over RTSP on 127.0.0.1:PORT (0: any free port)\n"
            "  --rtsp-user NAME     RTSP user name for digest authentication (default admin)\n"
            "  --rtsp-password TEXT ask RTSP clients for this password (default: no authentication)\n"
+           "  --rtsp-password-file FILE  the same, from the first line of FILE\n"
            "  --onvif-port PORT    answer ONVIF on 127.0.0.1: camera n on PORT+n-1 (0: free ports; needs\n"
            "                       --rtsp-port; the RTSP user and password log in)\n"
            "  --onvif-clock-offset S  the cameras' clock runs S seconds apart from this machine's\n"
@@ -219,6 +221,16 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine* re
             }
         } else if (option == "--rtsp-password") {
             if (!value(&rtsp.password)) {
+                return false;
+            }
+        } else if (option == "--rtsp-password-file") {
+            // From a file, so that the password is not on the command line for others to read.
+            if (!value(&text)) {
+                return false;
+            }
+            std::ifstream file(text);
+            if (!file || !std::getline(file, rtsp.password) || rtsp.password.empty()) {
+                *error = "--rtsp-password-file: cannot read a password from '" + text + "'";
                 return false;
             }
         } else if (option == "--onvif-port") {
