@@ -22,6 +22,7 @@
 #include "SearchThread.h"
 #include "SessionThread.h"
 #include "records/TextQt.h"
+#include "rtsp/RtspCamera.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -295,6 +296,15 @@ void DeviceListDlg::ConnectSession(const CameraUid& uid) {
         connect(session, &SessionThread::StatusChanged, this, &DeviceListDlg::OnStatusChanged);
         if (AlarmCenter* alarms = Alarms())
             alarms->ConnectSession(uid.text());
+    } else if (rtsp::RtspCamera* camera = m_pLinkvane->GetRtspCamera(uid.text())) {
+        connect(camera, &rtsp::RtspCamera::StatusChanged, this, &DeviceListDlg::OnStatusChanged);
+        // Its first status may have been announced before this connection.
+        QMetaObject::invokeMethod(
+            this, [this, uid, camera = QPointer<rtsp::RtspCamera>(camera)] {
+                if (camera)
+                    OnStatusChanged(uid.text(), camera->Status());
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -313,7 +323,8 @@ void DeviceListDlg::OnStatusChanged(QString strUID, int status) {
         m_pLinkvane->PostIOCtrl(strUID, IoGetRecordScheduleReq, nullptr, 0);
         LoadLocalSchedule(uid);
         m_scheduleRecorder.Forget(uid);
-    } else if (status == SessionThread::Status_Offline) {
+    } else if (status == SessionThread::Status_Offline && !m_pLinkvane->GetRtspCamera(strUID)) {
+        // An RTSP camera's recordings ride out its reconnects: its source comes back by itself.
         StopScheduleRecordOf(uid);
     }
 }

@@ -13,6 +13,7 @@
 #include "AlarmMsgDlg.h"
 #include "DeviceListWidget.h"
 #include "LocalDeviceList.h"
+#include "RtspCameraList.h"
 #include "SettingsPaths.h"
 
 #include "Linkvane.h"
@@ -115,6 +116,41 @@ TEST_F(DeviceListFixture, ListedCamerasConnectAndTheirRowsFollowTheSessionState)
     window->RefreshButton()->click();
     EXPECT_EQ(window->ListView()->count(), 3);
     EXPECT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
+}
+
+// RTSP cameras kept in the local list sit beside the P2P cameras with the same states: online
+// from their first picture, and a wrong password says so.
+TEST_F(DeviceListFixture, RtspCamerasOfTheLocalListSitBesideTheP2PCamerasWithTheSameStates) {
+    camsim::RtspServerOptions rtsp;
+    rtsp.password = "rtsp-pass";
+    StartCameras({Plain(), Plain()}, rtsp);
+    SeedLocalList({Listed(0)});
+    const auto rtspEntry = [&](const QString& name, const QString& password) {
+        RtspCameraList::Entry entry;
+        entry.key = RtspCameraList::NewKey();
+        entry.name = name;
+        entry.address.url = QString::fromStdString(m_cameras->Emulator().rtsp()->url("/camera2"));
+        entry.address.user = QStringLiteral("admin");
+        entry.address.password = password;
+        return entry;
+    };
+    const RtspCameraList::Entry yard = rtspEntry(QStringLiteral("Yard over RTSP"), QStringLiteral("rtsp-pass"));
+    const RtspCameraList::Entry refused = rtspEntry(QStringLiteral("Wrong password"), QStringLiteral("not-it"));
+    {
+        QSettings list(SettingsPaths::DeviceListPath(kUser), QSettings::IniFormat);
+        RtspCameraList::Save(list, yard);
+        RtspCameraList::Save(list, refused);
+    }
+    DeviceListDlg* window = OpenWindow();
+    ASSERT_EQ(window->ListView()->count(), 3);
+    EXPECT_EQ(window->ItemOf(CameraUid(yard.key))->GetName(), yard.name);
+    EXPECT_TRUE(WaitForStatus(Listed(0).uid, Status::Status_Online));
+    EXPECT_TRUE(WaitForStatus(yard.key, Status::Status_Online));
+    EXPECT_TRUE(WaitForStatus(refused.key, Status::Status_InvalidPassword));
+    // Its picture reaches the same frame thread a tile reads.
+    EXPECT_TRUE(m_program->Session().StartRecvFrame(yard.key));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_program->Session().Snapshot(yard.key) != nullptr; }, 10000));
+    guitest::SaveScreenshot(window, QStringLiteral("device_list_dlg_rtsp_en"));
 }
 
 // A row reads Connecting from the moment it is shown until its session says otherwise, whether
