@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "SessionLog.h"
+#include "SessionThread.h"
 #include "StuckThread.h"
 #include "ThreadStarter.h"
 
@@ -145,14 +146,21 @@ IOSendThread::Deliveries IOSendThread::Delivered(int type) {
     return m_deliveries[type];
 }
 
-void IOSendThread::Settle() {
+void IOSendThread::OnStatusChanged(QString, int status) {
+    if (status == SessionThread::Status_Online)
+        return;
+    std::lock_guard sent(m_sentLock);
+    Settle(m_channel.load());
+}
+
+void IOSendThread::Settle(int endedChannel) {
     while (!m_unconfirmed.empty()) {
         const int channel = m_unconfirmed.front().channel;
         unsigned taken = 0;
         const int gone = P2P_IOCtrl_Get_Progress(channel, nullptr, &taken);
         // A handle that no longer names the channel has lost its counts with it.
         const bool countsKept = gone != P2P_AV_ER_INVALID_CHANNEL;
-        const bool ended = gone != 0 || channel != m_channel.load();
+        const bool ended = gone != 0 || channel != m_channel.load() || channel == endedChannel;
         while (!m_unconfirmed.empty() && m_unconfirmed.front().channel == channel) {
             const SentCommand& front = m_unconfirmed.front();
             Deliveries& deliveries = m_deliveries[front.type];

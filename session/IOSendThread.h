@@ -21,6 +21,7 @@
 
 #include "linkvane_export.h"
 
+#include <QString>
 #include <QThread>
 
 #include <array>
@@ -86,6 +87,12 @@ public:
     // while no sender runs.
     static void SetBeforeSendForTest(std::function<void()> hook);
 
+public slots:
+    // The session's status, on the session thread, before it stops the channel: commands sent on
+    // the channel and not confirmed by now never will be. Settled here, they cannot be counted
+    // against the next session's channel, which the transport may give the same handle.
+    void OnStatusChanged(QString strUID, int status);
+
 protected:
     void run() override;
 
@@ -108,8 +115,9 @@ private:
     // Waits until the transport has room for one more command on the current channel; false when
     // the loop is to end meanwhile. A channel that has gone gives room (the send then fails).
     bool WaitForRoom();
-    // Moves the sent commands the camera has confirmed, or can no longer confirm, to the counts.
-    void Settle(); // m_sentLock held
+    // Moves the sent commands the camera has confirmed, or can no longer confirm, to the counts;
+    // those of `endedChannel` count as ended whatever the transport says of its handle.
+    void Settle(int endedChannel = -1); // m_sentLock held
     // True while a loop runs that will take what is queued.
     bool LoopTakesPosts() const;
     // The part of StartSending that starts the loop (on the starter's worker when there is one).

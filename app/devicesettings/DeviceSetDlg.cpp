@@ -531,7 +531,7 @@ void DeviceSetDlg::OnFirmwareRead(quint64 read, const QString& path, FirmwareIma
     }
     delete m_upload;
     m_upload = new FirmwareUpload(m_linkvane, m_uid, std::move(image.bytes), this);
-    connect(m_upload, &FirmwareUpload::Failed, m_maintenanceWidget, &MaintenanceWidget::UpgradeFailed);
+    connect(m_upload, &FirmwareUpload::Failed, this, &DeviceSetDlg::OnUploadInterrupted);
     m_upload->Start();
 }
 
@@ -546,21 +546,60 @@ void DeviceSetDlg::OnCancelUpgrade() {
         return;
     if (m_upload->Cancel()) {
         // What was on its way still arrives; the count is told once the camera has confirmed it.
-        connect(m_upload, &FirmwareUpload::Settled, this, [this, upload = m_upload] {
-            if (!upload)
-                return;
-            const qint64 total = upload->ImageSize();
-            const qint64 taken = std::min<qint64>(
-                total, qint64(upload->ChunksTaken()) * static_cast<qint64>(records::kUpgradeChunkBytes));
-            QMessageBox::information(this, tr("Information"),
-                                     tr("The upload was cancelled after the camera had taken %1 of %2 KB of the "
-                                        "file; the rest was not sent.")
-                                         .arg(LocaleNumber::Of(taken / 1024), LocaleNumber::Of((total + 1023) / 1024)));
-        });
+        // A cancel after the last chunk was handed over takes nothing back: the camera may then
+        // take the whole file after all, and installs it.
+        connect(
+            m_upload, &FirmwareUpload::Settled, this,
+            [this, upload = m_upload] {
+                if (!upload)
+                    return;
+                if (upload->ChunksTaken() >= upload->ChunkCount()) {
+                    TellCameraHasWholeFile();
+                    return;
+                }
+                const devset::UploadKilobytes kb = devset::TakenKilobytes(upload->ImageSize(), upload->ChunksTaken());
+                QMessageBox::information(this, tr("Information"),
+                                         tr("The upload was cancelled after the camera had taken %1 of %2 KB of the "
+                                            "file; the rest was not sent.")
+                                             .arg(LocaleNumber::Of(kb.taken), LocaleNumber::Of(kb.total)));
+            },
+            Qt::SingleShotConnection);
         return;
     }
+    TellCameraHasWholeFile();
+}
+
+void DeviceSetDlg::TellCameraHasWholeFile() {
     QMessageBox::information(this, tr("Information"),
                              tr("The camera already has the whole file; it installs it and restarts."));
+}
+
+void DeviceSetDlg::OnUploadInterrupted() {
+    m_maintenanceWidget->StopUpgradeProgress();
+    QPointer<FirmwareUpload> upload = m_upload;
+    if (!upload)
+        return;
+    // Chunks sent into the session that ended are counted as unconfirmed until the sender has
+    // noticed the end; only then is the count of what the camera took final. The file itself
+    // was fine, so the camera's "check the file" message would send the person the wrong way.
+    connect(
+        upload, &FirmwareUpload::Settled, this,
+        [this, upload] {
+            if (!upload)
+                return;
+            if (upload->ChunksPosted() == 0) {
+                notice::Inform(this, tr("Information"),
+                               tr("The camera is not connected, so nothing of the file was sent. Upgrade again "
+                                  "once the camera is back."));
+                return;
+            }
+            const devset::UploadKilobytes kb = devset::TakenKilobytes(upload->ImageSize(), upload->ChunksTaken());
+            notice::Inform(this, tr("Information"),
+                           tr("The connection to the camera was lost during the upload. The camera had confirmed "
+                              "%1 of %2 KB of the file; upgrade again once the camera is back.")
+                               .arg(LocaleNumber::Of(kb.taken), LocaleNumber::Of(kb.total)));
+        },
+        Qt::SingleShotConnection);
 }
 
 void DeviceSetDlg::RestoreDropboxState() {

@@ -102,6 +102,10 @@ private:
     void ApplyNet(QStringList& failed, QStringList& invalid);
     // The image of OnUpgradeFirmware, read on a pool thread.
     void OnFirmwareRead(quint64 read, const QString& path, FirmwareImage image);
+    // The upload stopped before the camera had confirmed the whole image: the progress goes, and
+    // once what was on its way is settled the person learns how much the camera took.
+    void OnUploadInterrupted();
+    void TellCameraHasWholeFile();
 
     Linkvane* m_linkvane;
     QString m_uid;

@@ -35,12 +35,16 @@ void FirmwareUpload::Start() {
     if (!session || !m_linkvane->IsConnected(m_uid)) {
         g_appLog.Warn("Firmware upload to camera %s not started: the camera is not connected.", qUtf8Printable(m_uid));
         QTimer::singleShot(0, this, &FirmwareUpload::Failed);
+        // Nothing is on its way: settled as soon as the failure is out.
+        m_settleTimer.start();
         return;
     }
     connect(session, &SessionThread::StatusChanged, this, &FirmwareUpload::OnStatusChanged);
+    connect(session, &SessionThread::UpgradeSystemResp, this, &FirmwareUpload::OnUpgradeAnswer);
     if (IOSendThread* sender = m_linkvane->GetIOSend(m_uid))
         m_before = sender->Delivered(IoUpgradeReq);
     m_running = true;
+    m_confirming = false;
     m_next = 0;
     g_appLog.Info("Firmware upload to camera %s: %lld bytes in %d chunks.", qUtf8Printable(m_uid),
                   static_cast<long long>(m_image.size()), m_count);
@@ -73,19 +77,34 @@ void FirmwareUpload::Pump() {
     }
     if (m_next == m_count) {
         m_running = false;
+        m_confirming = true;
         m_timer.stop();
         emit AllPosted();
     }
 }
 
 void FirmwareUpload::OnStatusChanged(const QString& uid, int status) {
-    if (!m_running || uid != m_uid || status == SessionThread::Status_Online)
+    if ((!m_running && !m_confirming) || uid != m_uid || status == SessionThread::Status_Online)
         return;
     g_appLog.Warn("Firmware upload to camera %s stopped: the session ended (status %d) with %d of %d chunks "
                   "taken, %d unconfirmed.",
                   qUtf8Printable(m_uid), status, ChunksTaken(), m_count, ChunksUnconfirmed() + ChunksUnknown());
     Stop();
     emit Failed();
+}
+
+void FirmwareUpload::OnUpgradeAnswer(const QString& uid, int result) {
+    if (uid != m_uid || result > 0 || (!m_running && !m_confirming))
+        return;
+    if (result == 0) {
+        // The camera has the whole image; it goes away to install it.
+        m_confirming = false;
+        return;
+    }
+    // The camera refused the image and ignores the rest of it: nothing more is sent.
+    g_appLog.Warn("Firmware upload to camera %s stopped: the camera refused the image (%d) after %d of %d chunks.",
+                  qUtf8Printable(m_uid), result, ChunksTaken(), m_count);
+    Stop();
 }
 
 void FirmwareUpload::CheckSettled() {
@@ -99,6 +118,7 @@ void FirmwareUpload::CheckSettled() {
 
 bool FirmwareUpload::Stop() {
     m_running = false;
+    m_confirming = false;
     m_timer.stop();
     m_settleTimer.start();
     IOSendThread* sender = m_linkvane ? m_linkvane->GetIOSend(m_uid) : nullptr;

@@ -40,6 +40,7 @@ public:
     // every chunk, so that it has the whole image whatever happens now.
     bool Cancel();
 
+    // Still handing chunks over.
     bool Running() const { return m_running; }
     int ChunkCount() const { return m_count; }
     qint64 ImageSize() const { return m_image.size(); }
@@ -51,7 +52,8 @@ public:
     int ChunksUnknown() const;
 
 signals:
-    // A chunk was refused or the camera went away; nothing more is sent.
+    // A chunk was refused, or the camera went away before it had confirmed every chunk (while
+    // chunks were still being handed over or after the last one was); nothing more is sent.
     void Failed();
     // Every chunk has been handed to the camera's sender.
     void AllPosted();
@@ -62,6 +64,7 @@ signals:
 private:
     void Pump();
     void OnStatusChanged(const QString& uid, int status);
+    void OnUpgradeAnswer(const QString& uid, int result);
     // Ends the upload; true when chunks were still waiting and were taken back.
     bool Stop();
     void CheckSettled();
@@ -76,4 +79,8 @@ private:
     int m_next = 0;
     IOSendThread::Deliveries m_before; // the sender's counts when this upload started
     bool m_running = false;
+    // Every chunk handed over, and the camera has not said yet that it has the whole image: a lost
+    // session still cuts the upload short. The camera's answer ends it rather than the count of
+    // confirmations, which the sender may not have heard in full when the camera restarts.
+    bool m_confirming = false;
 };

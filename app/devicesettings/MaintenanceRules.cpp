@@ -45,6 +45,11 @@ int UpgradeSteps(qint64 size) {
     return static_cast<int>(std::max<qint64>(1, size / kChunk));
 }
 
+UploadKilobytes TakenKilobytes(qint64 imageSize, int chunksTaken) {
+    const qint64 taken = std::clamp<qint64>(qint64(chunksTaken) * kChunk, 0, std::max<qint64>(0, imageSize));
+    return {taken / 1024, (std::max<qint64>(0, imageSize) + 1023) / 1024};
+}
+
 ProgressTick NextProgressTick(int value, int target, int maximum) {
     maximum = std::max(1, maximum);
     target = std::clamp(target, 0, maximum);

@@ -28,6 +28,14 @@ std::vector<char> UpgradeChunk(const QByteArray& image, int seq);
 // The progress bar's range: one step per full 1000 bytes, at least one.
 int UpgradeSteps(qint64 size);
 
+// What the upload messages tell: the KB of the file the camera confirmed (whole KB, rounded
+// down, never more than the file), and the file's size in KB (rounded up).
+struct UploadKilobytes {
+    qint64 taken = 0;
+    qint64 total = 0;
+};
+UploadKilobytes TakenKilobytes(qint64 imageSize, int chunksTaken);
+
 // One tick of the bar creeping towards the camera's last report.
 struct ProgressTick {
     int value = 0;      // the bar's new value

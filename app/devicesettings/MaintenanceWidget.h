@@ -34,7 +34,7 @@ public:
 
     // Shows the progress of an upload of `steps` steps (one per 1000 bytes of the file).
     void StartUpgradeProgress(int steps);
-    // The upload stopped before the camera had the image: the progress goes, a message says so.
+    // The camera refused the image: the progress goes, a message says so.
     void UpgradeFailed();
     // The upload did not start: the progress goes without a message.
     void StopUpgradeProgress() { CloseProgress(); }

@@ -34,6 +34,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -70,23 +71,50 @@ camsim::VideoFormat formatFor(camsim::VideoCodec codec, int height) {
     return format;
 }
 
-// Reads --codec, --height and --cameras; false when none is given (run every configuration).
-bool parseConfiguration(int argc, char** argv, Configuration* run) {
+const char kUsage[] = "usage: bench_liveview [--smoke] [--codec h264|h265] [--height 720|1080] [--cameras 1-9]";
+
+// Reads --codec, --height and --cameras into `run`; `given` tells whether one of them was given
+// (one configuration) or none (every configuration). A value the benchmark has no run for, or an
+// option it does not know, is refused: measuring something else than asked would go unnoticed.
+bool parseConfiguration(int argc, char** argv, Configuration* run, bool* given, std::string* error) {
     camsim::VideoCodec codec = camsim::VideoCodec::H264;
     int height = 720;
-    bool given = false;
-    for (int i = 1; i + 1 < argc; ++i) {
+    *given = false;
+    for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        const std::string value = argv[i + 1];
+        if (option == "--smoke") {
+            continue;
+        }
+        if (option != "--codec" && option != "--height" && option != "--cameras") {
+            *error = "unknown option '" + option + "'";
+            return false;
+        }
+        if (i + 1 >= argc) {
+            *error = option + " needs a value";
+            return false;
+        }
+        const std::string value = argv[++i];
+        *given = true;
         if (option == "--codec") {
+            if (value != "h264" && value != "h265") {
+                *error = "--codec: '" + value + "' is not h264 or h265";
+                return false;
+            }
             codec = value == "h265" ? camsim::VideoCodec::Hevc : camsim::VideoCodec::H264;
-            given = true;
         } else if (option == "--height") {
+            if (value != "720" && value != "1080") {
+                *error = "--height: '" + value + "' is not 720 or 1080";
+                return false;
+            }
             height = value == "1080" ? 1080 : 720;
-            given = true;
-        } else if (option == "--cameras") {
-            run->cameras = std::clamp(std::atoi(value.c_str()), 1, kGridTiles);
-            given = true;
+        } else {
+            int cameras = 0;
+            const auto [end, code] = std::from_chars(value.data(), value.data() + value.size(), cameras);
+            if (code != std::errc() || end != value.data() + value.size() || cameras < 1 || cameras > kGridTiles) {
+                *error = "--cameras: '" + value + "' is not a number from 1 to " + std::to_string(kGridTiles);
+                return false;
+            }
+            run->cameras = cameras;
         }
     }
     run->format = formatFor(codec, height);
@@ -100,7 +128,7 @@ bool parseConfiguration(int argc, char** argv, Configuration* run) {
         run->p99Goal = "value<80";
         run->floorGoal = "<=1.1";
     }
-    return given;
+    return true;
 }
 
 // Runs this program once per further configuration, one after the other; false when one failed
@@ -220,6 +248,12 @@ FrameThreadStats total(const std::vector<std::unique_ptr<FrameThread>>& workers)
 
 int main(int argc, char** argv) {
     const bench::Options options = bench::parseOptions(argc, argv);
+    bool oneConfiguration = false;
+    std::string refusal;
+    if (!parseConfiguration(argc, argv, &g_run, &oneConfiguration, &refusal)) {
+        std::cerr << "bench_liveview: " << refusal << "\n" << kUsage << "\n";
+        return 2;
+    }
     // Full runs paint on a real X server: offscreen would leave the flush to the screen out.
     if (!options.smoke && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
@@ -233,7 +267,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const bool oneConfiguration = parseConfiguration(argc, argv, &g_run);
     const int cameraCount = g_run.cameras;
     std::cout << "# " << g_run.prefix << ": " << cameraCount << " cameras " << g_run.format.width << "x"
               << g_run.format.height << " " << camsim::codecName(g_run.format.codec) << " " << g_run.format.fps

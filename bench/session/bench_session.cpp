@@ -1,7 +1,9 @@
 // The session library against the bare P2P calls it is built on, cameras on loopback:
 //  - Reconnect until status 1, against connect + login by hand;
 //  - PostIOCtrl until the reply's signal, against avSendIOCtrl + avRecvIOCtrl by hand;
-//  - 100 registered cameras online and idle: the library's share of one core and its memory.
+//  - 100 registered cameras online and idle: the library's share of one core and its memory;
+//  - sixty seconds of pan/tilt pulses and schedule writes to a camera on a slow link: the most the
+//    process's memory grew, against its size before the burst, and the most the sender held.
 //
 // The emulated cameras run in a child process (forked before any thread exists), so that the CPU time of
 // this process is the client side alone: the session library and the P2P client layer under it.
@@ -11,6 +13,8 @@
 #include "IOSendThread.h"
 #include "Linkvane.h"
 #include "SessionThread.h"
+#include "records/Ptz.h"
+#include "records/Schedule.h"
 
 #include "p2p/P2PClient.h"
 #include "p2p/P2PConfig.h"
@@ -45,8 +49,13 @@ struct CameraProcess {
     std::vector<std::string> uids;
 };
 
-// Runs `count` emulated cameras in a child process until the parent closes the pipe. Both sides
-// keep the P2P layer's default keep-alive settings, as a deployed client and camera do.
+// The camera of the burst: pan/tilt, on a link that carries 4 KB a second (a camera far out on a
+// weak Wi-Fi), about half of what the burst sends.
+constexpr std::uint64_t kSlowLinkRate = 4 * 1024;
+
+// Runs `count` emulated cameras in a child process until the parent closes the pipe; the second
+// one is on a slow link. Both sides keep the P2P layer's default keep-alive settings, as a
+// deployed client and camera do.
 CameraProcess StartCameraProcess(int count) {
     int report[2];
     int control[2];
@@ -72,6 +81,8 @@ CameraProcess StartCameraProcess(int count) {
             camera.password = kPassword;
             camera.seedRecordings = 0;
             options.cameras.assign(static_cast<std::size_t>(count), camera);
+            options.cameras.at(1).panTilt = true;
+            options.cameras.at(1).receiveRate = kSlowLinkRate;
             std::string error;
             auto emulator = camsim::Emulator::start(options, &error);
             if (!emulator) {
@@ -336,12 +347,76 @@ bool BenchIdle(Linkvane& lv, const std::vector<std::string>& uids, std::chrono::
     return met;
 }
 
+// What a held pan/tilt pad and a busy settings window send in `window`: a pulse (a move and a
+// stop) every 40 ms and the record schedule every 200 ms, at the pace they are made, to a camera
+// whose link carries far less.
+bool BenchCommandBurst(Linkvane& lv, const QString& uid, std::chrono::milliseconds window) {
+    lv.AddSession(uid, QStringLiteral("Burst"), QString::fromLatin1(kPassword));
+    Watcher watcher;
+    watcher.Watch(lv.GetSession(uid));
+    lv.Reconnect(uid);
+    if (!watcher.WaitOnline(1, 10s)) {
+        std::fprintf(stderr, "the burst camera did not come online\n");
+        return false;
+    }
+    IOSendThread* sender = lv.GetIOSend(uid);
+    std::this_thread::sleep_for(1s);
+    const double residentBefore = ResidentMegabytes();
+    double mostResident = residentBefore;
+    std::size_t mostQueued = 0;
+    std::uint64_t mostUnconfirmed = 0;
+    const int types[] = {IoPtzCommand, IoSetRecordScheduleReq};
+    const auto sample = [&] {
+        mostResident = std::max(mostResident, ResidentMegabytes());
+        mostQueued = std::max(mostQueued, sender->Pending());
+        std::uint64_t unconfirmed = 0;
+        for (const int type : types)
+            unconfirmed += sender->Delivered(type).unconfirmed;
+        mostUnconfirmed = std::max(mostUnconfirmed, unconfirmed);
+    };
+    SMsgAVIoctrlPtzCmd move{};
+    move.control = PTZ_LEFT;
+    SMsgAVIoctrlPtzCmd stop{};
+    stop.control = PTZ_STOP;
+    SMsgAVIoctrlRecordSchedule schedule{};
+    std::uint64_t posted = 0;
+    std::uint64_t refused = 0;
+    const auto post = [&](int type, const auto& record) {
+        ++posted;
+        if (!lv.PostIOCtrl(uid, type, reinterpret_cast<const char*>(&record), sizeof record))
+            ++refused;
+    };
+    constexpr auto kPulse = 40ms;
+    const auto start = bench::Clock::now();
+    auto next = start;
+    for (int tick = 0; bench::Clock::now() - start < window; ++tick) {
+        post(IoPtzCommand, move);
+        post(IoPtzCommand, stop);
+        if (tick % 5 == 0)
+            post(IoSetRecordScheduleReq, schedule);
+        sample();
+        next += kPulse;
+        std::this_thread::sleep_until(next);
+    }
+    std::printf("# session_command_burst: %llu commands posted in %.0f s, %llu refused at the queue's bound\n",
+                static_cast<unsigned long long>(posted), bench::secondsSince(start),
+                static_cast<unsigned long long>(refused));
+    bool met = bench::report("session_command_burst_peak_memory", mostResident, residentBefore, "MB", "<=1.05");
+    met &= bench::reportValue("session_command_burst_memory_growth", mostResident - residentBefore, "MB", "value<2");
+    met &= bench::reportValue("session_command_burst_most_queued", static_cast<double>(mostQueued), "commands",
+                              "value<=" + std::to_string(IOSendThread::kMaxQueued));
+    met &= bench::reportValue("session_command_burst_most_unconfirmed", static_cast<double>(mostUnconfirmed),
+                              "commands", "value<=" + std::to_string(IOSendThread::kMaxUntaken));
+    lv.DelSession(uid);
+    return met;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const bench::Options options = bench::parseOptions(argc, argv);
     const int idleCameras = options.smoke ? 5 : 100;
-    CameraProcess cameras = StartCameraProcess(1 + idleCameras);
+    CameraProcess cameras = StartCameraProcess(2 + idleCameras);
 
     qputenv("QT_LOGGING_RULES", "default.debug=false");
     QCoreApplication app(argc, argv);
@@ -360,7 +435,8 @@ int main(int argc, char** argv) {
         const QString benchUid = QString::fromStdString(cameras.uids[0]);
         met &= BenchReconnect(lv, benchUid, options.smoke ? 3 : 41);
         met &= BenchPostRoundTrip(lv, benchUid, options.smoke ? 20 : 2001);
-        const std::vector<std::string> idle(cameras.uids.begin() + 1, cameras.uids.end());
+        met &= BenchCommandBurst(lv, QString::fromStdString(cameras.uids[1]), options.smoke ? 2s : 60s);
+        const std::vector<std::string> idle(cameras.uids.begin() + 2, cameras.uids.end());
         met &= BenchIdle(lv, idle, options.smoke ? 1s : 10s);
         lv.DeInitialize();
     }

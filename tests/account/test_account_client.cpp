@@ -265,6 +265,44 @@ TEST(AccountClientOrder, CameraListWaitsForTheEditsSentBeforeIt) {
     EXPECT_EQ(list.last().at(1).toInt(), 1) << "the list itself is answered";
 }
 
+// Two camera edits in flight together, the first answered late: the server holds the answer for
+// one camera until the client gives up on it, and answers the other at once. The early answer
+// must end the edit it answers, not the one sent first, and the late one only its own: matched by
+// send order, the first camera would be marked changed and the second failed.
+TEST(AccountClientOrder, ALateAnswerEndsOnlyTheEditItAnswers) {
+    const QString late = QStringLiteral("LATE-000001-AAAAA");
+    const QString early = QStringLiteral("SOON-000002-BBBBB");
+    guitest::AccountServer server(
+        {QStringLiteral("--test-silent"), QStringLiteral("deviceEdit.php?cmd=update&deviceUID=") + late});
+    ASSERT_TRUE(server.Ok()) << qPrintable(server.Error());
+    const QString email = QStringLiteral("late@example.org");
+    ASSERT_TRUE(server.AddUser(email, QStringLiteral("secret1")));
+    ASSERT_TRUE(server.AddCamera(email, late, QStringLiteral("Hall"), QStringLiteral("old1")));
+    ASSERT_TRUE(server.AddCamera(email, early, QStringLiteral("Porch"), QStringLiteral("old2")));
+    AccountThread client(server.BaseUrl(), server.CaFile());
+    QSignalSpy login(&client, &AccountThread::LoginResult);
+    client.Login(email, AccountPassword(QStringLiteral("secret1")), false);
+    ASSERT_EQ(NextInt(login), 0);
+    client.SetTransferTimeout(1000);
+    QSignalSpy updated(&client, &AccountThread::DeviceUpdateResult);
+    const AccountThread::RequestId lateId =
+        client.UpdateDevice(QStringLiteral("Hall"), CameraUid(late), CameraPassword(QStringLiteral("new1")));
+    const AccountThread::RequestId earlyId =
+        client.UpdateDevice(QStringLiteral("Porch"), CameraUid(early), CameraPassword(QStringLiteral("new2")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return updated.count() == 2; }, kWaitMs));
+    EXPECT_EQ(updated.at(0).at(1).value<AccountThread::RequestId>(), earlyId) << "answered first";
+    EXPECT_EQ(updated.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(updated.at(1).at(1).value<AccountThread::RequestId>(), lateId);
+    EXPECT_EQ(updated.at(1).at(0).toInt(), AccountThread::kConnectionFailed);
+
+    // The server changed the camera it answered for, and only that one.
+    QSignalSpy list(&client, &AccountThread::QueryDeviceList);
+    client.RequestDeviceList();
+    ASSERT_TRUE(list.wait(kWaitMs));
+    EXPECT_EQ(Cameras(list.last()), (QList<Camera>{{QStringLiteral("Hall"), late, QStringLiteral("old1")},
+                                                   {QStringLiteral("Porch"), early, QStringLiteral("new2")}}));
+}
+
 TEST_F(AccountClient, SessionGuardLogsInAgainOnceWhenTheSessionEnded) {
     ASSERT_TRUE(server.AddUser(QStringLiteral("guard@example.org"), QStringLiteral("secret1")));
     ASSERT_TRUE(server.AddCamera(QStringLiteral("guard@example.org"), QStringLiteral("GARD-111111-AAAAA"),

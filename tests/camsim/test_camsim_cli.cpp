@@ -21,7 +21,7 @@ TEST(CommandLine, GroupsDescribeEachCamera) {
         {"--state", "/tmp/x",  "--cameras",        "2",       "--name",  "Yard",           "--codec",
          "h264",    "--ptz",   "--event-interval", "1.5",     "--and",   "--codec",        "mjpeg",
          "--audio", "adpcm",   "--no-wifi",        "--no-sd", "--relay", "127.0.0.1:4000", "--loop-seconds",
-         "4",       "--video", "clip.mp4"},
+         "4",       "--video", "clip.mp4",         "--receive-rate", "16384"},
         &line, &error))
         << error;
     ASSERT_EQ(line.emulator.cameras.size(), 3u);
@@ -36,6 +36,8 @@ TEST(CommandLine, GroupsDescribeEachCamera) {
     EXPECT_FALSE(third.sdCard);
     EXPECT_FALSE(third.panTilt);
     EXPECT_TRUE(third.name.empty());
+    EXPECT_EQ(third.receiveRate, std::optional<std::uint64_t>(16384));
+    EXPECT_FALSE(line.emulator.cameras[0].receiveRate.has_value()) << "the setting's rate, as every camera";
     ASSERT_TRUE(line.emulator.relay.has_value());
     EXPECT_EQ(line.emulator.relay->host, "127.0.0.1");
     EXPECT_EQ(line.emulator.relay->port, 4000);
@@ -62,6 +64,10 @@ TEST(CommandLine, BadArgumentsAreNamedInTheError) {
         {{"--state", "d", "--password", std::string(32, 'p')}, "31"},
         {{"--state", "d", "--frobnicate"}, "'--frobnicate'"},
         {{"--state", "d", "--name", "--ptz"}, "--name needs a value"},
+        {{"--state", "d", "--receive-rate", "fast"}, "'fast'"},
+        {{"--state", "d", "--receive-rate", "-1"}, "'-1'"},
+        {{"--state", "d", "--receive-rate", "16k"}, "'16k'"},
+        {{"--state", "d", "--receive-rate"}, "--receive-rate needs a value"},
         {{"--state", "d", "--rtsp-port", "70000"}, "--rtsp-port"},
         {{"--state", "d", "--rtsp-password", "pw"}, "needs --rtsp-port"},
         {{"--state", "d", "--onvif-port", "0"}, "needs --rtsp-port"},

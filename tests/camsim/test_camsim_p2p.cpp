@@ -31,7 +31,7 @@ std::filesystem::path g_root;
 std::unique_ptr<Emulator> g_emulator;
 
 // Camera 0: H.264, A-law, pan/tilt. Camera 1: MJPEG, ADPCM, no Wi-Fi. Camera 2 takes the faults,
-// reboots and firmware, so that the others stay undisturbed.
+// reboots and firmware, so that the others stay undisturbed. Camera 3 is on a slow link of its own.
 Camera& cameraA() {
     return g_emulator->camera(0);
 }
@@ -40,6 +40,10 @@ Camera& cameraB() {
 }
 Camera& victim() {
     return g_emulator->camera(2);
+}
+constexpr std::uint64_t kSlowLinkRate = 2048;
+Camera& slowLink() {
+    return g_emulator->camera(3);
 }
 
 template <class T> T recordOf(const Message& message) {
@@ -105,7 +109,10 @@ protected:
         CameraOptions c;
         c.rebootTime = 300ms;
         c.seedRecordings = 0;
-        options.cameras = {a, b, c};
+        CameraOptions d;
+        d.seedRecordings = 0;
+        d.receiveRate = kSlowLinkRate;
+        options.cameras = {a, b, c, d};
         std::string error;
         std::filesystem::create_directories(g_root);
         g_emulator = Emulator::start(options, &error);
@@ -665,9 +672,35 @@ TEST_F(CamsimP2P, FaultSwitchesMisbehaveAsAsked) {
     openSession(found, victim());
 }
 
+// A camera's own receive rate slows that camera's link alone: the same commands sent to a camera
+// of the same process without one are all taken while the slow camera is still reading them.
+TEST_F(CamsimP2P, AReceiveRateSlowsOnlyTheCameraItIsGivenTo) {
+    ClientSession fast;
+    openSession(fast, cameraA());
+    ClientSession slow;
+    openSession(slow, slowLink());
+    // An unknown command type: each camera takes it and answers nothing.
+    constexpr std::uint32_t kIgnoredType = 0x7FF0;
+    constexpr unsigned kCommands = 24;
+    const std::vector<std::uint8_t> payload(1000, 0x5A);
+    for (unsigned i = 0; i < kCommands; ++i) {
+        ASSERT_EQ(slow.send(kIgnoredType, payload), 0);
+        ASSERT_EQ(fast.send(kIgnoredType, payload), 0);
+    }
+    const auto taken = [](const ClientSession& client) {
+        unsigned count = 0;
+        P2P_IOCtrl_Get_Progress(client.command(), nullptr, &count);
+        return count;
+    };
+    ASSERT_TRUE(eventually([&] { return taken(fast) == kCommands; }, 10000ms)) << taken(fast);
+    // 24 000 bytes at 2048 a second: more than ten seconds for the slow camera.
+    EXPECT_LT(taken(slow), kCommands);
+    EXPECT_LE(static_cast<std::uint64_t>(taken(slow)) * payload.size(), kSlowLinkRate * 10);
+}
+
 TEST_F(CamsimP2P, ControlCommandsReachTheCamerasTheyName) {
     const std::string status = runControlCommand(*g_emulator, "all status");
-    EXPECT_EQ(std::count(status.begin(), status.end(), '\n'), 2);
+    EXPECT_EQ(std::count(status.begin(), status.end(), '\n'), 3);
     EXPECT_NE(status.find(victim().uid()), std::string::npos);
 
     EXPECT_EQ(runControlCommand(*g_emulator, "3 drop-frames 4"), victim().uid() + ": drop-frames done");

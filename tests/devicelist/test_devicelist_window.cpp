@@ -642,6 +642,34 @@ TEST_F(DeviceListFixture, VideoStartSavesASmallThumbnailAtomically) {
     ASSERT_TRUE(shown.wait(5000));
 }
 
+// Whatever the camera's codec, the thumbnail is its picture, not just a file of the right size:
+// the H.265 camera's included, whose frames go through their own decoder.
+TEST_F(DeviceListFixture, EachCodecsThumbnailShowsTheCamerasPicture) {
+    const camsim::VideoCodec codecs[] = {camsim::VideoCodec::Hevc, camsim::VideoCodec::H264, camsim::VideoCodec::Mjpeg};
+    std::vector<camsim::CameraOptions> cameras;
+    for (const camsim::VideoCodec codec : codecs) {
+        cameras.push_back(Plain());
+        cameras.back().videoCodec = codec;
+    }
+    StartCameras(cameras);
+    std::vector<ListedCamera> listed;
+    for (std::size_t i = 0; i < cameras.size(); ++i)
+        listed.push_back(Listed(i));
+    SeedLocalList(listed);
+    DeviceListDlg* window = OpenWindow();
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        SCOPED_TRACE(camsim::codecName(codecs[i]));
+        const QString uid = listed[i].uid;
+        ASSERT_TRUE(WaitForStatus(uid, Status::Status_Online));
+        DeviceWidget* item = window->ItemOf(CameraUid(uid));
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(m_program->Session().StartRecvFrame(uid));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item->HasThumbnail() && !item->IsSavingThumbnail(); }, 8000));
+        m_program->Session().StopRecvFrame(uid);
+        EXPECT_TRUE(guitest::ShowsTestPatternBars(QImage(DeviceWidget::ThumbnailPath(CameraUid(uid)))));
+    }
+}
+
 TEST_F(DeviceListFixture, LongListShowsEveryRowAtOnceAndEachRowGetsItsThumbnail) {
     // Beyond the first batch, rows are shown before their cameras are registered.
     constexpr int kCameras = DeviceListDlg::kSessionBatch + 2;

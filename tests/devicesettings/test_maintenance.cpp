@@ -13,6 +13,7 @@
 #include "MaintenanceWidget.h"
 #include "records/Records.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QUrlQuery>
@@ -33,6 +34,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -143,7 +145,8 @@ private:
 };
 
 // Starts the upload of `image` and holds it once the camera has its first `chunks` chunks and the
-// sender's window is full behind the one chunk held at the gate.
+// sender's window is full behind the one chunk held at the gate (or, for a small image, every
+// chunk has been handed over).
 ::testing::AssertionResult UploadHeldAfter(Rig& rig, SendGate& gate, DeviceSetDlg* window, const QString& path,
                                            int chunks) {
     // Nothing is in flight now: the window's reads were all answered.
@@ -152,9 +155,14 @@ private:
     window->MaintenancePage()->PathField()->setText(path);
     window->MaintenancePage()->OnClickedUpgrade();
     IOSendThread* sender = rig.Session().GetIOSend(rig.Uid());
+    const auto windowFull = [&] {
+        const FirmwareUpload* upload = window->Upload();
+        return sender->Pending() == FirmwareUpload::kWindow ||
+               (upload && upload->ChunksPosted() == upload->ChunkCount() && !upload->Running());
+    };
     const bool held = QTest::qWaitFor(
         [&] {
-            return gate.Holding() && sender->Pending() == FirmwareUpload::kWindow &&
+            return gate.Holding() && windowFull() &&
                    rig.Camera().counters().ioctrlReceived.load() - before == static_cast<std::uint64_t>(chunks);
         },
         30000);
@@ -195,6 +203,8 @@ TEST(MaintenancePage, FirmwareReachesTheCameraByteForByteAndTheCameraRestarts) {
     }
     EXPECT_EQ(boxes.Texts().filter("Update process:").size(), 2);
     EXPECT_TRUE(boxes.Texts().filter("Upgrade failed").isEmpty());
+    EXPECT_TRUE(boxes.Texts().filter("connection to the camera was lost").isEmpty())
+        << "the restart after the whole image is no lost upload";
     rig.Close(window);
 }
 
@@ -246,7 +256,9 @@ TEST(MaintenancePage, CancelledUploadLeavesTheCameraWithoutTheImage) {
     rig.Close(window);
 }
 
-TEST(MaintenancePage, LostSessionStopsTheUploadAndNoChunkArrivesAfterTheReconnect) {
+// A cancel once every chunk has left takes nothing back: the camera takes the whole file after
+// all, and the window says it installs it rather than that the rest was not sent.
+TEST(MaintenancePage, ACancelAfterTheLastChunkLeftSaysTheCameraHasTheWholeFile) {
     SendGate gate;
     Rig rig(QuickReboot());
     const auto openGate = qScopeGuard([&] { gate.Open(); });
@@ -256,24 +268,104 @@ TEST(MaintenancePage, LostSessionStopsTheUploadAndNoChunkArrivesAfterTheReconnec
     DeviceSetDlg* window = rig.Open();
     ASSERT_TRUE(rig.WaitFilled(window));
     MaintenanceWidget* page = window->MaintenancePage();
-    ASSERT_TRUE(UploadHeldAfter(rig, gate, window, WriteFile(dir, QStringLiteral("big.csf"), Image(16 * 1000 * 1000)),
-                                300));
+    // 21 chunks: 20 reach the camera, the last one waits at the gate, none in the queue.
+    const QByteArray image = Image(20 * 1000 + 500);
+    ASSERT_TRUE(UploadHeldAfter(rig, gate, window, WriteFile(dir, QStringLiteral("fw.csf"), image), 20));
+    EXPECT_EQ(rig.Session().GetIOSend(rig.Uid())->Pending(), 0u);
+    const auto sessions = rig.Camera().counters().sessionsOpened.load();
 
-    // The chunks still in the sender go out into the session that is gone.
-    rig.Camera().dropSessions();
+    CancelButton(page)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Texts().filter("are you sure you want to cancel").size() == 1; }, 5000));
     gate.Open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Texts().filter("Upgrade failed").size() == 1; }, 10000));
-    EXPECT_EQ(page->UpgradeProgress(), nullptr);
-    EXPECT_FALSE(window->Upload()->Running());
-    const int posted = window->Upload()->ChunksPosted();
-    EXPECT_LT(posted, window->Upload()->ChunkCount());
-
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Session().IsConnected(rig.Uid()); }, 30000));
-    rig.Mark();
-    EXPECT_FALSE(Has(rig.CommandsUntilFlushed(), IoUpgradeReq));
-    EXPECT_EQ(window->Upload()->ChunksPosted(), posted);
-    EXPECT_EQ(rig.Camera().counters().firmwareUploads.load(), 0u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Texts().filter("already has the whole file").size() == 1; }, 10000))
+        << boxes.Texts().join('|').toStdString();
+    EXPECT_TRUE(boxes.Texts().filter("the rest was not sent").isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Camera().counters().firmwareUploads.load() == 1; }, 10000));
+    EXPECT_TRUE(rig.Camera().lastFirmwareImage() == std::vector<std::uint8_t>(image.begin(), image.end()));
+    ASSERT_TRUE(WaitRestarted(rig, sessions));
+    EXPECT_TRUE(boxes.Texts().filter("connection to the camera was lost").isEmpty());
     rig.Close(window);
+}
+
+// The message boxes on screen now.
+QList<QMessageBox*> OpenBoxes() {
+    QList<QMessageBox*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            boxes << box;
+    return boxes;
+}
+
+// What a lost session tells: how much of the file the camera confirmed, never that the upload
+// failed because of the file, and never that the camera has it all. Lost while chunks were still
+// being handed over, or after the last one was handed over but before the camera had it. The
+// box is looked at as it stands (each case in another language), then answered.
+TEST(MaintenancePage, LostSessionStopsTheUploadSaysWhatTheCameraTookAndNoChunkArrivesAfterTheReconnect) {
+    struct Case {
+        const char* what;
+        int size;
+        int heldAfter;
+        int totalKb;
+        const char* language;
+    };
+    const Case cases[] = {
+        {"while handing over", 16 * 1000 * 1000, 300, 15625, "en"},
+        {"after the last chunk was handed over", 20 * 1000 + 500, 10, 21, "de"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<guitest::LanguageScope> language;
+        if (QString::fromLatin1(c.language) != QStringLiteral("en"))
+            language.emplace(QString::fromLatin1(c.language));
+        SendGate gate;
+        Rig rig(QuickReboot());
+        const auto openGate = qScopeGuard([&] { gate.Open(); });
+        ASSERT_TRUE(rig.Connect());
+        QTemporaryDir dir;
+        std::optional<guitest::MessageBoxResponder> boxes(std::in_place, QMessageBox::Yes);
+        DeviceSetDlg* window = rig.Open();
+        ASSERT_TRUE(rig.WaitFilled(window));
+        MaintenanceWidget* page = window->MaintenancePage();
+        ASSERT_TRUE(UploadHeldAfter(rig, gate, window, WriteFile(dir, QStringLiteral("fw.csf"), Image(c.size)),
+                                    c.heldAfter));
+        QPointer<FirmwareUpload> upload = window->Upload();
+        // From here on the boxes stay open until this test has read them.
+        boxes.reset();
+
+        // The chunks still in the sender go out into the session that is gone.
+        rig.Camera().dropSessions();
+        gate.Open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !OpenBoxes().isEmpty(); }, 10000));
+        EXPECT_EQ(page->UpgradeProgress(), nullptr);
+        ASSERT_FALSE(upload.isNull());
+        EXPECT_FALSE(upload->Running());
+        // The camera cannot have confirmed more than it had received when the session went.
+        const int taken = upload->ChunksTaken();
+        EXPECT_LE(taken, c.heldAfter);
+        const QList<QMessageBox*> shown = OpenBoxes();
+        ASSERT_EQ(shown.size(), 1);
+        QPointer<QMessageBox> box = shown.at(0);
+        EXPECT_EQ(box->text(), DeviceSetDlg::tr("The connection to the camera was lost during the upload. The camera "
+                                                "had confirmed %1 of %2 KB of the file; upgrade again once the camera "
+                                                "is back.")
+                                   .arg(taken * 1000 / 1024)
+                                   .arg(c.totalKb));
+        if (language) {
+            EXPECT_FALSE(box->text().startsWith(QStringLiteral("The connection"))) << "translated";
+        }
+        EXPECT_FALSE(guitest::SaveScreenshot(box, QStringLiteral("upgrade_lost_session_") + c.language).isEmpty());
+        box->done(QMessageBox::Ok);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box.isNull(); }, 5000));
+        const int posted = upload->ChunksPosted();
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rig.Session().IsConnected(rig.Uid()); }, 30000));
+        rig.Mark();
+        EXPECT_FALSE(Has(rig.CommandsUntilFlushed(), IoUpgradeReq));
+        EXPECT_EQ(upload->ChunksPosted(), posted);
+        EXPECT_EQ(rig.Camera().counters().firmwareUploads.load(), 0u);
+        EXPECT_TRUE(OpenBoxes().isEmpty()) << "told once";
+        rig.Close(window);
+    }
 }
 
 // Over a link the camera reads slowly the upload goes at the camera's pace: only a window of
@@ -306,7 +398,8 @@ TEST(MaintenancePage, OverASlowLinkTheUploadKnowsWhatTheCameraTook) {
                 [&] { return boxes.Texts().filter("are you sure you want to cancel").size() == 1; }, 5000));
         } else {
             rig.Camera().dropSessions();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Texts().filter("Upgrade failed").size() == 1; }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return boxes.Texts().filter("connection to the camera was lost").size() == 1; }, 10000));
         }
         ASSERT_FALSE(upload.isNull());
         EXPECT_FALSE(upload->Running());
@@ -327,11 +420,43 @@ TEST(MaintenancePage, OverASlowLinkTheUploadKnowsWhatTheCameraTook) {
             EXPECT_LE(taken, received());
             EXPECT_LE(received(), taken + upload->ChunksUnknown());
             EXPECT_LE(upload->ChunksUnknown(), static_cast<int>(IOSendThread::kMaxUntaken));
+            // The window says so, as for a cancel.
+            const QString told = QStringLiteral("confirmed %1 of %2 KB").arg(taken * 1000 / 1024).arg(7813);
+            EXPECT_EQ(boxes.Texts().filter(told).size(), 1) << boxes.Texts().join('|').toStdString();
+            EXPECT_TRUE(boxes.Texts().filter("Upgrade failed").isEmpty());
         }
         EXPECT_EQ(rig.Camera().counters().firmwareUploads.load(), 0u);
         EXPECT_TRUE(boxes.Texts().filter("already has the whole file").isEmpty());
         rig.Close(window);
     }
+}
+
+// A camera that refuses the image at its first chunk ignores the rest of it: the page says the
+// upgrade failed, and the upload stops instead of sending the whole file into the void.
+TEST(MaintenancePage, ACameraThatRefusesTheImageGetsNoMoreOfIt) {
+    Rig rig(QuickReboot(), 64 * 1024);
+    ASSERT_TRUE(rig.Connect());
+    rig.Camera().misbehaviour().refuseFirmware = true;
+    QTemporaryDir dir;
+    guitest::MessageBoxResponder boxes(QMessageBox::Yes);
+    DeviceSetDlg* window = rig.Open();
+    ASSERT_TRUE(rig.WaitFilled(window));
+    MaintenanceWidget* page = window->MaintenancePage();
+    page->PathField()->setText(WriteFile(dir, QStringLiteral("other-model.csf"), Image(8 * 1000 * 1000)));
+    page->OnClickedUpgrade();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.Texts().filter("Upgrade failed").size() == 1; }, 10000))
+        << boxes.Texts().join('|').toStdString();
+    EXPECT_EQ(page->UpgradeProgress(), nullptr);
+    QPointer<FirmwareUpload> upload = window->Upload();
+    ASSERT_FALSE(upload.isNull());
+    EXPECT_FALSE(upload->Running());
+    // What was on its way arrives; after that nothing more of the image.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return upload->ChunksUnconfirmed() == 0; }, 30000));
+    EXPECT_LT(upload->ChunksPosted(), upload->ChunkCount());
+    rig.Mark();
+    EXPECT_FALSE(Has(rig.CommandsUntilFlushed(), IoUpgradeReq));
+    EXPECT_TRUE(boxes.Texts().filter("connection to the camera was lost").isEmpty());
+    rig.Close(window);
 }
 
 // The image is read on a pool thread: the window goes on while the disk reads up to 32 MB, the

@@ -15,6 +15,7 @@
 #include "MessageBoxResponder.h"
 #include "ProgramUnderTest.h"
 #include "Screenshots.h"
+#include "TestPatternCheck.h"
 #include "WhenShown.h"
 #include "WindowDriver.h"
 

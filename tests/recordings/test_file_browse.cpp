@@ -62,8 +62,17 @@ public slots:
     void open(const QUrl& url) { urls.append(url); }
 };
 
+// One camera of the given codec, with the emulator's other defaults.
+std::vector<camsim::CameraOptions> OneCamera(camsim::VideoCodec codec) {
+    camsim::CameraOptions options;
+    options.videoCodec = codec;
+    return {options};
+}
+
 class FileBrowse : public ::testing::Test {
 protected:
+    explicit FileBrowse(camsim::VideoCodec codec = camsim::VideoCodec::H264) : cameras(OneCamera(codec)) {}
+
     void SetUp() override {
         ASSERT_TRUE(cameras.Ok()) << cameras.Error().toStdString();
         ASSERT_TRUE(program.Started());
@@ -132,7 +141,7 @@ protected:
         return !view->IsStopped() && view->PictureSize() != QSize(480, 270) && !view->PictureSize().isEmpty();
     }
 
-    guitest::EmulatedCameras cameras{1};
+    guitest::EmulatedCameras cameras;
     guitest::ProgramUnderTest program;
     guitest::MessageBoxResponder boxes{QMessageBox::Ok};
     QString uid;
@@ -211,6 +220,34 @@ TEST_F(FileBrowse, FreshCardIsListedOnceEachAndPlaysPausesChangesSpeedAndEnds) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !browser->CurrentEvent().has_value(); }, 15000)) << "no end";
     EXPECT_TRUE(browser->Playback()->IsStopped());
     EXPECT_FALSE(child<QPushButton>("play_video")->isChecked());
+}
+
+class H265FileBrowse : public FileBrowse {
+protected:
+    H265FileBrowse() : FileBrowse(camsim::VideoCodec::Hevc) {}
+};
+
+// An H.265 camera's card recording plays as its H.264 ones do: the frames of the playback channel
+// go through their own decoder, and what the view paints is the camera's picture.
+TEST_F(H265FileBrowse, CardRecordingPlaysTheCamerasPicture) {
+    Query(2);
+    ASSERT_GT(RowCount(), 0);
+    DoubleClickRow(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PictureShown(); }, 10000)) << "no pictures of the card recording";
+    EXPECT_TRUE(child<QPushButton>("play_video")->isChecked());
+    PlaybackWidget* view = browser->Playback();
+    // What is on screen: the widget as painted, inside the rectangle the picture was drawn in.
+    ::testing::AssertionResult painted = ::testing::AssertionFailure();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            painted = guitest::ShowsTestPatternBars(view->grab().toImage(), view->TargetRect());
+            return static_cast<bool>(painted);
+        },
+        5000))
+        << painted.message();
+    guitest::SaveScreenshot(browser, QStringLiteral("file_browse_dlg_card_h265_playing_en"));
+    child<QPushButton>("play_video")->click();
+    EXPECT_TRUE(browser->IsPaused());
 }
 
 TEST_F(FileBrowse, APauseBeforeTheCardRecordingsFirstPictureHoldsItUntilResumed) {

@@ -10,6 +10,7 @@
 #include "SessionThread.h"
 #include "ThreadStarter.h"
 #include "records/Ptz.h"
+#include "records/Schedule.h"
 
 #include "Emulator.h"
 
@@ -27,6 +28,9 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <map>
+#include <fstream>
 #include <memory>
 #include <new>
 #include <mutex>
@@ -242,49 +246,170 @@ TEST_F(SessionCamsim, StoppedSenderKeepsPostsAndSendsThemOldestFirstWhenStartedA
     EXPECT_EQ(sender->Pending(), 0u);
 }
 
-// Pan/tilt pulses posted far faster than a slow link carries them: the queue stops taking posts
-// at its bound, no more than the window waits unconfirmed in the transport, and every accepted
-// pulse reaches the camera in the end, none twice.
+// The address sanitizer keeps freed memory aside for a while and pads every allocation, so under
+// it the resident memory says nothing about what the program holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// The process's resident memory in bytes.
+std::int64_t ResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            std::int64_t kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes * 1024;
+        }
+        std::getline(status, key);
+    }
+    return 0;
+}
+
+// Sixty seconds' worth of commands, posted at once over a link that carries a few of them a
+// second: a pan/tilt pad that repeats its pulse (a move and a stop) 25 times a second while it
+// is held, and a settings window applying its schedule five times a second. The queue stops
+// taking posts at its bound, no more than the window waits unconfirmed in the transport, the
+// process holds no more memory than the bounds allow (far less than the burst's commands if they
+// were all kept), and every accepted command reaches the camera in the end, none twice.
 TEST_F(SessionCamsim, CommandBurstOverASlowLinkStaysWithinTheSendersBounds) {
     camsim::CameraOptions options = CameraWithPassword("pw");
     options.panTilt = true;
-    StartEmulator({options}, 4096);
+    options.receiveRate = 16384;
+    StartEmulator({options});
     Start();
     Connect(Camera());
     const QString uid = Q(Camera().uid());
     IOSendThread* sender = m_lv->GetIOSend(uid);
     ASSERT_NE(sender, nullptr);
     const auto before = Camera().counters().ioctrlReceived.load();
-    const auto takenBefore = sender->Delivered(IoPtzCommand).taken;
+    const int types[] = {IoPtzCommand, IoSetRecordScheduleReq};
+    std::map<int, std::uint64_t> takenBefore;
+    for (const int type : types)
+        takenBefore[type] = sender->Delivered(type).taken;
 
-    SMsgAVIoctrlPtzCmd pulse{};
-    pulse.control = PTZ_LEFT;
-    int accepted = 0;
-    int refused = 0;
+    constexpr int kSeconds = 60;
+    constexpr int kPulsesPerSecond = 25;
+    constexpr int kWritesPerSecond = 5;
+    SMsgAVIoctrlPtzCmd move{};
+    move.control = PTZ_LEFT;
+    SMsgAVIoctrlPtzCmd stop{};
+    stop.control = PTZ_STOP;
+    SMsgAVIoctrlRecordSchedule schedule{};
+    std::map<int, std::uint64_t> accepted;
+    std::uint64_t posted = 0;
+    std::uint64_t refused = 0;
     std::size_t mostQueued = 0;
     std::uint64_t mostUnconfirmed = 0;
+    const std::int64_t residentBefore = ResidentBytes();
+    std::int64_t mostResident = residentBefore;
     const auto sample = [&] {
         mostQueued = std::max(mostQueued, sender->Pending());
-        mostUnconfirmed = std::max(mostUnconfirmed, sender->Delivered(IoPtzCommand).unconfirmed);
+        std::uint64_t unconfirmed = 0;
+        for (const int type : types)
+            unconfirmed += sender->Delivered(type).unconfirmed;
+        mostUnconfirmed = std::max(mostUnconfirmed, unconfirmed);
+        mostResident = std::max(mostResident, ResidentBytes());
     };
-    for (int i = 0; i < 2000; ++i) {
-        if (m_lv->PostIOCtrl(uid, IoPtzCommand, reinterpret_cast<const char*>(&pulse), sizeof pulse))
-            ++accepted;
+    const auto post = [&](int type, const auto& record) {
+        ++posted;
+        if (m_lv->PostIOCtrl(uid, type, reinterpret_cast<const char*>(&record), sizeof record))
+            ++accepted[type];
         else
             ++refused;
         sample();
+    };
+    for (int second = 0; second < kSeconds; ++second) {
+        for (int pulse = 0; pulse < kPulsesPerSecond; ++pulse) {
+            post(IoPtzCommand, move);
+            post(IoPtzCommand, stop);
+            if (pulse % (kPulsesPerSecond / kWritesPerSecond) == 0)
+                post(IoSetRecordScheduleReq, schedule);
+        }
     }
-    EXPECT_GT(refused, 0) << "the link carried the whole burst as fast as it was posted";
+    EXPECT_EQ(posted, std::uint64_t(kSeconds) * (2 * kPulsesPerSecond + kWritesPerSecond));
+    EXPECT_GT(refused, 0u) << "the link carried the whole burst as fast as it was posted";
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             sample();
-            return sender->Pending() == 0 && sender->Delivered(IoPtzCommand).unconfirmed == 0;
+            std::uint64_t unconfirmed = 0;
+            for (const int type : types)
+                unconfirmed += sender->Delivered(type).unconfirmed;
+            return sender->Pending() == 0 && unconfirmed == 0;
         },
         60000));
     EXPECT_LE(mostQueued, IOSendThread::kMaxQueued);
     EXPECT_LE(mostUnconfirmed, IOSendThread::kMaxUntaken);
-    EXPECT_EQ(sender->Delivered(IoPtzCommand).taken - takenBefore, static_cast<std::uint64_t>(accepted));
-    EXPECT_EQ(Camera().counters().ioctrlReceived.load() - before, static_cast<std::uint64_t>(accepted));
+    // The queue holds at most 256 commands of at most 1 KB: a few hundred KB. Kept without end,
+    // the burst's 3 300 commands hold well over 2 MB more.
+    constexpr std::int64_t kMemoryBound = 1024 * 1024;
+    if (!kAddressSanitizer) {
+        EXPECT_LE(mostResident - residentBefore, kMemoryBound)
+            << "resident memory grew from " << residentBefore << " to " << mostResident << " bytes";
+    }
+    std::uint64_t allAccepted = 0;
+    for (const int type : types) {
+        EXPECT_EQ(sender->Delivered(type).taken - takenBefore[type], accepted[type]) << "type 0x" << std::hex << type;
+        allAccepted += accepted[type];
+    }
+    EXPECT_GT(accepted[IoSetRecordScheduleReq], 0u);
+    EXPECT_EQ(Camera().counters().ioctrlReceived.load() - before, allAccepted);
+}
+
+// Commands in flight when the session is lost are settled with it: taken as far as the camera
+// confirmed them, the rest unknown. The next session's channel may get the same handle and counts
+// its own commands from one again; none of the lost ones may be counted against it.
+TEST_F(SessionCamsim, CommandsLostWithTheSessionAreNeverCountedByTheNextOne) {
+    camsim::CameraOptions options = CameraWithPassword("pw");
+    options.receiveRate = 4096; // about four of these commands a second
+    StartEmulator({options});
+    Start();
+    StatusRecorder* statuses = nullptr;
+    Connect(Camera(), &statuses);
+    const QString uid = Q(Camera().uid());
+    IOSendThread* sender = m_lv->GetIOSend(uid);
+    ASSERT_NE(sender, nullptr);
+    // A type the camera takes and does not answer.
+    constexpr int kIgnoredType = 0x7FF0;
+    const std::vector<char> payload(1000, 'x');
+    const auto post = [&] {
+        return m_lv->PostIOCtrl(uid, kIgnoredType, payload.data(), static_cast<int>(payload.size()));
+    };
+    const auto arrived = [&] {
+        const auto commands = Camera().recentCommands();
+        return static_cast<std::uint64_t>(std::count(commands.begin(), commands.end(), kIgnoredType));
+    };
+    for (unsigned i = 0; i < IOSendThread::kMaxUntaken; ++i)
+        ASSERT_TRUE(post());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sender->Pending() == 0; }, 10000));
+    ASSERT_GT(sender->Delivered(kIgnoredType).unconfirmed, 0u) << "the link carried them all at once";
+
+    const std::size_t before = statuses->Statuses().size();
+    Camera().dropSessions();
+    ASSERT_TRUE(statuses->WaitForStatus(Status::Status_Online, 10s, before));
+    const std::uint64_t arrivedFirst = arrived();
+    constexpr std::uint64_t kAfter = 5;
+    for (std::uint64_t i = 0; i < kAfter; ++i)
+        ASSERT_TRUE(post());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return sender->Pending() == 0 && sender->Delivered(kIgnoredType).unconfirmed == 0; }, 30000))
+        << "unconfirmed " << sender->Delivered(kIgnoredType).unconfirmed;
+    const IOSendThread::Deliveries deliveries = sender->Delivered(kIgnoredType);
+    EXPECT_EQ(deliveries.taken + deliveries.unknown, IOSendThread::kMaxUntaken + kAfter);
+    EXPECT_EQ(arrived(), arrivedFirst + kAfter);
+    // Confirmations of the first session may have been lost with it, never invented.
+    EXPECT_GE(deliveries.taken, kAfter);
+    EXPECT_LE(deliveries.taken - kAfter, arrivedFirst);
+    EXPECT_GE(deliveries.unknown, IOSendThread::kMaxUntaken - arrivedFirst);
 }
 
 TEST_F(SessionCamsim, ReplyOfTheWrongLengthChangesNoCacheAndEmitsNothing) {

@@ -145,9 +145,8 @@ ServiceReply AccountService::handle(const ServiceRequest& request) {
             reply = htmlReply(recoveryMessagePage("The form could not be read."), 400);
         else if (request.method != "GET" && request.method != "POST")
             reply = xmlReply("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root/>\n", 405);
-        else if (const auto switched = testAnswers.empty()
-                                           ? testAnswers.end()
-                                           : testAnswers.find(endpointKey(target->path, value(values, "cmd")));
+        else if (const auto switched = findTestAnswer(testAnswers, endpointKey(target->path, value(values, "cmd")),
+                                                      value(values, "deviceUID"));
                  switched != testAnswers.end())
             reply = testReply(switched->first, switched->second);
         else

@@ -11,6 +11,8 @@ namespace accountd {
 namespace {
 
 constexpr std::string_view kPrefix = "/UserAccount/";
+constexpr std::string_view kCamera = "&deviceUID=";
+constexpr std::string_view kCameraEdit = "deviceEdit.php?";
 
 struct Endpoint {
     std::string_view name;
@@ -62,8 +64,19 @@ std::string endpointKey(std::string_view path, const std::string* command) {
     return findEndpoint(key) ? key : std::string();
 }
 
+TestAnswers::const_iterator findTestAnswer(const TestAnswers& answers, const std::string& endpoint,
+                                           const std::string* cameraUid) {
+    if (answers.empty())
+        return answers.end();
+    if (cameraUid && endpoint.rfind(kCameraEdit, 0) == 0) {
+        if (const auto forCamera = answers.find(endpoint + std::string(kCamera) + *cameraUid); forCamera != answers.end())
+            return forCamera;
+    }
+    return answers.find(endpoint);
+}
+
 const char* resultElement(std::string_view endpoint) {
-    const Endpoint* found = findEndpoint(endpoint);
+    const Endpoint* found = findEndpoint(endpoint.substr(0, endpoint.find(kCamera)));
     return found ? found->element : nullptr;
 }
 
@@ -81,11 +94,24 @@ bool addTestAnswer(TestAnswer::Kind kind, const std::string& text, TestAnswers& 
     }
     if (name.substr(0, kPrefix.size()) == kPrefix)
         name.remove_prefix(kPrefix.size());
+    std::string_view camera;
+    const auto cameraAt = name.find(kCamera);
+    if (cameraAt != std::string_view::npos) {
+        camera = name.substr(cameraAt + kCamera.size());
+        name = name.substr(0, cameraAt);
+    }
     const Endpoint* endpoint = findEndpoint(name);
     if (!endpoint) {
         error = "unknown endpoint \"" + std::string(name) + "\" in a test switch; the endpoints are " + endpointNames();
         return false;
     }
+    if (cameraAt != std::string_view::npos && (name.rfind(kCameraEdit, 0) != 0 || camera.empty())) {
+        error = "only the camera edits of deviceEdit.php can name a camera, as &deviceUID=UID, not \"" +
+                std::string(text) + "\"";
+        return false;
+    }
+    const std::string key =
+        std::string(endpoint->name) + (cameraAt == std::string_view::npos ? "" : std::string(kCamera) + std::string(camera));
     TestAnswer answer{kind, 0};
     if (kind == TestAnswer::Kind::Result) {
         if (!endpoint->element) {
@@ -103,8 +129,8 @@ bool addTestAnswer(TestAnswer::Kind kind, const std::string& text, TestAnswers& 
             return false;
         }
     }
-    if (!answers.emplace(std::string(endpoint->name), answer).second) {
-        error = std::string(endpoint->name) + " has a test switch already";
+    if (!answers.emplace(key, answer).second) {
+        error = key + " has a test switch already";
         return false;
     }
     return true;

@@ -24,7 +24,9 @@ struct TestAnswer {
     int value = 0;
 };
 
-// Keyed by endpoint: "login.php", ..., "deviceEdit.php?cmd=insert", ... (see endpointKey).
+// Keyed by endpoint: "login.php", ..., "deviceEdit.php?cmd=insert", ... (see endpointKey); a
+// camera edit may name one camera, "deviceEdit.php?cmd=update&deviceUID=UID", so that two edits
+// in flight together can be answered differently (one of them late, say).
 using TestAnswers = std::map<std::string, TestAnswer, std::less<>>;
 
 // The endpoint a request goes to, as the switches name it: the path below "/UserAccount/", with
@@ -32,12 +34,19 @@ using TestAnswers = std::map<std::string, TestAnswer, std::less<>>;
 std::string endpointKey(std::string_view path, const std::string* command);
 
 // Reads the value of --test-result ("ENDPOINT=CODE"), --test-status ("ENDPOINT=STATUS"),
-// --test-silent or --test-malformed ("ENDPOINT") into answers. ENDPOINT may carry the "/UserAccount/" prefix. False
-// with the reason in error for an unknown endpoint, a bad number, a result code for an endpoint
-// that has none, or a second switch for the same endpoint.
+// --test-silent or --test-malformed ("ENDPOINT") into answers. ENDPOINT may carry the "/UserAccount/" prefix,
+// and a camera edit "&deviceUID=UID". False with the reason in error for an unknown endpoint, a
+// camera named for another endpoint or left empty, a bad number, a result code for an endpoint
+// that has none, or a second switch for the same endpoint (and camera).
 bool addTestAnswer(TestAnswer::Kind kind, const std::string& text, TestAnswers& answers, std::string& error);
 
-// The element carrying the endpoint's result code; nullptr for the camera list and the logout.
+// The switch for a request to `endpoint` (an endpointKey), for the camera `cameraUid` names when
+// it is a camera edit: one for that camera first, else one for the endpoint; end() for none.
+TestAnswers::const_iterator findTestAnswer(const TestAnswers& answers, const std::string& endpoint,
+                                           const std::string* cameraUid);
+
+// The element carrying the endpoint's result code (a switch's key may name a camera); nullptr for
+// the camera list and the logout.
 const char* resultElement(std::string_view endpoint);
 
 // "login.php: result -1, deviceList.php: HTTP 500, ..." for the start-up warning.

@@ -65,6 +65,8 @@ const char* commandLineUsage() {
            "  --reboot-time S      how long a reboot takes (default 5)\n"
            "  --talk-wav FILE      write the talk audio the camera receives to FILE\n"
            "  --refuse-logins      refuse every password from the start\n"
+           "  --receive-rate B     read at most B bytes a second from a client, a camera on a slow link\n"
+           "                       (default: the P2P setting device_receive_rate; 0 = no limit)\n"
            "\n"
            "global options:\n"
            "  --state DIR          where each camera keeps its key, settings and card (required)\n"
@@ -180,6 +182,17 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine* re
             group.options.speaker = false;
         } else if (option == "--refuse-logins") {
             group.options.refuseLogins = true;
+        } else if (option == "--receive-rate") {
+            if (!value(&text)) {
+                return false;
+            }
+            std::uint64_t rate = 0;
+            const auto [end, code] = std::from_chars(text.data(), text.data() + text.size(), rate);
+            if (code != std::errc() || end != text.data() + text.size()) {
+                *error = "--receive-rate: '" + text + "' is not a number of bytes a second (0 = no limit)";
+                return false;
+            }
+            group.options.receiveRate = rate;
         } else if (option == "--event-interval") {
             if (!seconds(&number, 0)) {
                 return false;

@@ -11,7 +11,7 @@ namespace {
 const char* kHelp =
     "commands: <camera|all> event [type] | reboot | drop-session | go-away | come-back |\n"
     "  silent on|off | stall on|off | refuse-logins on|off | drop-frames N | truncate-frames N |\n"
-    "  wrong-length N | resolution INDEX | codec h264|h265|mjpeg | status";
+    "  wrong-length N | refuse-firmware on|off | resolution INDEX | codec h264|h265|mjpeg | status";
 
 bool toInt(const std::string& text, int* value) {
     const auto [end, code] = std::from_chars(text.data(), text.data() + text.size(), *value);
@@ -67,6 +67,8 @@ std::string apply(Camera& camera, const std::string& command, const std::string&
         return onOff(faults.stalled);
     } else if (command == "refuse-logins") {
         return onOff(faults.refuseLogins);
+    } else if (command == "refuse-firmware") {
+        return onOff(faults.refuseFirmware);
     } else if (command == "drop-frames") {
         return count(faults.dropVideoFrames);
     } else if (command == "truncate-frames") {

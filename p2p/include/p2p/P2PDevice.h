@@ -29,6 +29,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace p2p {
 
@@ -185,6 +186,13 @@ public:
     virtual size_t registeredRelayCount() const = 0;
 };
 
+// What one camera does differently from the host's settings.
+struct DeviceOptions {
+    // Bytes a second this camera reads from each client (a camera on a slow link); 0 = no limit.
+    // Empty: the settings' device_receive_rate.
+    std::optional<uint64_t> receiveRate;
+};
+
 struct DeviceHostOptions {
     P2PConfig config; // listen address, probe port, time-outs, backlog limit
     unsigned ioThreads = 2;
@@ -203,7 +211,11 @@ public:
     // each further attempt is refused with P2P_AV_ER_LOGIN_THROTTLED for a penalty time that
     // doubles from 1 s up to 30 s; a correct login resets it.
     virtual std::shared_ptr<DeviceEndpoint> addDevice(const DeviceIdentity& identity, DeviceHandlers handlers,
-                                                      std::string* error = nullptr) = 0;
+                                                      const DeviceOptions& options, std::string* error = nullptr) = 0;
+    std::shared_ptr<DeviceEndpoint> addDevice(const DeviceIdentity& identity, DeviceHandlers handlers,
+                                              std::string* error = nullptr) {
+        return addDevice(identity, std::move(handlers), DeviceOptions{}, error);
+    }
     virtual void removeDevice(const std::string& uid) = 0;
 
     // Port the probe responder listens on (0 when probes are not answered).

@@ -216,8 +216,8 @@ bool DeviceHostImpl::start(std::string* error) {
     return true;
 }
 
-std::shared_ptr<DeviceEndpoint> DeviceHostImpl::addDevice(const DeviceIdentity& identity,
-                                                          DeviceHandlers handlers, std::string* error) {
+std::shared_ptr<DeviceEndpoint> DeviceHostImpl::addDevice(const DeviceIdentity& identity, DeviceHandlers handlers,
+                                                          const DeviceOptions& options, std::string* error) {
     if (stopped_) {
         if (error)
             *error = "the device host is stopped";
@@ -231,7 +231,10 @@ std::shared_ptr<DeviceEndpoint> DeviceHostImpl::addDevice(const DeviceIdentity& 
             return nullptr;
         }
     }
-    auto endpoint = std::make_shared<DeviceEndpointImpl>(io_, identity, std::move(handlers), options_.config);
+    P2PConfig config = options_.config;
+    if (options.receiveRate)
+        config.deviceReceiveRate = *options.receiveRate;
+    auto endpoint = std::make_shared<DeviceEndpointImpl>(io_, identity, std::move(handlers), config);
     if (!endpoint->start(error))
         return nullptr;
     std::lock_guard lock(endpointsLock_);

@@ -53,8 +53,9 @@ public:
     ~DeviceHostImpl() override;
     bool start(std::string* error);
 
+    using DeviceHost::addDevice;
     std::shared_ptr<DeviceEndpoint> addDevice(const DeviceIdentity& identity, DeviceHandlers handlers,
-                                              std::string* error) override;
+                                              const DeviceOptions& options, std::string* error) override;
     void removeDevice(const std::string& uid) override;
     uint16_t lanProbePort() const override { return probePort_; }
     void stop() override;

@@ -210,7 +210,9 @@ p2p::DeviceHandlers Camera::makeHandlers() {
 
 bool Camera::putOnline(std::string* error) {
     std::string addError;
-    auto endpoint = m_env.host->addDevice(*m_identity, makeHandlers(), &addError);
+    p2p::DeviceOptions deviceOptions;
+    deviceOptions.receiveRate = m_options.receiveRate;
+    auto endpoint = m_env.host->addDevice(*m_identity, makeHandlers(), deviceOptions, &addError);
     if (!endpoint) {
         *error = "cannot put camera " + m_uid + " on the network: " + addError;
         return false;
@@ -915,6 +917,14 @@ void Camera::handleCardRecord(std::span<const std::uint8_t> payload) {
 
 void Camera::handleUpgrade(const std::shared_ptr<p2p::DeviceChannel>& channel,
                            std::span<const std::uint8_t> payload) {
+    if (m_faults.refuseFirmware) {
+        SMsgAVIoctrlUpgradeReq chunk{};
+        if (records::DecodeInto(payload, chunk) >= records::kUpgradeHeaderBytes && chunk.seq == 0) {
+            logWarn("%s: firmware upload refused: the refuse-firmware fault is on", m_uid.c_str());
+            replyResult(channel, IoUpgradeResp, -1);
+        }
+        return;
+    }
     FirmwareReceiver::Step step;
     std::vector<std::uint8_t> image;
     {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace camsim {
@@ -36,6 +37,9 @@ struct CameraOptions {
     int seedRecordings = 96;                    // recordings a new card starts with
     std::string talkWavPath;                    // where received talk audio is written; empty: nowhere
     bool refuseLogins = false;                  // start with the refuse-logins fault on
+    // Bytes a second the camera reads from each client: a camera on a slow link (0: no limit).
+    // Empty: the P2P setting device_receive_rate, which every camera of the process shares.
+    std::optional<std::uint64_t> receiveRate;
 };
 
 } // namespace camsim

@@ -16,6 +16,9 @@ struct Misbehaviour {
     std::atomic<int> dropVideoFrames{0};     // skip the next N video frames (their numbers are used up)
     std::atomic<int> truncateVideoFrames{0}; // send the next N video frames cut to half their bytes
     std::atomic<int> wrongLengthReplies{0};  // the next N replies carry one byte too many
+    // Every firmware image is refused at its first chunk (-1, as for an image of another model);
+    // its other chunks are ignored.
+    std::atomic<bool> refuseFirmware{false};
 
     // Takes one from a counted switch; true when this occurrence is affected.
     static bool take(std::atomic<int>& counter) {
