@@ -12,6 +12,7 @@
 #include "NoticeBox.h"
 #include "LocalModeFolder.h"
 #include "Openers.h"
+#include "RtspCameraList.h"
 #include "ScheduleRecorder.h"
 #include "ScheduleRule.h"
 #include "SearchDeviceDlg.h"
@@ -157,6 +158,10 @@ void DeviceListDlg::InitWidgets() {
     connect(m_pDeviceList, &DeviceListWidget::OpenDevice, this, qOverload<QModelIndex>(&DeviceListDlg::OnOpenDevice));
     connect(m_pDeviceList, &DeviceListWidget::ModifyDevice, this, qOverload<QModelIndex>(&DeviceListDlg::OnModifyDevice));
     connect(m_pDeviceList, &DeviceListWidget::DeleteDevice, this, qOverload<QModelIndex>(&DeviceListDlg::OnDeleteDevice));
+    m_pDeviceList->SetModifiable([this](const QModelIndex& index) {
+        const DeviceWidget* item = ItemAt(index);
+        return item && !RtspCameraList::IsRtspKey(item->GetUID().text());
+    });
     auto* listPanel = new QVBoxLayout;
     listPanel->setContentsMargins(25, 5, 25, 0);
     listPanel->addWidget(m_pDeviceList);
@@ -520,7 +525,7 @@ void DeviceListDlg::OnModifyDevice(QModelIndex index) {
         APP_ASSERTED();
         return;
     }
-    if (IsCameraOpen(item->GetUID()))
+    if (IsCameraOpen(item->GetUID()) || RtspCameraList::IsRtspKey(item->GetUID().text()))
         return;
     OpenDeviceDialog(item);
 }

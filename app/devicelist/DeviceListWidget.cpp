@@ -26,10 +26,11 @@ void DeviceListWidget::mousePressEvent(QMouseEvent* e) {
         if (!m_pMenu) {
             m_pMenu = new QMenu(this);
             QAction* open = m_pMenu->addAction(tr("Open"), this, &DeviceListWidget::OnOpenDevice);
-            m_pMenu->addAction(tr("Modify"), this, &DeviceListWidget::OnModifyDevice);
+            m_pModify = m_pMenu->addAction(tr("Modify"), this, &DeviceListWidget::OnModifyDevice);
             m_pMenu->addAction(tr("Delete"), this, &DeviceListWidget::OnDeleteDevice);
             m_pMenu->setDefaultAction(open);
         }
+        m_pModify->setVisible(!m_modifiable || m_modifiable(currentIndex()));
         m_pMenu->popup(e->globalPosition().toPoint());
     }
 }

@@ -151,6 +151,22 @@ TEST_F(DeviceListFixture, RtspCamerasOfTheLocalListSitBesideTheP2PCamerasWithThe
     EXPECT_TRUE(m_program->Session().StartRecvFrame(yard.key));
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_program->Session().Snapshot(yard.key) != nullptr; }, 10000));
     guitest::SaveScreenshot(window, QStringLiteral("device_list_dlg_rtsp_en"));
+
+    // The add dialog changes a P2P camera's UID and password, which an RTSP camera has not:
+    // its row offers no "Modify".
+    const auto modifyShownFor = [&](int row) {
+        DeviceListWidget* list = window->ListView();
+        const QPoint centre = list->visualItemRect(list->item(row)).center();
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, centre);
+        QMenu* menu = list->ContextMenu();
+        bool shown = false;
+        for (QAction* action : menu->actions())
+            shown |= action->text() == DeviceListWidget::tr("Modify") && action->isVisible();
+        menu->hide();
+        return shown;
+    };
+    EXPECT_TRUE(modifyShownFor(0));
+    EXPECT_FALSE(modifyShownFor(1));
 }
 
 // A row reads Connecting from the moment it is shown until its session says otherwise, whether
