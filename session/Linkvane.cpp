@@ -111,6 +111,10 @@ rtsp::RtspCamera* Linkvane::GetRtspCamera(const QString& key) {
     return m_state->FindRtsp(key);
 }
 
+bool Linkvane::HasCamera(const QString& key) {
+    return FindSession(key) || m_state->FindRtsp(key);
+}
+
 bool Linkvane::AddSession(QString uid, QString name, QString password) {
     if (uid.isEmpty() || m_state->sessions.Find(uid) || m_state->FindRtsp(uid)) {
         LV_ASSERTED();

@@ -71,6 +71,8 @@ public:
     bool AddRtspSession(QString key, QString name, const rtsp::SourceOptions& options);
     // Null for a key that is not an RTSP camera; valid until the camera is deleted.
     rtsp::RtspCamera* GetRtspCamera(const QString& key);
+    // A camera of either kind is registered under the key (nothing is logged when none is).
+    bool HasCamera(const QString& key);
 
     // ---- Commands ----
     // Queues a command for the camera's sender; true when queued.

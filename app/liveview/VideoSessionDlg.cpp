@@ -9,6 +9,7 @@
 #include "DropPayload.h"
 #include "InitManagement.h"
 #include "Linkvane.h"
+#include "rtsp/RtspCamera.h"
 #include "ListenThread.h"
 #include "MultiVideoWidget.h"
 #include "PresetPointComboBox.h"
@@ -265,7 +266,7 @@ void VideoSessionDlg::OpenVideo(const CameraUid& uid, const QString& strName, Vi
     if (strUID.isEmpty() || m_tabs->FindVideo(strUID)) {
         return;
     }
-    if (!m_session->GetSession(strUID)) {
+    if (!m_session->HasCamera(strUID)) {
         g_appLog.Warn("Open video of an unknown camera, uid:%s.", Latin1(strUID).constData());
         return;
     }
@@ -297,6 +298,13 @@ void VideoSessionDlg::CloseVideo(const QString& strUID) {
 
 void VideoSessionDlg::ConnectCamera(const QString& strUID) {
     DisconnectCamera(strUID);
+    if (rtsp::RtspCamera* camera = m_session->GetRtspCamera(strUID)) {
+        // Its picture, sound and recordings come through the same threads; settings and talk
+        // are the P2P platform's and stay away.
+        connect(camera, &rtsp::RtspCamera::StatusChanged, this, &VideoSessionDlg::OnSessionStatus);
+        ConnectMediaThreads(strUID);
+        return;
+    }
     SessionThread* session = m_session->GetSession(strUID);
     if (!session) {
         APP_ASSERTED();
@@ -310,6 +318,10 @@ void VideoSessionDlg::ConnectCamera(const QString& strUID) {
     connect(session, &SessionThread::UpdateVideoDisplay, this, &VideoSessionDlg::OnUpdateVideoDisplay);
     connect(session, &SessionThread::UpdateStreamCtrl, this, &VideoSessionDlg::OnUpdateStreamCtrl);
     connect(session, &SessionThread::SetPwdResult, this, &VideoSessionDlg::OnSetPwdResult);
+    ConnectMediaThreads(strUID);
+}
+
+void VideoSessionDlg::ConnectMediaThreads(const QString& strUID) {
     if (RecordThread* recorder = m_session->GetRecord(strUID)) {
         connect(recorder, &RecordThread::ChangedRecordStatus, this, &VideoSessionDlg::OnChangedRecordStatus);
         connect(recorder, &RecordThread::RecordFinished, this, &VideoSessionDlg::OnRecordFinished);
@@ -324,7 +336,9 @@ void VideoSessionDlg::ConnectCamera(const QString& strUID) {
 }
 
 void VideoSessionDlg::DisconnectCamera(const QString& strUID) {
-    if (SessionThread* session = m_session->GetSession(strUID)) {
+    if (rtsp::RtspCamera* camera = m_session->GetRtspCamera(strUID)) {
+        disconnect(camera, nullptr, this, nullptr);
+    } else if (SessionThread* session = m_session->GetSession(strUID)) {
         disconnect(session, nullptr, this, nullptr);
     }
     if (RecordThread* recorder = m_session->GetRecord(strUID)) {
@@ -421,11 +435,14 @@ void VideoSessionDlg::OnUpdateVideoCtrl(VideoWidget* pVideo) {
     const QString uid = pVideo->GetUID();
     // A free tile reads as all off.
     ShowActivity(uid.isEmpty() ? liveview::CameraViewState() : m_activity->State(CameraUid(uid)));
-    if (uid.isEmpty() || !m_session->GetSession(uid)) {
+    if (uid.isEmpty() || !m_session->HasCamera(uid)) {
         m_deviceName->clear();
         return;
     }
     m_deviceName->setText(m_tabs->GetDeviceName(uid));
+    if (m_session->GetRtspCamera(uid)) {
+        return; // no picture settings or attributes of the P2P platform to show
+    }
     OnUpdateAttribute(uid, m_session->GetAttribute(uid));
     OnUpdateVideoDisplay(uid, m_session->GetVideoDisplay(uid));
     OnUpdateModelConfig(uid, m_session->GetModelConfig(uid));
@@ -457,7 +474,7 @@ void VideoSessionDlg::AskReconnect(const QString& strUID) {
     }
     m_reconnectAsked = false;
     // The camera may have been deleted from the list while the question was open.
-    if (answer == QMessageBox::Yes && m_session->GetSession(strUID)) {
+    if (answer == QMessageBox::Yes && m_session->HasCamera(strUID)) {
         m_session->Reconnect(strUID);
     }
 }
@@ -535,7 +552,7 @@ void VideoSessionDlg::dropEvent(QDropEvent* e) {
     }
     const auto camera = liveview::ParseDropPayload(
         e->mimeData()->data(QLatin1String(liveview::kDeviceListMime)),
-        [this](const QString& uid) { return m_session->GetSession(uid) != nullptr; });
+        [this](const QString& uid) { return m_session->HasCamera(uid); });
     if (!camera) {
         g_appLog.Warn("Ignored a dropped camera that is not in the device list.");
         return;

@@ -105,6 +105,10 @@ private:
     bool IsCurrent(const QString& strUID) const;
 
     void ConnectCamera(const QString& strUID);
+
+    // The recorder's and the listen thread's signals, for cameras of either kind.
+
+    void ConnectMediaThreads(const QString& strUID);
     void DisconnectCamera(const QString& strUID);
     void OnSessionStatus(QString strUID, int status);
     void OnDisplayArrived(QString strUID);
