@@ -440,13 +440,37 @@ void VideoSessionDlg::OnUpdateVideoCtrl(VideoWidget* pVideo) {
         return;
     }
     m_deviceName->setText(m_tabs->GetDeviceName(uid));
-    if (m_session->GetRtspCamera(uid)) {
-        return; // no picture settings or attributes of the P2P platform to show
+    if (rtsp::RtspCamera* camera = m_session->GetRtspCamera(uid)) {
+        // What the P2P platform offers and RTSP lacks is hidden, not left dead: talk and the
+        // side panel of the camera's own commands (pan/tilt, presets, picture settings, its
+        // settings pages); the camera's name stays.
+        m_listen->setVisible(camera->Source().HasAudio());
+        m_talk->setVisible(false);
+        ShowCameraCommands(false);
+        return;
     }
+    ShowCameraCommands(true);
     OnUpdateAttribute(uid, m_session->GetAttribute(uid));
     OnUpdateVideoDisplay(uid, m_session->GetVideoDisplay(uid));
     OnUpdateModelConfig(uid, m_session->GetModelConfig(uid));
     OnUpdateStreamCtrl(uid, m_session->GetStreamCtrl(uid));
+}
+
+void VideoSessionDlg::ShowCameraCommands(bool show) {
+    if (!show) {
+        for (QWidget* child : m_ptz->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child != m_deviceName && !child->isHidden()) {
+                child->hide();
+                m_hiddenCommands.push_back(child);
+            }
+        }
+        return;
+    }
+    for (const QPointer<QWidget>& child : std::as_const(m_hiddenCommands)) {
+        if (child)
+            child->show();
+    }
+    m_hiddenCommands.clear();
 }
 
 // ---- Questions ----
