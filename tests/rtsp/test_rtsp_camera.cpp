@@ -185,6 +185,20 @@ TEST_F(RtspCameraTest, AStalledCameraGoesOfflineAndItsPictureComesBack) {
     // The frame thread was never restarted: the same tile gets the picture of the new connection.
     EXPECT_TRUE(WaitForPictures(camera, counter, 5));
     EXPECT_TRUE(camera.IsPlaying());
+
+    // Deleted while its camera is silent and a read waits for it: the read is cut short.
+    {
+        SourceOptions patient = OptionsFor("/camera1");
+        patient.readTimeout = std::chrono::hours(1);
+        RtspCamera waiting(QStringLiteral("rtsp-wait"), QStringLiteral("Wait"), patient);
+        PictureCounter waitingCounter(waiting.GetFrame());
+        waiting.Connect();
+        waiting.StartRecvFrame();
+        ASSERT_TRUE(WaitForPictures(waiting, waitingCounter, 3));
+        stalled = true;
+        // Its hour-long read time-out would hold the deletion; only the stop may end the read.
+    }
+    stalled = false;
 }
 
 TEST_F(RtspCameraTest, ARestartedServerIsWatchedAgain) {
