@@ -1561,7 +1561,7 @@
     </message>
     <message>
         <source>Fluency</source>
-        <translation>Flüssigkeit</translation>
+        <translation>Bildfluss</translation>
     </message>
     <message>
         <source>Reset video options</source>
