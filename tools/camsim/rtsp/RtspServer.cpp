@@ -180,6 +180,14 @@ private:
 };
 
 struct RtspServer::Impl {
+    // The user data of the factories' signal handlers: declared before the server, so that they
+    // outlive it and every factory it holds.
+    struct Configure {
+        Impl* impl;
+        std::shared_ptr<MountEntry> mount;
+    };
+    std::vector<std::unique_ptr<Configure>> configures;
+
     MainContextPtr context{g_main_context_new()};
     MainLoopPtr loop{g_main_loop_new(context.get(), FALSE)};
     GObjectPtr<GstRTSPServer> server{gst_rtsp_server_new()};
@@ -191,12 +199,6 @@ struct RtspServer::Impl {
     // lets go of the media themselves.
     std::mutex feedersMutex;
     std::vector<std::weak_ptr<MediaFeeder>> feeders;
-
-    struct Configure {
-        Impl* impl;
-        std::shared_ptr<MountEntry> mount;
-    };
-    std::vector<std::unique_ptr<Configure>> configures;
 
     static void onMediaConfigure(GstRTSPMediaFactory*, GstRTSPMedia* media, gpointer data) {
         auto* configure = static_cast<Configure*>(data);
