@@ -102,6 +102,7 @@ bool Linkvane::AddRtspSession(QString key, QString name, const rtsp::SourceOptio
     auto camera = std::make_unique<rtsp::RtspCamera>(key, std::move(name), options);
     rtsp::RtspCamera* added = camera.get();
     m_state->rtspCameras.emplace(key, std::move(camera));
+    m_state->rtspCaches[key] = std::make_shared<SessionCaches>();
     added->Connect();
     g_sessionLog.Info("RTSP camera %s added at %s.", Latin1(key).constData(), qPrintable(added->ShownUrl()));
     return true;
@@ -146,8 +147,12 @@ bool Linkvane::DelSession(QString uid) {
         LV_ASSERTED();
         return false;
     }
-    if (m_state->rtspCameras.erase(uid) > 0)
+    if (m_state->rtspCameras.erase(uid) > 0) {
+        // Reply signals may still carry pointers into them, as for a P2P camera.
+        m_state->retiredCaches.push_back(m_state->rtspCaches[uid]);
+        m_state->rtspCaches.erase(uid);
         return true;
+    }
     SessionThread* session = m_state->sessions.Find(uid);
     // The media threads' slots are connected directly to the status signal; no emission may run
     // into them while they are deleted.
@@ -164,6 +169,9 @@ bool Linkvane::DelSession(QString uid) {
 
 void Linkvane::DelAllSession() {
     m_state->rtspCameras.clear();
+    for (auto& [key, caches] : m_state->rtspCaches)
+        m_state->retiredCaches.push_back(caches);
+    m_state->rtspCaches.clear();
     m_state->StopAllRecorders();
     const QStringList keys = m_state->sessions.Keys();
     for (const QString& uid : keys) {
@@ -183,6 +191,13 @@ SessionThread* Linkvane::GetSession(QString uid) {
 
 SessionThread* Linkvane::FindSession(const QString& uid) {
     return uid.isEmpty() ? nullptr : m_state->sessions.Find(uid);
+}
+
+SessionCaches* Linkvane::CachesFor(const QString& uid) {
+    if (SessionThread* session = FindSession(uid))
+        return &session->Caches();
+    const auto rtsp = m_state->rtspCaches.find(uid);
+    return rtsp == m_state->rtspCaches.end() ? nullptr : rtsp->second.get();
 }
 
 bool Linkvane::Reconnect(QString uid) {

@@ -174,6 +174,9 @@ public:
 
 private:
     SessionThread* FindSession(const QString& uid);
+    // The reply caches of a camera of either kind (an RTSP camera's hold only what the program
+    // sets, such as its local record schedule); null for an unknown camera.
+    SessionCaches* CachesFor(const QString& uid);
     // A manual or schedule recording of the camera runs: its live streams then stay received.
     bool RecordingActive(const QString& uid);
     bool StartRecorder(RecordThread* recorder, const QString& userName, const QString& uid);

@@ -60,6 +60,7 @@ struct LinkvaneState {
     std::unique_ptr<PlayFileThread> player = std::make_unique<PlayFileThread>();
     // Cameras reached by RTSP; each owns its own media threads.
     std::map<QString, std::unique_ptr<rtsp::RtspCamera>> rtspCameras;
+    std::map<QString, std::shared_ptr<SessionCaches>> rtspCaches;
 
     rtsp::RtspCamera* FindRtsp(const QString& key) const {
         const auto it = rtspCameras.find(key);

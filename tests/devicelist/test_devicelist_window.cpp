@@ -168,6 +168,17 @@ TEST_F(DeviceListFixture, RtspCamerasOfTheLocalListSitBesideTheP2PCamerasWithThe
     };
     EXPECT_TRUE(modifyShownFor(0));
     EXPECT_FALSE(modifyShownFor(1));
+
+    // The same list after a start in German.
+    guitest::LanguageScope german(QStringLiteral("de"));
+    ASSERT_TRUE(german.Loaded());
+    delete m_window.data();
+    m_program->Session().DelAllSession(); // as at a new start
+    window = OpenWindow();
+    ASSERT_EQ(window->ListView()->count(), 3);
+    EXPECT_TRUE(WaitForStatus(yard.key, Status::Status_Online));
+    EXPECT_TRUE(WaitForStatus(refused.key, Status::Status_InvalidPassword));
+    guitest::SaveScreenshot(window, QStringLiteral("device_list_dlg_rtsp_de"));
 }
 
 // A row's name (as long as the record holds) is shown as far as the row allows with the whole

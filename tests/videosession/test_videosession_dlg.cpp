@@ -258,7 +258,21 @@ TEST_F(VideoSession, AnRtspCameraRecordsByHandAndHidesWhatOnlyP2PCamerasHave) {
     EXPECT_TRUE(Button("device_set")->isVisible());
     EXPECT_TRUE(window->findChild<QWidget*>("preset_point")->isVisible());
     EXPECT_TRUE(Button("talking")->isVisible());
+
+    // The window of a start in German shows the RTSP camera alike.
     delete window.data();
+    {
+        guitest::LanguageScope german(QStringLiteral("de"));
+        ASSERT_TRUE(german.Loaded());
+        MakeWindow();
+        window->OpenVideo(CameraUid(key), name);
+        VideoWidget* again = window->Tabs()->FindVideo(key);
+        ASSERT_NE(again, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return again->AcceptedFrames() > 0; }, 10000));
+        EXPECT_FALSE(Button("device_set")->isVisible());
+        guitest::SaveScreenshot(window, QStringLiteral("videosession_rtsp_de"));
+        delete window.data();
+    }
     EXPECT_TRUE(Session().DelSession(key));
 }
 
