@@ -691,6 +691,41 @@ TEST_F(DeviceListFixture, ScheduleStartsAndStopsRecordingAndTheExitStopsIt) {
     EXPECT_FALSE(session.IsScheduleRecord(uid));
 }
 
+// The local record schedule reaches an RTSP camera as it reaches a P2P camera.
+TEST_F(DeviceListFixture, ScheduleRecordsAnRtspCameraOfTheLocalList) {
+    camsim::RtspServerOptions rtsp;
+    rtsp.password = "rtsp-pass";
+    StartCameras({Plain()}, rtsp);
+    SeedLocalList({});
+    RtspCameraList::Entry entry;
+    entry.key = RtspCameraList::NewKey();
+    entry.name = QStringLiteral("Yard over RTSP");
+    entry.address.url = QString::fromStdString(m_cameras->Emulator().rtsp()->url("/camera1"));
+    entry.address.user = QStringLiteral("admin");
+    entry.address.password = QStringLiteral("rtsp-pass");
+    {
+        QSettings list(SettingsPaths::DeviceListPath(kUser), QSettings::IniFormat);
+        RtspCameraList::Save(list, entry);
+    }
+    const QDateTime at(QDate(2026, 12, 16), QTime(14, 0, 5));
+    SMsgAVIoctrlRecordSchedule record{};
+    record.week[at.date().dayOfWeek() % 7] = 1u << 14;
+    {
+        QFile file(SettingsPaths::LocalSchedulePath(entry.key));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(&record), sizeof record);
+    }
+    DeviceListDlg* window = OpenWindow();
+    QDateTime now = at;
+    window->SetClock([&] { return now; });
+    ASSERT_TRUE(WaitForStatus(entry.key, Status::Status_Online));
+    Linkvane& session = m_program->Session();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.IsScheduleRecord(entry.key); }, 8000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !FilesEndingIn(m_program->Root(), QStringLiteral(".avi")).isEmpty(); }, 10000));
+    now = QDateTime(at.date(), QTime(15, 0, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !session.IsScheduleRecord(entry.key); }, 3000));
+}
+
 TEST_F(DeviceListFixture, VideoStartSavesASmallThumbnailAtomically) {
     StartCameras({Plain()});
     SeedLocalList({Listed(0)});
