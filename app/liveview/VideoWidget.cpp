@@ -5,11 +5,13 @@
 #include "LocaleNumber.h"
 #include "StatusLines.h"
 #include "StyleFolder.h"
+#include "KeyboardShortcuts.h"
 #include "media/FrameResult.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
@@ -47,10 +49,13 @@ QImage DefaultPicture() {
     return found.value();
 }
 
+// The buttons show while the mouse hovers the tile and take no focus, which would take the arrow
+// keys from the tile; the keyboard has the arrow keys and the window's snapshot key instead.
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& tip) {
     auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(tip);
+    button->setAccessibleName(tip);
     button->setFocusPolicy(Qt::NoFocus);
     button->hide();
     return button;
@@ -67,7 +72,7 @@ VideoWidget::VideoWidget(QWidget* parent) : FullScreenWidget(parent) {
     setAutoFillBackground(true);
     setMouseTracking(true);
     setCursor(Qt::ArrowCursor);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     CreateControls();
     Reset();
 }
@@ -375,6 +380,7 @@ void VideoWidget::OnPressedPtzDown() {
 
 void VideoWidget::OnStopPtzCtrl() {
     m_pulseTimer.stop();
+    m_heldArrow = 0;
     const QString uid = m_movingUid.value_or(m_strUID);
     m_movingUid.reset();
     emit PtzCtrlCmd(uid, PTZ_STOP);
@@ -382,6 +388,7 @@ void VideoWidget::OnStopPtzCtrl() {
 
 void VideoWidget::ClearPtzState() {
     m_pulseTimer.stop();
+    m_heldArrow = 0;
     const std::optional<QString> moving = std::exchange(m_movingUid, std::nullopt);
     if (moving && *moving != m_strUID) {
         emit PtzCtrlCmd(*moving, PTZ_STOP);
@@ -558,6 +565,41 @@ void VideoWidget::hideEvent(QHideEvent* event) {
 void VideoWidget::focusInEvent(QFocusEvent* event) {
     FullScreenWidget::focusInEvent(event);
     emit FocusIn(this);
+}
+
+void VideoWidget::focusOutEvent(QFocusEvent* event) {
+    // The release of a held arrow would go to the widget that has the focus now.
+    if (m_heldArrow != 0) {
+        OnStopPtzCtrl();
+    }
+    FullScreenWidget::focusOutEvent(event);
+}
+
+void VideoWidget::keyPressEvent(QKeyEvent* event) {
+    const std::optional<ENUM_PTZCMD> move = shortcuts::PanTiltForKey(event->key());
+    if (!move || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        FullScreenWidget::keyPressEvent(event);
+        return;
+    }
+    // A held key repeats its press; the camera keeps moving from the first one.
+    if (!event->isAutoRepeat() && !m_strUID.isEmpty()) {
+        m_pulseTimer.stop();
+        m_heldArrow = event->key();
+        StartPtz(*move);
+    }
+    event->accept();
+}
+
+void VideoWidget::keyReleaseEvent(QKeyEvent* event) {
+    if (!shortcuts::PanTiltForKey(event->key())) {
+        FullScreenWidget::keyReleaseEvent(event);
+        return;
+    }
+    // Releasing an arrow that another one has taken over from stops nothing.
+    if (!event->isAutoRepeat() && event->key() == m_heldArrow) {
+        OnStopPtzCtrl();
+    }
+    event->accept();
 }
 
 void VideoWidget::mousePressEvent(QMouseEvent* event) {
