@@ -25,10 +25,12 @@ QMenu* DeviceListWidget::Menu() {
     if (!m_pMenu) {
         m_pMenu = new QMenu(this);
         QAction* open = m_pMenu->addAction(tr("Open"), this, &DeviceListWidget::OnOpenDevice);
-        m_pMenu->addAction(tr("Modify"), this, &DeviceListWidget::OnModifyDevice);
+        m_pModify = m_pMenu->addAction(tr("Modify"), this, &DeviceListWidget::OnModifyDevice);
         m_pMenu->addAction(tr("Delete"), this, &DeviceListWidget::OnDeleteDevice);
         m_pMenu->setDefaultAction(open);
     }
+    // The menu is for the current row, by mouse or key.
+    m_pModify->setVisible(!m_modifiable || m_modifiable(currentIndex()));
     return m_pMenu;
 }
 

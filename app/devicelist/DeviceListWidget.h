@@ -7,6 +7,9 @@
 #include <QListWidget>
 #include <QModelIndex>
 
+#include <functional>
+
+class QAction;
 class QMenu;
 
 class DeviceListWidget : public QListWidget {
@@ -16,6 +19,9 @@ public:
 
     // The context menu once it has been shown (for tests).
     QMenu* ContextMenu() const { return m_pMenu; }
+    // Whether the row's camera can be changed in the add dialog; "Modify" is shown only then
+    // (an RTSP camera has no UID or P2P password to change). Every row can be by default.
+    void SetModifiable(std::function<bool(const QModelIndex&)> modifiable) { m_modifiable = std::move(modifiable); }
 
 signals:
     void OpenDevice(QModelIndex index);
@@ -37,4 +43,6 @@ private:
     QMenu* Menu();
 
     QMenu* m_pMenu = nullptr; // created on first use, owned as a child
+    QAction* m_pModify = nullptr;
+    std::function<bool(const QModelIndex&)> m_modifiable;
 };

@@ -720,7 +720,11 @@ QByteArray DigestOf(const QString& path) {
     return hash.result();
 }
 
-TEST_F(FileBrowse, ClosingTheWindowStopsItsRepairAndLeavesNoFileHalfReplaced) {
+// Closed by its close button's path or by Escape: both stop the repair.
+class FileBrowseClosing : public FileBrowse, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FileBrowseClosing, ClosingTheWindowStopsItsRepairAndLeavesNoFileHalfReplaced) {
+    const bool byEscape = GetParam();
     delete browser.data();
     const auto open = [&] {
         browser = new FileBrowseDlg;
@@ -744,7 +748,11 @@ TEST_F(FileBrowse, ClosingTheWindowStopsItsRepairAndLeavesNoFileHalfReplaced) {
         before = DigestOf(cut);
         ASSERT_TRUE(QTest::qWaitFor([&] { return held.Reached(); }, 10000)) << "the repair did not begin";
 
-        browser->close();
+        if (byEscape) {
+            QTest::keyClick(browser.data(), Qt::Key_Escape);
+        } else {
+            browser->close();
+        }
         ASSERT_TRUE(QTest::qWaitFor([&] { return browser.isNull(); }, 5000)) << "the window stays";
         held.Release();
         ASSERT_TRUE(QTest::qWaitFor([] { return FileBrowseDlg::RepairsInProgress() == 0; }, 10000))
@@ -764,6 +772,9 @@ TEST_F(FileBrowse, ClosingTheWindowStopsItsRepairAndLeavesNoFileHalfReplaced) {
     EXPECT_EQ(listed[0].state, record::RecordingState::Complete);
     EXPECT_TRUE(record::IsCompleteAvi(cut));
 }
+
+INSTANTIATE_TEST_SUITE_P(ByCloseOrEscape, FileBrowseClosing, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Escape" : "Close"; });
 
 TEST_F(FileBrowse, DayStripShowsTheCamerasAlarmsOfTheChosenDay) {
     const QDate today = QDate::currentDate();
