@@ -146,6 +146,10 @@ void PlayFileThread::WaitUntilDue(double position) {
     }
 }
 
+double PlayFileThread::duration() const {
+    return m_media->duration;
+}
+
 int PlayFileThread::ProgressOf(double position) const {
     if (m_media->duration <= 0) {
         return 0;

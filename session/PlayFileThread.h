@@ -38,6 +38,10 @@ public:
 
     enum State { Playing = 0, Stopped = 1, Paused = 2 };
     int state() const { return m_state.load(); }
+    // Where the open file plays, in seconds from its start (the last packet read), and its length
+    // (0 when unknown or nothing is open). Read from the thread that starts and stops the file.
+    double position() const { return m_position.load(); }
+    double duration() const;
 
     // Test and benchmark hook: play as fast as the pictures decode.
     static void SetUnpacedForTest(bool unpaced);

@@ -28,6 +28,12 @@ void DayTimeline::SetAlarms(const QList<QDateTime>& alarms) {
     update();
 }
 
+void DayTimeline::SetMarks(const std::optional<QDateTime>& in, const std::optional<QDateTime>& out) {
+    m_markIn = in;
+    m_markOut = out;
+    update();
+}
+
 QDateTime DayTimeline::TimeAt(int x) const {
     const int w = std::max(1, width());
     const qint64 seconds = static_cast<qint64>(std::clamp(x, 0, w - 1)) * kSecondsPerDay / w;
@@ -68,6 +74,23 @@ void DayTimeline::paintEvent(QPaintEvent*) {
         if (alarm.date() == m_day) {
             const int x = XOf(alarm);
             painter.drawLine(x, 0, x, h - 12);
+        }
+    }
+    if (m_markIn || m_markOut) {
+        const QDateTime dayStart(m_day, QTime(0, 0));
+        const QDateTime from = m_markIn.value_or(dayStart);
+        const QDateTime to = m_markOut.value_or(from);
+        const QColor mark(255, 170, 0);
+        if (m_markIn && m_markOut) {
+            QColor shade = mark;
+            shade.setAlpha(70);
+            painter.fillRect(QRect(QPoint(XOf(from), 0), QPoint(std::max(XOf(from) + 1, XOf(to)), h - 1)), shade);
+        }
+        painter.setPen(QPen(mark, 2));
+        for (const auto& time : {m_markIn, m_markOut}) {
+            if (time && time->date() == m_day) {
+                painter.drawLine(XOf(*time), 0, XOf(*time), h);
+            }
         }
     }
 }

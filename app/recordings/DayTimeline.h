@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class DayTimeline : public QWidget {
     Q_OBJECT
 public:
@@ -16,6 +18,8 @@ public:
     void SetDay(const QDate& day, const QList<Event>& events);
     void SetAlarms(const QList<QDateTime>& alarms);
     const QList<QDateTime>& Alarms() const { return m_alarms; }
+    // The clip's in and out marks, drawn where they fall on the day.
+    void SetMarks(const std::optional<QDateTime>& in, const std::optional<QDateTime>& out);
     QDate Day() const { return m_day; }
     // The moment under a point of the strip.
     QDateTime TimeAt(int x) const;
@@ -34,4 +38,6 @@ private:
     QDate m_day;
     QList<timeline::Span> m_spans;
     QList<QDateTime> m_alarms;
+    std::optional<QDateTime> m_markIn;
+    std::optional<QDateTime> m_markOut;
 };

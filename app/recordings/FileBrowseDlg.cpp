@@ -1,11 +1,14 @@
 #include "FileBrowseDlg.h"
 
 #include "AppLog.h"
+#include "ClipExportControl.h"
+#include "ClipMarksBar.h"
 #include "DayTimeline.h"
 #include "EventDelegate.h"
 #include "EventListModel.h"
 #include "InitManagement.h"
 #include "Linkvane.h"
+#include "MarkedSlider.h"
 #include "PlayFileThread.h"
 #include "PlaybackWidget.h"
 #include "SessionThread.h"
@@ -118,7 +121,8 @@ void FileBrowseDlg::InitWidgets() {
     m_eventList->setObjectName(QStringLiteral("event_list"));
     m_eventList->setFixedWidth(kDayColumnWidth);
     m_eventList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_eventList->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several rows may be chosen to export them as one clip.
+    m_eventList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Every row has the same height: the view then lays out thousands of rows without asking each.
     m_eventList->setUniformItemSizes(true);
     m_eventModel = new EventListModel(this);
@@ -150,12 +154,15 @@ void FileBrowseDlg::InitWidgets() {
     hostLayout->addWidget(m_playback);
     player->addWidget(host, 1);
 
-    m_progress = new QSlider(Qt::Horizontal);
+    m_progress = new MarkedSlider(Qt::Horizontal);
     m_progress->setObjectName(QStringLiteral("play_progress"));
     m_progress->setRange(0, 1000);
     connect(m_progress, &QSlider::sliderPressed, this, &FileBrowseDlg::OnSliderPressed);
     connect(m_progress, &QSlider::sliderReleased, this, &FileBrowseDlg::OnSliderReleased);
     player->addWidget(m_progress);
+    auto* marksBar = new ClipMarksBar;
+    player->addWidget(marksBar);
+    m_clipExport = new ClipExportControl(this, marksBar, m_progress, m_timeline, ExportView());
 
     auto* controls = new QHBoxLayout;
     controls->addStretch();
@@ -180,6 +187,58 @@ void FileBrowseDlg::InitWidgets() {
     body->addLayout(player, 1);
     root->addLayout(body, 1);
     resize(1000, 600);
+}
+
+ClipExportControl::Browser FileBrowseDlg::ExportView() {
+    ClipExportControl::Browser view;
+    view.playingTime = [this]() -> std::optional<QDateTime> {
+        const auto& current = m_player.State().Current();
+        if (!current || !m_session) {
+            return std::nullopt;
+        }
+        if (current->local) {
+            return current->StartTime().addMSecs(qint64(m_session->GetPlayFile()->position() * 1000));
+        }
+        // The camera reports no position: the time since it began sending, at the speed asked.
+        if (!m_remoteSince.isValid()) {
+            return current->StartTime();
+        }
+        return current->StartTime().addMSecs(qint64(m_remoteSince.elapsed() * m_player.State().Speed().Rate()));
+    };
+    view.recordingOnBar = [this]() -> std::optional<std::pair<QDateTime, double>> {
+        const auto& current = m_player.State().Current();
+        if (!current || !current->local || !m_session) {
+            return std::nullopt;
+        }
+        return std::make_pair(current->StartTime(), m_session->GetPlayFile()->duration());
+    };
+    view.selectedUid = [this] { return SelectedUID(); };
+    view.nameOf = [this](const QString& uid) { return NameOf(uid); };
+    view.folderOf = [this](const QString& uid) { return FolderOf(uid); };
+    view.itemsOf = [this](const QString& uid) { return m_events.value(uid); };
+    view.chosenRows = [this] {
+        QList<int> rows;
+        for (const QModelIndex& index : m_eventList->selectionModel()->selectedRows()) {
+            rows.append(index.row());
+        }
+        std::sort(rows.begin(), rows.end());
+        QList<Event> chosen;
+        for (int row : rows) {
+            if (const Event* event = ItemOfRow(row)) {
+                chosen.append(*event);
+            }
+        }
+        return chosen;
+    };
+    view.cameras = [this] { return m_cameras; };
+    view.session = [this] { return m_session; };
+    view.userName = [] { return g_initManagement ? g_initManagement->GetUserName() : QString(); };
+    view.stopPlaying = [this] {
+        if (m_player.State().Current()) {
+            StopCurrent();
+        }
+    };
+    return view;
 }
 
 void FileBrowseDlg::InitData() {
@@ -524,6 +583,12 @@ void FileBrowseDlg::OnOperateCamera(const Event* pEvent, int nType) {
 }
 
 void FileBrowseDlg::Play(const Event& event) {
+    if (!event.local && m_clipExport->FetchesFrom(event.UID) && !m_player.State().IsCurrent(event)) {
+        // The clip export plays the card itself; a second playback would take its channel.
+        m_playButton->setChecked(false);
+        m_playback->ShowStatus(tr("The camera's card is being read for a clip; play it once the export is done."), 0);
+        return;
+    }
     const RecordingPlayer::PlayResult result = m_player.Play(event);
     switch (result.outcome) {
     case RecordingPlayer::Outcome::Paused:
@@ -546,6 +611,8 @@ void FileBrowseDlg::Play(const Event& event) {
         m_playback->ShowStatus(tr("This recording cannot be played."), 0);
         return;
     }
+    m_remoteSince.invalidate();
+    m_clipExport->Refresh();
     m_playButton->setChecked(true);
     m_progress->setValue(0);
     if (event.local) {
@@ -572,6 +639,9 @@ void FileBrowseDlg::StopCurrent() {
 }
 
 void FileBrowseDlg::ShowStopped() {
+    if (m_clipExport) {
+        m_clipExport->Refresh();
+    }
     if (m_playButton) {
         m_playButton->setChecked(false);
     }
@@ -584,6 +654,7 @@ void FileBrowseDlg::ShowStopped() {
 }
 
 void FileBrowseDlg::ShowEnded() {
+    m_clipExport->Refresh();
     m_playButton->setChecked(false);
     m_playback->SetStopped(true);
 }
@@ -644,6 +715,7 @@ void FileBrowseDlg::OnPlaybackResp(QString strUID, int playCmd, int channelID) {
         break;
     case PlaybackState::CameraReply::Started:
         m_playback->SetStopped(false);
+        m_remoteSince.start();
         break;
     }
 }
@@ -726,6 +798,9 @@ void FileBrowseDlg::ApplySpeed(int tenths) {
 void FileBrowseDlg::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_R) {
         ApplySpeed(m_player.State().Speed().RestoreStep());
+        return;
+    }
+    if (e->modifiers() == Qt::NoModifier && m_clipExport && m_clipExport->HandleKey(e->key())) {
         return;
     }
     WindowBase::keyPressEvent(e);

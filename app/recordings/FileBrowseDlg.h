@@ -13,6 +13,7 @@
 // the playing (RecordingPlayer).
 
 #include "CameraUid.h"
+#include "ClipExportControl.h"
 #include "DateRangeBar.h"
 #include "Event.h"
 #include "LocalListings.h"
@@ -22,6 +23,7 @@
 #include "RepairTracker.h"
 #include "WindowBase.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -31,6 +33,7 @@
 
 class DayTimeline;
 class EventListModel;
+class MarkedSlider;
 class Linkvane;
 class PlaybackWidget;
 class QComboBox;
@@ -69,6 +72,7 @@ public:
     const PlaybackSpeed& Speed() const { return m_player.State().Speed(); }
     PlaybackWidget* Playback() const;
     DayTimeline* Timeline() const { return m_timeline; }
+    ClipExportControl* ClipExport() const { return m_clipExport; }
     bool RepairRunning() const { return m_repairs.Waiting(); }
     // Folders being repaired by any browser, also by one already closed whose repair still ends.
     static int RepairsInProgress() { return RepairTracker::InProgress(); }
@@ -137,6 +141,7 @@ private:
     int RowOf(const Event& event) const;
     const Event* ItemOfRow(int row) const;
     void SetCurrentRow(int row);
+    ClipExportControl::Browser ExportView();
     void OnDoubleClickedRow(const QModelIndex& index);
 
     Linkvane* m_session = nullptr;
@@ -163,6 +168,8 @@ private:
     QPushButton* m_fileLocation = nullptr;
     QPointer<PlaybackWidget> m_playback;
     DayTimeline* m_timeline = nullptr;
-    QSlider* m_progress = nullptr;
+    MarkedSlider* m_progress = nullptr;
+    ClipExportControl* m_clipExport = nullptr; // child of the window
+    QElapsedTimer m_remoteSince; // since the camera began sending the recording that plays
     QPushButton* m_playButton = nullptr;
 };

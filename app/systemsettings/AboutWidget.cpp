@@ -1,5 +1,7 @@
 #include "AboutWidget.h"
 
+#include "ClipSigningKey.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -10,7 +12,16 @@ AboutWidget::AboutWidget(QWidget* parent) : QWidget(parent) {
     version->setObjectName(QStringLiteral("version"));
     auto* copyright = new QLabel(tr("Copyright © 2025 Sightbox. All rights reserved."));
     copyright->setObjectName(QStringLiteral("copyright"));
+    // Recipients of exported clips are told this key, so that sightbox-verify --key can insist on it.
+    const SigningKey key = ClipSigningKey::Get();
+    auto* signingKey = new QLabel(key.isValid() ? tr("Key that signs exported clips: %1").arg(PublicKeyText(key.publicKey()))
+                                                : tr("Key that signs exported clips: unavailable"));
+    signingKey->setObjectName(QStringLiteral("signing_key"));
+    signingKey->setTextFormat(Qt::PlainText);
+    signingKey->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    signingKey->setWordWrap(true);
     column->addWidget(version);
     column->addWidget(copyright);
+    column->addWidget(signingKey);
     column->addStretch();
 }

@@ -11,6 +11,14 @@
         <source>Copyright © 2025 Sightbox. All rights reserved.</source>
         <translation>Copyright © 2025 Sightbox. Alle Rechte vorbehalten.</translation>
     </message>
+    <message>
+        <source>Key that signs exported clips: %1</source>
+        <translation>Schlüssel, der exportierte Clips signiert: %1</translation>
+    </message>
+    <message>
+        <source>Key that signs exported clips: unavailable</source>
+        <translation>Schlüssel, der exportierte Clips signiert: nicht verfügbar</translation>
+    </message>
 </context>
 <context>
     <name>AddDeviceDlg</name>
@@ -206,6 +214,152 @@
     <message>
         <source>Test failed, please check if email settings are correct.</source>
         <translation>Der Test ist fehlgeschlagen. Bitte prüfen Sie die E-Mail-Einstellungen.</translation>
+    </message>
+</context>
+<context>
+    <name>ClipExportControl</name>
+    <message>
+        <source>No recording holds pictures between the marks.</source>
+        <translation>Keine Aufnahme enthält Bilder zwischen den Marken.</translation>
+    </message>
+    <message>
+        <source>A recording of the range cannot be read; nothing was exported.</source>
+        <translation>Eine Aufnahme des Bereichs kann nicht gelesen werden; nichts wurde exportiert.</translation>
+    </message>
+    <message>
+        <source>The recordings of the range cannot be put into one clip (their video formats differ or are unknown).</source>
+        <translation>Die Aufnahmen des Bereichs passen nicht in einen Clip (ihre Videoformate sind verschieden oder unbekannt).</translation>
+    </message>
+    <message>
+        <source>The clip could not be written to the chosen folder; nothing was left there.</source>
+        <translation>Der Clip konnte nicht in den gewählten Ordner geschrieben werden; dort blieb nichts zurück.</translation>
+    </message>
+    <message>
+        <source>The disk is full: the clip could not be written, and nothing was left behind.</source>
+        <translation>Der Datenträger ist voll: Der Clip konnte nicht geschrieben werden, und nichts blieb zurück.</translation>
+    </message>
+    <message>
+        <source>The key that signs exported clips is unavailable; nothing was exported.</source>
+        <translation>Der Schlüssel, der exportierte Clips signiert, ist nicht verfügbar; nichts wurde exportiert.</translation>
+    </message>
+    <message>
+        <source>Video clips (*.mp4 *.mkv)</source>
+        <translation>Videoclips (*.mp4 *.mkv)</translation>
+    </message>
+    <message>
+        <source>Matroska video (*.mkv)</source>
+        <translation>Matroska-Video (*.mkv)</translation>
+    </message>
+    <message>
+        <source>MP4 video (*.mp4)</source>
+        <translation>MP4-Video (*.mp4)</translation>
+    </message>
+    <message>
+        <source>Export clip</source>
+        <translation>Clip exportieren</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Set an in mark and an out mark first, or choose several recordings in the list.</source>
+        <translation>Setzen Sie zuerst eine Anfangs- und eine Endmarke oder wählen Sie mehrere Aufnahmen in der Liste.</translation>
+    </message>
+    <message>
+        <source>No recording of this camera holds the marked range.</source>
+        <translation>Keine Aufnahme dieser Kamera enthält den markierten Bereich.</translation>
+    </message>
+    <message>
+        <source>From the card</source>
+        <translation>Von der Karte</translation>
+    </message>
+    <message>
+        <source>The camera stopped sending its recording (the link dropped or it refused); nothing was kept.</source>
+        <translation>Die Kamera hat aufgehört, ihre Aufnahme zu senden (Verbindung abgebrochen oder abgelehnt); nichts wurde behalten.</translation>
+    </message>
+    <message>
+        <source>The camera is not connected; its card cannot be read.</source>
+        <translation>Die Kamera ist nicht verbunden; ihre Karte kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Set an in mark and an out mark first.</source>
+        <translation>Setzen Sie zuerst eine Anfangs- und eine Endmarke.</translation>
+    </message>
+    <message>
+        <source>Folder for the clips of every camera</source>
+        <translation>Ordner für die Clips aller Kameras</translation>
+    </message>
+    <message>
+        <source>The clip was exported with its signed manifest:
+%1</source>
+        <translation>Der Clip wurde mit seinem signierten Manifest exportiert:
+%1</translation>
+    </message>
+    <message>
+        <source>%1 clips were exported with their signed manifests into
+%2</source>
+        <translation>%1 Clips wurden mit ihren signierten Manifesten exportiert nach
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>ClipMarksBar</name>
+    <message>
+        <source>In</source>
+        <translation>Anfang</translation>
+    </message>
+    <message>
+        <source>Set the in mark at the playing position (I)</source>
+        <translation>Anfangsmarke an die Wiedergabeposition setzen (I)</translation>
+    </message>
+    <message>
+        <source>Out</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Set the out mark at the playing position (O)</source>
+        <translation>Endmarke an die Wiedergabeposition setzen (O)</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Remove both marks</source>
+        <translation>Beide Marken entfernen</translation>
+    </message>
+    <message>
+        <source>Export clip…</source>
+        <translation>Clip exportieren…</translation>
+    </message>
+    <message>
+        <source>Export the marked range, or the recordings chosen in the list, as one file</source>
+        <translation>Den markierten Bereich oder die in der Liste gewählten Aufnahmen als eine Datei exportieren</translation>
+    </message>
+    <message>
+        <source>From every camera…</source>
+        <translation>Von jeder Kamera…</translation>
+    </message>
+    <message>
+        <source>Export the marked range of every camera into one folder</source>
+        <translation>Den markierten Bereich jeder Kamera in einen Ordner exportieren</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Stop the export; nothing is kept</source>
+        <translation>Export abbrechen; nichts wird behalten</translation>
+    </message>
+    <message>
+        <source>yyyy-mm-dd hh:mm:ss</source>
+        <translation>jjjj-mm-tt hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>Type the date and time to the second, then Enter</source>
+        <translation>Datum und Uhrzeit sekundengenau eingeben, dann Eingabe</translation>
     </message>
 </context>
 <context>
@@ -586,6 +740,10 @@
     <message>
         <source>The recording is in the folder %1</source>
         <translation>Die Aufnahme liegt im Ordner %1</translation>
+    </message>
+    <message>
+        <source>The camera's card is being read for a clip; play it once the export is done.</source>
+        <translation>Die Karte der Kamera wird für einen Clip gelesen; spielen Sie sie nach dem Export ab.</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,14 @@
         <source>Copyright © 2025 Sightbox. All rights reserved.</source>
         <translation>Copyright © 2025 Sightbox. Tous droits réservés.</translation>
     </message>
+    <message>
+        <source>Key that signs exported clips: %1</source>
+        <translation>Clé qui signe les clips exportés : %1</translation>
+    </message>
+    <message>
+        <source>Key that signs exported clips: unavailable</source>
+        <translation>Clé qui signe les clips exportés : indisponible</translation>
+    </message>
 </context>
 <context>
     <name>AddDeviceDlg</name>
@@ -206,6 +214,152 @@
     <message>
         <source>Test failed, please check if email settings are correct.</source>
         <translation>Le test a échoué. Vérifiez les réglages de messagerie.</translation>
+    </message>
+</context>
+<context>
+    <name>ClipExportControl</name>
+    <message>
+        <source>No recording holds pictures between the marks.</source>
+        <translation>Aucun enregistrement ne contient d’images entre les marques.</translation>
+    </message>
+    <message>
+        <source>A recording of the range cannot be read; nothing was exported.</source>
+        <translation>Un enregistrement de la plage est illisible ; rien n’a été exporté.</translation>
+    </message>
+    <message>
+        <source>The recordings of the range cannot be put into one clip (their video formats differ or are unknown).</source>
+        <translation>Les enregistrements de la plage ne peuvent pas former un seul clip (formats vidéo différents ou inconnus).</translation>
+    </message>
+    <message>
+        <source>The clip could not be written to the chosen folder; nothing was left there.</source>
+        <translation>Le clip n’a pas pu être écrit dans le dossier choisi ; rien n’y a été laissé.</translation>
+    </message>
+    <message>
+        <source>The disk is full: the clip could not be written, and nothing was left behind.</source>
+        <translation>Le disque est plein : le clip n’a pas pu être écrit, et rien n’a été laissé.</translation>
+    </message>
+    <message>
+        <source>The key that signs exported clips is unavailable; nothing was exported.</source>
+        <translation>La clé qui signe les clips exportés est indisponible ; rien n’a été exporté.</translation>
+    </message>
+    <message>
+        <source>Video clips (*.mp4 *.mkv)</source>
+        <translation>Clips vidéo (*.mp4 *.mkv)</translation>
+    </message>
+    <message>
+        <source>Matroska video (*.mkv)</source>
+        <translation>Vidéo Matroska (*.mkv)</translation>
+    </message>
+    <message>
+        <source>MP4 video (*.mp4)</source>
+        <translation>Vidéo MP4 (*.mp4)</translation>
+    </message>
+    <message>
+        <source>Export clip</source>
+        <translation>Exporter le clip</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Set an in mark and an out mark first, or choose several recordings in the list.</source>
+        <translation>Placez d’abord une marque de début et une de fin, ou choisissez plusieurs enregistrements dans la liste.</translation>
+    </message>
+    <message>
+        <source>No recording of this camera holds the marked range.</source>
+        <translation>Aucun enregistrement de cette caméra ne contient la plage marquée.</translation>
+    </message>
+    <message>
+        <source>From the card</source>
+        <translation>Depuis la carte</translation>
+    </message>
+    <message>
+        <source>The camera stopped sending its recording (the link dropped or it refused); nothing was kept.</source>
+        <translation>La caméra a cessé d’envoyer son enregistrement (liaison perdue ou refus) ; rien n’a été conservé.</translation>
+    </message>
+    <message>
+        <source>The camera is not connected; its card cannot be read.</source>
+        <translation>La caméra n’est pas connectée ; sa carte ne peut pas être lue.</translation>
+    </message>
+    <message>
+        <source>Set an in mark and an out mark first.</source>
+        <translation>Placez d’abord une marque de début et une de fin.</translation>
+    </message>
+    <message>
+        <source>Folder for the clips of every camera</source>
+        <translation>Dossier pour les clips de chaque caméra</translation>
+    </message>
+    <message>
+        <source>The clip was exported with its signed manifest:
+%1</source>
+        <translation>Le clip a été exporté avec son manifeste signé :
+%1</translation>
+    </message>
+    <message>
+        <source>%1 clips were exported with their signed manifests into
+%2</source>
+        <translation>%1 clips ont été exportés avec leurs manifestes signés dans
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>ClipMarksBar</name>
+    <message>
+        <source>In</source>
+        <translation>Début</translation>
+    </message>
+    <message>
+        <source>Set the in mark at the playing position (I)</source>
+        <translation>Placer la marque de début à la position de lecture (I)</translation>
+    </message>
+    <message>
+        <source>Out</source>
+        <translation>Fin</translation>
+    </message>
+    <message>
+        <source>Set the out mark at the playing position (O)</source>
+        <translation>Placer la marque de fin à la position de lecture (O)</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Remove both marks</source>
+        <translation>Retirer les deux marques</translation>
+    </message>
+    <message>
+        <source>Export clip…</source>
+        <translation>Exporter le clip…</translation>
+    </message>
+    <message>
+        <source>Export the marked range, or the recordings chosen in the list, as one file</source>
+        <translation>Exporter la plage marquée, ou les enregistrements choisis dans la liste, en un seul fichier</translation>
+    </message>
+    <message>
+        <source>From every camera…</source>
+        <translation>De chaque caméra…</translation>
+    </message>
+    <message>
+        <source>Export the marked range of every camera into one folder</source>
+        <translation>Exporter la plage marquée de chaque caméra dans un dossier</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Stop the export; nothing is kept</source>
+        <translation>Arrêter l’export ; rien n’est conservé</translation>
+    </message>
+    <message>
+        <source>yyyy-mm-dd hh:mm:ss</source>
+        <translation>aaaa-mm-jj hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>Type the date and time to the second, then Enter</source>
+        <translation>Saisir la date et l’heure à la seconde près, puis Entrée</translation>
     </message>
 </context>
 <context>
@@ -586,6 +740,10 @@
     <message>
         <source>The recording is in the folder %1</source>
         <translation>L'enregistrement se trouve dans le dossier %1</translation>
+    </message>
+    <message>
+        <source>The camera's card is being read for a clip; play it once the export is done.</source>
+        <translation>La carte de la caméra est lue pour un clip ; lisez-la une fois l’export terminé.</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,14 @@
         <source>Copyright © 2025 Sightbox. All rights reserved.</source>
         <translation>© Sightbox, 2025. Все права защищены.</translation>
     </message>
+    <message>
+        <source>Key that signs exported clips: %1</source>
+        <translation>Ключ подписи экспортированных клипов: %1</translation>
+    </message>
+    <message>
+        <source>Key that signs exported clips: unavailable</source>
+        <translation>Ключ подписи экспортированных клипов: недоступен</translation>
+    </message>
 </context>
 <context>
     <name>AddDeviceDlg</name>
@@ -206,6 +214,152 @@
     <message>
         <source>Test failed, please check if email settings are correct.</source>
         <translation>Проверка не удалась. Проверьте настройки эл. почты.</translation>
+    </message>
+</context>
+<context>
+    <name>ClipExportControl</name>
+    <message>
+        <source>No recording holds pictures between the marks.</source>
+        <translation>Ни одна запись не содержит кадров между метками.</translation>
+    </message>
+    <message>
+        <source>A recording of the range cannot be read; nothing was exported.</source>
+        <translation>Запись из отрезка не читается; ничего не экспортировано.</translation>
+    </message>
+    <message>
+        <source>The recordings of the range cannot be put into one clip (their video formats differ or are unknown).</source>
+        <translation>Записи отрезка нельзя объединить в один клип (форматы видео различаются или неизвестны).</translation>
+    </message>
+    <message>
+        <source>The clip could not be written to the chosen folder; nothing was left there.</source>
+        <translation>Не удалось записать клип в выбранную папку; там ничего не осталось.</translation>
+    </message>
+    <message>
+        <source>The disk is full: the clip could not be written, and nothing was left behind.</source>
+        <translation>Диск заполнен: клип не записан, ничего не осталось.</translation>
+    </message>
+    <message>
+        <source>The key that signs exported clips is unavailable; nothing was exported.</source>
+        <translation>Ключ подписи экспортированных клипов недоступен; ничего не экспортировано.</translation>
+    </message>
+    <message>
+        <source>Video clips (*.mp4 *.mkv)</source>
+        <translation>Видеоклипы (*.mp4 *.mkv)</translation>
+    </message>
+    <message>
+        <source>Matroska video (*.mkv)</source>
+        <translation>Видео Matroska (*.mkv)</translation>
+    </message>
+    <message>
+        <source>MP4 video (*.mp4)</source>
+        <translation>Видео MP4 (*.mp4)</translation>
+    </message>
+    <message>
+        <source>Export clip</source>
+        <translation>Экспорт клипа</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>Set an in mark and an out mark first, or choose several recordings in the list.</source>
+        <translation>Сначала поставьте метки начала и конца или выберите несколько записей в списке.</translation>
+    </message>
+    <message>
+        <source>No recording of this camera holds the marked range.</source>
+        <translation>Ни одна запись этой камеры не содержит отмеченный отрезок.</translation>
+    </message>
+    <message>
+        <source>From the card</source>
+        <translation>С карты</translation>
+    </message>
+    <message>
+        <source>The camera stopped sending its recording (the link dropped or it refused); nothing was kept.</source>
+        <translation>Камера перестала передавать запись (связь прервалась или камера отказала); ничего не сохранено.</translation>
+    </message>
+    <message>
+        <source>The camera is not connected; its card cannot be read.</source>
+        <translation>Камера не подключена; её карту нельзя прочитать.</translation>
+    </message>
+    <message>
+        <source>Set an in mark and an out mark first.</source>
+        <translation>Сначала поставьте метки начала и конца.</translation>
+    </message>
+    <message>
+        <source>Folder for the clips of every camera</source>
+        <translation>Папка для клипов всех камер</translation>
+    </message>
+    <message>
+        <source>The clip was exported with its signed manifest:
+%1</source>
+        <translation>Клип экспортирован вместе с подписанным манифестом:
+%1</translation>
+    </message>
+    <message>
+        <source>%1 clips were exported with their signed manifests into
+%2</source>
+        <translation>%1 клипов экспортировано с подписанными манифестами в
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>ClipMarksBar</name>
+    <message>
+        <source>In</source>
+        <translation>Начало</translation>
+    </message>
+    <message>
+        <source>Set the in mark at the playing position (I)</source>
+        <translation>Поставить метку начала на текущую позицию (I)</translation>
+    </message>
+    <message>
+        <source>Out</source>
+        <translation>Конец</translation>
+    </message>
+    <message>
+        <source>Set the out mark at the playing position (O)</source>
+        <translation>Поставить метку конца на текущую позицию (O)</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Remove both marks</source>
+        <translation>Убрать обе метки</translation>
+    </message>
+    <message>
+        <source>Export clip…</source>
+        <translation>Экспорт клипа…</translation>
+    </message>
+    <message>
+        <source>Export the marked range, or the recordings chosen in the list, as one file</source>
+        <translation>Экспортировать отмеченный отрезок или выбранные в списке записи одним файлом</translation>
+    </message>
+    <message>
+        <source>From every camera…</source>
+        <translation>Со всех камер…</translation>
+    </message>
+    <message>
+        <source>Export the marked range of every camera into one folder</source>
+        <translation>Экспортировать отмеченный отрезок каждой камеры в одну папку</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Stop the export; nothing is kept</source>
+        <translation>Остановить экспорт; ничего не сохраняется</translation>
+    </message>
+    <message>
+        <source>yyyy-mm-dd hh:mm:ss</source>
+        <translation>гггг-мм-дд чч:мм:сс</translation>
+    </message>
+    <message>
+        <source>Type the date and time to the second, then Enter</source>
+        <translation>Введите дату и время с точностью до секунды и нажмите Enter</translation>
     </message>
 </context>
 <context>
@@ -586,6 +740,10 @@
     <message>
         <source>The recording is in the folder %1</source>
         <translation>Запись находится в папке %1</translation>
+    </message>
+    <message>
+        <source>The camera's card is being read for a clip; play it once the export is done.</source>
+        <translation>Карта камеры читается для клипа; воспроизведите запись после экспорта.</translation>
     </message>
 </context>
 <context>

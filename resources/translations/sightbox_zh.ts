@@ -11,6 +11,14 @@
         <source>Copyright © 2025 Sightbox. All rights reserved.</source>
         <translation>版权所有 © 2025 Sightbox。保留所有权利。</translation>
     </message>
+    <message>
+        <source>Key that signs exported clips: %1</source>
+        <translation>导出片段的签名密钥：%1</translation>
+    </message>
+    <message>
+        <source>Key that signs exported clips: unavailable</source>
+        <translation>导出片段的签名密钥：不可用</translation>
+    </message>
 </context>
 <context>
     <name>AddDeviceDlg</name>
@@ -206,6 +214,152 @@
     <message>
         <source>Test failed, please check if email settings are correct.</source>
         <translation>测试失败，请检查邮件设置是否正确。</translation>
+    </message>
+</context>
+<context>
+    <name>ClipExportControl</name>
+    <message>
+        <source>No recording holds pictures between the marks.</source>
+        <translation>没有录像包含标记之间的画面。</translation>
+    </message>
+    <message>
+        <source>A recording of the range cannot be read; nothing was exported.</source>
+        <translation>范围内的一个录像无法读取；未导出任何内容。</translation>
+    </message>
+    <message>
+        <source>The recordings of the range cannot be put into one clip (their video formats differ or are unknown).</source>
+        <translation>范围内的录像无法合成一个片段（视频格式不同或未知）。</translation>
+    </message>
+    <message>
+        <source>The clip could not be written to the chosen folder; nothing was left there.</source>
+        <translation>无法将片段写入所选文件夹；其中未留下任何内容。</translation>
+    </message>
+    <message>
+        <source>The disk is full: the clip could not be written, and nothing was left behind.</source>
+        <translation>磁盘已满：无法写入片段，未留下任何内容。</translation>
+    </message>
+    <message>
+        <source>The key that signs exported clips is unavailable; nothing was exported.</source>
+        <translation>导出片段的签名密钥不可用；未导出任何内容。</translation>
+    </message>
+    <message>
+        <source>Video clips (*.mp4 *.mkv)</source>
+        <translation>视频片段 (*.mp4 *.mkv)</translation>
+    </message>
+    <message>
+        <source>Matroska video (*.mkv)</source>
+        <translation>Matroska 视频 (*.mkv)</translation>
+    </message>
+    <message>
+        <source>MP4 video (*.mp4)</source>
+        <translation>MP4 视频 (*.mp4)</translation>
+    </message>
+    <message>
+        <source>Export clip</source>
+        <translation>导出片段</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Set an in mark and an out mark first, or choose several recordings in the list.</source>
+        <translation>请先设置入点和出点，或在列表中选择多个录像。</translation>
+    </message>
+    <message>
+        <source>No recording of this camera holds the marked range.</source>
+        <translation>此摄像机没有录像包含标记的范围。</translation>
+    </message>
+    <message>
+        <source>From the card</source>
+        <translation>从存储卡</translation>
+    </message>
+    <message>
+        <source>The camera stopped sending its recording (the link dropped or it refused); nothing was kept.</source>
+        <translation>摄像机停止发送录像（连接中断或被拒绝）；未保留任何内容。</translation>
+    </message>
+    <message>
+        <source>The camera is not connected; its card cannot be read.</source>
+        <translation>摄像机未连接；无法读取其存储卡。</translation>
+    </message>
+    <message>
+        <source>Set an in mark and an out mark first.</source>
+        <translation>请先设置入点和出点。</translation>
+    </message>
+    <message>
+        <source>Folder for the clips of every camera</source>
+        <translation>存放所有摄像机片段的文件夹</translation>
+    </message>
+    <message>
+        <source>The clip was exported with its signed manifest:
+%1</source>
+        <translation>片段已连同签名清单导出：
+%1</translation>
+    </message>
+    <message>
+        <source>%1 clips were exported with their signed manifests into
+%2</source>
+        <translation>%1 个片段已连同签名清单导出到
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>ClipMarksBar</name>
+    <message>
+        <source>In</source>
+        <translation>入点</translation>
+    </message>
+    <message>
+        <source>Set the in mark at the playing position (I)</source>
+        <translation>在播放位置设置入点 (I)</translation>
+    </message>
+    <message>
+        <source>Out</source>
+        <translation>出点</translation>
+    </message>
+    <message>
+        <source>Set the out mark at the playing position (O)</source>
+        <translation>在播放位置设置出点 (O)</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Remove both marks</source>
+        <translation>移除两个标记</translation>
+    </message>
+    <message>
+        <source>Export clip…</source>
+        <translation>导出片段…</translation>
+    </message>
+    <message>
+        <source>Export the marked range, or the recordings chosen in the list, as one file</source>
+        <translation>将标记的范围或列表中选中的录像导出为一个文件</translation>
+    </message>
+    <message>
+        <source>From every camera…</source>
+        <translation>所有摄像机…</translation>
+    </message>
+    <message>
+        <source>Export the marked range of every camera into one folder</source>
+        <translation>将每台摄像机的标记范围导出到一个文件夹</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Stop the export; nothing is kept</source>
+        <translation>停止导出；不保留任何内容</translation>
+    </message>
+    <message>
+        <source>yyyy-mm-dd hh:mm:ss</source>
+        <translation>yyyy-mm-dd hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>Type the date and time to the second, then Enter</source>
+        <translation>输入精确到秒的日期和时间，然后按回车</translation>
     </message>
 </context>
 <context>
@@ -586,6 +740,10 @@
     <message>
         <source>The recording is in the folder %1</source>
         <translation>录像位于文件夹 %1</translation>
+    </message>
+    <message>
+        <source>The camera's card is being read for a clip; play it once the export is done.</source>
+        <translation>正在为片段读取摄像机的存储卡；请在导出完成后再播放。</translation>
     </message>
 </context>
 <context>

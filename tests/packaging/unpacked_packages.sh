@@ -61,7 +61,7 @@ run_as_user() { # run_as_user HOME OUTPUT -- COMMAND...: started from / in a cle
 }
 
 echo "== libraries resolve from the unpacked paths"
-for program in usr/lib/sightbox/bin/sightbox usr/bin/sightbox-relay usr/bin/sightbox-accountd \
+for program in usr/lib/sightbox/bin/sightbox usr/bin/sightbox-verify usr/bin/sightbox-relay usr/bin/sightbox-accountd \
                usr/lib/sightbox-camsim/bin/camsim; do
   [ -x "$root/$program" ] || fail "$program is not in the packages"
   if env -u LD_LIBRARY_PATH ldd "$root/$program" | grep 'not found'; then fail "$program misses libraries"; fi

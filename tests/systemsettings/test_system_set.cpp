@@ -10,6 +10,7 @@
 #include "Linkvane.h"
 #include "RecordThread.h"
 #include "SettingsPaths.h"
+#include "ClipSigningKey.h"
 #include "SystemSetDlg.h"
 #include "SystemSetWidget.h"
 #include "record/RecordPaths.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -273,6 +275,16 @@ TEST_F(SystemSet, PasswordChangeAgainstTheAccountServer) {
     EXPECT_EQ(boxes.LastText(), QStringLiteral("Connection to the server failed."));
     EXPECT_TRUE(dialog->isVisible());
     delete dialog.data();
+}
+
+TEST_F(SystemSet, TheVersionPageShowsTheKeyThatSignsExportedClips) {
+    Open(account());
+    auto* key = dialog->findChild<QLabel*>(QStringLiteral("signing_key"));
+    ASSERT_NE(key, nullptr);
+    const SigningKey signing = ClipSigningKey::Get();
+    ASSERT_TRUE(signing.isValid());
+    EXPECT_TRUE(key->text().endsWith(PublicKeyText(signing.publicKey()))) << key->text().toStdString();
+    EXPECT_TRUE(key->textInteractionFlags() & Qt::TextSelectableByMouse) << "to be copied for a recipient";
 }
 
 TEST_F(SystemSet, ScreenshotInGerman) {
