@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -239,6 +240,17 @@ void DeviceListDlg::OnUpdateDeviceList(const DeviceAttribute* pDeviceList, int n
         delete unused;
     m_preparedRows.clear();
     m_pRefreshBtn->setEnabled(true);
+    m_listArrived = true;
+    RestoreLayoutWhenSettled();
+}
+
+void DeviceListDlg::RestoreLayoutWhenSettled() {
+    if (m_layoutRestored || !m_listArrived || m_roster->HasWaitingSessions()) {
+        return;
+    }
+    m_layoutRestored = true;
+    // After the slot: the live view's window is made and shown outside the list's own signal.
+    QTimer::singleShot(0, this, [] { RestoreLastLayout(); });
 }
 
 void DeviceListDlg::OnUpdateDevice(DeviceAttribute device) {
@@ -255,12 +267,14 @@ void DeviceListDlg::OnSessionStarted(const CameraUid& uid) {
     ConnectSession(uid);
     if (DeviceWidget* item = ItemOf(uid))
         item->AttachFrame();
+    RestoreLayoutWhenSettled();
 }
 
 void DeviceListDlg::OnSessionFailed(const CameraUid& uid) {
     if (AlarmCenter* alarms = Alarms())
         alarms->RemoveCamera(uid);
     delete m_items.take(uid).listItem;
+    RestoreLayoutWhenSettled();
 }
 
 void DeviceListDlg::OnCameraChanged(const CameraUid& uid) {

@@ -12,6 +12,9 @@ namespace liveview {
 
 // Shows the window (making it when there is none) and opens the camera in it.
 void OpenCameraInLiveView(const CameraUid& uid);
+// Shows the layout restored last (or saved last) by this account, when it has one: the window is
+// made and the layout's cameras opened. Nothing happens when there is none.
+void RestoreLastLayout();
 // Lets go of a camera that is being deleted; nothing when no window is open.
 void CloseCameraInLiveView(const CameraUid& uid);
 // Whether a tile or tab of the open window shows the camera.

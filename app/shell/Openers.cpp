@@ -73,6 +73,12 @@ int ChooseRecordMode(QWidget* parent, const CameraUid& uid) {
     return 0;
 }
 
+void RestoreLastLayout() {
+    if (GetOpeners().restoreLastLayout) {
+        GetOpeners().restoreLastLayout();
+    }
+}
+
 QString CameraName(const CameraUid& uid) {
     return GetOpeners().cameraName ? GetOpeners().cameraName(uid) : QString();
 }

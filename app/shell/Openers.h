@@ -24,6 +24,8 @@ struct Openers {
     std::function<void(const CameraUid& uid)> openCamera;
     // The live view lets go of a camera that is being deleted from the list.
     std::function<void(const CameraUid& uid)> closeCamera;
+    // The live view shows the layout this account used last, if any (once the camera list is in).
+    std::function<void()> restoreLastLayout;
     // Whether the live view shows the camera now (the list then refuses to delete or change it).
     std::function<bool(const CameraUid& uid)> isCameraOpen;
     // The recordings browser for these cameras (UID, name), created once and shown.
@@ -50,6 +52,8 @@ Openers& GetOpeners();
 void OpenCamera(const CameraUid& uid);
 void CloseCamera(const CameraUid& uid);
 bool IsCameraOpenInLiveView(const CameraUid& uid);
+// Unwired: nothing.
+void RestoreLastLayout();
 void OpenFileBrowse(QWidget* parent, const CameraList& cameras);
 void OpenSystemSet(QWidget* parent);
 void OpenDeviceSet(QWidget* parent, const CameraUid& uid);

@@ -21,6 +21,7 @@ void WireOpeners() {
     openers.openCamera = liveview::OpenCameraInLiveView;
     openers.closeCamera = liveview::CloseCameraInLiveView;
     openers.isCameraOpen = liveview::IsCameraShownInLiveView;
+    openers.restoreLastLayout = liveview::RestoreLastLayout;
 
     // Device list: the names and passwords it holds.
     openers.cameraName = [](const CameraUid& uid) {
