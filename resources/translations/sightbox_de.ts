@@ -2069,4 +2069,11 @@
         <translation>Ansichten</translation>
     </message>
 </context>
+<context>
+    <name>DesktopNotifier</name>
+    <message>
+        <source>Open the live view</source>
+        <translation>Live-Anzeige öffnen</translation>
+    </message>
+</context>
 </TS>

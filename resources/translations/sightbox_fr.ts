@@ -2069,4 +2069,11 @@
         <translation>Dispositions</translation>
     </message>
 </context>
+<context>
+    <name>DesktopNotifier</name>
+    <message>
+        <source>Open the live view</source>
+        <translation>Ouvrir la vue en direct</translation>
+    </message>
+</context>
 </TS>

@@ -2069,4 +2069,11 @@
         <translation>Раскладки</translation>
     </message>
 </context>
+<context>
+    <name>DesktopNotifier</name>
+    <message>
+        <source>Open the live view</source>
+        <translation>Открыть живой просмотр</translation>
+    </message>
+</context>
 </TS>

@@ -2069,4 +2069,11 @@
         <translation>布局</translation>
     </message>
 </context>
+<context>
+    <name>DesktopNotifier</name>
+    <message>
+        <source>Open the live view</source>
+        <translation>打开实时画面</translation>
+    </message>
+</context>
 </TS>
