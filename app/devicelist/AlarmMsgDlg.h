@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -33,6 +35,9 @@ public:
     QDateEdit* StartDate() const { return m_pStartDate; }
     QDateEdit* EndDate() const { return m_pEndDate; }
     QPushButton* QueryButton() const { return m_pQueryBtn; }
+    // How many alarms of a camera were not raised as desktop notifications; shown under the list.
+    void SetUnannouncedCount(std::function<int(const QString& uid)> count);
+    QLabel* UnannouncedLabel() const { return m_pUnannounced; }
 
 public slots:
     void OnQueryAlarmList();
@@ -57,6 +62,8 @@ private:
 
     QPointer<AlarmCenter> m_pAlarms; // not owned; outlives the window
     QStringList m_rowUIDs;
+    std::function<int(const QString& uid)> m_unannounced;
+    QLabel* m_pUnannounced = nullptr;
     QSet<quint64> m_queries; // this window's queries whose answer is still coming
     QDateEdit* m_pStartDate = nullptr;
     QDateEdit* m_pEndDate = nullptr;

@@ -43,6 +43,8 @@ class QListWidgetItem;
 class QPushButton;
 class SearchDeviceDlg;
 
+class AlarmAnnouncer;
+
 class DeviceListDlg : public WindowBase {
     Q_OBJECT
 public:
@@ -115,6 +117,7 @@ protected:
 
 private:
     void RestoreLayoutWhenSettled();
+    void OnSilenceDevice(QModelIndex index, bool silenced);
     DeviceWidget* AddRow(const CameraUid& uid);
     DeviceWidget* ItemAt(const QModelIndex& index) const;
     QList<DeviceWidget*> ItemsInListOrder() const;
@@ -162,6 +165,7 @@ private:
     // The live view's last layout is restored once per run, when the first list answer's cameras
     // all have their sessions (a camera still waiting would count as gone).
     bool m_listArrived = false;
+    AlarmAnnouncer* m_announcer = nullptr;
     bool m_layoutRestored = false;
     std::function<QDateTime()> m_clock;
     std::function<void()> m_quit;

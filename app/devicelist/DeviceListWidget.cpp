@@ -28,8 +28,13 @@ void DeviceListWidget::mousePressEvent(QMouseEvent* e) {
             QAction* open = m_pMenu->addAction(tr("Open"), this, &DeviceListWidget::OnOpenDevice);
             m_pMenu->addAction(tr("Modify"), this, &DeviceListWidget::OnModifyDevice);
             m_pMenu->addAction(tr("Delete"), this, &DeviceListWidget::OnDeleteDevice);
+            m_pMenu->addSeparator();
+            m_pSilence = m_pMenu->addAction(tr("Do not disturb"));
+            m_pSilence->setCheckable(true);
+            connect(m_pSilence, &QAction::triggered, this, [this](bool on) { emit SilenceDevice(currentIndex(), on); });
             m_pMenu->setDefaultAction(open);
         }
+        m_pSilence->setChecked(m_isSilenced && m_isSilenced(currentIndex()));
         m_pMenu->popup(e->globalPosition().toPoint());
     }
 }

@@ -6,6 +6,9 @@
 #include <QListWidget>
 #include <QModelIndex>
 
+#include <functional>
+
+class QAction;
 class QMenu;
 
 class DeviceListWidget : public QListWidget {
@@ -15,11 +18,14 @@ public:
 
     // The context menu once it has been shown (for tests).
     QMenu* ContextMenu() const { return m_pMenu; }
+    // Whether the row's camera is set to "do not disturb" (the menu's check mark).
+    void SetSilencedQuery(std::function<bool(QModelIndex)> query) { m_isSilenced = std::move(query); }
 
 signals:
     void OpenDevice(QModelIndex index);
     void ModifyDevice(QModelIndex index);
     void DeleteDevice(QModelIndex index);
+    void SilenceDevice(QModelIndex index, bool silenced);
 
 public slots:
     void OnOpenDevice();
@@ -32,4 +38,6 @@ protected:
 
 private:
     QMenu* m_pMenu = nullptr; // created on first use, owned as a child
+    QAction* m_pSilence = nullptr;
+    std::function<bool(QModelIndex)> m_isSilenced;
 };

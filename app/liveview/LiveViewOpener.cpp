@@ -8,6 +8,7 @@
 #include "Openers.h"
 #include "SettingsPaths.h"
 #include "VideoSessionDlg.h"
+#include "VideoWidget.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -78,6 +79,12 @@ void CloseCameraInLiveView(const CameraUid& uid) {
     if (VideoSessionDlg* window = Window().data()) {
         window->CloseVideo(uid.text());
     }
+}
+
+QImage CameraPictureInLiveView(const CameraUid& uid) {
+    VideoSessionDlg* window = Window().data();
+    const VideoWidget* tile = window && window->Tabs() ? window->Tabs()->FindVideo(uid.text()) : nullptr;
+    return tile ? tile->Picture() : QImage();
 }
 
 bool IsCameraShownInLiveView(const CameraUid& uid) {

@@ -6,6 +6,8 @@
 
 #include "CameraUid.h"
 
+#include <QImage>
+
 class VideoSessionDlg;
 
 namespace liveview {
@@ -17,6 +19,8 @@ void OpenCameraInLiveView(const CameraUid& uid);
 void RestoreLastLayout();
 // Lets go of a camera that is being deleted; nothing when no window is open.
 void CloseCameraInLiveView(const CameraUid& uid);
+// The last picture a tile of the open window shows of the camera; null when none shows it.
+QImage CameraPictureInLiveView(const CameraUid& uid);
 // Whether a tile or tab of the open window shows the camera.
 bool IsCameraShownInLiveView(const CameraUid& uid);
 // The window while it is open, else null.

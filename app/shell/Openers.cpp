@@ -79,6 +79,10 @@ void RestoreLastLayout() {
     }
 }
 
+QImage CameraPicture(const CameraUid& uid) {
+    return GetOpeners().cameraPicture ? GetOpeners().cameraPicture(uid) : QImage();
+}
+
 QString CameraName(const CameraUid& uid) {
     return GetOpeners().cameraName ? GetOpeners().cameraName(uid) : QString();
 }

@@ -10,6 +10,7 @@
 #include "CameraPassword.h"
 #include "CameraUid.h"
 
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -38,6 +39,8 @@ struct Openers {
     std::function<bool(QWidget* parent, const CameraUid& uid)> runWifiSetup;
     // The record-mode dialog, modal: -1 cancelled, 0 record on this computer, 1 on the camera's card.
     std::function<int(QWidget* parent, const CameraUid& uid)> chooseRecordMode;
+    // The live view's last picture of the camera (null when it does not show it).
+    std::function<QImage(const CameraUid& uid)> cameraPicture;
     // The device list's name of a camera it holds ("" when it holds none).
     std::function<QString(const CameraUid& uid)> cameraName;
     // The device list keeps a password that the camera itself has just accepted, so that the
@@ -62,5 +65,7 @@ bool RunWifiSetup(QWidget* parent, const CameraUid& uid);
 int ChooseRecordMode(QWidget* parent, const CameraUid& uid);
 // Unwired: "".
 QString CameraName(const CameraUid& uid);
+// Unwired: a null picture.
+QImage CameraPicture(const CameraUid& uid);
 // Unwired: logged; the password is kept nowhere.
 void StoreCameraPassword(const CameraUid& uid, const CameraPassword& password);

@@ -31,6 +31,9 @@ QString DeviceSetPath(const QString& userName) {
 QString LayoutsPath(const QString& userName) {
     return UserDir(userName) + QStringLiteral("layouts.ini");
 }
+QString NotificationsPath(const QString& userName) {
+    return UserDir(userName) + QStringLiteral("notifications.ini");
+}
 QString LocalSchedulePath(const QString& uid) {
     return ConfDir() + SafePathComponent(uid) + QStringLiteral(".dat");
 }

@@ -22,6 +22,7 @@ void WireOpeners() {
     openers.closeCamera = liveview::CloseCameraInLiveView;
     openers.isCameraOpen = liveview::IsCameraShownInLiveView;
     openers.restoreLastLayout = liveview::RestoreLastLayout;
+    openers.cameraPicture = liveview::CameraPictureInLiveView;
 
     // Device list: the names and passwords it holds.
     openers.cameraName = [](const CameraUid& uid) {

@@ -97,6 +97,10 @@
 <context>
     <name>AlarmMsgDlg</name>
     <message>
+        <source>Not shown on the desktop: %1</source>
+        <translation>Nicht auf dem Desktop gemeldet: %1</translation>
+    </message>
+    <message>
         <source>Event list</source>
         <translation>Ereignisliste</translation>
     </message>
@@ -470,6 +474,10 @@
 </context>
 <context>
     <name>DeviceListWidget</name>
+    <message>
+        <source>Do not disturb</source>
+        <translation>Nicht stören</translation>
+    </message>
     <message>
         <source>Open</source>
         <translation>Öffnen</translation>

@@ -97,6 +97,10 @@
 <context>
     <name>AlarmMsgDlg</name>
     <message>
+        <source>Not shown on the desktop: %1</source>
+        <translation>Non signalées sur le bureau : %1</translation>
+    </message>
+    <message>
         <source>Event list</source>
         <translation>Liste des événements</translation>
     </message>
@@ -470,6 +474,10 @@
 </context>
 <context>
     <name>DeviceListWidget</name>
+    <message>
+        <source>Do not disturb</source>
+        <translation>Ne pas déranger</translation>
+    </message>
     <message>
         <source>Open</source>
         <translation>Ouvrir</translation>

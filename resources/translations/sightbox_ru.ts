@@ -97,6 +97,10 @@
 <context>
     <name>AlarmMsgDlg</name>
     <message>
+        <source>Not shown on the desktop: %1</source>
+        <translation>Не показано на рабочем столе: %1</translation>
+    </message>
+    <message>
         <source>Event list</source>
         <translation>Список событий</translation>
     </message>
@@ -470,6 +474,10 @@
 </context>
 <context>
     <name>DeviceListWidget</name>
+    <message>
+        <source>Do not disturb</source>
+        <translation>Не беспокоить</translation>
+    </message>
     <message>
         <source>Open</source>
         <translation>Открыть</translation>

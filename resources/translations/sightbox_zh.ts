@@ -97,6 +97,10 @@
 <context>
     <name>AlarmMsgDlg</name>
     <message>
+        <source>Not shown on the desktop: %1</source>
+        <translation>未在桌面上提示：%1</translation>
+    </message>
+    <message>
         <source>Event list</source>
         <translation>事件列表</translation>
     </message>
@@ -470,6 +474,10 @@
 </context>
 <context>
     <name>DeviceListWidget</name>
+    <message>
+        <source>Do not disturb</source>
+        <translation>免打扰</translation>
+    </message>
     <message>
         <source>Open</source>
         <translation>打开</translation>
