@@ -18,10 +18,12 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 const AlarmStore g_noEvents;
+constexpr int kCameraListWidth = 200;
 }
 
 AlarmMsgDlg::AlarmMsgDlg(AlarmCenter* pAlarms, QWidget* parent) : WindowBase(parent), m_pAlarms(pAlarms) {}
@@ -125,6 +127,10 @@ void AlarmMsgDlg::RefreshCameras() {
         const qsizetype row = m_rowUIDs.indexOf(current);
         m_pDeviceList->setCurrentRow(row >= 0 ? static_cast<int>(row) : 0);
     }
+    // As wide as the longest name, never narrower than the list's usual width.
+    m_pDeviceList->ensurePolished();
+    m_pDeviceList->setFixedWidth(
+        std::max(kCameraListWidth, m_pDeviceList->sizeHintForColumn(0) + 2 * m_pDeviceList->frameWidth()));
     OnChangedDevice(CurrentRow());
 }
 

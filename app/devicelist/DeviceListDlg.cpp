@@ -34,6 +34,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QThreadPool>
 #include <QTimer>
 #include <QTimerEvent>
@@ -307,6 +308,11 @@ DeviceWidget* DeviceListDlg::AddRow(const CameraUid& uid) {
         row = new QListWidgetItem(m_pDeviceList);
     auto* item = new DeviceWidget(uid, m_pLinkvane, m_pDeviceList);
     row->setSizeHint(item->sizeHint());
+    // The rows' widgets do not size the list: it is kept as wide as the widest row needs (a long
+    // state in some languages), and the window with it.
+    const int rowWidth = item->minimumSizeHint().width() + 2 * m_pDeviceList->frameWidth() +
+                         m_pDeviceList->verticalScrollBar()->sizeHint().width();
+    m_pDeviceList->setMinimumWidth(std::max(m_pDeviceList->minimumWidth(), rowWidth));
     m_pDeviceList->setItemWidget(row, item);
     m_items.insert(uid, {row, item});
     item->SetThumbnail(DeviceWidget::ThumbnailPath(uid));

@@ -43,6 +43,9 @@
 
 namespace {
 
+// The right panel's width with the English names; the bottom bar's buttons end where it starts.
+constexpr int kRightPanelWidth = 300;
+
 QByteArray Latin1(const QString& text) {
     return text.toLatin1();
 }
@@ -161,7 +164,7 @@ QWidget* VideoSessionDlg::CreateBottomBar() {
     for (QPushButton* button : {m_play, m_snapshot, m_record, m_listen, m_talk}) {
         layout->addWidget(button);
     }
-    layout->addSpacing(300);
+    layout->addSpacing(kRightPanelWidth);
 
     connect(m_single, &QPushButton::toggled, this, &VideoSessionDlg::OnToggledSingleDev);
     connect(m_four, &QPushButton::toggled, this, &VideoSessionDlg::OnToggledFourDev);
@@ -178,7 +181,9 @@ QWidget* VideoSessionDlg::CreateBottomBar() {
 
 QWidget* VideoSessionDlg::CreateRightPanel() {
     auto* panel = new QWidget(this);
-    panel->setFixedWidth(300);
+    // At least the pad's panel width, wider when a language's names need it.
+    panel->setMinimumWidth(kRightPanelWidth);
+    panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* layout = new QGridLayout(panel);
     layout->setContentsMargins(12, 30, 4, 0);
     layout->setVerticalSpacing(12);
@@ -242,7 +247,7 @@ QWidget* VideoSessionDlg::CreateRightPanel() {
     reset->ensurePolished();
     properties->ensurePolished();
     const QMargins margins = layout->contentsMargins();
-    const int room = panel->width() - margins.left() - margins.right() - std::max(0, layout->horizontalSpacing());
+    const int room = kRightPanelWidth - margins.left() - margins.right() - std::max(0, layout->horizontalSpacing());
     if (reset->sizeHint().width() + properties->sizeHint().width() <= room) {
         layout->addWidget(reset, 5, 0);
         layout->addWidget(properties, 5, 1);

@@ -3,6 +3,7 @@
 #include "AlarmEventText.h"
 #include "AppLog.h"
 #include "LocaleNumber.h"
+#include "StatusLines.h"
 #include "StyleFolder.h"
 #include "media/FrameResult.h"
 
@@ -10,6 +11,7 @@
 #include <QGridLayout>
 #include <QHash>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -23,7 +25,8 @@
 namespace {
 
 constexpr int kPulseMs = 1000;
-constexpr int kStatusMarginPx = 20;
+constexpr int kTileMarginsPx = 4;     // the tile's grid, left and right
+constexpr int kStatusPaddingPx = 16;  // the status label's own, left and right
 constexpr int kEventTextMs = 30000;
 constexpr int kBriefTextMs = 1000;
 constexpr int kHealthPeriodMs = 1000;
@@ -90,7 +93,9 @@ void VideoWidget::CreateControls() {
     m_statusTips = new QLabel(this);
     m_statusTips->setObjectName(QStringLiteral("status_tips"));
     m_statusTips->setTextFormat(Qt::PlainText);
-    m_statusTips->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The text is fitted to the tile (FitStatusText), so its width must not count towards the
+    // tile's own: a text fitted to a wide tile would otherwise hold a grid column that wide.
+    m_statusTips->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     grid->addWidget(m_stretch, 0, 0, 1, 3, Qt::AlignRight);
     grid->addWidget(m_ptzUp, 0, 0, 1, 3, Qt::AlignHCenter);
@@ -147,10 +152,26 @@ void VideoWidget::SetStatusText(const QString& text, int timeoutMs) {
 }
 
 void VideoWidget::FitStatusText() {
+    // Measured in the style sheet's heavier font, which the label has only once polished.
+    m_statusTips->ensurePolished();
     const QFontMetrics metrics(m_statusTips->font());
-    m_statusTips->setText(
-        metrics.elidedText(GetStatusText(), Qt::ElideMiddle, qMax(0, width() - kStatusMarginPx)));
-    m_statusTips->adjustSize();
+    const int room = qMax(0, width() - kTileMarginsPx);
+    m_statusTips->setText(liveview::FitStatusLines(GetStatusText(), metrics, qMax(0, room - kStatusPaddingPx)));
+    // The label adds its padding and the style's indent to its widest line; when that came out
+    // more than assumed, the text is fitted again to what is left for it.
+    if (m_statusTips->minimumSizeHint().width() > room && !GetStatusText().isEmpty()) {
+        int widest = 0;
+        for (const QString& line : m_statusTips->text().split(QLatin1Char('\n'))) {
+            widest = qMax(widest, metrics.horizontalAdvance(line));
+        }
+        const int added = m_statusTips->minimumSizeHint().width() - widest;
+        m_statusTips->setText(liveview::FitStatusLines(GetStatusText(), metrics, qMax(0, room - added)));
+    }
+    // Placed at once, not at the next layout pass: a text of two lines in the place of one would
+    // otherwise hang below the tile until then.
+    if (QLayout* grid = layout()) {
+        grid->activate();
+    }
 }
 
 QString VideoWidget::GetStatusText() const {

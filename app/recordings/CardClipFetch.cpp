@@ -145,6 +145,10 @@ void CardClipFetch::OnFrame(const void* info) {
     const int permille = static_cast<int>(std::clamp<int64_t>(elapsed * 1000 / m_wantedMs, 0, 1000));
     if (m_lastPermille.exchange(permille) != permille) {
         QMetaObject::invokeMethod(this, [this, permille] {
+            // Posted before a cancel or a failure, it would show the ended fetch as running again.
+            if (m_done) {
+                return;
+            }
             m_silence.start();
             emit Progress(permille);
         }, Qt::QueuedConnection);

@@ -43,6 +43,7 @@ constexpr int kSpeedStatusMs = 3000;
 // The entries of "video_type", in their order.
 enum class VideoType : int { All = 0, Local = 1, Remote = 2 };
 constexpr int kDayColumnWidth = 200;
+constexpr int kCameraColumnWidth = 180;
 
 QPushButton* MakeButton(const QString& objectName, const QString& text = {}) {
     auto* button = new QPushButton(text);
@@ -107,7 +108,7 @@ void FileBrowseDlg::InitWidgets() {
     auto* body = new QHBoxLayout;
     m_deviceList = new QListWidget;
     m_deviceList->setObjectName(QStringLiteral("device_list"));
-    m_deviceList->setFixedWidth(180);
+    m_deviceList->setFixedWidth(kCameraColumnWidth);
     connect(m_deviceList, &QListWidget::currentRowChanged, this, &FileBrowseDlg::OnChangedDevice);
     body->addWidget(m_deviceList);
 
@@ -257,6 +258,7 @@ void FileBrowseDlg::AddDevice(const CameraUid& uid, const QString& strName) {
     m_cameras.append({uid, strName});
     m_deviceList->addItem(strName);
     m_deviceList->setCurrentRow(0);
+    FitCameraColumn();
     if (!m_session) {
         APP_ASSERTED();
         return;
@@ -827,6 +829,15 @@ void FileBrowseDlg::FitDayColumn() {
     const int width = std::max(kDayColumnWidth, m_dateFilter->sizeHint().width());
     m_dateFilter->setFixedWidth(width);
     m_eventList->setFixedWidth(width);
+}
+
+// The camera list as wide as its longest name (names are the person's own, up to the record's
+// limit), never narrower than at the start.
+void FileBrowseDlg::FitCameraColumn() {
+    m_deviceList->ensurePolished();
+    const int frame = 2 * m_deviceList->frameWidth();
+    const int width = std::max(kCameraColumnWidth, m_deviceList->sizeHintForColumn(0) + frame);
+    m_deviceList->setFixedWidth(width);
 }
 
 void FileBrowseDlg::showEvent(QShowEvent* e) {

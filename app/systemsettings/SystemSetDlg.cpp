@@ -60,10 +60,8 @@ void SystemSetDlg::InitWidgets() {
     const bool localMode = !m_account || m_account->IsLocalMode();
     if (localMode) {
         m_userInfo->hide();
-        setStyleSheet(QStringLiteral("QTabBar::tab:first{margin-left:210px;}"));
     } else {
         m_tabs->addTab(m_userInfo, tr("Password setup"));
-        setStyleSheet(QStringLiteral("QTabBar::tab:first{margin-left:100px;}"));
     }
     m_tabs->addTab(m_systemSet, tr("System setup"));
     m_tabs->addTab(m_about, tr("Version"));

@@ -1581,7 +1581,7 @@
     </message>
     <message>
         <source>Fluency</source>
-        <translation>Flüssigkeit</translation>
+        <translation>Bildfluss</translation>
     </message>
     <message>
         <source>Reset video options</source>

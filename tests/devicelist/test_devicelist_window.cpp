@@ -40,6 +40,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 
+#include <iterator>
 #include <map>
 
 namespace devicelisttest {
@@ -120,6 +121,52 @@ TEST_F(DeviceListFixture, ListedCamerasConnectAndTheirRowsFollowTheSessionState)
     window->RefreshButton()->click();
     EXPECT_EQ(window->ListView()->count(), 3);
     EXPECT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
+}
+
+// A row's name (as long as the record holds) is shown as far as the row allows with the whole
+// name in its tooltip, and each of its states is readable whole, in every language, in the list
+// as it opens. A list of its own in each language, as after a start in that language.
+TEST_F(DeviceListFixture, RowTextsAreReadableInEveryLanguage) {
+    const char* const languages[] = {"en", "de", "fr", "ru", "zh"};
+    StartCameras(std::vector<camsim::CameraOptions>(std::size(languages), Plain()));
+    for (std::size_t i = 0; i < std::size(languages); ++i) {
+        const QString language = QString::fromLatin1(languages[i]);
+        SCOPED_TRACE(languages[i]);
+        std::unique_ptr<guitest::LanguageScope> scope;
+        if (language != QLatin1String("en")) {
+            scope = std::make_unique<guitest::LanguageScope>(language);
+            ASSERT_TRUE(scope->Loaded());
+        }
+        ListedCamera camera = Listed(i);
+        camera.name = QStringLiteral("WAREHOUSE NORTH ENTRANCE 02");
+        QFile::remove(SettingsPaths::DeviceListPath(kUser));
+        SeedLocalList({camera});
+        delete m_window.data();
+        DeviceListDlg* window = OpenWindow();
+        ASSERT_EQ(window->ListView()->count(), 1);
+        DeviceWidget* row = window->ItemOf(CameraUid(camera.uid));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(row->GetName(), camera.name);
+        auto* name = row->findChild<QLabel*>(QStringLiteral("device_name"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->toolTip().isEmpty(), name->text() == camera.name) << "the whole name is in the tooltip when cut";
+        for (int status = 1; status <= 5; ++status) {
+            row->SetStatus(status);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const QStringList cut = guitest::CutTexts(window);
+            EXPECT_TRUE(cut.isEmpty()) << "status " << status << ":\n  " << cut.join("\n  ").toStdString();
+        }
+        row->SetStatus(3);
+        guitest::SaveScreenshot(window, QStringLiteral("device_list_dlg_long_name_%1").arg(language));
+        if (i == 0) {
+            EXPECT_NE(name->text(), camera.name) << "the name does not fit the list as it opens";
+            // Wider, the whole name and no tooltip.
+            window->resize(600, window->height());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            EXPECT_EQ(name->text(), camera.name);
+            EXPECT_TRUE(name->toolTip().isEmpty());
+        }
+    }
 }
 
 // A row reads Connecting from the moment it is shown until its session says otherwise, whether
@@ -541,6 +588,22 @@ TEST_F(DeviceListFixture, AlarmsRaisedWhileTheLinkWasDownAreShownOnceAfterTheRec
 
 // A camera added while the alarm window exists is in its camera list, and its alarms are shown;
 // one deleted leaves it; a new name is followed.
+// The alarm window's camera list shows a name as long as the record holds whole.
+TEST_F(DeviceListFixture, TheAlarmWindowShowsALongCameraNameWhole) {
+    StartCameras({Plain()});
+    ListedCamera camera = Listed(0);
+    camera.name = QStringLiteral("WAREHOUSE NORTH ENTRANCE 02");
+    SeedLocalList({camera});
+    DeviceListDlg* window = OpenWindow();
+    window->AlarmButton()->click();
+    AlarmMsgDlg* alarms = window->AlarmWindow();
+    ASSERT_NE(alarms, nullptr);
+    ASSERT_EQ(alarms->DeviceList()->count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QStringList cut = guitest::CutTexts(alarms);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
+}
+
 TEST_F(DeviceListFixture, TheAlarmWindowListsEveryCameraOfTheList) {
     StartCameras({Plain(), Plain()});
     SeedLocalList({Listed(0)});

@@ -221,9 +221,22 @@ TEST_F(LiveViewJourney, PadPresetPictureAdjustmentListenAndTalkReachTheCamera) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(live));
     const auto stored = camera.ptzPosition();
 
-    // Away with the pad, then preset 2 chosen from the list brings the head back.
-    QTest::mousePress(pad, Qt::LeftButton, {}, leftArrow);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return camera.ptzPosition().pan < stored.pan - 0.01; }, kWaitMs));
+    // Away with the pad, then preset 2 chosen from the list brings the head back. On a loaded
+    // machine the closed popup's activation change can still arrive after the press, and the pad
+    // lets go (it stops the head when its window loses activation); a person presses again.
+    const auto movedAway = [&] { return camera.ptzPosition().pan < stored.pan - 0.01; };
+    for (int attempt = 0; attempt < 3 && !movedAway(); ++attempt) {
+        const std::size_t sent = Count(0, IoPtzCommand);
+        QTest::mousePress(pad, Qt::LeftButton, {}, leftArrow);
+        // Either the head moves, or the pad sent its move and its stop.
+        if (!QTest::qWaitFor([&] { return movedAway() || Count(0, IoPtzCommand) >= sent + 2; }, kWaitMs)) {
+            break; // the pad sent nothing: the assertion below says so
+        }
+        if (!movedAway()) {
+            QTest::mouseRelease(pad, Qt::LeftButton, {}, leftArrow);
+        }
+    }
+    ASSERT_TRUE(QTest::qWaitFor(movedAway, kWaitMs));
     QTest::mouseRelease(pad, Qt::LeftButton, {}, leftArrow);
     ASSERT_NE(journey::OpenPopup(presets), nullptr);
     ASSERT_TRUE(journey::ClickPopupRow(presets, 1));
@@ -252,9 +265,16 @@ TEST_F(LiveViewJourney, PadPresetPictureAdjustmentListenAndTalkReachTheCamera) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Count(0, IoSetVideoDisplayReq) == sets + 1; }, kWaitMs))
         << "the slider's release sent no adjustment";
     adjust->hidePopup();
-    QSignalSpy replies(journey.Session().GetSession(uid), &SessionThread::UpdateVideoDisplay);
+    // The session thread emits the answer; a spy's wait can miss a signal from another thread
+    // that comes before its loop runs, so the answers are counted here.
+    std::atomic<int> replies{0};
+    const QMetaObject::Connection counted = QObject::connect(
+        journey.Session().GetSession(uid), &SessionThread::UpdateVideoDisplay, journey.Session().GetSession(uid),
+        [&replies](QString, const SMsgAVIoctrlGetVideoDisplayResp*) { ++replies; }, Qt::DirectConnection);
     ASSERT_TRUE(journey.Session().PostIOCtrl(uid, IoGetVideoDisplayReq, nullptr, 0));
-    ASSERT_TRUE(replies.wait(kWaitMs));
+    const bool answered = QTest::qWaitFor([&] { return replies.load() > 0; }, kWaitMs);
+    QObject::disconnect(counted);
+    ASSERT_TRUE(answered);
     SMsgAVIoctrlGetVideoDisplayResp after{};
     ASSERT_TRUE(journey.Session().CopyCache(uid, journey.Session().GetVideoDisplay(uid), &after));
     EXPECT_EQ(after.brightness, wanted);

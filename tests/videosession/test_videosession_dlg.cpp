@@ -707,7 +707,7 @@ TEST_F(VideoSession, ARestoredLayoutPutsEachCameraInItsTileOrTab) {
 }
 
 TEST_F(VideoSession, PicturesOfTheWindowWithLiveCameras) {
-    for (const char* language : {"en", "de", "fr"}) {
+    for (const char* language : {"en", "de", "fr", "ru", "zh"}) {
         std::unique_ptr<guitest::LanguageScope> scope;
         if (QString(language) != "en") {
             scope = std::make_unique<guitest::LanguageScope>(language);
