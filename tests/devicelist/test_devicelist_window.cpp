@@ -548,6 +548,47 @@ TEST_F(DeviceListFixture, AlarmsRaiseDesktopNotificationsWithinTheLimitAndChoosi
     QDBusConnection::disconnectFromBus("service");
 }
 
+// Without a notification service the alarm window alone tells of alarms, as before; a camera set
+// to "do not disturb" (here in German) has its alarms counted there.
+TEST_F(DeviceListFixture, WithoutANotificationServiceASilencedCamerasAlarmsAreCountedInTheAlarmWindow) {
+    notifytest::PrivateBus bus;
+    ASSERT_TRUE(bus.Ok()) << "no private dbus-daemon";
+    const QByteArray previousBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
+    guitest::LanguageScope german(QStringLiteral("de"));
+    ASSERT_TRUE(german.Loaded());
+    StartCameras({Plain()});
+    SeedLocalList({Listed(0)});
+    DeviceListDlg* window = OpenWindow();
+    ASSERT_TRUE(WaitForStatus(Listed(0).uid, Status::Status_Online));
+
+    m_cameras->Camera(0).raiseEvent(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->AlarmCountButton()->text() == QStringLiteral("1"); }, 5000));
+    DeviceListWidget* list = window->ListView();
+    const QRect row = list->visualItemRect(list->item(0));
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, row.center());
+    QMenu* menu = list->ContextMenu();
+    ASSERT_NE(menu, nullptr);
+    guitest::SaveScreenshot(menu, QStringLiteral("device_list_row_menu_de"));
+    QAction* silence = nullptr;
+    for (QAction* action : menu->actions()) {
+        silence = action->text() == DeviceListWidget::tr("Do not disturb") ? action : silence;
+    }
+    ASSERT_NE(silence, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(silence).center());
+    m_cameras->Camera(0).raiseEvent(7);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->AlarmCountButton()->text() == QStringLiteral("2"); }, 5000))
+        << "an alarm of a silenced camera still counts in the main window";
+    window->AlarmButton()->click();
+    AlarmMsgDlg* alarms = window->AlarmWindow();
+    ASSERT_NE(alarms, nullptr);
+    alarms->OnClickedFirstPage();
+    EXPECT_EQ(alarms->EventList()->count(), 2);
+    EXPECT_EQ(alarms->UnannouncedLabel()->text(), AlarmMsgDlg::tr("Not shown on the desktop: %1").arg(1));
+    guitest::SaveScreenshot(alarms, QStringLiteral("alarm_msg_dlg_unannounced_de"));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", previousBus);
+}
+
 // Alarms a camera raises while its link is down are asked for once it is back: each is counted
 // and kept once, and the one reported live before the break is not doubled.
 TEST_F(DeviceListFixture, AlarmsRaisedWhileTheLinkWasDownAreShownOnceAfterTheReconnect) {
