@@ -510,6 +510,16 @@ void VideoWidget::paintEvent(QPaintEvent* event) {
             ++m_paintedFrames;
         }
     }
+    if (m_zoom.IsSet()) {
+        const QRect frame = liveview::OverviewFrame(size());
+        if (!frame.isEmpty()) {
+            painter.fillRect(frame, QColor(0, 0, 0, 140));
+            painter.setPen(QColor(255, 255, 255, 200));
+            painter.drawRect(frame.adjusted(0, 0, -1, -1));
+            painter.setPen(QColor(255, 210, 60));
+            painter.drawRect(liveview::OverviewMark(m_zoom, size(), frame).adjusted(0, 0, -1, -1));
+        }
+    }
     if (!m_thumbnail.isNull()) {
         const QRect place = liveview::ThumbnailRect(size());
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);

@@ -69,4 +69,26 @@ ZoomRect PanZoom(const ZoomRect& zoom, QSize tile, QPoint moved) {
     return ToZoom(QRectF(left, top, area.width(), area.height()), tile);
 }
 
+QRect OverviewFrame(QSize tile) {
+    constexpr int kMargin = 8;
+    const int width = tile.width() / 6;
+    const int height = tile.isEmpty() ? 0 : width * tile.height() / tile.width();
+    if (width < 16 || height < 9) {
+        return {};
+    }
+    return QRect(kMargin, tile.height() - kMargin - height, width, height);
+}
+
+QRect OverviewMark(const ZoomRect& zoom, QSize tile, const QRect& frame) {
+    if (!zoom.IsSet() || frame.isEmpty() || tile.isEmpty()) {
+        return {};
+    }
+    const QRectF area = Area(zoom, tile);
+    const double sx = double(frame.width()) / tile.width();
+    const double sy = double(frame.height()) / tile.height();
+    // At least two pixels, so that an 8x mark still shows.
+    return QRect(frame.left() + int(std::lround(area.left() * sx)), frame.top() + int(std::lround(area.top() * sy)),
+                 std::max(2, int(std::lround(area.width() * sx))), std::max(2, int(std::lround(area.height() * sy))));
+}
+
 } // namespace liveview

@@ -7,6 +7,7 @@
 #include "TileGeometry.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 namespace liveview {
@@ -23,5 +24,11 @@ ZoomRect ZoomAround(const ZoomRect& zoom, QSize tile, QPoint pointer, double fac
 // The zoomed part follows a drag of the pointer by `moved` tile pixels (the picture moves with the
 // hand), stopping at the tile's edges. Without a zoom nothing moves.
 ZoomRect PanZoom(const ZoomRect& zoom, QSize tile, QPoint moved);
+
+// The small overview of a zoomed tile: a frame in the lower left corner (a sixth of the tile's
+// width, its proportions, 8 pixels in), and in it the mark of the part shown. Empty when the tile
+// is too small to hold one.
+QRect OverviewFrame(QSize tile);
+QRect OverviewMark(const ZoomRect& zoom, QSize tile, const QRect& frame);
 
 } // namespace liveview

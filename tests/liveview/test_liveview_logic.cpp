@@ -179,6 +179,17 @@ TEST(ZoomGeometry, WheelZoomKeepsThePointUnderThePointer) {
     EXPECT_TRUE(SameZoom(ZoomAround({}, {}, {0, 0}, 2.0), {})) << "an empty tile does not zoom";
 }
 
+TEST(ZoomGeometry, OverviewMarksThePartShown) {
+    const QSize tile{600, 300};
+    const QRect frame = OverviewFrame(tile);
+    EXPECT_EQ(frame, QRect(8, 242, 100, 50));
+    EXPECT_EQ(OverviewMark({150, 75, 449, 224}, tile, frame), QRect(33, 255, 50, 25)) << "2x in the middle";
+    EXPECT_EQ(OverviewMark({0, 0, 74, 37}, tile, frame).size(), QSize(13, 6));
+    EXPECT_EQ(OverviewMark({0, 0, 5, 5}, tile, frame).size(), QSize(2, 2)) << "never too small to see";
+    EXPECT_TRUE(OverviewMark({}, tile, frame).isNull()) << "no zoom, no mark";
+    EXPECT_TRUE(OverviewFrame({60, 40}).isNull()) << "a tiny tile has no overview";
+}
+
 TEST(ZoomGeometry, DragMovesTheZoomedPartWithinTheTile) {
     const QSize tile{800, 400};
     const ZoomRect half{200, 100, 599, 299}; // 2x

@@ -159,6 +159,12 @@ TEST_F(Tile, WheelZoomsAroundThePointerDragPansAndAClickKeyOrDoubleClickReturns)
     ASSERT_TRUE(tile->Zoom().IsSet());
     EXPECT_EQ(tile->Zoom().x1, 0) << "the corner under the pointer stays under it";
     EXPECT_NEAR(ZoomFactor(tile->Zoom(), tile->size()), std::pow(1.25, 4), 0.02);
+    tile->SetPlaying(true);
+    // A camera's picture is larger than a tile: the zoomed part fills it.
+    const std::vector<uint8_t> picture = TightPicture(1280, 720);
+    tile->OnRecvFrame(picture.data(), 1280, 720);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tile->PaintedFrames() > 0; }, 5000));
+    guitest::SaveScreenshot(tile.get(), "video_tile_zoomed_en");
     wheel({320, 240}, 40);
     EXPECT_NEAR(ZoomFactor(tile->Zoom(), tile->size()), kMaxZoom, 0.01);
 
