@@ -4,6 +4,7 @@
 #include "AppLog.h"
 #include "DateRangeBar.h"
 #include "StyleFolder.h"
+#include "FieldLabel.h"
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -53,7 +54,8 @@ void AlarmMsgDlg::InitWidgets() {
     m_pEndDate->setObjectName(QStringLiteral("end_date"));
     m_pQueryBtn = new QPushButton(tr("Query"), this);
     m_pQueryBtn->setObjectName(QStringLiteral("common_app_small"));
-    m_pQueryBtn->setFocusPolicy(Qt::NoFocus);
+    // The window has no default button; Qt would make the first one Tab reaches the default.
+    m_pQueryBtn->setAutoDefault(false);
     connect(m_pQueryBtn, &QPushButton::clicked, this, &AlarmMsgDlg::OnQueryAlarmList);
     dates->addWidget(m_pQueryBtn);
     dates->addStretch();
@@ -68,14 +70,18 @@ void AlarmMsgDlg::InitWidgets() {
     lists->addWidget(m_pDeviceList);
     lists->addWidget(m_pEventList, 1);
 
-    auto pageButton = [this](const char* name, void (AlarmMsgDlg::*slot)()) {
+    auto pageButton = [this](const char* name, const QString& tip, void (AlarmMsgDlg::*slot)()) {
         auto* button = new QPushButton(this);
         button->setObjectName(QString::fromLatin1(name));
+        // The buttons show arrows only.
+        button->setToolTip(tip);
+        button->setAccessibleName(tip);
         connect(button, &QPushButton::clicked, this, slot);
         return button;
     };
     m_pPageEdit = new QLineEdit(QStringLiteral("1"), this);
     m_pPageEdit->setObjectName(QStringLiteral("cur_page"));
+    m_pPageEdit->setAccessibleName(tr("Page"));
     m_pPageEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), m_pPageEdit));
     connect(m_pPageEdit, &QLineEdit::textChanged, this, &AlarmMsgDlg::OnCurTextChanged);
     m_pPageCount = new QLabel(QStringLiteral("/1"), this);
@@ -86,12 +92,12 @@ void AlarmMsgDlg::InitWidgets() {
     paging->setContentsMargins(15, 5, 15, 10);
     paging->addWidget(m_pUnannounced);
     paging->addStretch();
-    paging->addWidget(pageButton("first_page", &AlarmMsgDlg::OnClickedFirstPage));
-    paging->addWidget(pageButton("prev_page", &AlarmMsgDlg::OnClickedPrevPage));
+    paging->addWidget(pageButton("first_page", tr("First page"), &AlarmMsgDlg::OnClickedFirstPage));
+    paging->addWidget(pageButton("prev_page", tr("Previous page"), &AlarmMsgDlg::OnClickedPrevPage));
     paging->addWidget(m_pPageEdit);
     paging->addWidget(m_pPageCount);
-    paging->addWidget(pageButton("next_page", &AlarmMsgDlg::OnClickedNextPage));
-    paging->addWidget(pageButton("last_page", &AlarmMsgDlg::OnClickedLastPage));
+    paging->addWidget(pageButton("next_page", tr("Next page"), &AlarmMsgDlg::OnClickedNextPage));
+    paging->addWidget(pageButton("last_page", tr("Last page"), &AlarmMsgDlg::OnClickedLastPage));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

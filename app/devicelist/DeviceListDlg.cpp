@@ -145,6 +145,7 @@ void DeviceListDlg::InitWidgets() {
     m_pAlarmMsgBtn = new QPushButton(this);
     m_pAlarmMsgBtn->setObjectName(QStringLiteral("alarm_msg"));
     m_pAlarmMsgBtn->setToolTip(tr("Event list"));
+    m_pAlarmMsgBtn->setAccessibleName(tr("Event list"));
     m_pAlarmMsgBtn->setCheckable(true);
     connect(m_pAlarmMsgBtn, &QPushButton::clicked, this, &DeviceListDlg::OnOpenAlarmMsg);
     m_pAlarmNumBtn = new QPushButton(this);
@@ -177,6 +178,7 @@ void DeviceListDlg::InitWidgets() {
         auto* b = new QPushButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(tip);
+        b->setAccessibleName(tip);
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
@@ -199,6 +201,8 @@ void DeviceListDlg::InitWidgets() {
     layout->addLayout(listPanel, 1);
     layout->addLayout(buttons);
     resize(320, 640);
+    // The window opens with the camera list ready for the arrow keys and Return.
+    m_pDeviceList->setFocus();
 }
 
 void DeviceListDlg::InitData() {

@@ -1,7 +1,8 @@
 #pragma once
 
-// The camera list of the main window: turns mouse actions on its rows into open, modify and
-// delete requests. Each row holds a DeviceWidget.
+// The camera list of the main window: turns mouse actions and keys on its rows into open, modify
+// and delete requests (Return opens the current row, the menu key shows the row's menu). Each row
+// holds a DeviceWidget.
 
 #include <QListWidget>
 #include <QModelIndex>
@@ -35,8 +36,12 @@ public slots:
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    QMenu* Menu();
+
     QMenu* m_pMenu = nullptr; // created on first use, owned as a child
     QAction* m_pSilence = nullptr;
     std::function<bool(QModelIndex)> m_isSilenced;

@@ -182,7 +182,6 @@ void DeviceSetDlg::InitWidgets() {
     auto* apply = new QPushButton(tr("Apply"), this);
     for (QPushButton* button : {ok, cancel, apply}) {
         button->setObjectName(QStringLiteral("common_btn"));
-        button->setFocusPolicy(Qt::NoFocus);
     }
     ok->setDefault(true);
     auto* buttons = new QHBoxLayout;

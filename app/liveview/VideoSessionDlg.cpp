@@ -8,6 +8,7 @@
 #include "AppLog.h"
 #include "DropPayload.h"
 #include "InitManagement.h"
+#include "KeyboardShortcuts.h"
 #include "LayoutMenu.h"
 #include "Linkvane.h"
 #include "ListenThread.h"
@@ -16,6 +17,7 @@
 #include "RecordThread.h"
 #include "SessionThread.h"
 #include "SettingsPaths.h"
+#include "SliderKeys.h"
 #include "SpeakThread.h"
 #include "StyleFolder.h"
 #include "TabVideoWidget.h"
@@ -35,6 +37,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -50,11 +53,14 @@ QByteArray Latin1(const QString& text) {
     return text.toLatin1();
 }
 
+// The tool tip names what the button does now ("Stop recording"); the accessible name stays the
+// action's, and a screen reader says whether the button is checked.
 QPushButton* NewButton(const char* name, QWidget* parent, bool checkable, const QString& toolTip) {
     auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setCheckable(checkable);
     button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
     return button;
 }
 
@@ -96,8 +102,10 @@ void VideoSessionDlg::InitWidgets() {
     root->setContentsMargins(12, 0, 12, 10);
     root->addWidget(CreateTitleBar(), 0, 0, 1, 2);
     root->addWidget(m_tabs, 1, 0);
+    // Made before the side panel: Tab goes from the tiles to the buttons that act on them first.
+    QWidget* bottomBar = CreateBottomBar();
     root->addWidget(CreateRightPanel(), 1, 1);
-    root->addWidget(CreateBottomBar(), 2, 0, 1, 2);
+    root->addWidget(bottomBar, 2, 0, 1, 2);
     root->setColumnStretch(0, 1);
     root->setRowStretch(1, 1);
 
@@ -113,6 +121,7 @@ void VideoSessionDlg::InitWidgets() {
                                           [this](const liveview::SavedLayout& layout) { RestoreLayout(layout); },
                                           [this] { return static_cast<int>(m_tabs->count()) - 1; },
                                           [this](int index) { ShowCameraTab(index); }});
+    CreateShortcuts();
 
     resize(1000, 700);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -133,6 +142,20 @@ QWidget* VideoSessionDlg::CreateTitleBar() {
     parts.layout->setSpacing(-1);
     bar->setLayout(parts.layout);
     return bar;
+}
+
+void VideoSessionDlg::CreateShortcuts() {
+    // Each key does what a click on its button does, so a key and the mouse share one path.
+    const std::pair<shortcuts::Action, QPushButton*> clicks[] = {
+        {shortcuts::Action::SingleView, m_single}, {shortcuts::Action::FourView, m_four},
+        {shortcuts::Action::NineView, m_nine},     {shortcuts::Action::FullScreen, m_fullScreen},
+        {shortcuts::Action::Snapshot, m_snapshot}, {shortcuts::Action::Record, m_record},
+    };
+    for (const auto& [action, button] : clicks) {
+        auto* shortcut = new QShortcut(shortcuts::KeysOf(action), this);
+        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    }
+    connect(m_tabs, &TabVideoWidget::SnapshotKeyInFullScreen, m_snapshot, &QPushButton::click);
 }
 
 QWidget* VideoSessionDlg::CreateBottomBar() {
@@ -229,20 +252,19 @@ QWidget* VideoSessionDlg::CreateRightPanel() {
     m_quality->setRange(records::kStreamQualityMin, records::kStreamQualityMax);
     m_quality->setPageStep(0);
     m_quality->setMinimumWidth(160);
-    m_quality->setFocusPolicy(Qt::NoFocus);
+    m_quality->setAccessibleName(tr("Picture quality"));
     m_quality->setValue(12);
     quality->addWidget(m_quality, 0, 0, 1, 2);
     quality->addWidget(new QLabel(tr("Definition"), panel), 1, 0, Qt::AlignLeft);
     quality->addWidget(new QLabel(tr("Fluency"), panel), 1, 1, Qt::AlignRight);
     layout->addLayout(quality, 4, 0, 1, 2);
     connect(m_quality, &QSlider::sliderReleased, this, &VideoSessionDlg::OnReleasedQuality);
+    CommitKeySteps(m_quality, [this] { OnReleasedQuality(); });
 
     auto* reset = NewButton("device_reset", panel, false, tr("Reset video options"));
     reset->setText(tr("Reset video options"));
-    reset->setFocusPolicy(Qt::NoFocus);
     auto* properties = NewButton("device_set", panel, false, tr("Device properties"));
     properties->setText(tr("Device properties"));
-    properties->setFocusPolicy(Qt::NoFocus);
     // Side by side when both names fit the panel, else one above the other (long translations).
     reset->ensurePolished();
     properties->ensurePolished();
@@ -518,10 +540,15 @@ void VideoSessionDlg::OnClickedFullScreen() {
         APP_ASSERTED();
         return;
     }
+    VideoWidget* current = page->GetCurrentVideo();
     if (page->Tiles().size() > 1) {
         page->EnterFullScreen();
-    } else if (VideoWidget* video = page->GetCurrentVideo()) {
-        video->EnterFullScreen();
+    } else if (current) {
+        current->EnterFullScreen();
+    }
+    // The keys go on to the current tile: arrows steer it, F11 and Escape bring it back.
+    if (current) {
+        current->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -6,6 +6,10 @@
 // device properties). Every button acts on the current tile's camera; commands go out through
 // Linkvane::PostIOCtrl and replies come back through the camera's signals, read with CopyCache.
 //
+// Keys: Ctrl+1/4/9 choose the layout, F11 shows the current grid or tile full screen (F11 or
+// Escape brings it back), Ctrl+S takes a snapshot (in full screen too), Ctrl+R records, and the arrow keys pan and tilt
+// while a tile has the focus (KeyboardShortcuts holds the table).
+//
 // The window is created once (see LiveViewOpener) and reused; it asks before it closes, from the
 // close button and from Escape alike, and then closes every camera it shows. Questions and
 // notices never run inside a status or reply slot: they are posted, and at most one reconnect
@@ -110,6 +114,8 @@ private:
     QWidget* CreateTitleBar();
     QWidget* CreateBottomBar();
     QWidget* CreateRightPanel();
+    // The keys of the bottom bar's buttons (layouts, full screen, snapshot, record).
+    void CreateShortcuts();
 
     VideoWidget* CurrentVideo() const;
     QString CurrentUid() const;

@@ -5,12 +5,14 @@
 #include "LocaleNumber.h"
 #include "StatusLines.h"
 #include "StyleFolder.h"
+#include "KeyboardShortcuts.h"
 #include "ZoomGeometry.h"
 #include "media/FrameResult.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
@@ -52,10 +54,13 @@ QImage DefaultPicture() {
     return found.value();
 }
 
+// The buttons show while the mouse hovers the tile and take no focus, which would take the arrow
+// keys from the tile; the keyboard has the arrow keys and the window's snapshot key instead.
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& tip) {
     auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(tip);
+    button->setAccessibleName(tip);
     button->setFocusPolicy(Qt::NoFocus);
     button->hide();
     return button;
@@ -72,7 +77,7 @@ VideoWidget::VideoWidget(QWidget* parent) : FullScreenWidget(parent) {
     setAutoFillBackground(true);
     setMouseTracking(true);
     setCursor(Qt::ArrowCursor);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     CreateControls();
     Reset();
 }
@@ -380,6 +385,7 @@ void VideoWidget::OnPressedPtzDown() {
 
 void VideoWidget::OnStopPtzCtrl() {
     m_pulseTimer.stop();
+    m_heldArrow = 0;
     const QString uid = m_movingUid.value_or(m_strUID);
     m_movingUid.reset();
     emit PtzCtrlCmd(uid, PTZ_STOP);
@@ -387,6 +393,7 @@ void VideoWidget::OnStopPtzCtrl() {
 
 void VideoWidget::ClearPtzState() {
     m_pulseTimer.stop();
+    m_heldArrow = 0;
     const std::optional<QString> moving = std::exchange(m_movingUid, std::nullopt);
     if (moving && *moving != m_strUID) {
         emit PtzCtrlCmd(*moving, PTZ_STOP);
@@ -575,6 +582,44 @@ void VideoWidget::focusInEvent(QFocusEvent* event) {
     emit FocusIn(this);
 }
 
+void VideoWidget::focusOutEvent(QFocusEvent* event) {
+    // The release of a held arrow would go to the widget that has the focus now.
+    if (m_heldArrow != 0) {
+        OnStopPtzCtrl();
+    }
+    FullScreenWidget::focusOutEvent(event);
+}
+
+void VideoWidget::keyPressEvent(QKeyEvent* event) {
+    if (ZoomForKey(event)) {
+        return;
+    }
+    const std::optional<ENUM_PTZCMD> move = shortcuts::PanTiltForKey(event->key());
+    if (!move || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        FullScreenWidget::keyPressEvent(event);
+        return;
+    }
+    // A held key repeats its press; the camera keeps moving from the first one.
+    if (!event->isAutoRepeat() && !m_strUID.isEmpty()) {
+        m_pulseTimer.stop();
+        m_heldArrow = event->key();
+        StartPtz(*move);
+    }
+    event->accept();
+}
+
+void VideoWidget::keyReleaseEvent(QKeyEvent* event) {
+    if (!shortcuts::PanTiltForKey(event->key())) {
+        FullScreenWidget::keyReleaseEvent(event);
+        return;
+    }
+    // Releasing an arrow that another one has taken over from stops nothing.
+    if (!event->isAutoRepeat() && event->key() == m_heldArrow) {
+        OnStopPtzCtrl();
+    }
+    event->accept();
+}
+
 void VideoWidget::mousePressEvent(QMouseEvent* event) {
     m_zoomEndedByClick = false;
     if (m_zoom.IsSet() && event->button() == Qt::LeftButton) {
@@ -718,7 +763,7 @@ void VideoWidget::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
-void VideoWidget::keyPressEvent(QKeyEvent* event) {
+bool VideoWidget::ZoomForKey(QKeyEvent* event) {
     const QPoint middle(width() / 2, height() / 2);
     switch (event->key()) {
     case Qt::Key_Plus:
@@ -732,9 +777,9 @@ void VideoWidget::keyPressEvent(QKeyEvent* event) {
         m_zoom = {};
         break;
     default:
-        FullScreenWidget::keyPressEvent(event);
-        return;
+        return false;
     }
     update();
     event->accept();
+    return true;
 }

@@ -1,5 +1,7 @@
 #include "DateRangeBar.h"
 
+#include "FieldLabel.h"
+
 #include <QDateEdit>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -27,7 +29,9 @@ DateRangeBar::DateRangeBar(QHBoxLayout* row, QWidget* parent, const QString& dis
         }
         edit->setMinimumWidth(kMinimumFieldWidth);
     }
-    row->addWidget(new QLabel(tr("Date:"), parent));
+    // Its only label is the "~" between the two dates.
+    m_end->setAccessibleName(tr("End date"));
+    row->addWidget(FieldLabel(tr("Date:"), m_start, parent));
     row->addWidget(m_start);
     row->addWidget(new QLabel(QStringLiteral("~"), parent));
     row->addWidget(m_end);

@@ -15,7 +15,6 @@ SystemSetWidget::SystemSetWidget(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(20, 30, 20, 30);
     column->setSpacing(30);
     m_autoLogin = new QCheckBox(tr("Login automatically at start."));
-    m_autoLogin->setFocusPolicy(Qt::NoFocus);
     column->addWidget(m_autoLogin);
     // The folder's note is a sentence, longer in some languages than the window is wide: it wraps
     // in a label of its own, where a box title would be cut.
