@@ -180,7 +180,7 @@ QWidget* VideoSessionDlg::CreateBottomBar() {
     layout->addWidget(m_layoutButton);
     layout->addStretch();
     m_play = NewButton("play", bar, true, tr("Play"));
-    m_snapshot = NewButton("snapshot", bar, false, tr("Snap"));
+    m_snapshot = NewButton("snapshot", bar, false, tr("Snap (the whole picture, also while zoomed)"));
     m_record = NewButton("recording", bar, true, tr("Record"));
     m_listen = NewButton("listenning", bar, true, tr("Listen"));
     m_talk = NewButton("talking", bar, true, tr("Talk"));

@@ -99,7 +99,7 @@ void VideoWidget::CreateControls() {
     m_ptzLeft = NewButton(this, "ptz_ctrl_left", tr("Leftwards"));
     m_ptzRight = NewButton(this, "ptz_ctrl_right", tr("Rightwards"));
     m_ptzDown = NewButton(this, "ptz_ctrl_down", tr("Downwards"));
-    m_screenSnap = NewButton(this, "screen_snap", tr("Snap"));
+    m_screenSnap = NewButton(this, "screen_snap", tr("Snap (the whole picture, also while zoomed)"));
     m_statusTips = new QLabel(this);
     m_statusTips->setObjectName(QStringLiteral("status_tips"));
     m_statusTips->setTextFormat(Qt::PlainText);

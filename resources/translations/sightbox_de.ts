@@ -1654,6 +1654,10 @@
 <context>
     <name>VideoSessionDlg</name>
     <message>
+        <source>Snap (the whole picture, also while zoomed)</source>
+        <translation>Schnappschuss (das ganze Bild, auch beim Zoomen)</translation>
+    </message>
+    <message>
         <source>Layouts</source>
         <translation>Ansichten</translation>
     </message>
@@ -1911,6 +1915,10 @@
 </context>
 <context>
     <name>VideoWidget</name>
+    <message>
+        <source>Snap (the whole picture, also while zoomed)</source>
+        <translation>Schnappschuss (das ganze Bild, auch beim Zoomen)</translation>
+    </message>
     <message>
         <source>Scale stretch display</source>
         <translation>An Fenster anpassen</translation>

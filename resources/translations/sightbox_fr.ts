@@ -1654,6 +1654,10 @@
 <context>
     <name>VideoSessionDlg</name>
     <message>
+        <source>Snap (the whole picture, also while zoomed)</source>
+        <translation>Capture (l’image entière, même avec le zoom)</translation>
+    </message>
+    <message>
         <source>Layouts</source>
         <translation>Dispositions</translation>
     </message>
@@ -1911,6 +1915,10 @@
 </context>
 <context>
     <name>VideoWidget</name>
+    <message>
+        <source>Snap (the whole picture, also while zoomed)</source>
+        <translation>Capture (l’image entière, même avec le zoom)</translation>
+    </message>
     <message>
         <source>Scale stretch display</source>
         <translation>Ajuster à la fenêtre</translation>

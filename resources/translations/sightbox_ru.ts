@@ -1654,6 +1654,10 @@
 <context>
     <name>VideoSessionDlg</name>
     <message>
+        <source>Snap (the whole picture, also while zoomed)</source>
+        <translation>Снимок (всё изображение, даже при увеличении)</translation>
+    </message>
+    <message>
         <source>Layouts</source>
         <translation>Раскладки</translation>
     </message>
@@ -1911,6 +1915,10 @@
 </context>
 <context>
     <name>VideoWidget</name>
+    <message>
+        <source>Snap (the whole picture, also while zoomed)</source>
+        <translation>Снимок (всё изображение, даже при увеличении)</translation>
+    </message>
     <message>
         <source>Scale stretch display</source>
         <translation>Растянуть по размеру окна</translation>

@@ -1654,6 +1654,10 @@
 <context>
     <name>VideoSessionDlg</name>
     <message>
+        <source>Snap (the whole picture, also while zoomed)</source>
+        <translation>抓拍（整幅画面，放大时也是）</translation>
+    </message>
+    <message>
         <source>Layouts</source>
         <translation>布局</translation>
     </message>
@@ -1911,6 +1915,10 @@
 </context>
 <context>
     <name>VideoWidget</name>
+    <message>
+        <source>Snap (the whole picture, also while zoomed)</source>
+        <translation>抓拍（整幅画面，放大时也是）</translation>
+    </message>
     <message>
         <source>Scale stretch display</source>
         <translation>拉伸显示</translation>
