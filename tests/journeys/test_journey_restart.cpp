@@ -19,6 +19,7 @@
 #include "JourneySteps.h"
 #include "Linkvane.h"
 #include "LayoutMenu.h"
+#include "LayoutStore.h"
 #include "LiveViewOpener.h"
 #include "LoginDlg.h"
 #include "PlaybackWidget.h"
@@ -42,6 +43,7 @@
 #include <QMenu>
 #include <QListView>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -410,7 +412,18 @@ TEST(RestartJourney, ASavedLayoutComesBackAtTheNextStartWithoutTheCameraDeletedS
     auto* layouts = live->findChild<QPushButton*>("layouts");
     ASSERT_TRUE(ChooseFromButtonMenu(layouts, liveview::LayoutMenu::tr("Save layout...")));
     ASSERT_TRUE(naming.Wait(kWaitMs));
-    EXPECT_TRUE(QFile::exists(first.Program().Path("conf/Local mode/layouts.ini"))) << "no layouts file in local mode's folder";
+    const QString layoutsFile = first.Program().Path("conf/Local mode/layouts.ini");
+    EXPECT_TRUE(QFile::exists(layoutsFile)) << "no layouts file in local mode's folder";
+
+    // A tour of the cameras at its shortest interval: single view, then the next camera's tab.
+    ASSERT_TRUE(liveview::LayoutStore(layoutsFile).SetTourSeconds(liveview::LayoutStore::kMinTourSeconds));
+    QSignalSpy moved(live->Layouts(), &liveview::LayoutMenu::TourMoved);
+    ASSERT_TRUE(ChooseFromButtonMenu(layouts, liveview::LayoutMenu::tr("Tour of the cameras")));
+    EXPECT_EQ(live->Tabs()->GetSplitCount(), 1);
+    EXPECT_EQ(live->Tabs()->currentIndex(), 1);
+    ASSERT_TRUE(moved.wait(3 * liveview::LayoutStore::kMinTourSeconds * 1000)) << "the tour did not move";
+    EXPECT_EQ(live->Tabs()->currentIndex(), 2);
+    live->Layouts()->StopTour();
 
     // The person closes the live view, deletes one camera, and quits.
     first.Boxes().Clear();
