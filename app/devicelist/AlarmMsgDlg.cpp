@@ -2,7 +2,6 @@
 
 #include "AlarmEventText.h"
 #include "AppLog.h"
-#include "DateRangeBar.h"
 #include "StyleFolder.h"
 #include "FieldLabel.h"
 
@@ -13,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
@@ -47,11 +45,9 @@ void AlarmMsgDlg::InitWidgets() {
 
     auto* dates = new QHBoxLayout;
     dates->setContentsMargins(15, 5, 15, 5);
-    const DateRangeBar dateBar(dates, this, QStringLiteral("yyyy-MM-dd"));
-    m_pStartDate = dateBar.Start();
-    m_pStartDate->setObjectName(QStringLiteral("start_date"));
-    m_pEndDate = dateBar.End();
-    m_pEndDate->setObjectName(QStringLiteral("end_date"));
+    m_dates.emplace(dates, this, QStringLiteral("yyyy-MM-dd"));
+    m_dates->Start()->setObjectName(QStringLiteral("start_date"));
+    m_dates->End()->setObjectName(QStringLiteral("end_date"));
     m_pQueryBtn = new QPushButton(tr("Query"), this);
     m_pQueryBtn->setObjectName(QStringLiteral("common_app_small"));
     // The window has no default button; Qt would make the first one Tab reaches the default.
@@ -209,13 +205,10 @@ void AlarmMsgDlg::OnClickedLastPage() {
 }
 
 void AlarmMsgDlg::OnQueryAlarmList() {
-    const AlarmQueryRange range = MakeAlarmQueryRange(m_pStartDate->date(), m_pEndDate->date());
-    if (range.verdict == AlarmQueryRange::Verdict::EndBeforeStart)
+    const std::optional<DayRange> days = m_dates->Asked(this);
+    if (!days)
         return;
-    if (range.verdict == AlarmQueryRange::Verdict::TooLong) {
-        QMessageBox::information(this, tr("Information"), tr("The query range: 1~7 days."), QMessageBox::Ok);
-        return;
-    }
+    const AlarmQueryRange range = MakeAlarmQueryRange(days->start, days->LastDay());
     if (!m_pAlarms)
         return;
     for (const QString& uid : std::as_const(m_rowUIDs)) {

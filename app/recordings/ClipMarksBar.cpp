@@ -92,7 +92,8 @@ void ClipMarksBar::ShowMarks(const ClipMarks& marks) {
 void ClipMarksBar::ShowProgress(int permille, const QString& phase) {
     m_progress->setValue(permille);
     m_progress->setTextVisible(!phase.isEmpty());
-    m_progress->setFormat(phase.isEmpty() ? QString() : phase + QStringLiteral(" %p%"));
+    // %p is the bar's own placeholder for the percentage.
+    m_progress->setFormat(phase.isEmpty() ? QString() : tr("%1 %p%").arg(phase));
     m_progress->show();
     m_cancel->show();
     m_export->setEnabled(false);

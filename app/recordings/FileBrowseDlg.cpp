@@ -378,16 +378,11 @@ QString FileBrowseDlg::FolderOf(const QString& strUID) const {
 // ---- Query ----
 
 void FileBrowseDlg::OnClickedQuery() {
-    const QueryRange range = m_dates->Chosen();
-    switch (range.Validate()) {
-    case QueryRange::Empty:
+    const std::optional<QueryRange> asked = m_dates->Asked(this);
+    if (!asked) {
         return;
-    case QueryRange::TooLong:
-        QMessageBox::information(this, tr("Information"), tr("The query range: 1~7 days."));
-        return;
-    case QueryRange::Valid:
-        break;
     }
+    const QueryRange& range = *asked;
     m_range = range;
     // Alarms may have come since the last query: the strip asks again.
     m_remote.ForgetAlarms();

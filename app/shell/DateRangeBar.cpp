@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 
 #include <algorithm>
 
@@ -39,6 +40,20 @@ DateRangeBar::DateRangeBar(QHBoxLayout* row, QWidget* parent, const QString& dis
 
 DayRange DateRangeBar::Chosen() const {
     return DayRange::FromChosen(m_start->date(), m_end->date());
+}
+
+std::optional<DayRange> DateRangeBar::Asked(QWidget* window) const {
+    const DayRange range = Chosen();
+    switch (range.Validate()) {
+    case DayRange::Empty:
+        return std::nullopt;
+    case DayRange::TooLong:
+        QMessageBox::information(window, tr("Information"), tr("The query range: 1~7 days."));
+        return std::nullopt;
+    case DayRange::Valid:
+        break;
+    }
+    return range;
 }
 
 void DateRangeBar::FitWidths() {

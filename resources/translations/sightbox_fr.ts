@@ -113,14 +113,6 @@
         <translation>Rechercher</translation>
     </message>
     <message>
-        <source>Information</source>
-        <translation>Information</translation>
-    </message>
-    <message>
-        <source>The query range: 1~7 days.</source>
-        <translation>Période de recherche : 1 à 7 jours.</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1 : %2</translation>
     </message>
@@ -388,6 +380,10 @@
     <message>
         <source>Type the date and time to the second, then Enter</source>
         <translation>Saisir la date et l’heure à la seconde près, puis Entrée</translation>
+    </message>
+    <message>
+        <source>%1 %p%</source>
+        <translation>%1 %p %</translation>
     </message>
     <message>
         <source>In mark</source>
@@ -775,10 +771,6 @@
     <message>
         <source>Information</source>
         <translation>Information</translation>
-    </message>
-    <message>
-        <source>The query range: 1~7 days.</source>
-        <translation>Période de recherche : 1 à 7 jours.</translation>
     </message>
     <message>
         <source>Playback Rate: %1 times, Press the R key to restore.</source>
@@ -2131,6 +2123,14 @@
     <message>
         <source>Date:</source>
         <translation>Date :</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>The query range: 1~7 days.</source>
+        <translation>Période de recherche : 1 à 7 jours.</translation>
     </message>
     <message>
         <source>End date</source>

@@ -113,14 +113,6 @@
         <translation>Найти</translation>
     </message>
     <message>
-        <source>Information</source>
-        <translation>Информация</translation>
-    </message>
-    <message>
-        <source>The query range: 1~7 days.</source>
-        <translation>Период запроса: от 1 до 7 дней.</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
@@ -388,6 +380,10 @@
     <message>
         <source>Type the date and time to the second, then Enter</source>
         <translation>Введите дату и время с точностью до секунды и нажмите Enter</translation>
+    </message>
+    <message>
+        <source>%1 %p%</source>
+        <translation>%1 %p%</translation>
     </message>
     <message>
         <source>In mark</source>
@@ -775,10 +771,6 @@
     <message>
         <source>Information</source>
         <translation>Информация</translation>
-    </message>
-    <message>
-        <source>The query range: 1~7 days.</source>
-        <translation>Период запроса: от 1 до 7 дней.</translation>
     </message>
     <message>
         <source>Playback Rate: %1 times, Press the R key to restore.</source>
@@ -2131,6 +2123,14 @@
     <message>
         <source>Date:</source>
         <translation>Дата:</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>The query range: 1~7 days.</source>
+        <translation>Период запроса: от 1 до 7 дней.</translation>
     </message>
     <message>
         <source>End date</source>

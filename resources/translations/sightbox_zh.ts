@@ -113,14 +113,6 @@
         <translation>查询</translation>
     </message>
     <message>
-        <source>Information</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>The query range: 1~7 days.</source>
-        <translation>查询范围：1~7 天。</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1：%2</translation>
     </message>
@@ -388,6 +380,10 @@
     <message>
         <source>Type the date and time to the second, then Enter</source>
         <translation>输入精确到秒的日期和时间，然后按回车</translation>
+    </message>
+    <message>
+        <source>%1 %p%</source>
+        <translation>%1 %p%</translation>
     </message>
     <message>
         <source>In mark</source>
@@ -775,10 +771,6 @@
     <message>
         <source>Information</source>
         <translation>提示</translation>
-    </message>
-    <message>
-        <source>The query range: 1~7 days.</source>
-        <translation>查询范围：1~7 天。</translation>
     </message>
     <message>
         <source>Playback Rate: %1 times, Press the R key to restore.</source>
@@ -2131,6 +2123,14 @@
     <message>
         <source>Date:</source>
         <translation>日期：</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The query range: 1~7 days.</source>
+        <translation>查询范围：1~7 天。</translation>
     </message>
     <message>
         <source>End date</source>
