@@ -197,6 +197,10 @@ void LayoutMenu::OnTick() {
     if (!m_schedule) {
         return;
     }
+    if (m_tour == Tour::Layouts && m_hooks.busy && m_hooks.busy()) {
+        m_schedule->Touched(m_clock.elapsed());
+        return;
+    }
     const std::optional<int> stop = m_schedule->Poll(m_clock.elapsed());
     if (!stop) {
         return;

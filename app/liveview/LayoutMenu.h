@@ -3,7 +3,8 @@
 // The live view's "Layouts" menu and its tours: saves the current arrangement under a name,
 // restores a saved one, deletes one, and runs a tour through the saved layouts or through the
 // open cameras every few seconds. A tour holds still while the person uses the window (any
-// click, key, wheel or pointer move in it) and stops when they restore, save or delete a layout.
+// click, key, wheel or pointer move in it) and stops when they restore, save or delete a layout;
+// a tour of layouts also holds while a camera records, listens or talks.
 //
 // The window supplies what the menu cannot know: the arrangement shown now, how to show a layout,
 // and its camera tabs.
@@ -33,6 +34,9 @@ struct LayoutHooks {
     std::function<void(const SavedLayout&)> restore;
     std::function<int()> cameraCount;                      // cameras with a tab
     std::function<void(int index)> showCamera;             // 0-based, single view
+    // True while a shown camera records, listens or talks: showing another layout would close it
+    // and end that, so the tour of layouts holds still meanwhile.
+    std::function<bool()> busy;
 };
 
 class LayoutMenu : public QObject {

@@ -120,7 +120,8 @@ void VideoSessionDlg::InitWidgets() {
                                          {[this] { return CurrentLayout(); },
                                           [this](const liveview::SavedLayout& layout) { RestoreLayout(layout); },
                                           [this] { return static_cast<int>(m_tabs->count()) - 1; },
-                                          [this](int index) { ShowCameraTab(index); }});
+                                          [this](int index) { ShowCameraTab(index); },
+                                          [this] { return AnyCameraBusy(); }});
     CreateShortcuts();
 
     resize(1000, 700);

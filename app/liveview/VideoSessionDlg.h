@@ -154,6 +154,8 @@ private:
 
     void OpenTabOnly(const CameraUid& uid, const QString& strName);
     void ShowCameraTab(int index);
+    // A shown camera records (here or on its card), listens or talks.
+    bool AnyCameraBusy() const;
     QString LayoutsPath() const;
 
     QString SaveDirectory() const;

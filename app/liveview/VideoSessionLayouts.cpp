@@ -97,6 +97,19 @@ void VideoSessionDlg::ShowCameraTab(int index) {
     }
 }
 
+bool VideoSessionDlg::AnyCameraBusy() const {
+    for (const QString& uid : m_tabs->TabUids()) {
+        if (uid.isEmpty()) {
+            continue;
+        }
+        const liveview::CameraViewState state = m_activity->State(CameraUid(uid));
+        if (state.IsRecording() || state.listening || state.talking) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString VideoSessionDlg::LayoutsPath() const {
     const QString user = UserName();
     return user.isEmpty() ? QString() : SettingsPaths::LayoutsPath(user);
