@@ -13,6 +13,7 @@
 #include "NoticeBox.h"
 #include "LocalModeFolder.h"
 #include "Openers.h"
+#include "RtspCameraList.h"
 #include "ScheduleRecorder.h"
 #include "ScheduleRule.h"
 #include "SearchDeviceDlg.h"
@@ -23,6 +24,7 @@
 #include "SearchThread.h"
 #include "SessionThread.h"
 #include "records/TextQt.h"
+#include "rtsp/RtspCamera.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -169,6 +171,10 @@ void DeviceListDlg::InitWidgets() {
     m_pDeviceList->SetSilencedQuery([this](const QModelIndex& index) {
         const DeviceWidget* item = ItemAt(index);
         return item && m_announcer->IsSilenced(item->GetUID());
+    });
+    m_pDeviceList->SetModifiable([this](const QModelIndex& index) {
+        const DeviceWidget* item = ItemAt(index);
+        return item && !RtspCameraList::IsRtspKey(item->GetUID().text());
     });
     auto* listPanel = new QVBoxLayout;
     listPanel->setContentsMargins(25, 5, 25, 0);
@@ -330,6 +336,15 @@ void DeviceListDlg::ConnectSession(const CameraUid& uid) {
         connect(session, &SessionThread::StatusChanged, this, &DeviceListDlg::OnStatusChanged);
         if (AlarmCenter* alarms = Alarms())
             alarms->ConnectSession(uid.text());
+    } else if (rtsp::RtspCamera* camera = m_pLinkvane->GetRtspCamera(uid.text())) {
+        connect(camera, &rtsp::RtspCamera::StatusChanged, this, &DeviceListDlg::OnStatusChanged);
+        // Its first status may have been announced before this connection.
+        QMetaObject::invokeMethod(
+            this, [this, uid, camera = QPointer<rtsp::RtspCamera>(camera)] {
+                if (camera)
+                    OnStatusChanged(uid.text(), camera->Status());
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -348,7 +363,8 @@ void DeviceListDlg::OnStatusChanged(QString strUID, int status) {
         m_pLinkvane->PostIOCtrl(strUID, IoGetRecordScheduleReq, nullptr, 0);
         LoadLocalSchedule(uid);
         m_scheduleRecorder.Forget(uid);
-    } else if (status == SessionThread::Status_Offline) {
+    } else if (status == SessionThread::Status_Offline && !m_pLinkvane->GetRtspCamera(strUID)) {
+        // An RTSP camera's recordings ride out its reconnects: its source comes back by itself.
         StopScheduleRecordOf(uid);
     }
 }
@@ -553,7 +569,7 @@ void DeviceListDlg::OnModifyDevice(QModelIndex index) {
         APP_ASSERTED();
         return;
     }
-    if (IsCameraOpen(item->GetUID()))
+    if (IsCameraOpen(item->GetUID()) || RtspCameraList::IsRtspKey(item->GetUID().text()))
         return;
     OpenDeviceDialog(item);
 }

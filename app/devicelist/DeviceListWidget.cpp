@@ -25,7 +25,7 @@ QMenu* DeviceListWidget::Menu() {
     if (!m_pMenu) {
         m_pMenu = new QMenu(this);
         QAction* open = m_pMenu->addAction(tr("Open"), this, &DeviceListWidget::OnOpenDevice);
-        m_pMenu->addAction(tr("Modify"), this, &DeviceListWidget::OnModifyDevice);
+        m_pModify = m_pMenu->addAction(tr("Modify"), this, &DeviceListWidget::OnModifyDevice);
         m_pMenu->addAction(tr("Delete"), this, &DeviceListWidget::OnDeleteDevice);
         m_pMenu->addSeparator();
         m_pSilence = m_pMenu->addAction(tr("Do not disturb"));
@@ -36,6 +36,8 @@ QMenu* DeviceListWidget::Menu() {
                 [this] { m_pSilence->setChecked(m_isSilenced && m_isSilenced(currentIndex())); });
         m_pMenu->setDefaultAction(open);
     }
+    // The menu is for the current row, by mouse or key.
+    m_pModify->setVisible(!m_modifiable || m_modifiable(currentIndex()));
     return m_pMenu;
 }
 

@@ -147,7 +147,7 @@ void TabVideoWidget::Wire(VideoWidget* pVideo, const QString& strUID) {
     if (SpeakThread* speak = m_session->GetSpeak(strUID)) {
         connect(speak, &SpeakThread::SendAudioResult, pVideo, &VideoWidget::OnSendAudioResult);
     }
-    if (SessionThread* session = m_session->GetSession(strUID)) {
+    if (SessionThread* session = m_session->GetRtspCamera(strUID) ? nullptr : m_session->GetSession(strUID)) {
         connect(session, &SessionThread::EventReportReceived, pVideo, &VideoWidget::OnUpdateEventReport);
     }
     if (RecordThread* record = m_session->GetRecord(strUID)) {
@@ -171,7 +171,7 @@ void TabVideoWidget::Unwire(VideoWidget* pVideo, const QString& strUID) {
     if (SpeakThread* speak = m_session->GetSpeak(strUID)) {
         disconnect(speak, &SpeakThread::SendAudioResult, pVideo, &VideoWidget::OnSendAudioResult);
     }
-    if (SessionThread* session = m_session->GetSession(strUID)) {
+    if (SessionThread* session = m_session->GetRtspCamera(strUID) ? nullptr : m_session->GetSession(strUID)) {
         disconnect(session, &SessionThread::EventReportReceived, pVideo, &VideoWidget::OnUpdateEventReport);
     }
     if (RecordThread* record = m_session->GetRecord(strUID)) {

@@ -11,6 +11,7 @@
 #include "KeyboardShortcuts.h"
 #include "LayoutMenu.h"
 #include "Linkvane.h"
+#include "rtsp/RtspCamera.h"
 #include "ListenThread.h"
 #include "MultiVideoWidget.h"
 #include "PresetPointComboBox.h"
@@ -304,7 +305,7 @@ void VideoSessionDlg::OpenVideo(const CameraUid& uid, const QString& strName, Vi
     if (strUID.isEmpty() || m_tabs->FindVideo(strUID)) {
         return;
     }
-    if (!m_session->GetSession(strUID)) {
+    if (!m_session->HasCamera(strUID)) {
         g_appLog.Warn("Open video of an unknown camera, uid:%s.", Latin1(strUID).constData());
         return;
     }
@@ -336,6 +337,13 @@ void VideoSessionDlg::CloseVideo(const QString& strUID) {
 
 void VideoSessionDlg::ConnectCamera(const QString& strUID) {
     DisconnectCamera(strUID);
+    if (rtsp::RtspCamera* camera = m_session->GetRtspCamera(strUID)) {
+        // Its picture, sound and recordings come through the same threads; settings and talk
+        // are the P2P platform's and stay away.
+        connect(camera, &rtsp::RtspCamera::StatusChanged, this, &VideoSessionDlg::OnSessionStatus);
+        ConnectMediaThreads(strUID);
+        return;
+    }
     SessionThread* session = m_session->GetSession(strUID);
     if (!session) {
         APP_ASSERTED();
@@ -349,6 +357,10 @@ void VideoSessionDlg::ConnectCamera(const QString& strUID) {
     connect(session, &SessionThread::UpdateVideoDisplay, this, &VideoSessionDlg::OnUpdateVideoDisplay);
     connect(session, &SessionThread::UpdateStreamCtrl, this, &VideoSessionDlg::OnUpdateStreamCtrl);
     connect(session, &SessionThread::SetPwdResult, this, &VideoSessionDlg::OnSetPwdResult);
+    ConnectMediaThreads(strUID);
+}
+
+void VideoSessionDlg::ConnectMediaThreads(const QString& strUID) {
     if (RecordThread* recorder = m_session->GetRecord(strUID)) {
         connect(recorder, &RecordThread::ChangedRecordStatus, this, &VideoSessionDlg::OnChangedRecordStatus);
         connect(recorder, &RecordThread::RecordFinished, this, &VideoSessionDlg::OnRecordFinished);
@@ -363,7 +375,9 @@ void VideoSessionDlg::ConnectCamera(const QString& strUID) {
 }
 
 void VideoSessionDlg::DisconnectCamera(const QString& strUID) {
-    if (SessionThread* session = m_session->GetSession(strUID)) {
+    if (rtsp::RtspCamera* camera = m_session->GetRtspCamera(strUID)) {
+        disconnect(camera, nullptr, this, nullptr);
+    } else if (SessionThread* session = m_session->GetSession(strUID)) {
         disconnect(session, nullptr, this, nullptr);
     }
     if (RecordThread* recorder = m_session->GetRecord(strUID)) {
@@ -460,15 +474,42 @@ void VideoSessionDlg::OnUpdateVideoCtrl(VideoWidget* pVideo) {
     const QString uid = pVideo->GetUID();
     // A free tile reads as all off.
     ShowActivity(uid.isEmpty() ? liveview::CameraViewState() : m_activity->State(CameraUid(uid)));
-    if (uid.isEmpty() || !m_session->GetSession(uid)) {
+    if (uid.isEmpty() || !m_session->HasCamera(uid)) {
         m_deviceName->clear();
         return;
     }
     m_deviceName->setText(m_tabs->GetDeviceName(uid));
+    if (rtsp::RtspCamera* camera = m_session->GetRtspCamera(uid)) {
+        // What the P2P platform offers and RTSP lacks is hidden, not left dead: talk and the
+        // side panel of the camera's own commands (pan/tilt, presets, picture settings, its
+        // settings pages); the camera's name stays.
+        m_listen->setVisible(camera->Source().HasAudio());
+        m_talk->setVisible(false);
+        ShowCameraCommands(false);
+        return;
+    }
+    ShowCameraCommands(true);
     OnUpdateAttribute(uid, m_session->GetAttribute(uid));
     OnUpdateVideoDisplay(uid, m_session->GetVideoDisplay(uid));
     OnUpdateModelConfig(uid, m_session->GetModelConfig(uid));
     OnUpdateStreamCtrl(uid, m_session->GetStreamCtrl(uid));
+}
+
+void VideoSessionDlg::ShowCameraCommands(bool show) {
+    if (!show) {
+        for (QWidget* child : m_ptz->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child != m_deviceName && !child->isHidden()) {
+                child->hide();
+                m_hiddenCommands.push_back(child);
+            }
+        }
+        return;
+    }
+    for (const QPointer<QWidget>& child : std::as_const(m_hiddenCommands)) {
+        if (child)
+            child->show();
+    }
+    m_hiddenCommands.clear();
 }
 
 // ---- Questions ----
@@ -496,7 +537,7 @@ void VideoSessionDlg::AskReconnect(const QString& strUID) {
     }
     m_reconnectAsked = false;
     // The camera may have been deleted from the list while the question was open.
-    if (answer == QMessageBox::Yes && m_session->GetSession(strUID)) {
+    if (answer == QMessageBox::Yes && m_session->HasCamera(strUID)) {
         m_session->Reconnect(strUID);
     }
 }
@@ -579,7 +620,7 @@ void VideoSessionDlg::dropEvent(QDropEvent* e) {
     }
     const auto camera = liveview::ParseDropPayload(
         e->mimeData()->data(QLatin1String(liveview::kDeviceListMime)),
-        [this](const QString& uid) { return m_session->GetSession(uid) != nullptr; });
+        [this](const QString& uid) { return m_session->HasCamera(uid); });
     if (!camera) {
         g_appLog.Warn("Ignored a dropped camera that is not in the device list.");
         return;

@@ -122,6 +122,12 @@ private:
     bool IsCurrent(const QString& strUID) const;
 
     void ConnectCamera(const QString& strUID);
+
+    // The recorder's and the listen thread's signals, for cameras of either kind.
+
+    void ConnectMediaThreads(const QString& strUID);
+
+    void ShowCameraCommands(bool show);
     void DisconnectCamera(const QString& strUID);
     void OnSessionStatus(QString strUID, int status);
     void OnDisplayArrived(QString strUID);
@@ -191,6 +197,9 @@ private:
     std::shared_ptr<liveview::CameraActivityController> m_activity;
     // The camera the pad's last move went to: its stop goes there even if the focus moved.
     QString m_ptzMovingUid;
+    // The side panel's controls hidden while an RTSP camera is current, shown again for the next
+    // P2P camera.
+    QList<QPointer<QWidget>> m_hiddenCommands;
     bool m_reconnectAsked = false;
     bool m_closeConfirmed = false;
     bool m_closeAsked = false;

@@ -17,6 +17,7 @@
 #include "PrivateNotificationBus.h"
 #include "DeviceListWidget.h"
 #include "LocalDeviceList.h"
+#include "RtspCameraList.h"
 #include "SettingsPaths.h"
 
 #include "Linkvane.h"
@@ -121,6 +122,68 @@ TEST_F(DeviceListFixture, ListedCamerasConnectAndTheirRowsFollowTheSessionState)
     window->RefreshButton()->click();
     EXPECT_EQ(window->ListView()->count(), 3);
     EXPECT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
+}
+
+// RTSP cameras kept in the local list sit beside the P2P cameras with the same states: online
+// from their first picture, and a wrong password says so.
+TEST_F(DeviceListFixture, RtspCamerasOfTheLocalListSitBesideTheP2PCamerasWithTheSameStates) {
+    camsim::RtspServerOptions rtsp;
+    rtsp.password = "rtsp-pass";
+    StartCameras({Plain(), Plain()}, rtsp);
+    SeedLocalList({Listed(0)});
+    const auto rtspEntry = [&](const QString& name, const QString& password) {
+        RtspCameraList::Entry entry;
+        entry.key = RtspCameraList::NewKey();
+        entry.name = name;
+        entry.address.url = QString::fromStdString(m_cameras->Emulator().rtsp()->url("/camera2"));
+        entry.address.user = QStringLiteral("admin");
+        entry.address.password = password;
+        return entry;
+    };
+    const RtspCameraList::Entry yard = rtspEntry(QStringLiteral("Yard over RTSP"), QStringLiteral("rtsp-pass"));
+    const RtspCameraList::Entry refused = rtspEntry(QStringLiteral("Wrong password"), QStringLiteral("not-it"));
+    {
+        QSettings list(SettingsPaths::DeviceListPath(kUser), QSettings::IniFormat);
+        RtspCameraList::Save(list, yard);
+        RtspCameraList::Save(list, refused);
+    }
+    DeviceListDlg* window = OpenWindow();
+    ASSERT_EQ(window->ListView()->count(), 3);
+    EXPECT_EQ(window->ItemOf(CameraUid(yard.key))->GetName(), yard.name);
+    EXPECT_TRUE(WaitForStatus(Listed(0).uid, Status::Status_Online));
+    EXPECT_TRUE(WaitForStatus(yard.key, Status::Status_Online));
+    EXPECT_TRUE(WaitForStatus(refused.key, Status::Status_InvalidPassword));
+    // Its picture reaches the same frame thread a tile reads.
+    EXPECT_TRUE(m_program->Session().StartRecvFrame(yard.key));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_program->Session().Snapshot(yard.key) != nullptr; }, 10000));
+    guitest::SaveScreenshot(window, QStringLiteral("device_list_dlg_rtsp_en"));
+
+    // The add dialog changes a P2P camera's UID and password, which an RTSP camera has not:
+    // its row offers no "Modify".
+    const auto modifyShownFor = [&](int row) {
+        DeviceListWidget* list = window->ListView();
+        const QPoint centre = list->visualItemRect(list->item(row)).center();
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, centre);
+        QMenu* menu = list->ContextMenu();
+        bool shown = false;
+        for (QAction* action : menu->actions())
+            shown |= action->text() == DeviceListWidget::tr("Modify") && action->isVisible();
+        menu->hide();
+        return shown;
+    };
+    EXPECT_TRUE(modifyShownFor(0));
+    EXPECT_FALSE(modifyShownFor(1));
+
+    // The same list after a start in German.
+    guitest::LanguageScope german(QStringLiteral("de"));
+    ASSERT_TRUE(german.Loaded());
+    delete m_window.data();
+    m_program->Session().DelAllSession(); // as at a new start
+    window = OpenWindow();
+    ASSERT_EQ(window->ListView()->count(), 3);
+    EXPECT_TRUE(WaitForStatus(yard.key, Status::Status_Online));
+    EXPECT_TRUE(WaitForStatus(refused.key, Status::Status_InvalidPassword));
+    guitest::SaveScreenshot(window, QStringLiteral("device_list_dlg_rtsp_de"));
 }
 
 // A row's name (as long as the record holds) is shown as far as the row allows with the whole
@@ -743,6 +806,41 @@ TEST_F(DeviceListFixture, ScheduleStartsAndStopsRecordingAndTheExitStopsIt) {
     window->close();
     EXPECT_EQ(quits, 1);
     EXPECT_FALSE(session.IsScheduleRecord(uid));
+}
+
+// The local record schedule reaches an RTSP camera as it reaches a P2P camera.
+TEST_F(DeviceListFixture, ScheduleRecordsAnRtspCameraOfTheLocalList) {
+    camsim::RtspServerOptions rtsp;
+    rtsp.password = "rtsp-pass";
+    StartCameras({Plain()}, rtsp);
+    SeedLocalList({});
+    RtspCameraList::Entry entry;
+    entry.key = RtspCameraList::NewKey();
+    entry.name = QStringLiteral("Yard over RTSP");
+    entry.address.url = QString::fromStdString(m_cameras->Emulator().rtsp()->url("/camera1"));
+    entry.address.user = QStringLiteral("admin");
+    entry.address.password = QStringLiteral("rtsp-pass");
+    {
+        QSettings list(SettingsPaths::DeviceListPath(kUser), QSettings::IniFormat);
+        RtspCameraList::Save(list, entry);
+    }
+    const QDateTime at(QDate(2026, 12, 16), QTime(14, 0, 5));
+    SMsgAVIoctrlRecordSchedule record{};
+    record.week[at.date().dayOfWeek() % 7] = 1u << 14;
+    {
+        QFile file(SettingsPaths::LocalSchedulePath(entry.key));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(&record), sizeof record);
+    }
+    DeviceListDlg* window = OpenWindow();
+    QDateTime now = at;
+    window->SetClock([&] { return now; });
+    ASSERT_TRUE(WaitForStatus(entry.key, Status::Status_Online));
+    Linkvane& session = m_program->Session();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.IsScheduleRecord(entry.key); }, 8000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !FilesEndingIn(m_program->Root(), QStringLiteral(".avi")).isEmpty(); }, 10000));
+    now = QDateTime(at.date(), QTime(15, 0, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !session.IsScheduleRecord(entry.key); }, 3000));
 }
 
 TEST_F(DeviceListFixture, VideoStartSavesASmallThumbnailAtomically) {
