@@ -101,6 +101,10 @@
 <context>
     <name>AlarmMsgDlg</name>
     <message>
+        <source>Not shown on the desktop: %1</source>
+        <translation>Nicht auf dem Desktop gemeldet: %1</translation>
+    </message>
+    <message>
         <source>Event list</source>
         <translation>Ereignisliste</translation>
     </message>
@@ -509,6 +513,10 @@
 </context>
 <context>
     <name>DeviceListWidget</name>
+    <message>
+        <source>Do not disturb</source>
+        <translation>Nicht stören</translation>
+    </message>
     <message>
         <source>Open</source>
         <translation>Öffnen</translation>
@@ -1729,6 +1737,22 @@
 <context>
     <name>VideoSessionDlg</name>
     <message>
+        <source>Snap (the whole picture, also while zoomed)</source>
+        <translation>Schnappschuss (das ganze Bild, auch beim Zoomen)</translation>
+    </message>
+    <message>
+        <source>Layouts</source>
+        <translation>Ansichten</translation>
+    </message>
+    <message>
+        <source>Save, restore and tour layouts of the live view</source>
+        <translation>Ansichten der Live-Anzeige speichern, wiederherstellen und im Rundgang zeigen</translation>
+    </message>
+    <message>
+        <source>The layout &quot;%1&quot; shows cameras that are no longer in the list: %2. Their tiles stay empty.</source>
+        <translation>Die Ansicht „%1“ zeigt Kameras, die nicht mehr in der Liste sind: %2. Ihre Felder bleiben leer.</translation>
+    </message>
+    <message>
         <source>The video surveillance window</source>
         <translation>Videoüberwachung</translation>
     </message>
@@ -1974,6 +1998,10 @@
 </context>
 <context>
     <name>VideoWidget</name>
+    <message>
+        <source>Snap (the whole picture, also while zoomed)</source>
+        <translation>Schnappschuss (das ganze Bild, auch beim Zoomen)</translation>
+    </message>
     <message>
         <source>Scale stretch display</source>
         <translation>An Fenster anpassen</translation>
@@ -2241,6 +2269,72 @@
     <message>
         <source>Other.</source>
         <translation>Sonstiges.</translation>
+    </message>
+</context>
+<context>
+    <name>liveview::LayoutMenu</name>
+    <message>
+        <source>Save layout...</source>
+        <translation>Ansicht speichern...</translation>
+    </message>
+    <message>
+        <source>Delete layout</source>
+        <translation>Ansicht löschen</translation>
+    </message>
+    <message>
+        <source>The layout could not be deleted: the settings file cannot be written.</source>
+        <translation>Die Ansicht konnte nicht gelöscht werden: Die Einstellungsdatei kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Tour of the saved layouts</source>
+        <translation>Rundgang durch die gespeicherten Ansichten</translation>
+    </message>
+    <message>
+        <source>Tour of the cameras</source>
+        <translation>Rundgang durch die Kameras</translation>
+    </message>
+    <message>
+        <source>Tour interval (%1 s)...</source>
+        <translation>Rundgang-Intervall (%1 s)...</translation>
+    </message>
+    <message>
+        <source>Save layout</source>
+        <translation>Ansicht speichern</translation>
+    </message>
+    <message>
+        <source>Name of the layout:</source>
+        <translation>Name der Ansicht:</translation>
+    </message>
+    <message>
+        <source>Tour interval</source>
+        <translation>Rundgang-Intervall</translation>
+    </message>
+    <message>
+        <source>Seconds on each layout or camera:</source>
+        <translation>Sekunden je Ansicht oder Kamera:</translation>
+    </message>
+    <message>
+        <source>The interval could not be kept: the settings file cannot be written.</source>
+        <translation>Das Intervall konnte nicht gespeichert werden: Die Einstellungsdatei kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>A layout needs a name of 1 to %1 characters.</source>
+        <translation>Eine Ansicht braucht einen Namen mit 1 bis %1 Zeichen.</translation>
+    </message>
+    <message>
+        <source>The layout could not be saved: the settings file cannot be written.</source>
+        <translation>Die Ansicht konnte nicht gespeichert werden: Die Einstellungsdatei kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Layouts</source>
+        <translation>Ansichten</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopNotifier</name>
+    <message>
+        <source>Open the live view</source>
+        <translation>Live-Anzeige öffnen</translation>
     </message>
 </context>
 </TS>

@@ -101,6 +101,10 @@
 <context>
     <name>AlarmMsgDlg</name>
     <message>
+        <source>Not shown on the desktop: %1</source>
+        <translation>Non signalées sur le bureau : %1</translation>
+    </message>
+    <message>
         <source>Event list</source>
         <translation>Liste des événements</translation>
     </message>
@@ -509,6 +513,10 @@
 </context>
 <context>
     <name>DeviceListWidget</name>
+    <message>
+        <source>Do not disturb</source>
+        <translation>Ne pas déranger</translation>
+    </message>
     <message>
         <source>Open</source>
         <translation>Ouvrir</translation>
@@ -1729,6 +1737,22 @@
 <context>
     <name>VideoSessionDlg</name>
     <message>
+        <source>Snap (the whole picture, also while zoomed)</source>
+        <translation>Capture (l’image entière, même avec le zoom)</translation>
+    </message>
+    <message>
+        <source>Layouts</source>
+        <translation>Dispositions</translation>
+    </message>
+    <message>
+        <source>Save, restore and tour layouts of the live view</source>
+        <translation>Enregistrer, rétablir et parcourir les dispositions de la vue en direct</translation>
+    </message>
+    <message>
+        <source>The layout &quot;%1&quot; shows cameras that are no longer in the list: %2. Their tiles stay empty.</source>
+        <translation>La disposition « %1 » montre des caméras qui ne sont plus dans la liste : %2. Leurs cases restent vides.</translation>
+    </message>
+    <message>
         <source>The video surveillance window</source>
         <translation>Vidéosurveillance</translation>
     </message>
@@ -1974,6 +1998,10 @@
 </context>
 <context>
     <name>VideoWidget</name>
+    <message>
+        <source>Snap (the whole picture, also while zoomed)</source>
+        <translation>Capture (l’image entière, même avec le zoom)</translation>
+    </message>
     <message>
         <source>Scale stretch display</source>
         <translation>Ajuster à la fenêtre</translation>
@@ -2241,6 +2269,72 @@
     <message>
         <source>Other.</source>
         <translation>Autre.</translation>
+    </message>
+</context>
+<context>
+    <name>liveview::LayoutMenu</name>
+    <message>
+        <source>Save layout...</source>
+        <translation>Enregistrer la disposition...</translation>
+    </message>
+    <message>
+        <source>Delete layout</source>
+        <translation>Supprimer la disposition</translation>
+    </message>
+    <message>
+        <source>The layout could not be deleted: the settings file cannot be written.</source>
+        <translation>La disposition n’a pas pu être supprimée : le fichier de réglages ne peut pas être écrit.</translation>
+    </message>
+    <message>
+        <source>Tour of the saved layouts</source>
+        <translation>Tour des dispositions enregistrées</translation>
+    </message>
+    <message>
+        <source>Tour of the cameras</source>
+        <translation>Tour des caméras</translation>
+    </message>
+    <message>
+        <source>Tour interval (%1 s)...</source>
+        <translation>Intervalle du tour (%1 s)...</translation>
+    </message>
+    <message>
+        <source>Save layout</source>
+        <translation>Enregistrer la disposition</translation>
+    </message>
+    <message>
+        <source>Name of the layout:</source>
+        <translation>Nom de la disposition :</translation>
+    </message>
+    <message>
+        <source>Tour interval</source>
+        <translation>Intervalle du tour</translation>
+    </message>
+    <message>
+        <source>Seconds on each layout or camera:</source>
+        <translation>Secondes par disposition ou caméra :</translation>
+    </message>
+    <message>
+        <source>The interval could not be kept: the settings file cannot be written.</source>
+        <translation>L’intervalle n’a pas pu être conservé : le fichier de réglages ne peut pas être écrit.</translation>
+    </message>
+    <message>
+        <source>A layout needs a name of 1 to %1 characters.</source>
+        <translation>Une disposition doit avoir un nom de 1 à %1 caractères.</translation>
+    </message>
+    <message>
+        <source>The layout could not be saved: the settings file cannot be written.</source>
+        <translation>La disposition n’a pas pu être enregistrée : le fichier de réglages ne peut pas être écrit.</translation>
+    </message>
+    <message>
+        <source>Layouts</source>
+        <translation>Dispositions</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopNotifier</name>
+    <message>
+        <source>Open the live view</source>
+        <translation>Ouvrir la vue en direct</translation>
     </message>
 </context>
 </TS>

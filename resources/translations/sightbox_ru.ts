@@ -101,6 +101,10 @@
 <context>
     <name>AlarmMsgDlg</name>
     <message>
+        <source>Not shown on the desktop: %1</source>
+        <translation>Не показано на рабочем столе: %1</translation>
+    </message>
+    <message>
         <source>Event list</source>
         <translation>Список событий</translation>
     </message>
@@ -509,6 +513,10 @@
 </context>
 <context>
     <name>DeviceListWidget</name>
+    <message>
+        <source>Do not disturb</source>
+        <translation>Не беспокоить</translation>
+    </message>
     <message>
         <source>Open</source>
         <translation>Открыть</translation>
@@ -1729,6 +1737,22 @@
 <context>
     <name>VideoSessionDlg</name>
     <message>
+        <source>Snap (the whole picture, also while zoomed)</source>
+        <translation>Снимок (всё изображение, даже при увеличении)</translation>
+    </message>
+    <message>
+        <source>Layouts</source>
+        <translation>Раскладки</translation>
+    </message>
+    <message>
+        <source>Save, restore and tour layouts of the live view</source>
+        <translation>Сохранение, восстановление и обход раскладок живого просмотра</translation>
+    </message>
+    <message>
+        <source>The layout &quot;%1&quot; shows cameras that are no longer in the list: %2. Their tiles stay empty.</source>
+        <translation>Раскладка «%1» показывает камеры, которых больше нет в списке: %2. Их ячейки остаются пустыми.</translation>
+    </message>
+    <message>
         <source>The video surveillance window</source>
         <translation>Видеонаблюдение</translation>
     </message>
@@ -1974,6 +1998,10 @@
 </context>
 <context>
     <name>VideoWidget</name>
+    <message>
+        <source>Snap (the whole picture, also while zoomed)</source>
+        <translation>Снимок (всё изображение, даже при увеличении)</translation>
+    </message>
     <message>
         <source>Scale stretch display</source>
         <translation>Растянуть по размеру окна</translation>
@@ -2241,6 +2269,72 @@
     <message>
         <source>Other.</source>
         <translation>Другое.</translation>
+    </message>
+</context>
+<context>
+    <name>liveview::LayoutMenu</name>
+    <message>
+        <source>Save layout...</source>
+        <translation>Сохранить раскладку...</translation>
+    </message>
+    <message>
+        <source>Delete layout</source>
+        <translation>Удалить раскладку</translation>
+    </message>
+    <message>
+        <source>The layout could not be deleted: the settings file cannot be written.</source>
+        <translation>Не удалось удалить раскладку: файл настроек недоступен для записи.</translation>
+    </message>
+    <message>
+        <source>Tour of the saved layouts</source>
+        <translation>Обход сохранённых раскладок</translation>
+    </message>
+    <message>
+        <source>Tour of the cameras</source>
+        <translation>Обход камер</translation>
+    </message>
+    <message>
+        <source>Tour interval (%1 s)...</source>
+        <translation>Интервал обхода (%1 с)...</translation>
+    </message>
+    <message>
+        <source>Save layout</source>
+        <translation>Сохранить раскладку</translation>
+    </message>
+    <message>
+        <source>Name of the layout:</source>
+        <translation>Название раскладки:</translation>
+    </message>
+    <message>
+        <source>Tour interval</source>
+        <translation>Интервал обхода</translation>
+    </message>
+    <message>
+        <source>Seconds on each layout or camera:</source>
+        <translation>Секунд на каждую раскладку или камеру:</translation>
+    </message>
+    <message>
+        <source>The interval could not be kept: the settings file cannot be written.</source>
+        <translation>Не удалось сохранить интервал: файл настроек недоступен для записи.</translation>
+    </message>
+    <message>
+        <source>A layout needs a name of 1 to %1 characters.</source>
+        <translation>Название раскладки должно содержать от 1 до %1 символов.</translation>
+    </message>
+    <message>
+        <source>The layout could not be saved: the settings file cannot be written.</source>
+        <translation>Не удалось сохранить раскладку: файл настроек недоступен для записи.</translation>
+    </message>
+    <message>
+        <source>Layouts</source>
+        <translation>Раскладки</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopNotifier</name>
+    <message>
+        <source>Open the live view</source>
+        <translation>Открыть живой просмотр</translation>
     </message>
 </context>
 </TS>
