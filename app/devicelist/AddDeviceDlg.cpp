@@ -146,7 +146,8 @@ void AddDeviceDlg::InitWidgets() {
 }
 
 bool AddDeviceDlg::OffersRtsp() const {
-    return !m_bModify && m_pAccount && m_pAccount->IsLocalMode();
+    // A camera handed in with its UID (found on the LAN) is a P2P camera already.
+    return !m_bModify && m_initialUID.isEmpty() && m_pAccount && m_pAccount->IsLocalMode();
 }
 
 bool AddDeviceDlg::IsRtspChosen() const {
