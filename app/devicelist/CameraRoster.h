@@ -81,6 +81,7 @@ public:
     bool Contains(const CameraUid& uid) const { return m_cameras.contains(uid); }
     // Listed, its session not registered yet.
     bool IsWaiting(const CameraUid& uid) const { return m_pendingSessions.Contains(uid); }
+    bool HasWaitingSessions() const { return !m_pendingSessions.IsEmpty(); }
     roster::Refusal CheckDuplicate(const CameraUid& uid, const QString& name, bool modify) const;
 
     // A list answer: every camera of it is added or updated.

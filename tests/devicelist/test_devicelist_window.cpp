@@ -11,6 +11,10 @@
 #include "CameraNameField.h"
 #include "InitManagement.h"
 #include "AlarmMsgDlg.h"
+#include "AlarmEventText.h"
+#include "DesktopNotifier.h"
+#include "Openers.h"
+#include "PrivateNotificationBus.h"
 #include "DeviceListWidget.h"
 #include "LocalDeviceList.h"
 #include "RtspCameraList.h"
@@ -23,6 +27,7 @@
 #include "p2p/P2PDevice.h"
 
 #include <QApplication>
+#include <QDBusMessage>
 #include <QDateEdit>
 #include <QDirIterator>
 #include <QLabel>
@@ -624,6 +629,118 @@ TEST_F(DeviceListFixture, AlarmsFlashTheCountAndAQueryListsEveryEntryOnce) {
     const QStringList newest{alarms->EventList()->item(0)->text(), alarms->EventList()->item(1)->text()};
     EXPECT_EQ(newest.filter(AlarmMsgDlg::tr("Video lost alarm.")).size(), 1) << newest.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(newest.filter(AlarmMsgDlg::tr("Trigger audio alarm.")).size(), 1);
+}
+
+// Alarms on the desktop, over a private session bus with a notification service of the test:
+// the first alarm of a camera is shown, the next within the half minute is counted in the alarm
+// window, choosing the notification opens the camera, and "do not disturb" from the row's menu
+// silences it and is kept for the next start.
+TEST_F(DeviceListFixture, AlarmsRaiseDesktopNotificationsWithinTheLimitAndChoosingOneOpensTheCamera) {
+    notifytest::PrivateBus bus;
+    ASSERT_TRUE(bus.Ok()) << "no private dbus-daemon";
+    QDBusConnection serviceBus = bus.Connect("service");
+    notifytest::NotificationService service;
+    ASSERT_TRUE(serviceBus.registerObject(DesktopNotifier::kPath, &service, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(serviceBus.registerService(DesktopNotifier::kService));
+    const QByteArray previousBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
+    QStringList opened;
+    GetOpeners().openCamera = [&](const CameraUid& uid) { opened.append(uid.text()); };
+
+    StartCameras({Plain()});
+    SeedLocalList({Listed(0)});
+    DeviceListDlg* window = OpenWindow();
+    const QString uid = Listed(0).uid;
+    ASSERT_TRUE(WaitForStatus(uid, Status::Status_Online));
+
+    m_cameras->Camera(0).raiseEvent(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.received.size() == 1; }, 5000)) << "no notification";
+    EXPECT_EQ(service.received.front().summary, Listed(0).name.toHtmlEscaped());
+    EXPECT_TRUE(service.received.front().body.startsWith(AlarmEventText::Of(1))) << service.received.front().body.toStdString();
+    m_cameras->Camera(0).raiseEvent(7);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->AlarmCountButton()->text() == QStringLiteral("2"); }, 5000));
+    window->AlarmButton()->click();
+    AlarmMsgDlg* alarms = window->AlarmWindow();
+    ASSERT_NE(alarms, nullptr);
+    EXPECT_EQ(alarms->UnannouncedLabel()->text(), AlarmMsgDlg::tr("Not shown on the desktop: %1").arg(1));
+    EXPECT_TRUE(alarms->UnannouncedLabel()->isVisible());
+    guitest::SaveScreenshot(alarms, QStringLiteral("alarm_msg_dlg_unannounced_en"));
+
+    QDBusMessage chosen = QDBusMessage::createSignal(DesktopNotifier::kPath, DesktopNotifier::kInterface, "ActionInvoked");
+    chosen << 101u << QString("default");
+    ASSERT_TRUE(serviceBus.send(chosen));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 5000)) << "choosing the notification opened nothing";
+    EXPECT_EQ(opened, QStringList{uid});
+
+    // Do not disturb, from the row's menu.
+    DeviceListWidget* list = window->ListView();
+    const QRect row = list->visualItemRect(list->item(0));
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, row.center());
+    QMenu* menu = list->ContextMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* silence = nullptr;
+    for (QAction* action : menu->actions()) {
+        silence = action->text() == DeviceListWidget::tr("Do not disturb") ? action : silence;
+    }
+    ASSERT_NE(silence, nullptr);
+    EXPECT_FALSE(silence->isChecked());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(silence).center());
+    m_cameras->Camera(0).raiseEvent(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return alarms->UnannouncedLabel()->text() == AlarmMsgDlg::tr("Not shown on the desktop: %1").arg(2);
+    }, 5000));
+    EXPECT_EQ(QSettings(SettingsPaths::NotificationsPath(kUser), QSettings::IniFormat)
+                  .value("silenced")
+                  .toStringList(),
+              QStringList{uid});
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, row.center());
+    EXPECT_TRUE(silence->isChecked()) << "the menu does not show the camera silenced";
+    menu->hide();
+
+    GetOpeners().openCamera = {};
+    qputenv("DBUS_SESSION_BUS_ADDRESS", previousBus);
+    QDBusConnection::disconnectFromBus("service");
+}
+
+// Without a notification service the alarm window alone tells of alarms, as before; a camera set
+// to "do not disturb" (here in German) has its alarms counted there.
+TEST_F(DeviceListFixture, WithoutANotificationServiceASilencedCamerasAlarmsAreCountedInTheAlarmWindow) {
+    notifytest::PrivateBus bus;
+    ASSERT_TRUE(bus.Ok()) << "no private dbus-daemon";
+    const QByteArray previousBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
+    guitest::LanguageScope german(QStringLiteral("de"));
+    ASSERT_TRUE(german.Loaded());
+    StartCameras({Plain()});
+    SeedLocalList({Listed(0)});
+    DeviceListDlg* window = OpenWindow();
+    ASSERT_TRUE(WaitForStatus(Listed(0).uid, Status::Status_Online));
+
+    m_cameras->Camera(0).raiseEvent(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->AlarmCountButton()->text() == QStringLiteral("1"); }, 5000));
+    DeviceListWidget* list = window->ListView();
+    const QRect row = list->visualItemRect(list->item(0));
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, row.center());
+    QMenu* menu = list->ContextMenu();
+    ASSERT_NE(menu, nullptr);
+    guitest::SaveScreenshot(menu, QStringLiteral("device_list_row_menu_de"));
+    QAction* silence = nullptr;
+    for (QAction* action : menu->actions()) {
+        silence = action->text() == DeviceListWidget::tr("Do not disturb") ? action : silence;
+    }
+    ASSERT_NE(silence, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(silence).center());
+    m_cameras->Camera(0).raiseEvent(7);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->AlarmCountButton()->text() == QStringLiteral("2"); }, 5000))
+        << "an alarm of a silenced camera still counts in the main window";
+    window->AlarmButton()->click();
+    AlarmMsgDlg* alarms = window->AlarmWindow();
+    ASSERT_NE(alarms, nullptr);
+    alarms->OnClickedFirstPage();
+    EXPECT_EQ(alarms->EventList()->count(), 2);
+    EXPECT_EQ(alarms->UnannouncedLabel()->text(), AlarmMsgDlg::tr("Not shown on the desktop: %1").arg(1));
+    guitest::SaveScreenshot(alarms, QStringLiteral("alarm_msg_dlg_unannounced_de"));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", previousBus);
 }
 
 // Alarms a camera raises while its link is down are asked for once it is back: each is counted
