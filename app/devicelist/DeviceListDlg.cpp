@@ -543,12 +543,18 @@ void DeviceListDlg::OpenDeviceDialog(const DeviceWidget* item) {
     connect(dialog, &AddDeviceDlg::UpdateDevice, this, [this, modify](DeviceAttribute device, bool bCfgWifi) {
         ApplyDialogDevice(device, bCfgWifi, modify);
     });
+    connect(dialog, &AddDeviceDlg::AddRtspCamera, this, &DeviceListDlg::OnAddRtspCamera);
     dialog->InitWindow();
     dialog->exec();
 }
 
 void DeviceListDlg::OnAddDevice(DeviceAttribute device, bool bCfgWifi) {
     ApplyDialogDevice(device, bCfgWifi, false);
+}
+
+void DeviceListDlg::OnAddRtspCamera(RtspCameraList::Entry entry) {
+    if (!m_roster->AddRtspCamera(entry))
+        Inform(AddDeviceDlg::tr("Adding device failed."));
 }
 
 void DeviceListDlg::ApplyDialogDevice(const DeviceAttribute& device, bool bCfgWifi, bool bModify) {

@@ -102,6 +102,8 @@ public slots:
     void AnnounceAlarms(int count);
     void OnUpdateDevice(DeviceAttribute device);
     void OnAddDevice(DeviceAttribute device, bool bCfgWifi);
+    // A new RTSP camera from the add dialog: kept in the local list and started.
+    void OnAddRtspCamera(RtspCameraList::Entry entry);
     void OnModifyDevice(DeviceAttribute device, bool bCfgWifi);
     void OnUpdateDeviceList(const DeviceAttribute* pDeviceList, int number);
     void OnDeviceDeleteResult(int result, AccountThread::RequestId request);

@@ -27,6 +27,50 @@
 <context>
     <name>AddDeviceDlg</name>
     <message>
+        <source>P2P camera</source>
+        <translation>P2P-Kamera</translation>
+    </message>
+    <message>
+        <source>RTSP camera</source>
+        <translation>RTSP-Kamera</translation>
+    </message>
+    <message>
+        <source>Camera kind:</source>
+        <translation>Kameraart:</translation>
+    </message>
+    <message>
+        <source>RTSP address:</source>
+        <translation>RTSP-Adresse:</translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation>Benutzer:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Please enter the camera's RTSP address.</source>
+        <translation>Bitte geben Sie die RTSP-Adresse der Kamera ein.</translation>
+    </message>
+    <message>
+        <source>The address must begin with rtsp:// or rtsps://, for example rtsp://192.0.2.10:554/stream1.</source>
+        <translation>Die Adresse muss mit rtsp:// oder rtsps:// beginnen, zum Beispiel rtsp://192.0.2.10:554/stream1.</translation>
+    </message>
+    <message>
+        <source>The address names no camera: use rtsp://host[:port]/path.</source>
+        <translation>Die Adresse nennt keine Kamera: Verwenden Sie rtsp://host[:port]/pfad.</translation>
+    </message>
+    <message>
+        <source>The port in the address is not valid.</source>
+        <translation>Der Port in der Adresse ist ungültig.</translation>
+    </message>
+    <message>
+        <source>Enter the user and the password in their own fields, not in the address.</source>
+        <translation>Geben Sie Benutzer und Passwort in ihren eigenen Feldern ein, nicht in der Adresse.</translation>
+    </message>
+    <message>
         <source>Modify device</source>
         <translation>Gerät bearbeiten</translation>
     </message>

@@ -27,6 +27,50 @@
 <context>
     <name>AddDeviceDlg</name>
     <message>
+        <source>P2P camera</source>
+        <translation>Caméra P2P</translation>
+    </message>
+    <message>
+        <source>RTSP camera</source>
+        <translation>Caméra RTSP</translation>
+    </message>
+    <message>
+        <source>Camera kind:</source>
+        <translation>Type de caméra :</translation>
+    </message>
+    <message>
+        <source>RTSP address:</source>
+        <translation>Adresse RTSP :</translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation>Utilisateur :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Please enter the camera's RTSP address.</source>
+        <translation>Veuillez saisir l'adresse RTSP de la caméra.</translation>
+    </message>
+    <message>
+        <source>The address must begin with rtsp:// or rtsps://, for example rtsp://192.0.2.10:554/stream1.</source>
+        <translation>L'adresse doit commencer par rtsp:// ou rtsps://, par exemple rtsp://192.0.2.10:554/stream1.</translation>
+    </message>
+    <message>
+        <source>The address names no camera: use rtsp://host[:port]/path.</source>
+        <translation>L'adresse ne désigne aucune caméra : utilisez rtsp://hôte[:port]/chemin.</translation>
+    </message>
+    <message>
+        <source>The port in the address is not valid.</source>
+        <translation>Le port de l'adresse n'est pas valide.</translation>
+    </message>
+    <message>
+        <source>Enter the user and the password in their own fields, not in the address.</source>
+        <translation>Saisissez l'utilisateur et le mot de passe dans leurs propres champs, pas dans l'adresse.</translation>
+    </message>
+    <message>
         <source>Modify device</source>
         <translation>Modifier l'appareil</translation>
     </message>

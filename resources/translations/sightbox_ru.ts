@@ -27,6 +27,50 @@
 <context>
     <name>AddDeviceDlg</name>
     <message>
+        <source>P2P camera</source>
+        <translation>P2P-камера</translation>
+    </message>
+    <message>
+        <source>RTSP camera</source>
+        <translation>RTSP-камера</translation>
+    </message>
+    <message>
+        <source>Camera kind:</source>
+        <translation>Тип камеры:</translation>
+    </message>
+    <message>
+        <source>RTSP address:</source>
+        <translation>RTSP-адрес:</translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation>Пользователь:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Пароль:</translation>
+    </message>
+    <message>
+        <source>Please enter the camera's RTSP address.</source>
+        <translation>Введите RTSP-адрес камеры.</translation>
+    </message>
+    <message>
+        <source>The address must begin with rtsp:// or rtsps://, for example rtsp://192.0.2.10:554/stream1.</source>
+        <translation>Адрес должен начинаться с rtsp:// или rtsps://, например rtsp://192.0.2.10:554/stream1.</translation>
+    </message>
+    <message>
+        <source>The address names no camera: use rtsp://host[:port]/path.</source>
+        <translation>В адресе не указана камера: используйте rtsp://хост[:порт]/путь.</translation>
+    </message>
+    <message>
+        <source>The port in the address is not valid.</source>
+        <translation>Порт в адресе недопустим.</translation>
+    </message>
+    <message>
+        <source>Enter the user and the password in their own fields, not in the address.</source>
+        <translation>Введите пользователя и пароль в отдельных полях, а не в адресе.</translation>
+    </message>
+    <message>
         <source>Modify device</source>
         <translation>Изменить устройство</translation>
     </message>

@@ -27,6 +27,50 @@
 <context>
     <name>AddDeviceDlg</name>
     <message>
+        <source>P2P camera</source>
+        <translation>P2P 摄像机</translation>
+    </message>
+    <message>
+        <source>RTSP camera</source>
+        <translation>RTSP 摄像机</translation>
+    </message>
+    <message>
+        <source>Camera kind:</source>
+        <translation>摄像机类型：</translation>
+    </message>
+    <message>
+        <source>RTSP address:</source>
+        <translation>RTSP 地址：</translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation>用户：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Please enter the camera's RTSP address.</source>
+        <translation>请输入摄像机的 RTSP 地址。</translation>
+    </message>
+    <message>
+        <source>The address must begin with rtsp:// or rtsps://, for example rtsp://192.0.2.10:554/stream1.</source>
+        <translation>地址必须以 rtsp:// 或 rtsps:// 开头，例如 rtsp://192.0.2.10:554/stream1。</translation>
+    </message>
+    <message>
+        <source>The address names no camera: use rtsp://host[:port]/path.</source>
+        <translation>地址中没有摄像机：请使用 rtsp://主机[:端口]/路径。</translation>
+    </message>
+    <message>
+        <source>The port in the address is not valid.</source>
+        <translation>地址中的端口无效。</translation>
+    </message>
+    <message>
+        <source>Enter the user and the password in their own fields, not in the address.</source>
+        <translation>请在各自的字段中输入用户和密码，不要写在地址中。</translation>
+    </message>
+    <message>
         <source>Modify device</source>
         <translation>修改设备</translation>
     </message>

@@ -38,6 +38,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QComboBox>
 #include <QSettings>
 #include <QSignalSpy>
 
@@ -64,13 +65,15 @@ struct AddForm {
 };
 
 AddForm FormOf(AddDeviceDlg* dialog) {
-    const auto edits = dialog->findChildren<QLineEdit*>();
     QPushButton* submit = nullptr;
     for (QPushButton* button : dialog->findChildren<QPushButton*>())
         if (button->text() == AddDeviceDlg::tr("Submit"))
             submit = button;
-    EXPECT_EQ(edits.size(), 3);
-    return {edits.value(0), edits.value(1), edits.value(2), submit};
+    AddForm form{dialog->findChild<QLineEdit*>(QStringLiteral("nameEdit")),
+                 dialog->findChild<QLineEdit*>(QStringLiteral("uidEdit")),
+                 dialog->findChild<QLineEdit*>(QStringLiteral("passwordEdit")), submit};
+    EXPECT_TRUE(form.name && form.uid && form.password);
+    return form;
 }
 
 TEST_F(DeviceListFixture, LocalModeShowsItsLabelInTheLanguageNotItsFolderName) {
@@ -184,6 +187,94 @@ TEST_F(DeviceListFixture, RtspCamerasOfTheLocalListSitBesideTheP2PCamerasWithThe
     EXPECT_TRUE(WaitForStatus(yard.key, Status::Status_Online));
     EXPECT_TRUE(WaitForStatus(refused.key, Status::Status_InvalidPassword));
     guitest::SaveScreenshot(window, QStringLiteral("device_list_dlg_rtsp_de"));
+}
+
+// An RTSP camera typed into the add dialog: addresses it cannot open or that carry credentials
+// are refused with a reason, a good one is kept in the local list and comes online beside the
+// P2P camera, and a wrong password shows as such.
+TEST_F(DeviceListFixture, AnRtspCameraAddedThroughTheDialogIsKeptAndComesOnline) {
+    camsim::RtspServerOptions rtsp;
+    rtsp.password = "rtsp-pass";
+    StartCameras({Plain()}, rtsp);
+    SeedLocalList({Listed(0)});
+    DeviceListDlg* window = OpenWindow();
+    guitest::MessageBoxResponder boxes(QMessageBox::Ok);
+    const QString url = QString::fromStdString(m_cameras->Emulator().rtsp()->url("/camera1"));
+
+    const auto openDialog = [&] {
+        auto* dialog = new AddDeviceDlg(m_account.get(), false, QString(), CameraPassword(), CameraUid(), window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->SetDuplicateCheck([&](const DeviceAttribute& d) { return window->DuplicateRefusal(d, false); });
+        QObject::connect(dialog, &AddDeviceDlg::AddRtspCamera, window, &DeviceListDlg::OnAddRtspCamera);
+        dialog->InitWindow();
+        dialog->show();
+        auto* kind = dialog->findChild<QComboBox*>(QStringLiteral("kindBox"));
+        EXPECT_NE(kind, nullptr) << "local mode offers RTSP cameras";
+        if (kind)
+            kind->setCurrentIndex(1);
+        return QPointer<AddDeviceDlg>(dialog);
+    };
+    const auto fill = [](AddDeviceDlg* dialog, const QString& name, const QString& address, const QString& password) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("nameEdit"))->setText(name);
+        dialog->findChild<QLineEdit*>(QStringLiteral("rtspUrlEdit"))->setText(address);
+        dialog->findChild<QLineEdit*>(QStringLiteral("rtspUserEdit"))->setText(QStringLiteral("admin"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("rtspPasswordEdit"))->setText(password);
+        dialog->OnClickedSubmit();
+    };
+
+    QPointer<AddDeviceDlg> dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    guitest::SaveScreenshot(dialog, QStringLiteral("add_device_dlg_rtsp_en"));
+    const struct {
+        QString name;
+        QString address;
+        QString reason;
+    } refused[] = {
+        {QString(), url, AddDeviceDlg::tr("Please enter the device name.")},
+        {QStringLiteral("Yard"), QString(), AddDeviceDlg::tr("Please enter the camera's RTSP address.")},
+        {QStringLiteral("Yard"), QStringLiteral("http://127.0.0.1/camera1"),
+         AddDeviceDlg::tr("The address must begin with rtsp:// or rtsps://, for example rtsp://192.0.2.10:554/stream1.")},
+        {QStringLiteral("Yard"), QStringLiteral("rtsp:///camera1"),
+         AddDeviceDlg::tr("The address names no camera: use rtsp://host[:port]/path.")},
+        {QStringLiteral("Yard"), QStringLiteral("rtsp://127.0.0.1:0/camera1"),
+         AddDeviceDlg::tr("The port in the address is not valid.")},
+        {QStringLiteral("Yard"), QString(url).replace(QStringLiteral("rtsp://"), QStringLiteral("rtsp://admin:rtsp-pass@")),
+         AddDeviceDlg::tr("Enter the user and the password in their own fields, not in the address.")},
+        {Listed(0).name, url, DeviceListDlg::tr("The device has been added.")},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.address.toStdString());
+        fill(dialog, c.name, c.address, QStringLiteral("rtsp-pass"));
+        EXPECT_EQ(boxes.LastText(), c.reason);
+        ASSERT_TRUE(dialog) << "a refusal keeps the dialog open";
+    }
+    EXPECT_EQ(window->ListView()->count(), 1);
+
+    fill(dialog, QStringLiteral("Yard"), url, QStringLiteral("rtsp-pass"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 5000));
+    dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    fill(dialog, QStringLiteral("Wrong password"), url, QStringLiteral("not-it"));
+    ASSERT_EQ(window->ListView()->count(), 3);
+
+    QSettings list(SettingsPaths::DeviceListPath(kUser), QSettings::IniFormat);
+    const QList<RtspCameraList::Entry> kept = RtspCameraList::Read(list);
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0].name, QStringLiteral("Yard"));
+    EXPECT_EQ(kept[0].address.url, url);
+    EXPECT_EQ(kept[0].address.password, QStringLiteral("rtsp-pass"));
+    EXPECT_FALSE(list.value(QStringLiteral("rtsp0/password")).toString().contains(QLatin1String("rtsp-pass")))
+        << "the password is stored sealed";
+    EXPECT_TRUE(WaitForStatus(Listed(0).uid, Status::Status_Online));
+    EXPECT_TRUE(WaitForStatus(kept[0].key, Status::Status_Online));
+    EXPECT_TRUE(WaitForStatus(kept[1].key, Status::Status_InvalidPassword));
+
+    guitest::LanguageScope german(QStringLiteral("de"));
+    ASSERT_TRUE(german.Loaded());
+    dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    guitest::SaveScreenshot(dialog, QStringLiteral("add_device_dlg_rtsp_de"));
+    dialog->close();
 }
 
 // A row's name (as long as the record holds) is shown as far as the row allows with the whole
