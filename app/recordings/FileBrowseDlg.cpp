@@ -14,6 +14,7 @@
 #include "PlayFileThread.h"
 #include "PlaybackMoveBar.h"
 #include "PlaybackWidget.h"
+#include "RtspCameraList.h"
 #include "SessionThread.h"
 #include "StyleFolder.h"
 #include "FrameThread.h"
@@ -334,6 +335,9 @@ void FileBrowseDlg::AddDevice(const CameraUid& uid, const QString& strName) {
     if (!m_session) {
         APP_ASSERTED();
         return;
+    }
+    if (RtspCameraList::IsRtspKey(strUID)) {
+        return; // local recordings only: an RTSP camera has no card and sends no alarm lists
     }
     SessionThread* session = m_session->GetSession(strUID);
     if (!session) {
