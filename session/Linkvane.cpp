@@ -37,6 +37,7 @@ std::string HostListText(const std::vector<p2p::HostPort>& hosts) {
 Linkvane::Linkvane() : m_state(std::make_unique<LinkvaneState>()) {}
 
 Linkvane::~Linkvane() {
+    m_state->rtspCameras.clear();
     // Threads still registered here (DeInitialize was not called, or remote playback keys, which
     // DelSession leaves alone) go in the order DelSession uses.
     const QStringList keys = m_state->sessions.Keys();
@@ -93,8 +94,30 @@ int Linkvane::DeInitialize() {
 
 // ---- Cameras ----
 
+bool Linkvane::AddRtspSession(QString key, QString name, const rtsp::SourceOptions& options) {
+    if (key.isEmpty() || m_state->sessions.Find(key) || m_state->FindRtsp(key)) {
+        LV_ASSERTED();
+        return false;
+    }
+    auto camera = std::make_unique<rtsp::RtspCamera>(key, std::move(name), options);
+    rtsp::RtspCamera* added = camera.get();
+    m_state->rtspCameras.emplace(key, std::move(camera));
+    m_state->rtspCaches[key] = std::make_shared<SessionCaches>();
+    added->Connect();
+    g_sessionLog.Info("RTSP camera %s added at %s.", Latin1(key).constData(), qPrintable(added->ShownUrl()));
+    return true;
+}
+
+rtsp::RtspCamera* Linkvane::GetRtspCamera(const QString& key) {
+    return m_state->FindRtsp(key);
+}
+
+bool Linkvane::HasCamera(const QString& key) {
+    return FindSession(key) || m_state->FindRtsp(key);
+}
+
 bool Linkvane::AddSession(QString uid, QString name, QString password) {
-    if (uid.isEmpty() || m_state->sessions.Find(uid)) {
+    if (uid.isEmpty() || m_state->sessions.Find(uid) || m_state->FindRtsp(uid)) {
         LV_ASSERTED();
         return false;
     }
@@ -107,6 +130,8 @@ bool Linkvane::AddSession(QString uid, QString name, QString password) {
 }
 
 bool Linkvane::UpdateSession(QString uid, QString name, QString password) {
+    if (m_state->FindRtsp(uid))
+        return false; // an RTSP camera's address and login are given anew by deleting and adding it
     SessionThread* session = FindSession(uid);
     if (!session)
         return false;
@@ -121,6 +146,12 @@ bool Linkvane::DelSession(QString uid) {
     if (uid.isEmpty()) {
         LV_ASSERTED();
         return false;
+    }
+    if (m_state->rtspCameras.erase(uid) > 0) {
+        // Reply signals may still carry pointers into them, as for a P2P camera.
+        m_state->retiredCaches.push_back(m_state->rtspCaches[uid]);
+        m_state->rtspCaches.erase(uid);
+        return true;
     }
     SessionThread* session = m_state->sessions.Find(uid);
     // The media threads' slots are connected directly to the status signal; no emission may run
@@ -137,6 +168,10 @@ bool Linkvane::DelSession(QString uid) {
 }
 
 void Linkvane::DelAllSession() {
+    m_state->rtspCameras.clear();
+    for (auto& [key, caches] : m_state->rtspCaches)
+        m_state->retiredCaches.push_back(caches);
+    m_state->rtspCaches.clear();
     m_state->StopAllRecorders();
     const QStringList keys = m_state->sessions.Keys();
     for (const QString& uid : keys) {
@@ -158,7 +193,18 @@ SessionThread* Linkvane::FindSession(const QString& uid) {
     return uid.isEmpty() ? nullptr : m_state->sessions.Find(uid);
 }
 
+SessionCaches* Linkvane::CachesFor(const QString& uid) {
+    if (SessionThread* session = FindSession(uid))
+        return &session->Caches();
+    const auto rtsp = m_state->rtspCaches.find(uid);
+    return rtsp == m_state->rtspCaches.end() ? nullptr : rtsp->second.get();
+}
+
 bool Linkvane::Reconnect(QString uid) {
+    if (rtsp::RtspCamera* camera = m_state->FindRtsp(uid)) {
+        camera->Connect();
+        return true;
+    }
     SessionThread* session = GetSession(uid);
     if (!session)
         return false;
@@ -179,11 +225,20 @@ void Linkvane::Refresh() {
 }
 
 bool Linkvane::IsConnected(QString uid) {
+    if (const rtsp::RtspCamera* camera = m_state->FindRtsp(uid))
+        return camera->Status() == SessionThread::Status_Online;
     const SessionThread* session = FindSession(uid);
     return session && session->SessionId() >= 0 && session->CommandChannel() >= 0;
 }
 
 bool Linkvane::StopSession(QString uid) {
+    if (rtsp::RtspCamera* camera = m_state->FindRtsp(uid)) {
+        camera->StopRecord(rtsp::RtspCamera::Recording::Manual);
+        camera->StopRecord(rtsp::RtspCamera::Recording::Schedule);
+        camera->StopRecvFrame();
+        camera->StopListen();
+        return true;
+    }
     // The recordings first: while one runs, stopping the streams would only hide them.
     StopRecord(uid);
     StopScheduleRecord(uid);
@@ -219,11 +274,15 @@ bool Linkvane::PostIOCtrl(QString uid, int type, const char* data, int size) {
         LV_ASSERTED();
         return false;
     }
+    if (m_state->FindRtsp(uid))
+        return false; // no command channel
     IOSendThread* sender = SenderFor(uid);
     return sender && sender->Post(type, data, size);
 }
 
 bool Linkvane::SendIOCtrl(QString uid, int type, const char* data, int size) {
+    if (m_state->FindRtsp(uid))
+        return false;
     IOSendThread* sender = SenderFor(uid);
     return sender && sender->SendNow(type, data, size);
 }

@@ -35,6 +35,10 @@ class SearchThread;
 class SpeakThread;
 class SessionThread;
 struct LinkvaneState;
+namespace rtsp {
+class RtspCamera;
+struct SourceOptions;
+} // namespace rtsp
 struct SessionCaches;
 
 class LINKVANE_EXPORT Linkvane {
@@ -60,6 +64,15 @@ public:
     void Refresh();
     bool IsConnected(QString uid);
     bool StopSession(QString uid);
+
+    // ---- Cameras reached by RTSP, under a key of their own beside the P2P UIDs ----
+    // The media calls below (video, listening, snapshots, recording) take the key as they take
+    // a UID; talk and the command calls refuse it. The camera starts connecting at once.
+    bool AddRtspSession(QString key, QString name, const rtsp::SourceOptions& options);
+    // Null for a key that is not an RTSP camera; valid until the camera is deleted.
+    rtsp::RtspCamera* GetRtspCamera(const QString& key);
+    // A camera of either kind is registered under the key (nothing is logged when none is).
+    bool HasCamera(const QString& key);
 
     // ---- Commands ----
     // Queues a command for the camera's sender; true when queued.
@@ -161,6 +174,9 @@ public:
 
 private:
     SessionThread* FindSession(const QString& uid);
+    // The reply caches of a camera of either kind (an RTSP camera's hold only what the program
+    // sets, such as its local record schedule); null for an unknown camera.
+    SessionCaches* CachesFor(const QString& uid);
     // A manual or schedule recording of the camera runs: its live streams then stay received.
     bool RecordingActive(const QString& uid);
     bool StartRecorder(RecordThread* recorder, const QString& userName, const QString& uid);

@@ -11,22 +11,22 @@
 #include <cstring>
 
 template <class Record> const Record* Linkvane::CacheOf(const QString& uid, Record SessionCaches::*member) {
-    SessionThread* session = FindSession(uid);
-    if (!session) {
+    SessionCaches* caches = CachesFor(uid);
+    if (!caches) {
         LV_ASSERTED();
         return nullptr;
     }
-    return &(session->Caches().*member);
+    return &(caches->*member);
 }
 
 template <class Record>
 bool Linkvane::StoreCache(const QString& uid, Record SessionCaches::*member, const Record* record) {
-    SessionThread* session = FindSession(uid);
-    if (!session || !record) {
+    SessionCaches* found = CachesFor(uid);
+    if (!found || !record) {
         LV_ASSERTED();
         return false;
     }
-    SessionCaches& caches = session->Caches();
+    SessionCaches& caches = *found;
     QMutexLocker locker(&caches.lock);
     caches.*member = *record;
     return true;
@@ -143,12 +143,12 @@ bool Linkvane::SetLocalSchedule(QString uid, const SMsgAVIoctrlSetRecordSchedule
 }
 
 bool Linkvane::CopyCacheBytes(const QString& uid, const void* cached, void* out, std::size_t size) {
-    SessionThread* session = FindSession(uid);
-    if (!session || !cached || !out) {
+    const SessionCaches* found = CachesFor(uid);
+    if (!found || !cached || !out) {
         LV_ASSERTED();
         return false;
     }
-    const SessionCaches& caches = session->Caches();
+    const SessionCaches& caches = *found;
     if (!caches.Holds(cached, size)) {
         LV_ASSERTED();
         return false;

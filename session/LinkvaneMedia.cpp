@@ -22,6 +22,8 @@ QByteArray Latin1(const QString& text) {
 // ---- Video ----
 
 bool Linkvane::StartRecvFrame(QString uid) {
+    if (rtsp::RtspCamera* camera = m_state->FindRtsp(uid))
+        return camera->StartRecvFrame();
     if (IsPlaying(uid))
         return SetOnlyRecvFrame(uid, false);
     SetOnlyRecvFrame(uid, RecordingActive(uid));
@@ -44,6 +46,8 @@ bool Linkvane::StartRecvFrame(QString uid) {
 }
 
 bool Linkvane::StopRecvFrame(QString uid) {
+    if (rtsp::RtspCamera* camera = m_state->FindRtsp(uid))
+        return camera->StopRecvFrame();
     if (RecordingActive(uid))
         return SetOnlyRecvFrame(uid, true);
     const SessionThread* session = FindSession(uid);
@@ -61,11 +65,15 @@ bool Linkvane::StopRecvFrame(QString uid) {
 }
 
 bool Linkvane::IsPlaying(QString uid) {
+    if (const rtsp::RtspCamera* camera = m_state->FindRtsp(uid))
+        return camera->IsPlaying();
     const FrameThread* frame = m_state->frames.Find(uid);
     return frame && frame->IsRecving();
 }
 
 bool Linkvane::SetOnlyRecvFrame(QString uid, bool bOnlyRecv) {
+    if (m_state->FindRtsp(uid))
+        return bOnlyRecv ? StopRecvFrame(uid) : StartRecvFrame(uid);
     FrameThread* frame = GetFrame(uid);
     if (!frame) {
         LV_ASSERTED();
@@ -81,6 +89,8 @@ bool Linkvane::IsOnlyRecvFrame(QString uid) {
 }
 
 FrameThread* Linkvane::GetFrame(QString uid) {
+    if (rtsp::RtspCamera* camera = m_state->FindRtsp(uid))
+        return camera->GetFrame();
     if (uid.isEmpty())
         return nullptr;
     if (FrameThread* frame = m_state->frames.Find(uid))
@@ -96,6 +106,8 @@ FrameThread* Linkvane::GetFrame(QString uid) {
 }
 
 QImage* Linkvane::Snapshot(QString uid) {
+    if (rtsp::RtspCamera* camera = m_state->FindRtsp(uid))
+        return camera->Snapshot();
     FrameThread* frame = m_state->frames.Find(uid);
     if (!frame) {
         LV_ASSERTED();
@@ -107,6 +119,8 @@ QImage* Linkvane::Snapshot(QString uid) {
 // ---- Listening ----
 
 bool Linkvane::StartListen(QString uid) {
+    if (rtsp::RtspCamera* camera = m_state->FindRtsp(uid))
+        return camera->StartListen();
     if (IsListenning(uid))
         return SetOnlyRecvAudio(uid, false);
     SetOnlyRecvAudio(uid, RecordingActive(uid));
@@ -126,6 +140,8 @@ bool Linkvane::StartListen(QString uid) {
 }
 
 bool Linkvane::StopListen(QString uid) {
+    if (rtsp::RtspCamera* camera = m_state->FindRtsp(uid))
+        return camera->StopListen();
     if (RecordingActive(uid))
         return SetOnlyRecvAudio(uid, true);
     const SessionThread* session = FindSession(uid);
@@ -143,11 +159,15 @@ bool Linkvane::StopListen(QString uid) {
 }
 
 bool Linkvane::IsListenning(QString uid) {
+    if (rtsp::RtspCamera* camera = m_state->FindRtsp(uid))
+        return camera->GetListen()->IsRecving();
     const ListenThread* listen = m_state->listeners.Find(uid);
     return listen && listen->IsRecving();
 }
 
 bool Linkvane::SetOnlyRecvAudio(QString uid, bool bOnlyRecv) {
+    if (m_state->FindRtsp(uid))
+        return bOnlyRecv ? StopListen(uid) : StartListen(uid);
     ListenThread* listen = GetListen(uid);
     if (!listen) {
         LV_ASSERTED();
@@ -163,12 +183,16 @@ bool Linkvane::IsOnlyRecvAudio(QString uid) {
 }
 
 ListenThread* Linkvane::GetListen(QString uid) {
+    if (rtsp::RtspCamera* camera = m_state->FindRtsp(uid))
+        return camera->GetListen();
     return uid.isEmpty() ? nullptr : m_state->listeners.FindOrCreate(uid);
 }
 
 // ---- Talk ----
 
 bool Linkvane::StartSpeak(QString uid) {
+    if (m_state->FindRtsp(uid))
+        return false; // talk needs the P2P platform's own channel
     const SessionThread* session = FindSession(uid);
     if (!session) {
         LV_ASSERTED();
@@ -189,6 +213,8 @@ bool Linkvane::StartSpeak(QString uid) {
 }
 
 bool Linkvane::StopSpeak(QString uid) {
+    if (m_state->FindRtsp(uid))
+        return false;
     if (uid.isEmpty())
         return false;
     const SessionThread* session = FindSession(uid);
@@ -214,6 +240,8 @@ bool Linkvane::StopTalk(QString uid) {
 }
 
 SpeakThread* Linkvane::GetSpeak(QString uid) {
+    if (m_state->FindRtsp(uid))
+        return nullptr;
     if (uid.isEmpty())
         return nullptr;
     SpeakThread* speak = m_state->speakers.Find(uid);

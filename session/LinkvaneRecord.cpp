@@ -55,6 +55,8 @@ bool Linkvane::StartRecorder(RecordThread* recorder, const QString& userName, co
 }
 
 bool Linkvane::StartRecord(QString userName, QString uid) {
+    if (rtsp::RtspCamera* camera = m_state->FindRtsp(uid))
+        return camera->StartRecord(userName, rtsp::RtspCamera::Recording::Manual);
     RecordThread* recorder = m_state->recorders.Find(uid);
     if (!recorder) {
         LV_ASSERTED();
@@ -71,6 +73,8 @@ bool Linkvane::StartRecord(QString userName, QString uid) {
 }
 
 bool Linkvane::StopRecord(QString uid) {
+    if (rtsp::RtspCamera* camera = m_state->FindRtsp(uid))
+        return camera->StopRecord(rtsp::RtspCamera::Recording::Manual);
     RecordThread* recorder = m_state->recorders.Find(uid);
     if (!recorder) {
         LV_ASSERTED();
@@ -84,11 +88,17 @@ bool Linkvane::StopRecord(QString uid) {
 }
 
 bool Linkvane::IsLocalRecord(QString uid) {
+    if (const rtsp::RtspCamera* camera = m_state->FindRtsp(uid))
+        return camera->IsRecording(rtsp::RtspCamera::Recording::Manual);
     const RecordThread* recorder = m_state->recorders.Find(uid);
     return recorder && recorder->IsRecording();
 }
 
 bool Linkvane::SetHaveAudio(QString uid, bool bHaveAudio) {
+    if (rtsp::RtspCamera* camera = m_state->FindRtsp(uid)) {
+        camera->GetRecord(rtsp::RtspCamera::Recording::Manual)->SetHaveAudio(bHaveAudio);
+        return true;
+    }
     RecordThread* recorder = m_state->recorders.Find(uid);
     if (!recorder) {
         LV_ASSERTED();
@@ -99,10 +109,14 @@ bool Linkvane::SetHaveAudio(QString uid, bool bHaveAudio) {
 }
 
 RecordThread* Linkvane::GetRecord(QString uid) {
+    if (rtsp::RtspCamera* camera = m_state->FindRtsp(uid))
+        return camera->GetRecord(rtsp::RtspCamera::Recording::Manual);
     return m_state->recorders.Find(uid);
 }
 
 bool Linkvane::StartScheduleRecord(QString userName, QString uid) {
+    if (rtsp::RtspCamera* camera = m_state->FindRtsp(uid))
+        return camera->StartRecord(userName, rtsp::RtspCamera::Recording::Schedule);
     if (uid.isEmpty())
         return false;
     RecordThread* recorder = m_state->scheduleRecorders.Find(uid);
@@ -128,6 +142,8 @@ bool Linkvane::StartScheduleRecord(QString userName, QString uid) {
 }
 
 bool Linkvane::StopScheduleRecord(QString uid) {
+    if (rtsp::RtspCamera* camera = m_state->FindRtsp(uid))
+        return camera->StopRecord(rtsp::RtspCamera::Recording::Schedule);
     RecordThread* recorder = m_state->scheduleRecorders.Find(uid);
     if (!recorder) {
         LV_ASSERTED();
@@ -143,11 +159,15 @@ bool Linkvane::StopScheduleRecord(QString uid) {
 }
 
 bool Linkvane::IsScheduleRecord(QString uid) {
+    if (const rtsp::RtspCamera* camera = m_state->FindRtsp(uid))
+        return camera->IsRecording(rtsp::RtspCamera::Recording::Schedule);
     const RecordThread* recorder = m_state->scheduleRecorders.Find(uid);
     return recorder && recorder->IsRecording();
 }
 
 RecordThread* Linkvane::GetScheduleRecord(QString uid) {
+    if (rtsp::RtspCamera* camera = m_state->FindRtsp(uid))
+        return camera->GetRecord(rtsp::RtspCamera::Recording::Schedule);
     return m_state->scheduleRecorders.Find(uid);
 }
 

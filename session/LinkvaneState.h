@@ -19,7 +19,9 @@
 #include "SpeakThread.h"
 #include "ThreadRegistry.h"
 #include "ThreadStarter.h"
+#include "rtsp/RtspCamera.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -56,6 +58,14 @@ struct LinkvaneState {
     ThreadRegistry<RecordThread> scheduleRecorders; // by the local record schedule
     // The one local file player; stopped before any camera thread goes.
     std::unique_ptr<PlayFileThread> player = std::make_unique<PlayFileThread>();
+    // Cameras reached by RTSP; each owns its own media threads.
+    std::map<QString, std::unique_ptr<rtsp::RtspCamera>> rtspCameras;
+    std::map<QString, std::shared_ptr<SessionCaches>> rtspCaches;
+
+    rtsp::RtspCamera* FindRtsp(const QString& key) const {
+        const auto it = rtspCameras.find(key);
+        return it == rtspCameras.end() ? nullptr : it->second.get();
+    }
 
     static std::unique_ptr<RecordThread> NewRecorder(const CameraIdentity& camera) {
         auto recorder = std::make_unique<RecordThread>(camera.uid);

@@ -93,15 +93,19 @@ RecordThread::~RecordThread() {
 
 void RecordThread::SetVideoQuality(const SMsgAVIoctrlSetVideoQualityReq& quality) {
     const records::FrameSize size = records::ResolutionSize(quality.resolution);
+    SetVideoSize(size.width, size.height, quality.fps);
+}
+
+void RecordThread::SetVideoSize(int width, int height, int fps) {
     bool changed = false;
-    if (quality.fps != m_fps.load()) {
-        m_fps = quality.fps;
+    if (fps != m_fps.load()) {
+        m_fps = fps;
         changed = true;
     }
-    if (m_width.exchange(size.width) != size.width) {
+    if (m_width.exchange(width) != width) {
         changed = true;
     }
-    if (m_height.exchange(size.height) != size.height) {
+    if (m_height.exchange(height) != height) {
         changed = true;
     }
     if (changed) {

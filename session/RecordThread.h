@@ -34,6 +34,8 @@ public:
     // Takes picture size and frame rate from the camera's video quality; a new size or rate
     // starts a new file with the next frame.
     void SetVideoQuality(const SMsgAVIoctrlSetVideoQualityReq& quality);
+    // The same for a stream whose size is not one of the camera resolution indexes.
+    void SetVideoSize(int width, int height, int fps);
     // The account whose "systemset.ini" names the save directory.
     void SetUserName(const QString& userName);
     // The camera's display name: the last folder level of its recordings.

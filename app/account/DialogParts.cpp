@@ -9,8 +9,8 @@ namespace DialogParts {
 QPushButton* Button(const QString& objectName, const QString& text, WindowBase* window) {
     auto* button = new QPushButton(text, window);
     button->setObjectName(objectName);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoDefault(false);
+    // Return clicks the button that has the focus, else the dialog's default button.
+    button->setAutoDefault(true);
     return button;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// A piece the three account dialogs build alike: a button that takes no focus. Their title bars
-// come from the window base.
+// A piece the three account dialogs build alike: a dialog button, in the Tab order (Return clicks
+// it while it has the focus). Their title bars come from the window base.
 
 #include <QString>
 

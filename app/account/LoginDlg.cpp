@@ -103,7 +103,6 @@ void LoginDlg::InitWidgets() {
     m_autoLogin = new QCheckBox(tr("Auto login"), this);
     m_localMode = new QCheckBox(tr("Local mode"), this);
     for (QCheckBox* box : {m_rememberPwd, m_autoLogin, m_localMode}) {
-        box->setFocusPolicy(Qt::NoFocus);
         checks->addWidget(box);
     }
     checks->addStretch();
@@ -120,9 +119,20 @@ void LoginDlg::InitWidgets() {
     buttons->addWidget(closeButton);
     root->addLayout(buttons);
 
+    // The labels are pictures: the fields carry the words a screen reader says.
+    m_userNameEdit->setAccessibleName(tr("User name"));
+    m_passwordEdit->setAccessibleName(tr("Password"));
+    userLabel->setBuddy(m_userNameEdit);
+    passwordLabel->setBuddy(m_passwordEdit);
+    // The fields and choices first, then the login; the links to the other dialogs last.
     setTabOrder(m_userNameEdit, m_passwordEdit);
     setTabOrder(m_passwordEdit, m_rememberPwd);
     setTabOrder(m_rememberPwd, m_autoLogin);
+    setTabOrder(m_autoLogin, m_localMode);
+    setTabOrder(m_localMode, m_loginButton);
+    setTabOrder(m_loginButton, closeButton);
+    setTabOrder(closeButton, registerButton);
+    setTabOrder(registerButton, retrieveButton);
 
     connect(registerButton, &QPushButton::clicked, this, &LoginDlg::OnClickedRegisterAccount);
     connect(retrieveButton, &QPushButton::clicked, this, &LoginDlg::OnClickedRetrievePassword);

@@ -4,6 +4,7 @@
 #include "DialogParts.h"
 #include "EmailRule.h"
 #include "StyleFolder.h"
+#include "FieldLabel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -45,7 +46,7 @@ void RegisterAccountDlg::InitWidgets() {
     const QString labels[] = {tr("E-mail:"), tr("Password:"), tr("Confirm password:")};
     QLineEdit* const edits[] = {m_emailEdit, m_passwordEdit, m_confirmEdit};
     for (int row = 0; row < 3; ++row) {
-        auto* label = new QLabel(labels[row], this);
+        QLabel* label = FieldLabel(labels[row], edits[row], this);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         form->addWidget(label, row, 0);
         form->addWidget(edits[row], row, 1);

@@ -4,6 +4,7 @@
 #include "DialogParts.h"
 #include "EmailRule.h"
 #include "StyleFolder.h"
+#include "FieldLabel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,10 +31,10 @@ void RetrievePasswordDlg::InitWidgets() {
     auto* hint = new QLabel(tr("Enter your email address to reset your password. "), this);
     hint->setWordWrap(true);
     form->addWidget(hint, 0, 0, 1, 2);
-    auto* label = new QLabel(tr("E-mail:"), this);
+    m_emailEdit = new QLineEdit(this);
+    QLabel* label = FieldLabel(tr("E-mail:"), m_emailEdit, this);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->addWidget(label, 1, 0);
-    m_emailEdit = new QLineEdit(this);
     form->addWidget(m_emailEdit, 1, 1);
     root->addLayout(form);
     root->addStretch();

@@ -5,6 +5,7 @@
 #include "CameraNameField.h"
 #include "NoticeBox.h"
 #include "StyleFolder.h"
+#include "FieldLabel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -55,18 +56,17 @@ void AddDeviceDlg::InitWidgets() {
     m_pPwdEdit->setEchoMode(QLineEdit::Password);
 
     auto* form = new QGridLayout;
-    form->addWidget(new QLabel(tr("Device name:"), this), 0, 0);
+    form->addWidget(FieldLabel(tr("Device name:"), m_pNameEdit, this), 0, 0);
     form->addWidget(m_pNameEdit, 0, 1);
-    form->addWidget(new QLabel(tr("Device UID:"), this), 1, 0);
+    form->addWidget(FieldLabel(tr("Device UID:"), m_pUIDEdit, this), 1, 0);
     form->addWidget(m_pUIDEdit, 1, 1);
-    form->addWidget(new QLabel(tr("UID password:"), this), 2, 0);
+    form->addWidget(FieldLabel(tr("UID password:"), m_pPwdEdit, this), 2, 0);
     form->addWidget(m_pPwdEdit, 2, 1);
 
     m_pWifiBox = new QCheckBox(tr("Wifi configuration"), this);
     m_pSubmitBtn = new QPushButton(tr("Submit"), this);
     m_pSubmitBtn->setObjectName(QStringLiteral("common_btn"));
     m_pSubmitBtn->setDefault(true);
-    m_pSubmitBtn->setFocusPolicy(Qt::NoFocus);
     connect(m_pSubmitBtn, &QPushButton::clicked, this, &AddDeviceDlg::OnClickedSubmit);
     auto* cancel = new QPushButton(tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("common_btn"));

@@ -2,8 +2,8 @@
 
 #include "AlarmEventText.h"
 #include "AppLog.h"
-#include "DateRangeBar.h"
 #include "StyleFolder.h"
+#include "FieldLabel.h"
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -12,16 +12,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 const AlarmStore g_noEvents;
+constexpr int kCameraListWidth = 200;
 }
 
 AlarmMsgDlg::AlarmMsgDlg(AlarmCenter* pAlarms, QWidget* parent) : WindowBase(parent), m_pAlarms(pAlarms) {}
@@ -44,14 +45,13 @@ void AlarmMsgDlg::InitWidgets() {
 
     auto* dates = new QHBoxLayout;
     dates->setContentsMargins(15, 5, 15, 5);
-    const DateRangeBar dateBar(dates, this, QStringLiteral("yyyy-MM-dd"));
-    m_pStartDate = dateBar.Start();
-    m_pStartDate->setObjectName(QStringLiteral("start_date"));
-    m_pEndDate = dateBar.End();
-    m_pEndDate->setObjectName(QStringLiteral("end_date"));
+    m_dates.emplace(dates, this, QStringLiteral("yyyy-MM-dd"));
+    m_dates->Start()->setObjectName(QStringLiteral("start_date"));
+    m_dates->End()->setObjectName(QStringLiteral("end_date"));
     m_pQueryBtn = new QPushButton(tr("Query"), this);
     m_pQueryBtn->setObjectName(QStringLiteral("common_app_small"));
-    m_pQueryBtn->setFocusPolicy(Qt::NoFocus);
+    // The window has no default button; Qt would make the first one Tab reaches the default.
+    m_pQueryBtn->setAutoDefault(false);
     connect(m_pQueryBtn, &QPushButton::clicked, this, &AlarmMsgDlg::OnQueryAlarmList);
     dates->addWidget(m_pQueryBtn);
     dates->addStretch();
@@ -66,26 +66,30 @@ void AlarmMsgDlg::InitWidgets() {
     lists->addWidget(m_pDeviceList);
     lists->addWidget(m_pEventList, 1);
 
-    auto pageButton = [this](const char* name, void (AlarmMsgDlg::*slot)()) {
+    auto pageButton = [this](const char* name, const QString& tip, void (AlarmMsgDlg::*slot)()) {
         auto* button = new QPushButton(this);
         button->setObjectName(QString::fromLatin1(name));
+        // The buttons show arrows only.
+        button->setToolTip(tip);
+        button->setAccessibleName(tip);
         connect(button, &QPushButton::clicked, this, slot);
         return button;
     };
     m_pPageEdit = new QLineEdit(QStringLiteral("1"), this);
     m_pPageEdit->setObjectName(QStringLiteral("cur_page"));
+    m_pPageEdit->setAccessibleName(tr("Page"));
     m_pPageEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), m_pPageEdit));
     connect(m_pPageEdit, &QLineEdit::textChanged, this, &AlarmMsgDlg::OnCurTextChanged);
     m_pPageCount = new QLabel(QStringLiteral("/1"), this);
     auto* paging = new QHBoxLayout;
     paging->setContentsMargins(15, 5, 15, 10);
     paging->addStretch();
-    paging->addWidget(pageButton("first_page", &AlarmMsgDlg::OnClickedFirstPage));
-    paging->addWidget(pageButton("prev_page", &AlarmMsgDlg::OnClickedPrevPage));
+    paging->addWidget(pageButton("first_page", tr("First page"), &AlarmMsgDlg::OnClickedFirstPage));
+    paging->addWidget(pageButton("prev_page", tr("Previous page"), &AlarmMsgDlg::OnClickedPrevPage));
     paging->addWidget(m_pPageEdit);
     paging->addWidget(m_pPageCount);
-    paging->addWidget(pageButton("next_page", &AlarmMsgDlg::OnClickedNextPage));
-    paging->addWidget(pageButton("last_page", &AlarmMsgDlg::OnClickedLastPage));
+    paging->addWidget(pageButton("next_page", tr("Next page"), &AlarmMsgDlg::OnClickedNextPage));
+    paging->addWidget(pageButton("last_page", tr("Last page"), &AlarmMsgDlg::OnClickedLastPage));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -121,6 +125,10 @@ void AlarmMsgDlg::RefreshCameras() {
         const qsizetype row = m_rowUIDs.indexOf(current);
         m_pDeviceList->setCurrentRow(row >= 0 ? static_cast<int>(row) : 0);
     }
+    // As wide as the longest name, never narrower than the list's usual width.
+    m_pDeviceList->ensurePolished();
+    m_pDeviceList->setFixedWidth(
+        std::max(kCameraListWidth, m_pDeviceList->sizeHintForColumn(0) + 2 * m_pDeviceList->frameWidth()));
     OnChangedDevice(CurrentRow());
 }
 
@@ -185,13 +193,10 @@ void AlarmMsgDlg::OnClickedLastPage() {
 }
 
 void AlarmMsgDlg::OnQueryAlarmList() {
-    const AlarmQueryRange range = MakeAlarmQueryRange(m_pStartDate->date(), m_pEndDate->date());
-    if (range.verdict == AlarmQueryRange::Verdict::EndBeforeStart)
+    const std::optional<DayRange> days = m_dates->Asked(this);
+    if (!days)
         return;
-    if (range.verdict == AlarmQueryRange::Verdict::TooLong) {
-        QMessageBox::information(this, tr("Information"), tr("The query range: 1~7 days."), QMessageBox::Ok);
-        return;
-    }
+    const AlarmQueryRange range = MakeAlarmQueryRange(days->start, days->LastDay());
     if (!m_pAlarms)
         return;
     for (const QString& uid : std::as_const(m_rowUIDs)) {

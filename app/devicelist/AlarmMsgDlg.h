@@ -5,6 +5,7 @@
 // to the AlarmCenter, which outlives this window: the window only shows them.
 
 #include "AlarmCenter.h"
+#include "DateRangeBar.h"
 #include "WindowBase.h"
 
 #include "records/Records.h"
@@ -13,6 +14,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QDateEdit;
 class QLabel;
@@ -30,8 +33,8 @@ public:
     QListWidget* EventList() const { return m_pEventList; }
     QLineEdit* PageEdit() const { return m_pPageEdit; }
     QLabel* PageCountLabel() const { return m_pPageCount; }
-    QDateEdit* StartDate() const { return m_pStartDate; }
-    QDateEdit* EndDate() const { return m_pEndDate; }
+    QDateEdit* StartDate() const { return m_dates ? m_dates->Start() : nullptr; }
+    QDateEdit* EndDate() const { return m_dates ? m_dates->End() : nullptr; }
     QPushButton* QueryButton() const { return m_pQueryBtn; }
 
 public slots:
@@ -58,8 +61,7 @@ private:
     QPointer<AlarmCenter> m_pAlarms; // not owned; outlives the window
     QStringList m_rowUIDs;
     QSet<quint64> m_queries; // this window's queries whose answer is still coming
-    QDateEdit* m_pStartDate = nullptr;
-    QDateEdit* m_pEndDate = nullptr;
+    std::optional<DateRangeBar> m_dates;
     QPushButton* m_pQueryBtn = nullptr;
     QLineEdit* m_pPageEdit = nullptr;
     QLabel* m_pPageCount = nullptr;

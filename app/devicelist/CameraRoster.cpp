@@ -5,6 +5,7 @@
 #include "LocalDeviceList.h"
 
 #include "Linkvane.h"
+#include "rtsp/RtspSource.h"
 #include "records/IoTypes.h"
 #include "records/Records.h"
 #include "records/TextQt.h"
@@ -112,7 +113,28 @@ void CameraRoster::ApplyList(const DeviceAttribute* list, int number) {
         // now, once for the whole list.
         LocalDeviceList::ResealPasswords(*m_localList);
     }
+    if (IsLocalMode() && m_localList)
+        ApplyRtspCameras(RtspCameraList::Read(*m_localList));
     QueuePendingSessions();
+}
+
+void CameraRoster::ApplyRtspCameras(const QList<RtspCameraList::Entry>& cameras) {
+    for (const RtspCameraList::Entry& entry : cameras) {
+        const CameraUid key(entry.key);
+        if (!m_session || Contains(key))
+            continue;
+        rtsp::SourceOptions options;
+        options.address = entry.address;
+        if (!m_session->AddRtspSession(entry.key, entry.name, options)) {
+            g_appLog.Error("Adding the RTSP camera %s failed.", Latin1(key).constData());
+            continue;
+        }
+        m_cameras.insert(key, {key, entry.name, CameraPassword(entry.address.password)});
+        m_order.append(key);
+        emit CameraAdded(key);
+        emit SessionStarted(key);
+        emit CameraChanged(key);
+    }
 }
 
 bool CameraRoster::ApplyCamera(const DeviceAttribute& device) {
@@ -197,8 +219,8 @@ void CameraRoster::StartPendingSessions() {
 
 void CameraRoster::SendDeviceName(const CameraUid& uid) {
     const auto found = m_cameras.constFind(uid);
-    if (!m_session || found == m_cameras.cend())
-        return;
+    if (!m_session || found == m_cameras.cend() || RtspCameraList::IsRtspKey(uid.text()))
+        return; // an RTSP camera takes no commands
     SMsgAVIoctrlSetDeviceNameReq request{};
     records::SetLocal8BitText(request.name, found->name, CameraNameField::kMaxBytes);
     m_session->PostIOCtrl(uid.text(), IoSetDeviceNameReq, reinterpret_cast<const char*>(&request), sizeof request);
@@ -256,8 +278,12 @@ void CameraRoster::Remove(const CameraUid& uid) {
         return;
     m_order.removeOne(uid);
     m_pendingSessions.Remove(uid);
-    if (IsLocalMode() && m_localList)
-        LocalDeviceList::Delete(*m_localList, uid);
+    if (IsLocalMode() && m_localList) {
+        if (RtspCameraList::IsRtspKey(uid.text()))
+            RtspCameraList::Delete(*m_localList, uid.text());
+        else
+            LocalDeviceList::Delete(*m_localList, uid);
+    }
     if (m_session)
         m_session->DelSession(uid.text());
 }

@@ -12,6 +12,7 @@
 #include "CameraPassword.h"
 #include "CameraUid.h"
 #include "DeviceAttribute.h"
+#include "RtspCameraList.h"
 
 #include <QHash>
 #include <QList>
@@ -87,6 +88,9 @@ public:
     // One camera, new or changed (from a list answer or a dialog). False when it could not be
     // registered (and is not listed then).
     bool ApplyCamera(const DeviceAttribute& device);
+    // The RTSP cameras of the local list, each registered under its key beside the P2P cameras
+    // (a camera listed already is left as it is).
+    void ApplyRtspCameras(const QList<RtspCameraList::Entry>& cameras);
     // Keeps a password the camera has accepted: the session's next login and the user's list.
     void StorePassword(const CameraUid& uid, const CameraPassword& password);
     // The camera leaves the list: its session is deleted.

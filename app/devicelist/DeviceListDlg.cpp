@@ -12,6 +12,7 @@
 #include "NoticeBox.h"
 #include "LocalModeFolder.h"
 #include "Openers.h"
+#include "RtspCameraList.h"
 #include "ScheduleRecorder.h"
 #include "ScheduleRule.h"
 #include "SearchDeviceDlg.h"
@@ -22,6 +23,7 @@
 #include "SearchThread.h"
 #include "SessionThread.h"
 #include "records/TextQt.h"
+#include "rtsp/RtspCamera.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,6 +35,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QThreadPool>
 #include <QTimerEvent>
 #include <QVBoxLayout>
@@ -137,6 +140,7 @@ void DeviceListDlg::InitWidgets() {
     m_pAlarmMsgBtn = new QPushButton(this);
     m_pAlarmMsgBtn->setObjectName(QStringLiteral("alarm_msg"));
     m_pAlarmMsgBtn->setToolTip(tr("Event list"));
+    m_pAlarmMsgBtn->setAccessibleName(tr("Event list"));
     m_pAlarmMsgBtn->setCheckable(true);
     connect(m_pAlarmMsgBtn, &QPushButton::clicked, this, &DeviceListDlg::OnOpenAlarmMsg);
     m_pAlarmNumBtn = new QPushButton(this);
@@ -156,6 +160,10 @@ void DeviceListDlg::InitWidgets() {
     connect(m_pDeviceList, &DeviceListWidget::OpenDevice, this, qOverload<QModelIndex>(&DeviceListDlg::OnOpenDevice));
     connect(m_pDeviceList, &DeviceListWidget::ModifyDevice, this, qOverload<QModelIndex>(&DeviceListDlg::OnModifyDevice));
     connect(m_pDeviceList, &DeviceListWidget::DeleteDevice, this, qOverload<QModelIndex>(&DeviceListDlg::OnDeleteDevice));
+    m_pDeviceList->SetModifiable([this](const QModelIndex& index) {
+        const DeviceWidget* item = ItemAt(index);
+        return item && !RtspCameraList::IsRtspKey(item->GetUID().text());
+    });
     auto* listPanel = new QVBoxLayout;
     listPanel->setContentsMargins(25, 5, 25, 0);
     listPanel->addWidget(m_pDeviceList);
@@ -164,6 +172,7 @@ void DeviceListDlg::InitWidgets() {
         auto* b = new QPushButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(tip);
+        b->setAccessibleName(tip);
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
@@ -186,6 +195,8 @@ void DeviceListDlg::InitWidgets() {
     layout->addLayout(listPanel, 1);
     layout->addLayout(buttons);
     resize(320, 640);
+    // The window opens with the camera list ready for the arrow keys and Return.
+    m_pDeviceList->setFocus();
 }
 
 void DeviceListDlg::InitData() {
@@ -282,6 +293,11 @@ DeviceWidget* DeviceListDlg::AddRow(const CameraUid& uid) {
         row = new QListWidgetItem(m_pDeviceList);
     auto* item = new DeviceWidget(uid, m_pLinkvane, m_pDeviceList);
     row->setSizeHint(item->sizeHint());
+    // The rows' widgets do not size the list: it is kept as wide as the widest row needs (a long
+    // state in some languages), and the window with it.
+    const int rowWidth = item->minimumSizeHint().width() + 2 * m_pDeviceList->frameWidth() +
+                         m_pDeviceList->verticalScrollBar()->sizeHint().width();
+    m_pDeviceList->setMinimumWidth(std::max(m_pDeviceList->minimumWidth(), rowWidth));
     m_pDeviceList->setItemWidget(row, item);
     m_items.insert(uid, {row, item});
     item->SetThumbnail(DeviceWidget::ThumbnailPath(uid));
@@ -295,6 +311,15 @@ void DeviceListDlg::ConnectSession(const CameraUid& uid) {
         connect(session, &SessionThread::StatusChanged, this, &DeviceListDlg::OnStatusChanged);
         if (AlarmCenter* alarms = Alarms())
             alarms->ConnectSession(uid.text());
+    } else if (rtsp::RtspCamera* camera = m_pLinkvane->GetRtspCamera(uid.text())) {
+        connect(camera, &rtsp::RtspCamera::StatusChanged, this, &DeviceListDlg::OnStatusChanged);
+        // Its first status may have been announced before this connection.
+        QMetaObject::invokeMethod(
+            this, [this, uid, camera = QPointer<rtsp::RtspCamera>(camera)] {
+                if (camera)
+                    OnStatusChanged(uid.text(), camera->Status());
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -313,7 +338,8 @@ void DeviceListDlg::OnStatusChanged(QString strUID, int status) {
         m_pLinkvane->PostIOCtrl(strUID, IoGetRecordScheduleReq, nullptr, 0);
         LoadLocalSchedule(uid);
         m_scheduleRecorder.Forget(uid);
-    } else if (status == SessionThread::Status_Offline) {
+    } else if (status == SessionThread::Status_Offline && !m_pLinkvane->GetRtspCamera(strUID)) {
+        // An RTSP camera's recordings ride out its reconnects: its source comes back by itself.
         StopScheduleRecordOf(uid);
     }
 }
@@ -509,7 +535,7 @@ void DeviceListDlg::OnModifyDevice(QModelIndex index) {
         APP_ASSERTED();
         return;
     }
-    if (IsCameraOpen(item->GetUID()))
+    if (IsCameraOpen(item->GetUID()) || RtspCameraList::IsRtspKey(item->GetUID().text()))
         return;
     OpenDeviceDialog(item);
 }

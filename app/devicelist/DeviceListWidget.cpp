@@ -1,5 +1,7 @@
 #include "DeviceListWidget.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -19,19 +21,44 @@ void DeviceListWidget::OnDeleteDevice() {
     emit DeleteDevice(currentIndex());
 }
 
+QMenu* DeviceListWidget::Menu() {
+    if (!m_pMenu) {
+        m_pMenu = new QMenu(this);
+        QAction* open = m_pMenu->addAction(tr("Open"), this, &DeviceListWidget::OnOpenDevice);
+        m_pModify = m_pMenu->addAction(tr("Modify"), this, &DeviceListWidget::OnModifyDevice);
+        m_pMenu->addAction(tr("Delete"), this, &DeviceListWidget::OnDeleteDevice);
+        m_pMenu->setDefaultAction(open);
+    }
+    // The menu is for the current row, by mouse or key.
+    m_pModify->setVisible(!m_modifiable || m_modifiable(currentIndex()));
+    return m_pMenu;
+}
+
 void DeviceListWidget::mousePressEvent(QMouseEvent* e) {
     // The row becomes current first, so the menu's actions act on the pressed row.
     QListWidget::mousePressEvent(e);
     if (e->button() == Qt::RightButton && indexAt(e->position().toPoint()).isValid()) {
-        if (!m_pMenu) {
-            m_pMenu = new QMenu(this);
-            QAction* open = m_pMenu->addAction(tr("Open"), this, &DeviceListWidget::OnOpenDevice);
-            m_pMenu->addAction(tr("Modify"), this, &DeviceListWidget::OnModifyDevice);
-            m_pMenu->addAction(tr("Delete"), this, &DeviceListWidget::OnDeleteDevice);
-            m_pMenu->setDefaultAction(open);
-        }
-        m_pMenu->popup(e->globalPosition().toPoint());
+        Menu()->popup(e->globalPosition().toPoint());
     }
+}
+
+void DeviceListWidget::contextMenuEvent(QContextMenuEvent* e) {
+    // The mouse's menu opens on the press; the menu key opens the same one at the current row.
+    if (e->reason() != QContextMenuEvent::Keyboard || !currentIndex().isValid()) {
+        QListWidget::contextMenuEvent(e);
+        return;
+    }
+    Menu()->popup(viewport()->mapToGlobal(visualRect(currentIndex()).center()));
+    e->accept();
+}
+
+void DeviceListWidget::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        emit OpenDevice(currentIndex());
+        e->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(e);
 }
 
 void DeviceListWidget::mouseDoubleClickEvent(QMouseEvent* e) {

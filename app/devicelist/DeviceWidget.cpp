@@ -12,6 +12,7 @@
 #include <QDrag>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
@@ -22,6 +23,8 @@
 #include <QRunnable>
 #include <QSaveFile>
 #include <QThreadPool>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,14 +44,27 @@ bool WriteThumbnail(const QImage& picture, const QString& path) {
 
 DeviceWidget::DeviceWidget(CameraUid uid, Linkvane* pLinkvane, QWidget* parent)
     : QWidget(parent), m_uid(std::move(uid)), m_pLinkvane(pLinkvane) {
-    m_pNameLabel = new QLabel(QStringLiteral("admin"), this);
+    m_pNameLabel = new QLabel(this);
     m_pNameLabel->setObjectName(QStringLiteral("device_name"));
     m_pNameLabel->setTextFormat(Qt::PlainText);
+    // A name is the person's own text, up to the record's limit: the row does not grow with it
+    // (the list would scroll sideways), the label shows what fits and the tooltip the rest.
+    m_pNameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_pPictureLabel = new QLabel(this);
     m_pPictureLabel->setObjectName(QStringLiteral("item_picture"));
     m_pStatusLabel = new QLabel(StatusLabel(1), this);
     m_pStatusLabel->setObjectName(QStringLiteral("device_status"));
     m_pStatusLabel->setTextFormat(Qt::PlainText);
+    // Room for the longest state in the language spoken, so no later state is cut; the list makes
+    // itself as wide as its rows need.
+    m_pStatusLabel->ensurePolished();
+    const QFontMetrics statusMetrics = m_pStatusLabel->fontMetrics();
+    int widestStatus = 0;
+    for (int status = 1; status <= 5; ++status) {
+        widestStatus = std::max(widestStatus, statusMetrics.horizontalAdvance(StatusLabel(status)));
+    }
+    const int statusAdded = m_pStatusLabel->minimumSizeHint().width() - statusMetrics.horizontalAdvance(StatusLabel(1));
+    m_pStatusLabel->setMinimumWidth(widestStatus + statusAdded);
 
     auto* layout = new QGridLayout(this);
     layout->setVerticalSpacing(0);
@@ -57,6 +73,7 @@ DeviceWidget::DeviceWidget(CameraUid uid, Linkvane* pLinkvane, QWidget* parent)
     layout->addWidget(m_pNameLabel, 0, 1);
     layout->addWidget(m_pStatusLabel, 1, 1, Qt::AlignTop);
     layout->setColumnStretch(1, 1);
+    SetName(QStringLiteral("admin"));
 }
 
 void DeviceWidget::AttachFrame() {
@@ -72,11 +89,28 @@ void DeviceWidget::AttachFrame() {
 }
 
 QString DeviceWidget::GetName() const {
-    return m_pNameLabel->text();
+    return m_name;
 }
 
 void DeviceWidget::SetName(const QString& strName) {
-    m_pNameLabel->setText(strName);
+    m_name = strName;
+    FitName();
+}
+
+void DeviceWidget::FitName() {
+    m_pNameLabel->ensurePolished();
+    const QFontMetrics metrics = m_pNameLabel->fontMetrics();
+    // What the label adds to its text (the style sheet's padding), measured on the whole name.
+    m_pNameLabel->setText(m_name);
+    const int added = m_pNameLabel->minimumSizeHint().width() - metrics.horizontalAdvance(m_name);
+    const QString shown = metrics.elidedText(m_name, Qt::ElideMiddle, qMax(0, m_pNameLabel->width() - added));
+    m_pNameLabel->setText(shown);
+    m_pNameLabel->setToolTip(shown == m_name ? QString() : m_name);
+}
+
+void DeviceWidget::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    FitName();
 }
 
 QString DeviceWidget::StatusLabel(int status) {

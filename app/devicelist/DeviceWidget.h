@@ -67,8 +67,11 @@ public slots:
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The name as the label's width allows, cut in the middle, the whole name in its tooltip.
+    void FitName();
     void SaveThumbnail();
     void OnThumbnailWritten(const QString& strPath, bool bSaved, const QImage& picture, const QImage& shown);
     void ShowThumbnail(const QImage& picture, const QImage& shown);
@@ -76,6 +79,7 @@ private:
     const CameraUid m_uid;
     CameraPassword m_password;
     QPointer<FrameThread> m_frame; // the video thread followed
+    QString m_name;
     QLabel* m_pNameLabel = nullptr;
     QLabel* m_pPictureLabel = nullptr;
     QLabel* m_pStatusLabel = nullptr;

@@ -24,6 +24,8 @@ void SearchDeviceDlg::InitWidgets() {
     setWindowTitle(title->text());
 
     m_pTable = new QTableWidget(0, 3, this);
+    // Tab goes on to the buttons; the arrow keys move within the table.
+    m_pTable->setTabKeyNavigation(false);
     m_pTable->setHorizontalHeaderLabels({tr("ID"), tr("IP address"), tr("Device UID")});
     m_pTable->setColumnWidth(0, 50);
     m_pTable->setColumnWidth(1, 150);
@@ -41,7 +43,6 @@ void SearchDeviceDlg::InitWidgets() {
     m_pSearchBtn = new QPushButton(tr("Search"), this);
     m_pSearchBtn->setObjectName(QStringLiteral("common_btn"));
     m_pSearchBtn->setDefault(true);
-    m_pSearchBtn->setFocusPolicy(Qt::NoFocus);
     connect(m_pSearchBtn, &QPushButton::clicked, this, &SearchDeviceDlg::OnClickedSearch);
     auto* add = new QPushButton(tr("Add"), this);
     add->setObjectName(QStringLiteral("common_btn"));

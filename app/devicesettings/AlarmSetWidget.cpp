@@ -5,6 +5,7 @@
 #include "NoticeBox.h"
 #include "ReplyCopy.h"
 #include "SettingsRules.h"
+#include "FieldLabel.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -36,7 +37,6 @@ QComboBox* TypeList(QWidget* parent, const QString& objectName) {
 QSlider* SensitivitySlider(QWidget* parent) {
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setPageStep(1);
-    slider->setFocusPolicy(Qt::NoFocus);
     slider->setRange(0, 0);
     return slider;
 }
@@ -65,8 +65,8 @@ AlarmSetWidget::OnOff AlarmSetWidget::MakeOnOff() {
 
 AlarmSetWidget::AlarmSetWidget(QWidget* parent) : QWidget(parent) {
     // Wired alarm input.
-    auto* inputLabel = new QLabel(tr("I/O alarm input:"), this);
     m_input = MakeOnOff();
+    QLabel* inputLabel = FieldLabel(tr("I/O alarm input:"), m_input.on, this);
     m_inputType = TypeList(this, QStringLiteral("io_input_open"));
     auto* inputRow = new QHBoxLayout;
     inputRow->addWidget(inputLabel);
@@ -107,7 +107,7 @@ AlarmSetWidget::AlarmSetWidget(QWidget* parent) : QWidget(parent) {
         pair = MakeOnOff();
         pair.on->setParent(options);
         pair.off->setParent(options);
-        auto* label = new QLabel(caption, options);
+        QLabel* label = FieldLabel(caption, pair.on, options);
         optionsGrid->addWidget(label, row, 0);
         optionsGrid->addWidget(pair.on, row, 1);
         optionsGrid->addWidget(pair.off, row, 2);

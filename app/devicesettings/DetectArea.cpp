@@ -15,6 +15,9 @@ DetectArea::DetectArea(QWidget* parent, int index) : QWidget(parent), m_index(in
     m_second->setInputMask(QStringLiteral("000,000;"));
     m_first->setText(QStringLiteral("0,0"));
     m_second->setText(QStringLiteral("0,0"));
+    // The two corners have no label of their own beside the area's.
+    m_first->setAccessibleName(tr("Area %1: top left corner").arg(index + 1));
+    m_second->setAccessibleName(tr("Area %1: bottom right corner").arg(index + 1));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_first);

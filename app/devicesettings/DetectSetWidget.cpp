@@ -4,6 +4,7 @@
 #include "DetectArea.h"
 #include "DetectWidget.h"
 #include "ReplyCopy.h"
+#include "FieldLabel.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -19,7 +20,7 @@ DetectSetWidget::DetectSetWidget(QWidget* parent) : QWidget(parent) {
                                     QT_TR_NOOP("Area 4:")};
     for (int i = 0; i < 4; ++i) {
         m_areas[static_cast<std::size_t>(i)] = new DetectArea(group, i);
-        grid->addWidget(new QLabel(tr(captions[i]), group), i / 2, (i % 2) * 2);
+        grid->addWidget(FieldLabel(tr(captions[i]), m_areas[static_cast<std::size_t>(i)], group), i / 2, (i % 2) * 2);
         grid->addWidget(m_areas[static_cast<std::size_t>(i)], i / 2, (i % 2) * 2 + 1);
         connect(m_areas[static_cast<std::size_t>(i)], &DetectArea::DetectAreaChanged, this,
                 &DetectSetWidget::OnDetectAreaChanged);

@@ -108,6 +108,10 @@ void DeviceSetDlg::InitWidgets() {
 
     m_pageList = new QListWidget(this);
     m_pageList->setObjectName(QStringLiteral("list_model"));
+    // The list is as wide as the panel drawn in the background picture; a page name longer than
+    // that goes onto a second line instead of being cut.
+    m_pageList->setWordWrap(true);
+    m_pageList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pageStack = new QStackedWidget(this);
     layout->addWidget(m_pageList, 1, 0);
     layout->addWidget(m_pageStack, 1, 1);
@@ -178,7 +182,6 @@ void DeviceSetDlg::InitWidgets() {
     auto* apply = new QPushButton(tr("Apply"), this);
     for (QPushButton* button : {ok, cancel, apply}) {
         button->setObjectName(QStringLiteral("common_btn"));
-        button->setFocusPolicy(Qt::NoFocus);
     }
     ok->setDefault(true);
     auto* buttons = new QHBoxLayout;

@@ -4,6 +4,7 @@
 #include "NoticeBox.h"
 #include "ReplyCopy.h"
 #include "records/TextQt.h"
+#include "FieldLabel.h"
 
 #include <algorithm>
 
@@ -48,6 +49,8 @@ MaintenanceWidget::MaintenanceWidget(QWidget* parent) : QWidget(parent) {
     auto* firmwareRow = new QHBoxLayout(firmware);
     m_path = new QLineEdit(firmware);
     m_path->setObjectName(QStringLiteral("firmware_path"));
+    // The field's only label is its group's title.
+    m_path->setAccessibleName(firmware->title());
     auto* browse = SmallButton(tr("Browse"), firmware);
     auto* update = SmallButton(tr("Update"), firmware);
     firmwareRow->addWidget(m_path, 1);
@@ -59,9 +62,9 @@ MaintenanceWidget::MaintenanceWidget(QWidget* parent) : QWidget(parent) {
     auto* passwordGrid = new QGridLayout(password);
     m_oldPassword = PasswordField("old_password", password);
     m_newPassword = PasswordField("new_password", password);
-    passwordGrid->addWidget(new QLabel(tr("Old password:"), password), 0, 0);
+    passwordGrid->addWidget(FieldLabel(tr("Old password:"), m_oldPassword, password), 0, 0);
     passwordGrid->addWidget(m_oldPassword, 0, 1);
-    passwordGrid->addWidget(new QLabel(tr("New password:"), password), 1, 0);
+    passwordGrid->addWidget(FieldLabel(tr("New password:"), m_newPassword, password), 1, 0);
     passwordGrid->addWidget(m_newPassword, 1, 1);
     passwordGrid->setColumnStretch(2, 1);
     layout->addWidget(password);
@@ -80,7 +83,7 @@ MaintenanceWidget::MaintenanceWidget(QWidget* parent) : QWidget(parent) {
     m_account = new QLabel(tr("None"), disk);
     m_account->setObjectName(QStringLiteral("dropbox_account"));
     m_account->setTextFormat(Qt::PlainText);
-    diskGrid->addWidget(new QLabel(tr("DropBox:"), disk), 0, 0);
+    diskGrid->addWidget(FieldLabel(tr("DropBox:"), m_dropboxOn, disk), 0, 0);
     diskGrid->addWidget(m_dropboxOn, 0, 1);
     diskGrid->addWidget(m_dropboxOff, 0, 2);
     diskGrid->addWidget(new QLabel(tr("Account:"), disk), 1, 0);

@@ -14,6 +14,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace {
 
 constexpr std::size_t kAddressBytes = 16;
@@ -23,6 +26,27 @@ IPAddressEdit* AddressField(QWidget* parent) {
     field->setObjectName(QStringLiteral("ip_address"));
     field->setEnabled(false);
     return field;
+}
+
+// The forms of the two boxes share one label column, as wide as their widest label, so that
+// their fields start at one place in every language.
+void AlignLabelColumns(std::initializer_list<QFormLayout*> forms) {
+    QList<QLabel*> labels;
+    int widest = 0;
+    for (QFormLayout* form : forms) {
+        form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+            if (auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr) {
+                label->ensurePolished();
+                widest = std::max(widest, label->sizeHint().width());
+                labels << label;
+            }
+        }
+    }
+    for (QLabel* label : labels) {
+        label->setMinimumWidth(widest);
+    }
 }
 
 } // namespace
@@ -53,6 +77,7 @@ NetSetWidget::NetSetWidget(QWidget* parent) : QWidget(parent) {
     auto* dnsForm = new QFormLayout(dnsGroup);
     dnsForm->addRow(tr("Preferred DNS:"), m_dns1);
     dnsForm->addRow(tr("Alternate DNS:"), m_dns2);
+    AlignLabelColumns({addressForm, dnsForm});
 
     auto* modeRow = new QHBoxLayout;
     modeRow->addWidget(m_auto);

@@ -3,6 +3,7 @@
 #include "AppLog.h"
 #include "ScheduleRules.h"
 #include "records/TextQt.h"
+#include "FieldLabel.h"
 
 #include <QDateEdit>
 #include <QFile>
@@ -26,6 +27,8 @@ constexpr int kHours = 24;
 
 QTableWidget* HourTable(QWidget* parent, const QStringList& rows) {
     auto* table = new QTableWidget(static_cast<int>(rows.size()), kHours, parent);
+    // Tab goes on to the next control; the arrow keys move within the table.
+    table->setTabKeyNavigation(false);
     QStringList hours;
     for (int h = 0; h < kHours; ++h)
         hours << QString::asprintf("%02d", h);
@@ -82,7 +85,7 @@ ScheduleSetWidget::ScheduleSetWidget(QWidget* parent) : QWidget(parent) {
     m_list = new QListWidget(this);
 
     auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(new QLabel(tr("Date"), this));
+    dateRow->addWidget(FieldLabel(tr("Date"), m_date, this));
     dateRow->addWidget(m_date);
     dateRow->addStretch();
     auto* buttons = new QVBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "SettingsRules.h"
 #include "StyleFolder.h"
+#include "FieldLabel.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -39,11 +40,11 @@ void TimeSetDlg::InitWidgets() {
     auto* form = new QGridLayout;
     form->addWidget(m_ntp, 0, 0, 1, 2);
     form->addWidget(m_manual, 1, 0, 1, 2);
-    form->addWidget(new QLabel(tr("Time zone:"), this), 2, 0);
+    form->addWidget(FieldLabel(tr("Time zone:"), m_timeZone, this), 2, 0);
     form->addWidget(m_timeZone, 2, 1);
-    form->addWidget(new QLabel(tr("Date:"), this), 3, 0);
+    form->addWidget(FieldLabel(tr("Date:"), m_date, this), 3, 0);
     form->addWidget(m_date, 3, 1);
-    form->addWidget(new QLabel(tr("Time:"), this), 4, 0);
+    form->addWidget(FieldLabel(tr("Time:"), m_time, this), 4, 0);
     form->addWidget(m_time, 4, 1);
 
     auto* submit = new QPushButton(tr("Submit"), this);

@@ -2,6 +2,7 @@
 
 #include "StylePicture.h"
 #include "ReplyCopy.h"
+#include "FieldLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,9 +48,9 @@ VideoSetWidget::VideoSetWidget(QWidget* parent) : QWidget(parent) {
     stamp->addWidget(m_osdShowMode);
     stamp->addStretch();
     auto* modes = new QGridLayout;
-    modes->addWidget(new QLabel(tr("Video mode:"), this), 0, 0);
+    modes->addWidget(FieldLabel(tr("Video mode:"), m_videoModeList, this), 0, 0);
     modes->addWidget(m_videoModeList, 0, 1);
-    modes->addWidget(new QLabel(tr("Environment mode:"), this), 1, 0);
+    modes->addWidget(FieldLabel(tr("Environment mode:"), m_environmentList, this), 1, 0);
     modes->addWidget(m_environmentList, 1, 1);
     modes->setColumnStretch(2, 1);
     modes->setVerticalSpacing(30);

@@ -3,6 +3,7 @@
 #include "AppLog.h"
 #include "SettingsRules.h"
 #include "records/TextQt.h"
+#include "FieldLabel.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -94,7 +95,7 @@ WifiForm::WifiForm(const char* context, bool noteLineBreak, QWidget* parent) : Q
                                                       {"Encryption type:", m_encryption},
                                                       {"Shared password:", m_password}};
     for (int i = 0; i < rows.size(); ++i) {
-        fields->addWidget(new QLabel(Text(rows[i].first), this), i, 0);
+        fields->addWidget(FieldLabel(Text(rows[i].first), rows[i].second, this), i, 0);
         fields->addWidget(rows[i].second, i, 1);
     }
     fields->setColumnStretch(1, 1);

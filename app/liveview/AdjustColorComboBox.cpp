@@ -2,7 +2,9 @@
 
 #include "AdjustColorWidget.h"
 
+#include <QAbstractSlider>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QSpacerItem>
@@ -12,6 +14,7 @@
 AdjustColorComboBox::AdjustColorComboBox(QWidget* parent) : QComboBox(parent), m_list(new QListWidget(this)) {
     setModel(m_list->model());
     setView(m_list);
+    m_list->installEventFilter(this);
 
     // The closed box shows a fixed caption instead of a row: the rows are sliders, not choices.
     auto* caption = new QHBoxLayout(this);
@@ -60,4 +63,32 @@ void AdjustColorComboBox::SetValue(const QString& key, int value) {
 
 AdjustColorWidget* AdjustColorComboBox::Row(int index) const {
     return qobject_cast<AdjustColorWidget*>(m_list->itemWidget(m_list->item(index)));
+}
+
+bool AdjustColorComboBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_list || event->type() != QEvent::KeyPress) {
+        return QComboBox::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+    switch (key->key()) {
+    case Qt::Key_Left:
+        action = QAbstractSlider::SliderSingleStepSub;
+        break;
+    case Qt::Key_Right:
+        action = QAbstractSlider::SliderSingleStepAdd;
+        break;
+    case Qt::Key_Home:
+        action = QAbstractSlider::SliderToMinimum;
+        break;
+    case Qt::Key_End:
+        action = QAbstractSlider::SliderToMaximum;
+        break;
+    default:
+        return QComboBox::eventFilter(watched, event);
+    }
+    if (AdjustColorWidget* row = Row(m_list->currentRow())) {
+        row->Step(action);
+    }
+    return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The picture adjustment list: a combo box that shows "Adjust Colors" when closed and one
-// AdjustColorWidget per value the camera offers in its pop-up.
+// AdjustColorWidget per value the camera offers in its pop-up. In the open pop-up, Up and Down
+// choose a row and Left, Right, Home and End move its slider.
 
 #include <QComboBox>
 
@@ -25,6 +26,9 @@ public:
 signals:
     // `text` is the row's key.
     void UpdateColors(QString text, int value);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QListWidget* m_list;

@@ -1,5 +1,7 @@
 #include "AdjustColorWidget.h"
 
+#include "SliderKeys.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
@@ -17,11 +19,18 @@ AdjustColorWidget::AdjustColorWidget(const QString& key, const QString& name, in
     m_name->setMinimumWidth(60);
     layout->addWidget(m_name);
     m_slider->setObjectName(QStringLiteral("slider_color"));
+    // The row lives in a pop-up list that keeps the keyboard: the list steps the slider (Step).
     m_slider->setFocusPolicy(Qt::NoFocus);
+    m_slider->setAccessibleName(name);
     m_slider->setPageStep(0);
     m_slider->setRange(minimum, maximum);
     layout->addWidget(m_slider);
     connect(m_slider, &QSlider::sliderReleased, this, &AdjustColorWidget::OnSliderReleased);
+    CommitKeySteps(m_slider, [this] { OnSliderReleased(); });
+}
+
+void AdjustColorWidget::Step(int sliderAction) {
+    m_slider->triggerAction(static_cast<QAbstractSlider::SliderAction>(sliderAction));
 }
 
 QString AdjustColorWidget::Name() const {

@@ -1,7 +1,8 @@
 #pragma once
 
 // One row of the picture adjustment list: the value's name and a slider over the camera's range.
-// Only the release of the slider reports the value, so a drag sends one command, not dozens.
+// Only the release of the slider reports the value, so a drag sends one command, not dozens; each
+// step a key makes (Step) reports its value too.
 
 #include <QWidget>
 
@@ -23,6 +24,9 @@ public:
     void SetNameWidth(int width);
     void SetValue(int value);
     int Value() const;
+    // One step of the slider as its arrow keys make it (Left/Right, Home, End), reported like a
+    // release when the value changed.
+    void Step(int sliderAction);
 
 signals:
     // `text` is the row's key.

@@ -1,6 +1,10 @@
 #include "FullScreenWidget.h"
 
 #include "AppLog.h"
+#include "KeyboardShortcuts.h"
+
+#include <QApplication>
+#include <QPointer>
 
 #include <QKeyEvent>
 #include <QLayout>
@@ -17,12 +21,16 @@ void FullScreenWidget::EnterFullScreen() {
     if (QWidget* parent = parentWidget()) {
         parent->hide();
     }
+    // Keys reach the screen that is shown now, not the window hidden behind it.
+    activateWindow();
 }
 
 void FullScreenWidget::LeaveFullScreen() {
     if (!isFullScreen() && !isWindow()) {
         return;
     }
+    // The part that had the keyboard in full screen has it again in the window.
+    const QPointer<QWidget> focused = isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : this;
     setWindowFlags(Qt::SubWindow);
     showNormal();
     show();
@@ -33,6 +41,10 @@ void FullScreenWidget::LeaveFullScreen() {
             layout->invalidate();
             layout->activate();
         }
+    }
+    window()->activateWindow();
+    if (focused && focused->focusPolicy() != Qt::NoFocus) {
+        focused->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -57,8 +69,16 @@ void FullScreenWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void FullScreenWidget::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && isFullScreen()) {
+    // In full screen the widget is a window of its own, out of reach of the live view's keys:
+    // the key that entered full screen leaves it here, as Escape does.
+    const QKeySequence pressed(event->keyCombination());
+    if (isFullScreen() && (event->key() == Qt::Key_Escape || pressed == shortcuts::KeysOf(shortcuts::Action::FullScreen))) {
         LeaveFullScreen();
+        return;
+    }
+    // The full-screen tile offers a snapshot, as its button does; its key too.
+    if (isFullScreen() && pressed == shortcuts::KeysOf(shortcuts::Action::Snapshot)) {
+        emit SnapshotKeyInFullScreen();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -1,7 +1,7 @@
 #pragma once
 
 // The base of tiles and grids that can take the whole screen: a double-click with the left button
-// toggles full screen, Escape leaves it, and a right-button release leaves it too (for a tile
+// toggles full screen, Escape (or F11) leaves it, and a right-button release leaves it too (for a tile
 // inside a full-screen grid, the grid goes back into its window).
 
 #include <QWidget>
@@ -18,6 +18,10 @@ public:
     void LeaveFullScreen();
     // The widget or its parent is full screen.
     bool InFullScreen() const;
+
+signals:
+    // The snapshot key was pressed in full screen, where the window's own keys do not reach.
+    void SnapshotKeyInFullScreen();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -4,6 +4,7 @@
 #include "FrameThread.h"
 #include "GridFill.h"
 #include "InitManagement.h"
+#include "KeyboardShortcuts.h"
 #include "Linkvane.h"
 #include "ListenThread.h"
 #include "MultiVideoWidget.h"
@@ -36,7 +37,7 @@ TabVideoWidget::TabVideoWidget(QWidget* parent, Linkvane* session)
     connect(this, &QTabWidget::currentChanged, this, &TabVideoWidget::OnCurrentChanged);
     // A close button closes its tab here; the window only follows (it must not close it again).
     connect(this, &QTabWidget::tabCloseRequested, this, &TabVideoWidget::CloseTab);
-    auto* overlay = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
+    auto* overlay = new QShortcut(shortcuts::KeysOf(shortcuts::Action::HealthOverlay), this);
     overlay->setContext(Qt::WidgetWithChildrenShortcut);
     connect(overlay, &QShortcut::activated, this, [this] { SetHealthOverlay(!m_healthShown); });
     UpdateClosable();
@@ -80,16 +81,30 @@ MultiVideoWidget* TabVideoWidget::NewGrid(int rows, int columns) {
     auto* grid = new MultiVideoWidget(rows, columns);
     grid->setObjectName(QStringLiteral("multi_video"));
     connect(grid, &MultiVideoWidget::CurrentChanged, this, &TabVideoWidget::CurrentChanged);
+    connect(grid, &FullScreenWidget::SnapshotKeyInFullScreen, this, &TabVideoWidget::SnapshotKeyInFullScreen);
     for (VideoWidget* tile : grid->Tiles()) {
         // Forwarded for the tile's whole life, so that the stop of a move still goes out when the
         // tile lets go of its camera.
         connect(tile, &VideoWidget::ScreenSnapshot, this, &TabVideoWidget::ScreenSnapshot);
         connect(tile, &VideoWidget::PtzCtrlCmd, this, &TabVideoWidget::PtzCtrlCmd);
         connect(tile, &VideoWidget::ViewChanged, this, &TabVideoWidget::ScheduleViewerUpdate);
+        connect(tile, &FullScreenWidget::SnapshotKeyInFullScreen, this, &TabVideoWidget::SnapshotKeyInFullScreen);
         tile->SetHealthOverlay(m_healthShown);
         tile->SetStateRegistry(m_activity->Registry());
     }
     return grid;
+}
+
+void TabVideoWidget::PutTilesAfterTabBar(MultiVideoWidget* page) {
+    // A page added later would otherwise put its tiles at the end of the window's Tab order.
+    QWidget* previous = tabBar();
+    for (VideoWidget* tile : page->Tiles()) {
+        if (previous->window() != tile->window()) {
+            return;
+        }
+        setTabOrder(previous, tile);
+        previous = tile;
+    }
 }
 
 MultiVideoWidget* TabVideoWidget::PageAt(int index) const {
@@ -132,7 +147,7 @@ void TabVideoWidget::Wire(VideoWidget* pVideo, const QString& strUID) {
     if (SpeakThread* speak = m_session->GetSpeak(strUID)) {
         connect(speak, &SpeakThread::SendAudioResult, pVideo, &VideoWidget::OnSendAudioResult);
     }
-    if (SessionThread* session = m_session->GetSession(strUID)) {
+    if (SessionThread* session = m_session->GetRtspCamera(strUID) ? nullptr : m_session->GetSession(strUID)) {
         connect(session, &SessionThread::EventReportReceived, pVideo, &VideoWidget::OnUpdateEventReport);
     }
     if (RecordThread* record = m_session->GetRecord(strUID)) {
@@ -156,7 +171,7 @@ void TabVideoWidget::Unwire(VideoWidget* pVideo, const QString& strUID) {
     if (SpeakThread* speak = m_session->GetSpeak(strUID)) {
         disconnect(speak, &SpeakThread::SendAudioResult, pVideo, &VideoWidget::OnSendAudioResult);
     }
-    if (SessionThread* session = m_session->GetSession(strUID)) {
+    if (SessionThread* session = m_session->GetRtspCamera(strUID) ? nullptr : m_session->GetSession(strUID)) {
         disconnect(session, &SessionThread::EventReportReceived, pVideo, &VideoWidget::OnUpdateEventReport);
     }
     if (RecordThread* record = m_session->GetRecord(strUID)) {
@@ -202,6 +217,7 @@ VideoWidget* TabVideoWidget::OpenVideo(const CameraUid& uid, const QString& strN
         AssignTile(tile, strUID, false);
         index = addTab(grid, strName);
         tabBar()->setTabData(index, strUID);
+        PutTilesAfterTabBar(grid);
         UpdateClosable();
     }
     if (m_splitCount == 1) {
@@ -370,6 +386,7 @@ void TabVideoWidget::SetSplitCount(int count) {
         }
         removeTab(0);
         insertTab(0, grid, QString());
+        PutTilesAfterTabBar(grid);
         MarkSplitTab();
         m_splitCount = count;
         setCurrentIndex(0);
@@ -437,6 +454,7 @@ void TabVideoWidget::KeepSingleView() {
         }
         removeTab(0);
         insertTab(0, grid, QString());
+        PutTilesAfterTabBar(grid);
         MarkSplitTab();
         setCurrentIndex(0);
     }

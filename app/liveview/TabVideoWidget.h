@@ -74,6 +74,8 @@ signals:
     void ScreenSnapshot(QString strUID);
     void CurrentChanged(VideoWidget* pVideo);
     void PtzCtrlCmd(QString strUID, ENUM_PTZCMD type);
+    // A full-screen grid or tile heard the snapshot key: the current tile's camera is meant.
+    void SnapshotKeyInFullScreen();
 
 public slots:
     void OnCurrentChanged(int index);
@@ -85,6 +87,8 @@ protected:
 
 private:
     MultiVideoWidget* NewGrid(int rows, int columns);
+    // Tab goes from the tab bar to the page's tiles in grid order, whenever the page was added.
+    void PutTilesAfterTabBar(MultiVideoWidget* page);
     // Gives the tile its camera: shows what the camera's tile on its own tab shows, then wires.
     void AssignTile(VideoWidget* pVideo, const QString& strUID, bool viewFromTab);
     void Wire(VideoWidget* pVideo, const QString& strUID);

@@ -30,7 +30,8 @@ double Clock() {
 HealthSample SampleHealth(Linkvane& session, const QString& uid) {
     HealthSample sample;
     sample.seconds = Clock();
-    if (SessionThread* thread = session.GetSession(uid)) {
+    // An RTSP camera has no P2P session to report on (and asking would log each time).
+    if (SessionThread* thread = session.GetRtspCamera(uid) ? nullptr : session.GetSession(uid)) {
         const int sessionId = thread->SessionId();
         P2PSessionStats stats{};
         if (sessionId >= 0 && P2P_Session_Get_Stats(sessionId, &stats) == 0) {

@@ -8,13 +8,16 @@
 #include "AppLog.h"
 #include "DropPayload.h"
 #include "InitManagement.h"
+#include "KeyboardShortcuts.h"
 #include "Linkvane.h"
+#include "rtsp/RtspCamera.h"
 #include "ListenThread.h"
 #include "MultiVideoWidget.h"
 #include "PresetPointComboBox.h"
 #include "RecordThread.h"
 #include "SessionThread.h"
 #include "SettingsPaths.h"
+#include "SliderKeys.h"
 #include "SpeakThread.h"
 #include "StyleFolder.h"
 #include "TabVideoWidget.h"
@@ -34,6 +37,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -42,15 +46,21 @@
 
 namespace {
 
+// The right panel's width with the English names; the bottom bar's buttons end where it starts.
+constexpr int kRightPanelWidth = 300;
+
 QByteArray Latin1(const QString& text) {
     return text.toLatin1();
 }
 
+// The tool tip names what the button does now ("Stop recording"); the accessible name stays the
+// action's, and a screen reader says whether the button is checked.
 QPushButton* NewButton(const char* name, QWidget* parent, bool checkable, const QString& toolTip) {
     auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setCheckable(checkable);
     button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
     return button;
 }
 
@@ -92,8 +102,10 @@ void VideoSessionDlg::InitWidgets() {
     root->setContentsMargins(12, 0, 12, 10);
     root->addWidget(CreateTitleBar(), 0, 0, 1, 2);
     root->addWidget(m_tabs, 1, 0);
+    // Made before the side panel: Tab goes from the tiles to the buttons that act on them first.
+    QWidget* bottomBar = CreateBottomBar();
     root->addWidget(CreateRightPanel(), 1, 1);
-    root->addWidget(CreateBottomBar(), 2, 0, 1, 2);
+    root->addWidget(bottomBar, 2, 0, 1, 2);
     root->setColumnStretch(0, 1);
     root->setRowStretch(1, 1);
 
@@ -103,6 +115,8 @@ void VideoSessionDlg::InitWidgets() {
             Qt::QueuedConnection);
     connect(m_tabs, &TabVideoWidget::ScreenSnapshot, this, &VideoSessionDlg::OnScreenSnapshot);
     connect(m_tabs, &TabVideoWidget::PtzCtrlCmd, this, &VideoSessionDlg::OnPtzCtrlCmd);
+
+    CreateShortcuts();
 
     resize(1000, 700);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -123,6 +137,20 @@ QWidget* VideoSessionDlg::CreateTitleBar() {
     parts.layout->setSpacing(-1);
     bar->setLayout(parts.layout);
     return bar;
+}
+
+void VideoSessionDlg::CreateShortcuts() {
+    // Each key does what a click on its button does, so a key and the mouse share one path.
+    const std::pair<shortcuts::Action, QPushButton*> clicks[] = {
+        {shortcuts::Action::SingleView, m_single}, {shortcuts::Action::FourView, m_four},
+        {shortcuts::Action::NineView, m_nine},     {shortcuts::Action::FullScreen, m_fullScreen},
+        {shortcuts::Action::Snapshot, m_snapshot}, {shortcuts::Action::Record, m_record},
+    };
+    for (const auto& [action, button] : clicks) {
+        auto* shortcut = new QShortcut(shortcuts::KeysOf(action), this);
+        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    }
+    connect(m_tabs, &TabVideoWidget::SnapshotKeyInFullScreen, m_snapshot, &QPushButton::click);
 }
 
 QWidget* VideoSessionDlg::CreateBottomBar() {
@@ -150,7 +178,7 @@ QWidget* VideoSessionDlg::CreateBottomBar() {
     for (QPushButton* button : {m_play, m_snapshot, m_record, m_listen, m_talk}) {
         layout->addWidget(button);
     }
-    layout->addSpacing(300);
+    layout->addSpacing(kRightPanelWidth);
 
     connect(m_single, &QPushButton::toggled, this, &VideoSessionDlg::OnToggledSingleDev);
     connect(m_four, &QPushButton::toggled, this, &VideoSessionDlg::OnToggledFourDev);
@@ -167,7 +195,9 @@ QWidget* VideoSessionDlg::CreateBottomBar() {
 
 QWidget* VideoSessionDlg::CreateRightPanel() {
     auto* panel = new QWidget(this);
-    panel->setFixedWidth(300);
+    // At least the pad's panel width, wider when a language's names need it.
+    panel->setMinimumWidth(kRightPanelWidth);
+    panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* layout = new QGridLayout(panel);
     layout->setContentsMargins(12, 30, 4, 0);
     layout->setVerticalSpacing(12);
@@ -213,25 +243,24 @@ QWidget* VideoSessionDlg::CreateRightPanel() {
     m_quality->setRange(records::kStreamQualityMin, records::kStreamQualityMax);
     m_quality->setPageStep(0);
     m_quality->setMinimumWidth(160);
-    m_quality->setFocusPolicy(Qt::NoFocus);
+    m_quality->setAccessibleName(tr("Picture quality"));
     m_quality->setValue(12);
     quality->addWidget(m_quality, 0, 0, 1, 2);
     quality->addWidget(new QLabel(tr("Definition"), panel), 1, 0, Qt::AlignLeft);
     quality->addWidget(new QLabel(tr("Fluency"), panel), 1, 1, Qt::AlignRight);
     layout->addLayout(quality, 4, 0, 1, 2);
     connect(m_quality, &QSlider::sliderReleased, this, &VideoSessionDlg::OnReleasedQuality);
+    CommitKeySteps(m_quality, [this] { OnReleasedQuality(); });
 
     auto* reset = NewButton("device_reset", panel, false, tr("Reset video options"));
     reset->setText(tr("Reset video options"));
-    reset->setFocusPolicy(Qt::NoFocus);
     auto* properties = NewButton("device_set", panel, false, tr("Device properties"));
     properties->setText(tr("Device properties"));
-    properties->setFocusPolicy(Qt::NoFocus);
     // Side by side when both names fit the panel, else one above the other (long translations).
     reset->ensurePolished();
     properties->ensurePolished();
     const QMargins margins = layout->contentsMargins();
-    const int room = panel->width() - margins.left() - margins.right() - std::max(0, layout->horizontalSpacing());
+    const int room = kRightPanelWidth - margins.left() - margins.right() - std::max(0, layout->horizontalSpacing());
     if (reset->sizeHint().width() + properties->sizeHint().width() <= room) {
         layout->addWidget(reset, 5, 0);
         layout->addWidget(properties, 5, 1);
@@ -265,7 +294,7 @@ void VideoSessionDlg::OpenVideo(const CameraUid& uid, const QString& strName, Vi
     if (strUID.isEmpty() || m_tabs->FindVideo(strUID)) {
         return;
     }
-    if (!m_session->GetSession(strUID)) {
+    if (!m_session->HasCamera(strUID)) {
         g_appLog.Warn("Open video of an unknown camera, uid:%s.", Latin1(strUID).constData());
         return;
     }
@@ -297,6 +326,13 @@ void VideoSessionDlg::CloseVideo(const QString& strUID) {
 
 void VideoSessionDlg::ConnectCamera(const QString& strUID) {
     DisconnectCamera(strUID);
+    if (rtsp::RtspCamera* camera = m_session->GetRtspCamera(strUID)) {
+        // Its picture, sound and recordings come through the same threads; settings and talk
+        // are the P2P platform's and stay away.
+        connect(camera, &rtsp::RtspCamera::StatusChanged, this, &VideoSessionDlg::OnSessionStatus);
+        ConnectMediaThreads(strUID);
+        return;
+    }
     SessionThread* session = m_session->GetSession(strUID);
     if (!session) {
         APP_ASSERTED();
@@ -310,6 +346,10 @@ void VideoSessionDlg::ConnectCamera(const QString& strUID) {
     connect(session, &SessionThread::UpdateVideoDisplay, this, &VideoSessionDlg::OnUpdateVideoDisplay);
     connect(session, &SessionThread::UpdateStreamCtrl, this, &VideoSessionDlg::OnUpdateStreamCtrl);
     connect(session, &SessionThread::SetPwdResult, this, &VideoSessionDlg::OnSetPwdResult);
+    ConnectMediaThreads(strUID);
+}
+
+void VideoSessionDlg::ConnectMediaThreads(const QString& strUID) {
     if (RecordThread* recorder = m_session->GetRecord(strUID)) {
         connect(recorder, &RecordThread::ChangedRecordStatus, this, &VideoSessionDlg::OnChangedRecordStatus);
         connect(recorder, &RecordThread::RecordFinished, this, &VideoSessionDlg::OnRecordFinished);
@@ -324,7 +364,9 @@ void VideoSessionDlg::ConnectCamera(const QString& strUID) {
 }
 
 void VideoSessionDlg::DisconnectCamera(const QString& strUID) {
-    if (SessionThread* session = m_session->GetSession(strUID)) {
+    if (rtsp::RtspCamera* camera = m_session->GetRtspCamera(strUID)) {
+        disconnect(camera, nullptr, this, nullptr);
+    } else if (SessionThread* session = m_session->GetSession(strUID)) {
         disconnect(session, nullptr, this, nullptr);
     }
     if (RecordThread* recorder = m_session->GetRecord(strUID)) {
@@ -421,15 +463,42 @@ void VideoSessionDlg::OnUpdateVideoCtrl(VideoWidget* pVideo) {
     const QString uid = pVideo->GetUID();
     // A free tile reads as all off.
     ShowActivity(uid.isEmpty() ? liveview::CameraViewState() : m_activity->State(CameraUid(uid)));
-    if (uid.isEmpty() || !m_session->GetSession(uid)) {
+    if (uid.isEmpty() || !m_session->HasCamera(uid)) {
         m_deviceName->clear();
         return;
     }
     m_deviceName->setText(m_tabs->GetDeviceName(uid));
+    if (rtsp::RtspCamera* camera = m_session->GetRtspCamera(uid)) {
+        // What the P2P platform offers and RTSP lacks is hidden, not left dead: talk and the
+        // side panel of the camera's own commands (pan/tilt, presets, picture settings, its
+        // settings pages); the camera's name stays.
+        m_listen->setVisible(camera->Source().HasAudio());
+        m_talk->setVisible(false);
+        ShowCameraCommands(false);
+        return;
+    }
+    ShowCameraCommands(true);
     OnUpdateAttribute(uid, m_session->GetAttribute(uid));
     OnUpdateVideoDisplay(uid, m_session->GetVideoDisplay(uid));
     OnUpdateModelConfig(uid, m_session->GetModelConfig(uid));
     OnUpdateStreamCtrl(uid, m_session->GetStreamCtrl(uid));
+}
+
+void VideoSessionDlg::ShowCameraCommands(bool show) {
+    if (!show) {
+        for (QWidget* child : m_ptz->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child != m_deviceName && !child->isHidden()) {
+                child->hide();
+                m_hiddenCommands.push_back(child);
+            }
+        }
+        return;
+    }
+    for (const QPointer<QWidget>& child : std::as_const(m_hiddenCommands)) {
+        if (child)
+            child->show();
+    }
+    m_hiddenCommands.clear();
 }
 
 // ---- Questions ----
@@ -457,7 +526,7 @@ void VideoSessionDlg::AskReconnect(const QString& strUID) {
     }
     m_reconnectAsked = false;
     // The camera may have been deleted from the list while the question was open.
-    if (answer == QMessageBox::Yes && m_session->GetSession(strUID)) {
+    if (answer == QMessageBox::Yes && m_session->HasCamera(strUID)) {
         m_session->Reconnect(strUID);
     }
 }
@@ -502,10 +571,15 @@ void VideoSessionDlg::OnClickedFullScreen() {
         APP_ASSERTED();
         return;
     }
+    VideoWidget* current = page->GetCurrentVideo();
     if (page->Tiles().size() > 1) {
         page->EnterFullScreen();
-    } else if (VideoWidget* video = page->GetCurrentVideo()) {
-        video->EnterFullScreen();
+    } else if (current) {
+        current->EnterFullScreen();
+    }
+    // The keys go on to the current tile: arrows steer it, F11 and Escape bring it back.
+    if (current) {
+        current->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -535,7 +609,7 @@ void VideoSessionDlg::dropEvent(QDropEvent* e) {
     }
     const auto camera = liveview::ParseDropPayload(
         e->mimeData()->data(QLatin1String(liveview::kDeviceListMime)),
-        [this](const QString& uid) { return m_session->GetSession(uid) != nullptr; });
+        [this](const QString& uid) { return m_session->HasCamera(uid); });
     if (!camera) {
         g_appLog.Warn("Ignored a dropped camera that is not in the device list.");
         return;

@@ -6,6 +6,10 @@
 // device properties). Every button acts on the current tile's camera; commands go out through
 // Linkvane::PostIOCtrl and replies come back through the camera's signals, read with CopyCache.
 //
+// Keys: Ctrl+1/4/9 choose the layout, F11 shows the current grid or tile full screen (F11 or
+// Escape brings it back), Ctrl+S takes a snapshot (in full screen too), Ctrl+R records, and the arrow keys pan and tilt
+// while a tile has the focus (KeyboardShortcuts holds the table).
+//
 // The window is created once (see LiveViewOpener) and reused; it asks before it closes, from the
 // close button and from Escape alike, and then closes every camera it shows. Questions and
 // notices never run inside a status or reply slot: they are posted, and at most one reconnect
@@ -99,12 +103,20 @@ private:
     QWidget* CreateTitleBar();
     QWidget* CreateBottomBar();
     QWidget* CreateRightPanel();
+    // The keys of the bottom bar's buttons (layouts, full screen, snapshot, record).
+    void CreateShortcuts();
 
     VideoWidget* CurrentVideo() const;
     QString CurrentUid() const;
     bool IsCurrent(const QString& strUID) const;
 
     void ConnectCamera(const QString& strUID);
+
+    // The recorder's and the listen thread's signals, for cameras of either kind.
+
+    void ConnectMediaThreads(const QString& strUID);
+
+    void ShowCameraCommands(bool show);
     void DisconnectCamera(const QString& strUID);
     void OnSessionStatus(QString strUID, int status);
     void OnDisplayArrived(QString strUID);
@@ -166,6 +178,9 @@ private:
     std::shared_ptr<liveview::CameraActivityController> m_activity;
     // The camera the pad's last move went to: its stop goes there even if the focus moved.
     QString m_ptzMovingUid;
+    // The side panel's controls hidden while an RTSP camera is current, shown again for the next
+    // P2P camera.
+    QList<QPointer<QWidget>> m_hiddenCommands;
     bool m_reconnectAsked = false;
     bool m_closeConfirmed = false;
     bool m_closeAsked = false;

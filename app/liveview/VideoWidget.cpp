@@ -3,13 +3,17 @@
 #include "AlarmEventText.h"
 #include "AppLog.h"
 #include "LocaleNumber.h"
+#include "StatusLines.h"
 #include "StyleFolder.h"
+#include "KeyboardShortcuts.h"
 #include "media/FrameResult.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -23,7 +27,8 @@
 namespace {
 
 constexpr int kPulseMs = 1000;
-constexpr int kStatusMarginPx = 20;
+constexpr int kTileMarginsPx = 4;     // the tile's grid, left and right
+constexpr int kStatusPaddingPx = 16;  // the status label's own, left and right
 constexpr int kEventTextMs = 30000;
 constexpr int kBriefTextMs = 1000;
 constexpr int kHealthPeriodMs = 1000;
@@ -44,10 +49,13 @@ QImage DefaultPicture() {
     return found.value();
 }
 
+// The buttons show while the mouse hovers the tile and take no focus, which would take the arrow
+// keys from the tile; the keyboard has the arrow keys and the window's snapshot key instead.
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& tip) {
     auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(tip);
+    button->setAccessibleName(tip);
     button->setFocusPolicy(Qt::NoFocus);
     button->hide();
     return button;
@@ -64,7 +72,7 @@ VideoWidget::VideoWidget(QWidget* parent) : FullScreenWidget(parent) {
     setAutoFillBackground(true);
     setMouseTracking(true);
     setCursor(Qt::ArrowCursor);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     CreateControls();
     Reset();
 }
@@ -90,7 +98,9 @@ void VideoWidget::CreateControls() {
     m_statusTips = new QLabel(this);
     m_statusTips->setObjectName(QStringLiteral("status_tips"));
     m_statusTips->setTextFormat(Qt::PlainText);
-    m_statusTips->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The text is fitted to the tile (FitStatusText), so its width must not count towards the
+    // tile's own: a text fitted to a wide tile would otherwise hold a grid column that wide.
+    m_statusTips->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     grid->addWidget(m_stretch, 0, 0, 1, 3, Qt::AlignRight);
     grid->addWidget(m_ptzUp, 0, 0, 1, 3, Qt::AlignHCenter);
@@ -147,10 +157,26 @@ void VideoWidget::SetStatusText(const QString& text, int timeoutMs) {
 }
 
 void VideoWidget::FitStatusText() {
+    // Measured in the style sheet's heavier font, which the label has only once polished.
+    m_statusTips->ensurePolished();
     const QFontMetrics metrics(m_statusTips->font());
-    m_statusTips->setText(
-        metrics.elidedText(GetStatusText(), Qt::ElideMiddle, qMax(0, width() - kStatusMarginPx)));
-    m_statusTips->adjustSize();
+    const int room = qMax(0, width() - kTileMarginsPx);
+    m_statusTips->setText(liveview::FitStatusLines(GetStatusText(), metrics, qMax(0, room - kStatusPaddingPx)));
+    // The label adds its padding and the style's indent to its widest line; when that came out
+    // more than assumed, the text is fitted again to what is left for it.
+    if (m_statusTips->minimumSizeHint().width() > room && !GetStatusText().isEmpty()) {
+        int widest = 0;
+        for (const QString& line : m_statusTips->text().split(QLatin1Char('\n'))) {
+            widest = qMax(widest, metrics.horizontalAdvance(line));
+        }
+        const int added = m_statusTips->minimumSizeHint().width() - widest;
+        m_statusTips->setText(liveview::FitStatusLines(GetStatusText(), metrics, qMax(0, room - added)));
+    }
+    // Placed at once, not at the next layout pass: a text of two lines in the place of one would
+    // otherwise hang below the tile until then.
+    if (QLayout* grid = layout()) {
+        grid->activate();
+    }
 }
 
 QString VideoWidget::GetStatusText() const {
@@ -354,6 +380,7 @@ void VideoWidget::OnPressedPtzDown() {
 
 void VideoWidget::OnStopPtzCtrl() {
     m_pulseTimer.stop();
+    m_heldArrow = 0;
     const QString uid = m_movingUid.value_or(m_strUID);
     m_movingUid.reset();
     emit PtzCtrlCmd(uid, PTZ_STOP);
@@ -361,6 +388,7 @@ void VideoWidget::OnStopPtzCtrl() {
 
 void VideoWidget::ClearPtzState() {
     m_pulseTimer.stop();
+    m_heldArrow = 0;
     const std::optional<QString> moving = std::exchange(m_movingUid, std::nullopt);
     if (moving && *moving != m_strUID) {
         emit PtzCtrlCmd(*moving, PTZ_STOP);
@@ -537,6 +565,41 @@ void VideoWidget::hideEvent(QHideEvent* event) {
 void VideoWidget::focusInEvent(QFocusEvent* event) {
     FullScreenWidget::focusInEvent(event);
     emit FocusIn(this);
+}
+
+void VideoWidget::focusOutEvent(QFocusEvent* event) {
+    // The release of a held arrow would go to the widget that has the focus now.
+    if (m_heldArrow != 0) {
+        OnStopPtzCtrl();
+    }
+    FullScreenWidget::focusOutEvent(event);
+}
+
+void VideoWidget::keyPressEvent(QKeyEvent* event) {
+    const std::optional<ENUM_PTZCMD> move = shortcuts::PanTiltForKey(event->key());
+    if (!move || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        FullScreenWidget::keyPressEvent(event);
+        return;
+    }
+    // A held key repeats its press; the camera keeps moving from the first one.
+    if (!event->isAutoRepeat() && !m_strUID.isEmpty()) {
+        m_pulseTimer.stop();
+        m_heldArrow = event->key();
+        StartPtz(*move);
+    }
+    event->accept();
+}
+
+void VideoWidget::keyReleaseEvent(QKeyEvent* event) {
+    if (!shortcuts::PanTiltForKey(event->key())) {
+        FullScreenWidget::keyReleaseEvent(event);
+        return;
+    }
+    // Releasing an arrow that another one has taken over from stops nothing.
+    if (!event->isAutoRepeat() && event->key() == m_heldArrow) {
+        OnStopPtzCtrl();
+    }
+    event->accept();
 }
 
 void VideoWidget::mousePressEvent(QMouseEvent* event) {

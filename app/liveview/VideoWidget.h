@@ -2,10 +2,11 @@
 
 // One tile of the live view: a camera's picture, a one-line status text, a selection border, an
 // optional thumbnail, the stretch button, a digital zoom by dragging, and in full screen pan/tilt
-// arrows and a snapshot button. The tile sends nothing to the camera: it raises signals that the
-// window handles. The camera's activity flags (playing among them) live in the camera state
-// registry, shared by every tile of the camera; a tile without a registry or a camera keeps them
-// itself.
+// arrows and a snapshot button. Tab reaches the tile; while it has the focus an arrow key moves the
+// camera until the key is released, as holding a pad arrow does. The tile sends nothing to the
+// camera: it raises signals that the window handles. The camera's activity flags (playing among
+// them) live in the camera state registry, shared by every tile of the camera; a tile without a
+// registry or a camera keeps them itself.
 
 #include "CameraViewState.h"
 #include "FullScreenWidget.h"
@@ -122,6 +123,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -163,6 +167,8 @@ private:
     QBasicTimer m_pulseTimer;
     // The camera a move went to, so that its stop reaches the same camera.
     std::optional<QString> m_movingUid;
+    // The arrow key whose move runs until it is released (0: none).
+    int m_heldArrow = 0;
 
     std::shared_ptr<liveview::CameraStateRegistry> m_registry;
     liveview::CameraViewState m_ownState;

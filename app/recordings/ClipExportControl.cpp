@@ -9,6 +9,7 @@
 #include "export/ClipExport.h"
 #include "record/RecordingList.h"
 #include "TimelineSpans.h"
+#include "KeyboardShortcuts.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -81,8 +82,9 @@ ClipExportControl::ClipExportControl(QWidget* window, ClipMarksBar* bar, MarkedS
 ClipExportControl::~ClipExportControl() = default;
 
 bool ClipExportControl::HandleKey(int key) {
-    if (key == Qt::Key_I || key == Qt::Key_O) {
-        MarkAtPlayingPosition(key == Qt::Key_I);
+    const int start = shortcuts::KeysOf(shortcuts::Action::MarkClipStart)[0].key();
+    if (key == start || key == shortcuts::KeysOf(shortcuts::Action::MarkClipEnd)[0].key()) {
+        MarkAtPlayingPosition(key == start);
         return true;
     }
     return false;

@@ -32,6 +32,9 @@ ClipMarksBar::ClipMarksBar(QWidget* parent) : QWidget(parent) {
     m_inTime = MakeTimeEdit(QStringLiteral("mark_in_time"));
     m_markOut = makeButton(QStringLiteral("mark_out"), tr("Out"), tr("Set the out mark at the playing position (O)"));
     m_outTime = MakeTimeEdit(QStringLiteral("mark_out_time"));
+    // The buttons beside the fields are their only labels.
+    m_inTime->setAccessibleName(tr("In mark"));
+    m_outTime->setAccessibleName(tr("Out mark"));
     m_clear = makeButton(QStringLiteral("clear_marks"), tr("Clear"), tr("Remove both marks"));
     m_export = makeButton(QStringLiteral("export_clip"), tr("Export clip…"),
                           tr("Export the marked range, or the recordings chosen in the list, as one file"));
@@ -89,7 +92,8 @@ void ClipMarksBar::ShowMarks(const ClipMarks& marks) {
 void ClipMarksBar::ShowProgress(int permille, const QString& phase) {
     m_progress->setValue(permille);
     m_progress->setTextVisible(!phase.isEmpty());
-    m_progress->setFormat(phase.isEmpty() ? QString() : phase + QStringLiteral(" %p%"));
+    // %p is the bar's own placeholder for the percentage.
+    m_progress->setFormat(phase.isEmpty() ? QString() : tr("%1 %p%").arg(phase));
     m_progress->show();
     m_cancel->show();
     m_export->setEnabled(false);

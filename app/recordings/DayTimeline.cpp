@@ -77,7 +77,7 @@ void DayTimeline::paintEvent(QPaintEvent*) {
         }
     }
     if (m_markIn || m_markOut) {
-        const QDateTime dayStart(m_day, QTime(0, 0));
+        const QDateTime dayStart = DayStart(m_day);
         const QDateTime from = m_markIn.value_or(dayStart);
         const QDateTime to = m_markOut.value_or(from);
         const QColor mark(255, 170, 0);

@@ -7,6 +7,8 @@
 #include "EventDelegate.h"
 #include "EventListModel.h"
 #include "InitManagement.h"
+#include "KeyboardShortcuts.h"
+#include "SliderKeys.h"
 #include "Linkvane.h"
 #include "MarkedSlider.h"
 #include "PlayFileThread.h"
@@ -30,6 +32,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -43,11 +46,18 @@ constexpr int kSpeedStatusMs = 3000;
 // The entries of "video_type", in their order.
 enum class VideoType : int { All = 0, Local = 1, Remote = 2 };
 constexpr int kDayColumnWidth = 200;
+constexpr int kCameraColumnWidth = 180;
 
-QPushButton* MakeButton(const QString& objectName, const QString& text = {}) {
+// A picture-only button gets its name as tool tip and accessible name.
+QPushButton* MakeButton(const QString& objectName, const QString& text = {}, const QString& name = {}) {
     auto* button = new QPushButton(text);
     button->setObjectName(objectName);
-    button->setFocusPolicy(Qt::NoFocus);
+    // The window has no default button: Return belongs to the list of recordings.
+    button->setAutoDefault(false);
+    if (!name.isEmpty()) {
+        button->setToolTip(name);
+        button->setAccessibleName(name);
+    }
     return button;
 }
 
@@ -107,7 +117,7 @@ void FileBrowseDlg::InitWidgets() {
     auto* body = new QHBoxLayout;
     m_deviceList = new QListWidget;
     m_deviceList->setObjectName(QStringLiteral("device_list"));
-    m_deviceList->setFixedWidth(180);
+    m_deviceList->setFixedWidth(kCameraColumnWidth);
     connect(m_deviceList, &QListWidget::currentRowChanged, this, &FileBrowseDlg::OnChangedDevice);
     body->addWidget(m_deviceList);
 
@@ -129,6 +139,15 @@ void FileBrowseDlg::InitWidgets() {
     m_eventList->setModel(m_eventModel);
     m_eventList->setItemDelegate(new EventDelegate(StyleFolder::Path() + QStringLiteral("/images"), m_eventList));
     connect(m_eventList, &QListView::doubleClicked, this, &FileBrowseDlg::OnDoubleClickedRow);
+    // Return plays the chosen recording as a double-click does.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* play = new QShortcut(QKeySequence(key), m_eventList, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(play, &QShortcut::activated, this, [this] {
+            if (m_eventList->currentIndex().isValid()) {
+                OnDoubleClickedRow(m_eventList->currentIndex());
+            }
+        });
+    }
     eventColumn->addWidget(m_eventList, 1);
     body->addLayout(eventColumn);
 
@@ -159,6 +178,8 @@ void FileBrowseDlg::InitWidgets() {
     m_progress->setRange(0, 1000);
     connect(m_progress, &QSlider::sliderPressed, this, &FileBrowseDlg::OnSliderPressed);
     connect(m_progress, &QSlider::sliderReleased, this, &FileBrowseDlg::OnSliderReleased);
+    // The arrow keys, Home and End seek as a drag does.
+    CommitKeySteps(m_progress, [this] { OnSliderReleased(); });
     player->addWidget(m_progress);
     auto* marksBar = new ClipMarksBar;
     player->addWidget(marksBar);
@@ -166,13 +187,13 @@ void FileBrowseDlg::InitWidgets() {
 
     auto* controls = new QHBoxLayout;
     controls->addStretch();
-    auto* backward = MakeButton(QStringLiteral("backward"));
-    auto* stop = MakeButton(QStringLiteral("stop_video"));
-    auto* previous = MakeButton(QStringLiteral("previous"));
-    m_playButton = MakeButton(QStringLiteral("play_video"));
+    auto* backward = MakeButton(QStringLiteral("backward"), {}, tr("Slower"));
+    auto* stop = MakeButton(QStringLiteral("stop_video"), {}, tr("Stop"));
+    auto* previous = MakeButton(QStringLiteral("previous"), {}, tr("Previous recording"));
+    m_playButton = MakeButton(QStringLiteral("play_video"), {}, tr("Play or pause"));
     m_playButton->setCheckable(true);
-    auto* next = MakeButton(QStringLiteral("next"));
-    auto* forward = MakeButton(QStringLiteral("forward"));
+    auto* next = MakeButton(QStringLiteral("next"), {}, tr("Next recording"));
+    auto* forward = MakeButton(QStringLiteral("forward"), {}, tr("Faster"));
     connect(backward, &QPushButton::clicked, this, &FileBrowseDlg::OnClickedBackward);
     connect(stop, &QPushButton::clicked, this, &FileBrowseDlg::OnClickedStop);
     connect(previous, &QPushButton::clicked, this, &FileBrowseDlg::OnClickedPrevious);
@@ -257,6 +278,7 @@ void FileBrowseDlg::AddDevice(const CameraUid& uid, const QString& strName) {
     m_cameras.append({uid, strName});
     m_deviceList->addItem(strName);
     m_deviceList->setCurrentRow(0);
+    FitCameraColumn();
     if (!m_session) {
         APP_ASSERTED();
         return;
@@ -356,16 +378,11 @@ QString FileBrowseDlg::FolderOf(const QString& strUID) const {
 // ---- Query ----
 
 void FileBrowseDlg::OnClickedQuery() {
-    const QueryRange range = m_dates->Chosen();
-    switch (range.Validate()) {
-    case QueryRange::Empty:
+    const std::optional<QueryRange> asked = m_dates->Asked(this);
+    if (!asked) {
         return;
-    case QueryRange::TooLong:
-        QMessageBox::information(this, tr("Information"), tr("The query range: 1~7 days."));
-        return;
-    case QueryRange::Valid:
-        break;
     }
+    const QueryRange& range = *asked;
     m_range = range;
     // Alarms may have come since the last query: the strip asks again.
     m_remote.ForgetAlarms();
@@ -796,8 +813,14 @@ void FileBrowseDlg::ApplySpeed(int tenths) {
 }
 
 void FileBrowseDlg::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_R) {
+    // Keys the focused widget left unused; a button, list or text field keeps its own Space.
+    const QKeySequence pressed(e->keyCombination());
+    if (e->key() == shortcuts::KeysOf(shortcuts::Action::NormalSpeed)[0].key()) {
         ApplySpeed(m_player.State().Speed().RestoreStep());
+        return;
+    }
+    if (pressed == shortcuts::KeysOf(shortcuts::Action::PlayPause)) {
+        m_playButton->click();
         return;
     }
     if (e->modifiers() == Qt::NoModifier && m_clipExport && m_clipExport->HandleKey(e->key())) {
@@ -827,6 +850,15 @@ void FileBrowseDlg::FitDayColumn() {
     const int width = std::max(kDayColumnWidth, m_dateFilter->sizeHint().width());
     m_dateFilter->setFixedWidth(width);
     m_eventList->setFixedWidth(width);
+}
+
+// The camera list as wide as its longest name (names are the person's own, up to the record's
+// limit), never narrower than at the start.
+void FileBrowseDlg::FitCameraColumn() {
+    m_deviceList->ensurePolished();
+    const int frame = 2 * m_deviceList->frameWidth();
+    const int width = std::max(kCameraColumnWidth, m_deviceList->sizeHintForColumn(0) + frame);
+    m_deviceList->setFixedWidth(width);
 }
 
 void FileBrowseDlg::showEvent(QShowEvent* e) {

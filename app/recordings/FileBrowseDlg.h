@@ -123,6 +123,7 @@ private:
     void AppendLocal(const QString& strUID, const QList<record::RecordingFile>& files);
     void RefreshTimeline();
     void FitDayColumn();
+    void FitCameraColumn();
     void RebuildList();
     void OnCardEntries(const QString& strUID, const QList<STimeDay>& entries);
     void OnCardQueryEnded(const QString& strUID, RemoteQueries::CardEnd how);

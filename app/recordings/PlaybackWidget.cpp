@@ -39,7 +39,8 @@ PlaybackWidget::PlaybackWidget(QWidget* parent) : FullScreenWidget(parent) {
     setAutoFillBackground(true);
     setMouseTracking(true);
     setCursor(Qt::ArrowCursor);
-    setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches the picture, where Space plays and pauses.
+    setFocusPolicy(Qt::StrongFocus);
     SetStopped(true);
 }
 

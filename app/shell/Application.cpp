@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "DialogPlacement.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -10,6 +12,7 @@ constexpr int kConnectTimeoutMs = 500;
 } // namespace
 
 Application::Application(int& argc, char** argv, const QString& serverName) : QApplication(argc, argv) {
+    installEventFilter(new DialogPlacer(this));
     CheckSingleInstance(serverName);
 }
 

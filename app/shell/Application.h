@@ -5,6 +5,8 @@
 // The first instance listens on a local server; a later instance only connects to it and ends.
 // The connection attempt alone is the message: the first instance emits
 // newLocalSocketConnection(), which the main window answers by showing itself.
+//
+// It also places every dialog as it opens, over the window it belongs to (DialogPlacement.h).
 
 #include <QApplication>
 

@@ -1,9 +1,12 @@
 #include "DateRangeBar.h"
 
+#include "FieldLabel.h"
+
 #include <QDateEdit>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 
 #include <algorithm>
 
@@ -27,7 +30,9 @@ DateRangeBar::DateRangeBar(QHBoxLayout* row, QWidget* parent, const QString& dis
         }
         edit->setMinimumWidth(kMinimumFieldWidth);
     }
-    row->addWidget(new QLabel(tr("Date:"), parent));
+    // Its only label is the "~" between the two dates.
+    m_end->setAccessibleName(tr("End date"));
+    row->addWidget(FieldLabel(tr("Date:"), m_start, parent));
     row->addWidget(m_start);
     row->addWidget(new QLabel(QStringLiteral("~"), parent));
     row->addWidget(m_end);
@@ -35,6 +40,20 @@ DateRangeBar::DateRangeBar(QHBoxLayout* row, QWidget* parent, const QString& dis
 
 DayRange DateRangeBar::Chosen() const {
     return DayRange::FromChosen(m_start->date(), m_end->date());
+}
+
+std::optional<DayRange> DateRangeBar::Asked(QWidget* window) const {
+    const DayRange range = Chosen();
+    switch (range.Validate()) {
+    case DayRange::Empty:
+        return std::nullopt;
+    case DayRange::TooLong:
+        QMessageBox::information(window, tr("Information"), tr("The query range: 1~7 days."));
+        return std::nullopt;
+    case DayRange::Valid:
+        break;
+    }
+    return range;
 }
 
 void DateRangeBar::FitWidths() {

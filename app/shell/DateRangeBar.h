@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <optional>
+
 class QDateEdit;
 class QHBoxLayout;
 class QWidget;
@@ -23,6 +25,9 @@ public:
     QDateEdit* Start() const { return m_start; }
     QDateEdit* End() const { return m_end; }
     DayRange Chosen() const;
+    // The chosen days when they make a query. None when the end day lies before the start day
+    // (nothing to ask for), or when they span more than a week, which a box on `window` says.
+    std::optional<DayRange> Asked(QWidget* window) const;
 
     // Widens both fields to the locale's longest date beside the calendar button. Measured once
     // the style sheet's font and padding apply (when the window is shown); a fixed width cut the

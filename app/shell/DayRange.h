@@ -30,6 +30,7 @@ struct DayRange {
     // Each day of the range, for the day filter.
     QList<QDate> Days() const;
     bool Contains(const QDate& day) const { return day >= start && day < end; }
+    QDate LastDay() const { return end.addDays(-1); }
     bool operator==(const DayRange& other) const { return start == other.start && end == other.end; }
 
     // [StartTime(), EndTime()) in local time.

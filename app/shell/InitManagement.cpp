@@ -10,7 +10,7 @@
 #include "SettingsPaths.h"
 #include "StyleFolder.h"
 #include "StyleSheet.h"
-#include "TranslationFiles.h"
+#include "ProgramLanguage.h"
 #include "WindowBase.h"
 
 #include <QFileInfo>
@@ -22,8 +22,7 @@ InitManagement* g_initManagement = nullptr;
 InitManagement::InitManagement(Application* application, RuntimeTree tree)
     : m_application(application), m_styleDir(QString::fromLatin1(StyleFolder::kDefault)),
       m_linkvane(std::make_unique<Linkvane>()), m_alarmCenter(std::make_unique<AlarmCenter>(m_linkvane.get())),
-      m_qtTranslator(std::make_unique<QTranslator>()),
-      m_appTranslator(std::make_unique<QTranslator>()), m_tree(std::move(tree)) {
+      m_tree(std::move(tree)) {
     g_initManagement = this;
     QStringList deploymentFiles;
     if (m_tree.perUser) {
@@ -51,14 +50,7 @@ InitManagement::~InitManagement() {
         m_linkvane->DeInitialize();
     }
     m_linkvane.reset();
-    if (m_qtTranslator) {
-        QCoreApplication::removeTranslator(m_qtTranslator.get());
-        m_qtTranslator.reset();
-    }
-    if (m_appTranslator) {
-        QCoreApplication::removeTranslator(m_appTranslator.get());
-        m_appTranslator.reset();
-    }
+    m_language.reset();
     g_initManagement = nullptr;
     g_appLog.Info("Start-up manager torn down.");
 }
@@ -88,26 +80,8 @@ bool InitManagement::StartServices() {
 }
 
 void InitManagement::LoadTranslations() {
-    const QLocale::Language language = QLocale::system().language();
-    // Dates and numbers follow the language the windows speak, also when the environment names
-    // another locale for times (LC_TIME) than for messages.
-    const QLocale chosen(language, QLocale::system().territory());
-    QLocale::setDefault(chosen);
-    g_appLog.Info("Texts, dates and numbers in %s.", qPrintable(chosen.name()));
-    const TranslationFiles files = TranslationFiles::ForLanguage(language);
-    const auto install = [](QTranslator& translator, const QString& file) {
-        if (file.isEmpty()) {
-            return;
-        }
-        if (translator.load(file)) {
-            QCoreApplication::installTranslator(&translator);
-            g_appLog.Info("Translation %s installed.", qPrintable(file));
-        } else {
-            g_appLog.Info("Translation %s not found; the defaults stay.", qPrintable(file));
-        }
-    };
-    install(*m_qtTranslator, files.toolkit);
-    install(*m_appTranslator, files.program);
+    const QLocale system = QLocale::system();
+    m_language = std::make_unique<ProgramLanguage>(system.language(), system.territory(), QStringLiteral("../res"));
 }
 
 bool InitManagement::LoadStyleSheet() {

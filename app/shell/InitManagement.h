@@ -12,7 +12,6 @@
 
 #include <QPointer>
 #include <QString>
-#include <QTranslator>
 
 #include <memory>
 #include <optional>
@@ -21,6 +20,7 @@ class AccountThread;
 class AlarmCenter;
 class Application;
 class Linkvane;
+class ProgramLanguage;
 class WindowBase;
 
 class InitManagement {
@@ -78,8 +78,7 @@ private:
     std::unique_ptr<Linkvane> m_linkvane;
     std::unique_ptr<AlarmCenter> m_alarmCenter; // uses m_linkvane, goes before it
     bool m_linkvaneInitialized = false; // DeInitialize only what Initialize started
-    std::unique_ptr<QTranslator> m_qtTranslator;
-    std::unique_ptr<QTranslator> m_appTranslator;
+    std::unique_ptr<ProgramLanguage> m_language; // catalogues and default locale, from the start on
 
     RuntimeTree m_tree;
     DeploymentSettings m_deployment;

@@ -1,15 +1,19 @@
 #include "TranslationFiles.h"
 
-TranslationFiles TranslationFiles::ForLanguage(QLocale::Language language) {
+TranslationFiles TranslationFiles::ForLanguage(QLocale::Language language, const QString& folder) {
+    const auto pair = [&folder](const char* toolkit, const char* program) {
+        return TranslationFiles{folder + QLatin1Char('/') + QLatin1String(toolkit),
+                                folder + QLatin1Char('/') + QLatin1String(program)};
+    };
     switch (language) {
     case QLocale::Chinese:
-        return {QStringLiteral("../res/qt_zh_CN.qm"), QStringLiteral("../res/sightbox_zh.qm")};
+        return pair("qt_zh_CN.qm", "sightbox_zh.qm");
     case QLocale::German:
-        return {QStringLiteral("../res/qt_de.qm"), QStringLiteral("../res/sightbox_de.qm")};
+        return pair("qt_de.qm", "sightbox_de.qm");
     case QLocale::Russian:
-        return {QStringLiteral("../res/qt_ru.qm"), QStringLiteral("../res/sightbox_ru.qm")};
+        return pair("qt_ru.qm", "sightbox_ru.qm");
     case QLocale::French:
-        return {QStringLiteral("../res/qt_fr.qm"), QStringLiteral("../res/sightbox_fr.qm")};
+        return pair("qt_fr.qm", "sightbox_fr.qm");
     default:
         return {};
     }

@@ -11,5 +11,6 @@ struct TranslationFiles {
     QString toolkit; // the toolkit's own texts (dialog buttons and the like); empty: none
     QString program; // the program's texts; empty: none
 
-    static TranslationFiles ForLanguage(QLocale::Language language);
+    // The files below `folder`, which the program's tree has at "../res".
+    static TranslationFiles ForLanguage(QLocale::Language language, const QString& folder = QStringLiteral("../res"));
 };

@@ -1,6 +1,7 @@
 #pragma once
 
-// The "Version" page.
+// The "Version" page: the program's version and notice, and the list of its keyboard shortcuts
+// (from the one table the windows bind them from).
 
 #include <QWidget>
 

@@ -51,8 +51,6 @@ void SystemSetDlg::InitWidgets() {
     root->addLayout(bar.layout);
 
     m_tabs = new QTabWidget;
-    m_tabs->setFocusPolicy(Qt::NoFocus);
-    m_tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
     m_tabs->setUsesScrollButtons(false);
     m_userInfo = new UserInfoWidget;
     m_systemSet = new SystemSetWidget;
@@ -60,10 +58,8 @@ void SystemSetDlg::InitWidgets() {
     const bool localMode = !m_account || m_account->IsLocalMode();
     if (localMode) {
         m_userInfo->hide();
-        setStyleSheet(QStringLiteral("QTabBar::tab:first{margin-left:210px;}"));
     } else {
         m_tabs->addTab(m_userInfo, tr("Password setup"));
-        setStyleSheet(QStringLiteral("QTabBar::tab:first{margin-left:100px;}"));
     }
     m_tabs->addTab(m_systemSet, tr("System setup"));
     m_tabs->addTab(m_about, tr("Version"));
@@ -76,10 +72,8 @@ void SystemSetDlg::InitWidgets() {
     m_submit = new QPushButton(tr("Submit"));
     m_submit->setObjectName(QStringLiteral("common_btn"));
     m_submit->setDefault(true);
-    m_submit->setFocusPolicy(Qt::NoFocus);
     auto* cancel = new QPushButton(tr("Cancel"));
     cancel->setObjectName(QStringLiteral("common_btn"));
-    cancel->setFocusPolicy(Qt::NoFocus);
     connect(m_submit, &QPushButton::clicked, this, &SystemSetDlg::OnClickedSubmit);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     buttons->addWidget(m_submit);

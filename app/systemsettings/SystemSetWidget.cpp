@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -14,16 +15,24 @@ SystemSetWidget::SystemSetWidget(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(20, 30, 20, 30);
     column->setSpacing(30);
     m_autoLogin = new QCheckBox(tr("Login automatically at start."));
-    m_autoLogin->setFocusPolicy(Qt::NoFocus);
     column->addWidget(m_autoLogin);
-    auto* group = new QGroupBox(tr("Recording path (if the disk space is below 1GB, stop recording.)"));
-    auto* row = new QHBoxLayout(group);
+    // The folder's note is a sentence, longer in some languages than the window is wide: it wraps
+    // in a label of its own, where a box title would be cut.
+    auto* group = new QGroupBox;
+    auto* rows = new QVBoxLayout(group);
+    auto* note = new QLabel(tr("Recording path (if the disk space is below 1GB, stop recording.)"));
+    note->setObjectName(QStringLiteral("recording_path_note"));
+    note->setWordWrap(true);
+    rows->addWidget(note);
+    auto* row = new QHBoxLayout;
     m_path = new QLineEdit;
+    note->setBuddy(m_path);
     row->addWidget(m_path, 1);
     auto* browse = new QPushButton(tr("Browse"));
     browse->setObjectName(QStringLiteral("common_app_small"));
     connect(browse, &QPushButton::clicked, this, &SystemSetWidget::OnClickedBrowse);
     row->addWidget(browse);
+    rows->addLayout(row);
     column->addWidget(group);
     column->addStretch();
 }

@@ -1,5 +1,7 @@
 #include "UserInfoWidget.h"
 
+#include "FieldLabel.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,11 +23,11 @@ UserInfoWidget::UserInfoWidget(QWidget* parent) : QWidget(parent) {
     m_old = PasswordEdit();
     m_new = PasswordEdit();
     m_confirm = PasswordEdit();
-    grid->addWidget(new QLabel(tr("Old password:")), 0, 0);
+    grid->addWidget(FieldLabel(tr("Old password:"), m_old), 0, 0);
     grid->addWidget(m_old, 0, 1);
-    grid->addWidget(new QLabel(tr("New password:")), 1, 0);
+    grid->addWidget(FieldLabel(tr("New password:"), m_new), 1, 0);
     grid->addWidget(m_new, 1, 1);
-    grid->addWidget(new QLabel(tr("Confirm new password:")), 2, 0);
+    grid->addWidget(FieldLabel(tr("Confirm new password:"), m_confirm), 2, 0);
     grid->addWidget(m_confirm, 2, 1);
     auto* emailLabel = new QLabel(tr("E-mail:"));
     auto* email = new QLineEdit;

@@ -19,6 +19,10 @@
         <source>Key that signs exported clips: unavailable</source>
         <translation>Schlüssel, der exportierte Clips signiert: nicht verfügbar</translation>
     </message>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
 </context>
 <context>
     <name>AddDeviceDlg</name>
@@ -105,16 +109,28 @@
         <translation>Abfragen</translation>
     </message>
     <message>
-        <source>Information</source>
-        <translation>Information</translation>
-    </message>
-    <message>
-        <source>The query range: 1~7 days.</source>
-        <translation>Abfragezeitraum: 1 bis 7 Tage.</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>First page</source>
+        <translation>Erste Seite</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Vorherige Seite</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Nächste Seite</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>Letzte Seite</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
     </message>
 </context>
 <context>
@@ -361,6 +377,29 @@
         <source>Type the date and time to the second, then Enter</source>
         <translation>Datum und Uhrzeit sekundengenau eingeben, dann Eingabe</translation>
     </message>
+    <message>
+        <source>%1 %p%</source>
+        <translation>%1 %p %</translation>
+    </message>
+    <message>
+        <source>In mark</source>
+        <translation>Anfangsmarke</translation>
+    </message>
+    <message>
+        <source>Out mark</source>
+        <translation>Endmarke</translation>
+    </message>
+</context>
+<context>
+    <name>DetectArea</name>
+    <message>
+        <source>Area %1: top left corner</source>
+        <translation>Bereich %1: linke obere Ecke</translation>
+    </message>
+    <message>
+        <source>Area %1: bottom right corner</source>
+        <translation>Bereich %1: rechte untere Ecke</translation>
+    </message>
 </context>
 <context>
     <name>DetectSetWidget</name>
@@ -585,6 +624,10 @@
         <source>The settings could not be sent to the camera. Please check that it is online and try again. (%1)</source>
         <translation>Die Einstellungen konnten nicht an die Kamera gesendet werden. Bitte prüfen Sie, ob sie online ist, und versuchen Sie es erneut. (%1)</translation>
     </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
+        <translation>Die Einstellungen konnten nicht an die Kamera gesendet werden. Bitte prüfen Sie, ob sie online ist, und versuchen Sie es erneut.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWidget</name>
@@ -722,10 +765,6 @@
         <translation>Information</translation>
     </message>
     <message>
-        <source>The query range: 1~7 days.</source>
-        <translation>Abfragezeitraum: 1 bis 7 Tage.</translation>
-    </message>
-    <message>
         <source>Playback Rate: %1 times, Press the R key to restore.</source>
         <translation>Wiedergabegeschwindigkeit: %1-fach. Mit der Taste R zurücksetzen.</translation>
     </message>
@@ -744,6 +783,97 @@
     <message>
         <source>The camera's card is being read for a clip; play it once the export is done.</source>
         <translation>Die Karte der Kamera wird für einen Clip gelesen; spielen Sie sie nach dem Export ab.</translation>
+    </message>
+    <message>
+        <source>Slower</source>
+        <translation>Langsamer</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Previous recording</source>
+        <translation>Vorherige Aufnahme</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>Wiedergabe oder Pause</translation>
+    </message>
+    <message>
+        <source>Next recording</source>
+        <translation>Nächste Aufnahme</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <translation>Schneller</translation>
+    </message>
+</context>
+<context>
+    <name>KeyboardShortcuts</name>
+    <message>
+        <source>Mark where the clip to export starts</source>
+        <translation>Markieren, wo der zu exportierende Clip beginnt</translation>
+    </message>
+    <message>
+        <source>Mark where the clip to export ends</source>
+        <translation>Markieren, wo der zu exportierende Clip endet</translation>
+    </message>
+    <message>
+        <source>Arrow keys</source>
+        <translation>Pfeiltasten</translation>
+    </message>
+    <message>
+        <source>Full screen on and off</source>
+        <translation>Vollbild ein und aus</translation>
+    </message>
+    <message>
+        <source>Leave full screen</source>
+        <translation>Vollbild verlassen</translation>
+    </message>
+    <message>
+        <source>One camera</source>
+        <translation>Eine Kamera</translation>
+    </message>
+    <message>
+        <source>Four cameras</source>
+        <translation>Vier Kameras</translation>
+    </message>
+    <message>
+        <source>Nine cameras</source>
+        <translation>Neun Kameras</translation>
+    </message>
+    <message>
+        <source>Snapshot of the current camera</source>
+        <translation>Schnappschuss der aktuellen Kamera</translation>
+    </message>
+    <message>
+        <source>Start or stop recording the current camera</source>
+        <translation>Aufnahme der aktuellen Kamera starten oder beenden</translation>
+    </message>
+    <message>
+        <source>Pan and tilt while a picture has the focus</source>
+        <translation>Schwenken und neigen, solange ein Bild den Fokus hat</translation>
+    </message>
+    <message>
+        <source>Show or hide the connection figures</source>
+        <translation>Verbindungswerte ein- oder ausblenden</translation>
+    </message>
+    <message>
+        <source>Open the chosen camera</source>
+        <translation>Gewählte Kamera öffnen</translation>
+    </message>
+    <message>
+        <source>Play the chosen recording</source>
+        <translation>Gewählte Aufnahme abspielen</translation>
+    </message>
+    <message>
+        <source>Pause or go on playing</source>
+        <translation>Anhalten oder weiter abspielen</translation>
+    </message>
+    <message>
+        <source>Back to normal speed</source>
+        <translation>Zurück zur normalen Geschwindigkeit</translation>
     </message>
 </context>
 <context>
@@ -839,6 +969,14 @@
     <message>
         <source>The user name and password can only hold Western European (Latin-1) characters.</source>
         <translation>Benutzername und Passwort dürfen nur westeuropäische Zeichen (Latin-1) enthalten.</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
     </message>
 </context>
 <context>
@@ -1561,7 +1699,7 @@
     </message>
     <message>
         <source>Fluency</source>
-        <translation>Flüssigkeit</translation>
+        <translation>Bildfluss</translation>
     </message>
     <message>
         <source>Reset video options</source>
@@ -1686,6 +1824,10 @@
     <message>
         <source>Pre-point</source>
         <translation>Position</translation>
+    </message>
+    <message>
+        <source>Picture quality</source>
+        <translation>Bildqualität</translation>
     </message>
 </context>
 <context>
@@ -1953,6 +2095,18 @@
     <message>
         <source>Date:</source>
         <translation>Datum:</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>The query range: 1~7 days.</source>
+        <translation>Abfragezeitraum: 1 bis 7 Tage.</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>Enddatum</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,10 @@
         <source>Key that signs exported clips: unavailable</source>
         <translation>Clé qui signe les clips exportés : indisponible</translation>
     </message>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>Raccourcis clavier</translation>
+    </message>
 </context>
 <context>
     <name>AddDeviceDlg</name>
@@ -105,16 +109,28 @@
         <translation>Rechercher</translation>
     </message>
     <message>
-        <source>Information</source>
-        <translation>Information</translation>
-    </message>
-    <message>
-        <source>The query range: 1~7 days.</source>
-        <translation>Période de recherche : 1 à 7 jours.</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>First page</source>
+        <translation>Première page</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Page précédente</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Page suivante</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>Dernière page</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Page</translation>
     </message>
 </context>
 <context>
@@ -361,6 +377,29 @@
         <source>Type the date and time to the second, then Enter</source>
         <translation>Saisir la date et l’heure à la seconde près, puis Entrée</translation>
     </message>
+    <message>
+        <source>%1 %p%</source>
+        <translation>%1 %p %</translation>
+    </message>
+    <message>
+        <source>In mark</source>
+        <translation>Marque de début</translation>
+    </message>
+    <message>
+        <source>Out mark</source>
+        <translation>Marque de fin</translation>
+    </message>
+</context>
+<context>
+    <name>DetectArea</name>
+    <message>
+        <source>Area %1: top left corner</source>
+        <translation>Zone %1 : coin supérieur gauche</translation>
+    </message>
+    <message>
+        <source>Area %1: bottom right corner</source>
+        <translation>Zone %1 : coin inférieur droit</translation>
+    </message>
 </context>
 <context>
     <name>DetectSetWidget</name>
@@ -585,6 +624,10 @@
         <source>The settings could not be sent to the camera. Please check that it is online and try again. (%1)</source>
         <translation>Les réglages n’ont pas pu être envoyés à la caméra. Vérifiez qu’elle est en ligne et réessayez. (%1)</translation>
     </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
+        <translation>Les réglages n’ont pas pu être envoyés à la caméra. Vérifiez qu’elle est en ligne et réessayez.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWidget</name>
@@ -722,10 +765,6 @@
         <translation>Information</translation>
     </message>
     <message>
-        <source>The query range: 1~7 days.</source>
-        <translation>Période de recherche : 1 à 7 jours.</translation>
-    </message>
-    <message>
         <source>Playback Rate: %1 times, Press the R key to restore.</source>
         <translation>Vitesse de lecture : ×%1. Appuyez sur R pour revenir à la normale.</translation>
     </message>
@@ -744,6 +783,97 @@
     <message>
         <source>The camera's card is being read for a clip; play it once the export is done.</source>
         <translation>La carte de la caméra est lue pour un clip ; lisez-la une fois l’export terminé.</translation>
+    </message>
+    <message>
+        <source>Slower</source>
+        <translation>Plus lent</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Previous recording</source>
+        <translation>Enregistrement précédent</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>Lecture ou pause</translation>
+    </message>
+    <message>
+        <source>Next recording</source>
+        <translation>Enregistrement suivant</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <translation>Plus rapide</translation>
+    </message>
+</context>
+<context>
+    <name>KeyboardShortcuts</name>
+    <message>
+        <source>Mark where the clip to export starts</source>
+        <translation>Marquer le début du clip à exporter</translation>
+    </message>
+    <message>
+        <source>Mark where the clip to export ends</source>
+        <translation>Marquer la fin du clip à exporter</translation>
+    </message>
+    <message>
+        <source>Arrow keys</source>
+        <translation>Touches fléchées</translation>
+    </message>
+    <message>
+        <source>Full screen on and off</source>
+        <translation>Plein écran activé ou désactivé</translation>
+    </message>
+    <message>
+        <source>Leave full screen</source>
+        <translation>Quitter le plein écran</translation>
+    </message>
+    <message>
+        <source>One camera</source>
+        <translation>Une caméra</translation>
+    </message>
+    <message>
+        <source>Four cameras</source>
+        <translation>Quatre caméras</translation>
+    </message>
+    <message>
+        <source>Nine cameras</source>
+        <translation>Neuf caméras</translation>
+    </message>
+    <message>
+        <source>Snapshot of the current camera</source>
+        <translation>Capture de la caméra active</translation>
+    </message>
+    <message>
+        <source>Start or stop recording the current camera</source>
+        <translation>Démarrer ou arrêter l'enregistrement de la caméra active</translation>
+    </message>
+    <message>
+        <source>Pan and tilt while a picture has the focus</source>
+        <translation>Orienter la caméra quand une image a le focus</translation>
+    </message>
+    <message>
+        <source>Show or hide the connection figures</source>
+        <translation>Afficher ou masquer les chiffres de connexion</translation>
+    </message>
+    <message>
+        <source>Open the chosen camera</source>
+        <translation>Ouvrir la caméra choisie</translation>
+    </message>
+    <message>
+        <source>Play the chosen recording</source>
+        <translation>Lire l'enregistrement choisi</translation>
+    </message>
+    <message>
+        <source>Pause or go on playing</source>
+        <translation>Mettre en pause ou reprendre la lecture</translation>
+    </message>
+    <message>
+        <source>Back to normal speed</source>
+        <translation>Revenir à la vitesse normale</translation>
     </message>
 </context>
 <context>
@@ -839,6 +969,14 @@
     <message>
         <source>The user name and password can only hold Western European (Latin-1) characters.</source>
         <translation>Le nom d'utilisateur et le mot de passe ne peuvent contenir que des caractères d'Europe occidentale (Latin-1).</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>Nom d'utilisateur</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
     </message>
 </context>
 <context>
@@ -1687,6 +1825,10 @@
         <source>Pre-point</source>
         <translation>Préréglage</translation>
     </message>
+    <message>
+        <source>Picture quality</source>
+        <translation>Qualité de l'image</translation>
+    </message>
 </context>
 <context>
     <name>VideoSetWidget</name>
@@ -1953,6 +2095,18 @@
     <message>
         <source>Date:</source>
         <translation>Date :</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>The query range: 1~7 days.</source>
+        <translation>Période de recherche : 1 à 7 jours.</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>Date de fin</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,10 @@
         <source>Key that signs exported clips: unavailable</source>
         <translation>Ключ подписи экспортированных клипов: недоступен</translation>
     </message>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>Сочетания клавиш</translation>
+    </message>
 </context>
 <context>
     <name>AddDeviceDlg</name>
@@ -105,16 +109,28 @@
         <translation>Найти</translation>
     </message>
     <message>
-        <source>Information</source>
-        <translation>Информация</translation>
-    </message>
-    <message>
-        <source>The query range: 1~7 days.</source>
-        <translation>Период запроса: от 1 до 7 дней.</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>First page</source>
+        <translation>Первая страница</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Предыдущая страница</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Следующая страница</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>Последняя страница</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Страница</translation>
     </message>
 </context>
 <context>
@@ -361,6 +377,29 @@
         <source>Type the date and time to the second, then Enter</source>
         <translation>Введите дату и время с точностью до секунды и нажмите Enter</translation>
     </message>
+    <message>
+        <source>%1 %p%</source>
+        <translation>%1 %p%</translation>
+    </message>
+    <message>
+        <source>In mark</source>
+        <translation>Метка начала</translation>
+    </message>
+    <message>
+        <source>Out mark</source>
+        <translation>Метка конца</translation>
+    </message>
+</context>
+<context>
+    <name>DetectArea</name>
+    <message>
+        <source>Area %1: top left corner</source>
+        <translation>Область %1: левый верхний угол</translation>
+    </message>
+    <message>
+        <source>Area %1: bottom right corner</source>
+        <translation>Область %1: правый нижний угол</translation>
+    </message>
 </context>
 <context>
     <name>DetectSetWidget</name>
@@ -585,6 +624,10 @@
         <source>The settings could not be sent to the camera. Please check that it is online and try again. (%1)</source>
         <translation>Не удалось отправить настройки на камеру. Проверьте, что она в сети, и повторите попытку. (%1)</translation>
     </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
+        <translation>Не удалось отправить настройки на камеру. Проверьте, что она в сети, и повторите попытку.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWidget</name>
@@ -722,10 +765,6 @@
         <translation>Информация</translation>
     </message>
     <message>
-        <source>The query range: 1~7 days.</source>
-        <translation>Период запроса: от 1 до 7 дней.</translation>
-    </message>
-    <message>
         <source>Playback Rate: %1 times, Press the R key to restore.</source>
         <translation>Скорость воспроизведения: ×%1. Нажмите R, чтобы вернуть обычную.</translation>
     </message>
@@ -744,6 +783,97 @@
     <message>
         <source>The camera's card is being read for a clip; play it once the export is done.</source>
         <translation>Карта камеры читается для клипа; воспроизведите запись после экспорта.</translation>
+    </message>
+    <message>
+        <source>Slower</source>
+        <translation>Медленнее</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Previous recording</source>
+        <translation>Предыдущая запись</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>Воспроизведение или пауза</translation>
+    </message>
+    <message>
+        <source>Next recording</source>
+        <translation>Следующая запись</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <translation>Быстрее</translation>
+    </message>
+</context>
+<context>
+    <name>KeyboardShortcuts</name>
+    <message>
+        <source>Mark where the clip to export starts</source>
+        <translation>Отметить начало экспортируемого клипа</translation>
+    </message>
+    <message>
+        <source>Mark where the clip to export ends</source>
+        <translation>Отметить конец экспортируемого клипа</translation>
+    </message>
+    <message>
+        <source>Arrow keys</source>
+        <translation>Клавиши со стрелками</translation>
+    </message>
+    <message>
+        <source>Full screen on and off</source>
+        <translation>Включить и выключить полноэкранный режим</translation>
+    </message>
+    <message>
+        <source>Leave full screen</source>
+        <translation>Выйти из полноэкранного режима</translation>
+    </message>
+    <message>
+        <source>One camera</source>
+        <translation>Одна камера</translation>
+    </message>
+    <message>
+        <source>Four cameras</source>
+        <translation>Четыре камеры</translation>
+    </message>
+    <message>
+        <source>Nine cameras</source>
+        <translation>Девять камер</translation>
+    </message>
+    <message>
+        <source>Snapshot of the current camera</source>
+        <translation>Снимок текущей камеры</translation>
+    </message>
+    <message>
+        <source>Start or stop recording the current camera</source>
+        <translation>Начать или остановить запись текущей камеры</translation>
+    </message>
+    <message>
+        <source>Pan and tilt while a picture has the focus</source>
+        <translation>Поворот и наклон, пока изображение в фокусе</translation>
+    </message>
+    <message>
+        <source>Show or hide the connection figures</source>
+        <translation>Показать или скрыть показатели соединения</translation>
+    </message>
+    <message>
+        <source>Open the chosen camera</source>
+        <translation>Открыть выбранную камеру</translation>
+    </message>
+    <message>
+        <source>Play the chosen recording</source>
+        <translation>Воспроизвести выбранную запись</translation>
+    </message>
+    <message>
+        <source>Pause or go on playing</source>
+        <translation>Пауза или продолжить воспроизведение</translation>
+    </message>
+    <message>
+        <source>Back to normal speed</source>
+        <translation>Вернуться к обычной скорости</translation>
     </message>
 </context>
 <context>
@@ -839,6 +969,14 @@
     <message>
         <source>The user name and password can only hold Western European (Latin-1) characters.</source>
         <translation>Имя пользователя и пароль могут содержать только западноевропейские символы (Latin-1).</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>Имя пользователя</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
     </message>
 </context>
 <context>
@@ -1687,6 +1825,10 @@
         <source>Pre-point</source>
         <translation>Предустановка</translation>
     </message>
+    <message>
+        <source>Picture quality</source>
+        <translation>Качество изображения</translation>
+    </message>
 </context>
 <context>
     <name>VideoSetWidget</name>
@@ -1953,6 +2095,18 @@
     <message>
         <source>Date:</source>
         <translation>Дата:</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>The query range: 1~7 days.</source>
+        <translation>Период запроса: от 1 до 7 дней.</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>Дата окончания</translation>
     </message>
 </context>
 <context>

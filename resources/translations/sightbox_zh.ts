@@ -19,6 +19,10 @@
         <source>Key that signs exported clips: unavailable</source>
         <translation>导出片段的签名密钥：不可用</translation>
     </message>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>键盘快捷键</translation>
+    </message>
 </context>
 <context>
     <name>AddDeviceDlg</name>
@@ -105,16 +109,28 @@
         <translation>查询</translation>
     </message>
     <message>
-        <source>Information</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>The query range: 1~7 days.</source>
-        <translation>查询范围：1~7 天。</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>First page</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>末页</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>页码</translation>
     </message>
 </context>
 <context>
@@ -361,6 +377,29 @@
         <source>Type the date and time to the second, then Enter</source>
         <translation>输入精确到秒的日期和时间，然后按回车</translation>
     </message>
+    <message>
+        <source>%1 %p%</source>
+        <translation>%1 %p%</translation>
+    </message>
+    <message>
+        <source>In mark</source>
+        <translation>入点标记</translation>
+    </message>
+    <message>
+        <source>Out mark</source>
+        <translation>出点标记</translation>
+    </message>
+</context>
+<context>
+    <name>DetectArea</name>
+    <message>
+        <source>Area %1: top left corner</source>
+        <translation>区域 %1：左上角</translation>
+    </message>
+    <message>
+        <source>Area %1: bottom right corner</source>
+        <translation>区域 %1：右下角</translation>
+    </message>
 </context>
 <context>
     <name>DetectSetWidget</name>
@@ -585,6 +624,10 @@
         <source>The settings could not be sent to the camera. Please check that it is online and try again. (%1)</source>
         <translation>无法将设置发送到摄像机。请检查摄像机是否在线，然后重试。（%1）</translation>
     </message>
+    <message>
+        <source>The settings could not be sent to the camera. Please check that it is online and try again.</source>
+        <translation>无法将设置发送到摄像机。请检查摄像机是否在线，然后重试。</translation>
+    </message>
 </context>
 <context>
     <name>DeviceWidget</name>
@@ -722,10 +765,6 @@
         <translation>提示</translation>
     </message>
     <message>
-        <source>The query range: 1~7 days.</source>
-        <translation>查询范围：1~7 天。</translation>
-    </message>
-    <message>
         <source>Playback Rate: %1 times, Press the R key to restore.</source>
         <translation>播放速度：%1 倍，按 R 键恢复正常速度。</translation>
     </message>
@@ -744,6 +783,97 @@
     <message>
         <source>The camera's card is being read for a clip; play it once the export is done.</source>
         <translation>正在为片段读取摄像机的存储卡；请在导出完成后再播放。</translation>
+    </message>
+    <message>
+        <source>Slower</source>
+        <translation>减速</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Previous recording</source>
+        <translation>上一个录像</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <translation>播放或暂停</translation>
+    </message>
+    <message>
+        <source>Next recording</source>
+        <translation>下一个录像</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <translation>加速</translation>
+    </message>
+</context>
+<context>
+    <name>KeyboardShortcuts</name>
+    <message>
+        <source>Mark where the clip to export starts</source>
+        <translation>标记要导出片段的起点</translation>
+    </message>
+    <message>
+        <source>Mark where the clip to export ends</source>
+        <translation>标记要导出片段的终点</translation>
+    </message>
+    <message>
+        <source>Arrow keys</source>
+        <translation>方向键</translation>
+    </message>
+    <message>
+        <source>Full screen on and off</source>
+        <translation>打开或关闭全屏</translation>
+    </message>
+    <message>
+        <source>Leave full screen</source>
+        <translation>退出全屏</translation>
+    </message>
+    <message>
+        <source>One camera</source>
+        <translation>单画面</translation>
+    </message>
+    <message>
+        <source>Four cameras</source>
+        <translation>四画面</translation>
+    </message>
+    <message>
+        <source>Nine cameras</source>
+        <translation>九画面</translation>
+    </message>
+    <message>
+        <source>Snapshot of the current camera</source>
+        <translation>当前摄像机抓拍</translation>
+    </message>
+    <message>
+        <source>Start or stop recording the current camera</source>
+        <translation>开始或停止当前摄像机录像</translation>
+    </message>
+    <message>
+        <source>Pan and tilt while a picture has the focus</source>
+        <translation>画面获得焦点时转动云台</translation>
+    </message>
+    <message>
+        <source>Show or hide the connection figures</source>
+        <translation>显示或隐藏连接数据</translation>
+    </message>
+    <message>
+        <source>Open the chosen camera</source>
+        <translation>打开所选摄像机</translation>
+    </message>
+    <message>
+        <source>Play the chosen recording</source>
+        <translation>播放所选录像</translation>
+    </message>
+    <message>
+        <source>Pause or go on playing</source>
+        <translation>暂停或继续播放</translation>
+    </message>
+    <message>
+        <source>Back to normal speed</source>
+        <translation>恢复正常速度</translation>
     </message>
 </context>
 <context>
@@ -839,6 +969,14 @@
     <message>
         <source>The user name and password can only hold Western European (Latin-1) characters.</source>
         <translation>用户名和密码只能包含西欧（Latin-1）字符。</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
     </message>
 </context>
 <context>
@@ -1687,6 +1825,10 @@
         <source>Pre-point</source>
         <translation>预置点</translation>
     </message>
+    <message>
+        <source>Picture quality</source>
+        <translation>画面质量</translation>
+    </message>
 </context>
 <context>
     <name>VideoSetWidget</name>
@@ -1953,6 +2095,18 @@
     <message>
         <source>Date:</source>
         <translation>日期：</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The query range: 1~7 days.</source>
+        <translation>查询范围：1~7 天。</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>结束日期</translation>
     </message>
 </context>
 <context>

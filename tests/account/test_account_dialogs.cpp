@@ -492,8 +492,15 @@ TEST_F(AccountDialogs, FailedReLoginOfTheSessionGuardReachesTheHiddenDialog) {
     EXPECT_TRUE(Button(dialog, LoginDlg::tr("Login"))->isEnabled());
 }
 
+// Pictures of the three account windows in every language, each with every text readable whole.
 TEST_F(AccountDialogs, Screenshots) {
-    for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh")}) {
+    const auto picture = [](QWidget* window, const QString& name) {
+        EXPECT_FALSE(guitest::SaveScreenshot(window, name).isEmpty()) << name.toStdString();
+        const QStringList cut = guitest::CutTexts(window);
+        EXPECT_TRUE(cut.isEmpty()) << name.toStdString() << ":\n  " << cut.join("\n  ").toStdString();
+    };
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"),
+                                    QStringLiteral("ru"), QStringLiteral("zh")}) {
         std::unique_ptr<guitest::LanguageScope> scope;
         if (language != QLatin1String("en")) {
             scope = std::make_unique<guitest::LanguageScope>(language);
@@ -506,17 +513,17 @@ TEST_F(AccountDialogs, Screenshots) {
             ini.setValue(LoginKeys::kPassword, PasswordForm::Encode(kPassword));
         }
         MakeLogin();
-        EXPECT_FALSE(guitest::SaveScreenshot(dialog, QStringLiteral("login_dlg_") + language).isEmpty());
+        picture(dialog, QStringLiteral("login_dlg_") + language);
         auto* registration = new RegisterAccountDlg(dialog);
         registration->setAttribute(Qt::WA_DeleteOnClose);
         registration->InitWindow();
         registration->show();
-        EXPECT_FALSE(guitest::SaveScreenshot(registration, QStringLiteral("register_account_dlg_") + language).isEmpty());
+        picture(registration, QStringLiteral("register_account_dlg_") + language);
         auto* recovery = new RetrievePasswordDlg(dialog);
         recovery->setAttribute(Qt::WA_DeleteOnClose);
         recovery->InitWindow();
         recovery->show();
-        EXPECT_FALSE(guitest::SaveScreenshot(recovery, QStringLiteral("retrieve_password_dlg_") + language).isEmpty());
+        picture(recovery, QStringLiteral("retrieve_password_dlg_") + language);
         delete dialog;
         dialog = nullptr;
     }

@@ -68,6 +68,10 @@ TEST(CommandLine, BadArgumentsAreNamedInTheError) {
         {{"--state", "d", "--receive-rate", "-1"}, "'-1'"},
         {{"--state", "d", "--receive-rate", "16k"}, "'16k'"},
         {{"--state", "d", "--receive-rate"}, "--receive-rate needs a value"},
+        {{"--state", "d", "--rtsp-port", "70000"}, "--rtsp-port"},
+        {{"--state", "d", "--rtsp-password", "pw"}, "needs --rtsp-port"},
+        {{"--state", "d", "--onvif-port", "0"}, "needs --rtsp-port"},
+        {{"--state", "d", "--rtsp-port", "0", "--rtsp-password-file", "/nonexistent/pw"}, "/nonexistent/pw"},
     };
     for (const Case& c : cases) {
         CommandLine line;

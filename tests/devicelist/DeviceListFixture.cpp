@@ -12,10 +12,11 @@ namespace devicelisttest {
 
 using namespace std::chrono_literals;
 
-void DeviceListFixture::StartCameras(std::vector<camsim::CameraOptions> cameras) {
+void DeviceListFixture::StartCameras(std::vector<camsim::CameraOptions> cameras,
+                                     std::optional<camsim::RtspServerOptions> rtsp) {
     // A lost camera is tried again soon, so that the tests see it come back.
     SessionThread::SetTiming({100ms, 300ms, 10000ms});
-    m_cameras = std::make_unique<guitest::EmulatedCameras>(std::move(cameras));
+    m_cameras = std::make_unique<guitest::EmulatedCameras>(std::move(cameras), 0, std::move(rtsp));
     ASSERT_TRUE(m_cameras->Ok()) << m_cameras->Error().toStdString();
     m_program = std::make_unique<guitest::ProgramUnderTest>();
     ASSERT_TRUE(m_program->Started());

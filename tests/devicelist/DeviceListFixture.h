@@ -33,7 +33,8 @@ protected:
     void TearDown() override;
 
     // Starts `cameras` emulated cameras (options as given) and the program.
-    void StartCameras(std::vector<camsim::CameraOptions> cameras);
+    void StartCameras(std::vector<camsim::CameraOptions> cameras,
+                      std::optional<camsim::RtspServerOptions> rtsp = std::nullopt);
     // Writes the local list of kUser.
     void SeedLocalList(const std::vector<ListedCamera>& cameras);
     ListedCamera Listed(std::size_t index) const;

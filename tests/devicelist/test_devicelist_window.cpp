@@ -13,6 +13,7 @@
 #include "AlarmMsgDlg.h"
 #include "DeviceListWidget.h"
 #include "LocalDeviceList.h"
+#include "RtspCameraList.h"
 #include "SettingsPaths.h"
 
 #include "Linkvane.h"
@@ -35,6 +36,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 
+#include <iterator>
 #include <map>
 
 namespace devicelisttest {
@@ -115,6 +117,114 @@ TEST_F(DeviceListFixture, ListedCamerasConnectAndTheirRowsFollowTheSessionState)
     window->RefreshButton()->click();
     EXPECT_EQ(window->ListView()->count(), 3);
     EXPECT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
+}
+
+// RTSP cameras kept in the local list sit beside the P2P cameras with the same states: online
+// from their first picture, and a wrong password says so.
+TEST_F(DeviceListFixture, RtspCamerasOfTheLocalListSitBesideTheP2PCamerasWithTheSameStates) {
+    camsim::RtspServerOptions rtsp;
+    rtsp.password = "rtsp-pass";
+    StartCameras({Plain(), Plain()}, rtsp);
+    SeedLocalList({Listed(0)});
+    const auto rtspEntry = [&](const QString& name, const QString& password) {
+        RtspCameraList::Entry entry;
+        entry.key = RtspCameraList::NewKey();
+        entry.name = name;
+        entry.address.url = QString::fromStdString(m_cameras->Emulator().rtsp()->url("/camera2"));
+        entry.address.user = QStringLiteral("admin");
+        entry.address.password = password;
+        return entry;
+    };
+    const RtspCameraList::Entry yard = rtspEntry(QStringLiteral("Yard over RTSP"), QStringLiteral("rtsp-pass"));
+    const RtspCameraList::Entry refused = rtspEntry(QStringLiteral("Wrong password"), QStringLiteral("not-it"));
+    {
+        QSettings list(SettingsPaths::DeviceListPath(kUser), QSettings::IniFormat);
+        RtspCameraList::Save(list, yard);
+        RtspCameraList::Save(list, refused);
+    }
+    DeviceListDlg* window = OpenWindow();
+    ASSERT_EQ(window->ListView()->count(), 3);
+    EXPECT_EQ(window->ItemOf(CameraUid(yard.key))->GetName(), yard.name);
+    EXPECT_TRUE(WaitForStatus(Listed(0).uid, Status::Status_Online));
+    EXPECT_TRUE(WaitForStatus(yard.key, Status::Status_Online));
+    EXPECT_TRUE(WaitForStatus(refused.key, Status::Status_InvalidPassword));
+    // Its picture reaches the same frame thread a tile reads.
+    EXPECT_TRUE(m_program->Session().StartRecvFrame(yard.key));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_program->Session().Snapshot(yard.key) != nullptr; }, 10000));
+    guitest::SaveScreenshot(window, QStringLiteral("device_list_dlg_rtsp_en"));
+
+    // The add dialog changes a P2P camera's UID and password, which an RTSP camera has not:
+    // its row offers no "Modify".
+    const auto modifyShownFor = [&](int row) {
+        DeviceListWidget* list = window->ListView();
+        const QPoint centre = list->visualItemRect(list->item(row)).center();
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, centre);
+        QMenu* menu = list->ContextMenu();
+        bool shown = false;
+        for (QAction* action : menu->actions())
+            shown |= action->text() == DeviceListWidget::tr("Modify") && action->isVisible();
+        menu->hide();
+        return shown;
+    };
+    EXPECT_TRUE(modifyShownFor(0));
+    EXPECT_FALSE(modifyShownFor(1));
+
+    // The same list after a start in German.
+    guitest::LanguageScope german(QStringLiteral("de"));
+    ASSERT_TRUE(german.Loaded());
+    delete m_window.data();
+    m_program->Session().DelAllSession(); // as at a new start
+    window = OpenWindow();
+    ASSERT_EQ(window->ListView()->count(), 3);
+    EXPECT_TRUE(WaitForStatus(yard.key, Status::Status_Online));
+    EXPECT_TRUE(WaitForStatus(refused.key, Status::Status_InvalidPassword));
+    guitest::SaveScreenshot(window, QStringLiteral("device_list_dlg_rtsp_de"));
+}
+
+// A row's name (as long as the record holds) is shown as far as the row allows with the whole
+// name in its tooltip, and each of its states is readable whole, in every language, in the list
+// as it opens. A list of its own in each language, as after a start in that language.
+TEST_F(DeviceListFixture, RowTextsAreReadableInEveryLanguage) {
+    const char* const languages[] = {"en", "de", "fr", "ru", "zh"};
+    StartCameras(std::vector<camsim::CameraOptions>(std::size(languages), Plain()));
+    for (std::size_t i = 0; i < std::size(languages); ++i) {
+        const QString language = QString::fromLatin1(languages[i]);
+        SCOPED_TRACE(languages[i]);
+        std::unique_ptr<guitest::LanguageScope> scope;
+        if (language != QLatin1String("en")) {
+            scope = std::make_unique<guitest::LanguageScope>(language);
+            ASSERT_TRUE(scope->Loaded());
+        }
+        ListedCamera camera = Listed(i);
+        camera.name = QStringLiteral("WAREHOUSE NORTH ENTRANCE 02");
+        QFile::remove(SettingsPaths::DeviceListPath(kUser));
+        SeedLocalList({camera});
+        delete m_window.data();
+        DeviceListDlg* window = OpenWindow();
+        ASSERT_EQ(window->ListView()->count(), 1);
+        DeviceWidget* row = window->ItemOf(CameraUid(camera.uid));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(row->GetName(), camera.name);
+        auto* name = row->findChild<QLabel*>(QStringLiteral("device_name"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->toolTip().isEmpty(), name->text() == camera.name) << "the whole name is in the tooltip when cut";
+        for (int status = 1; status <= 5; ++status) {
+            row->SetStatus(status);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const QStringList cut = guitest::CutTexts(window);
+            EXPECT_TRUE(cut.isEmpty()) << "status " << status << ":\n  " << cut.join("\n  ").toStdString();
+        }
+        row->SetStatus(3);
+        guitest::SaveScreenshot(window, QStringLiteral("device_list_dlg_long_name_%1").arg(language));
+        if (i == 0) {
+            EXPECT_NE(name->text(), camera.name) << "the name does not fit the list as it opens";
+            // Wider, the whole name and no tooltip.
+            window->resize(600, window->height());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            EXPECT_EQ(name->text(), camera.name);
+            EXPECT_TRUE(name->toolTip().isEmpty());
+        }
+    }
 }
 
 // A row reads Connecting from the moment it is shown until its session says otherwise, whether
@@ -465,6 +575,22 @@ TEST_F(DeviceListFixture, AlarmsRaisedWhileTheLinkWasDownAreShownOnceAfterTheRec
 
 // A camera added while the alarm window exists is in its camera list, and its alarms are shown;
 // one deleted leaves it; a new name is followed.
+// The alarm window's camera list shows a name as long as the record holds whole.
+TEST_F(DeviceListFixture, TheAlarmWindowShowsALongCameraNameWhole) {
+    StartCameras({Plain()});
+    ListedCamera camera = Listed(0);
+    camera.name = QStringLiteral("WAREHOUSE NORTH ENTRANCE 02");
+    SeedLocalList({camera});
+    DeviceListDlg* window = OpenWindow();
+    window->AlarmButton()->click();
+    AlarmMsgDlg* alarms = window->AlarmWindow();
+    ASSERT_NE(alarms, nullptr);
+    ASSERT_EQ(alarms->DeviceList()->count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QStringList cut = guitest::CutTexts(alarms);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
+}
+
 TEST_F(DeviceListFixture, TheAlarmWindowListsEveryCameraOfTheList) {
     StartCameras({Plain(), Plain()});
     SeedLocalList({Listed(0)});
@@ -563,6 +689,41 @@ TEST_F(DeviceListFixture, ScheduleStartsAndStopsRecordingAndTheExitStopsIt) {
     window->close();
     EXPECT_EQ(quits, 1);
     EXPECT_FALSE(session.IsScheduleRecord(uid));
+}
+
+// The local record schedule reaches an RTSP camera as it reaches a P2P camera.
+TEST_F(DeviceListFixture, ScheduleRecordsAnRtspCameraOfTheLocalList) {
+    camsim::RtspServerOptions rtsp;
+    rtsp.password = "rtsp-pass";
+    StartCameras({Plain()}, rtsp);
+    SeedLocalList({});
+    RtspCameraList::Entry entry;
+    entry.key = RtspCameraList::NewKey();
+    entry.name = QStringLiteral("Yard over RTSP");
+    entry.address.url = QString::fromStdString(m_cameras->Emulator().rtsp()->url("/camera1"));
+    entry.address.user = QStringLiteral("admin");
+    entry.address.password = QStringLiteral("rtsp-pass");
+    {
+        QSettings list(SettingsPaths::DeviceListPath(kUser), QSettings::IniFormat);
+        RtspCameraList::Save(list, entry);
+    }
+    const QDateTime at(QDate(2026, 12, 16), QTime(14, 0, 5));
+    SMsgAVIoctrlRecordSchedule record{};
+    record.week[at.date().dayOfWeek() % 7] = 1u << 14;
+    {
+        QFile file(SettingsPaths::LocalSchedulePath(entry.key));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(&record), sizeof record);
+    }
+    DeviceListDlg* window = OpenWindow();
+    QDateTime now = at;
+    window->SetClock([&] { return now; });
+    ASSERT_TRUE(WaitForStatus(entry.key, Status::Status_Online));
+    Linkvane& session = m_program->Session();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.IsScheduleRecord(entry.key); }, 8000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !FilesEndingIn(m_program->Root(), QStringLiteral(".avi")).isEmpty(); }, 10000));
+    now = QDateTime(at.date(), QTime(15, 0, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !session.IsScheduleRecord(entry.key); }, 3000));
 }
 
 TEST_F(DeviceListFixture, VideoStartSavesASmallThumbnailAtomically) {

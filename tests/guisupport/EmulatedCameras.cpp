@@ -25,7 +25,8 @@ void SetClientP2PEnvironment(const QString& lanTargets) {
 
 EmulatedCameras::EmulatedCameras(int count) : EmulatedCameras(DefaultCameras(count)) {}
 
-EmulatedCameras::EmulatedCameras(std::vector<camsim::CameraOptions> cameras, std::uint64_t receiveRate) {
+EmulatedCameras::EmulatedCameras(std::vector<camsim::CameraOptions> cameras, std::uint64_t receiveRate,
+                                 std::optional<camsim::RtspServerOptions> rtsp) {
     camsim::EmulatorOptions options;
     options.stateRoot = m_stateRoot.path().toStdString();
     options.loopSeconds = 1;
@@ -45,6 +46,7 @@ EmulatedCameras::EmulatedCameras(std::vector<camsim::CameraOptions> cameras, std
     config.keepaliveTimeoutMs = 1000;
     config.deviceReceiveRate = receiveRate;
     options.config = config;
+    options.rtsp = std::move(rtsp);
     std::string error;
     m_emulator = camsim::Emulator::start(std::move(options), &error);
     if (!m_emulator) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace guitest {
@@ -19,7 +20,9 @@ class EmulatedCameras {
 public:
     // Cameras without a password get "pass<n>" (n from 0), without a name "Camera <n>".
     // receiveRate: bytes a second the cameras read from the program (0: no limit), a slow link.
-    explicit EmulatedCameras(std::vector<camsim::CameraOptions> cameras, std::uint64_t receiveRate = 0);
+    // rtsp: also serve the cameras over RTSP (Emulator().rtsp() then names the port).
+    explicit EmulatedCameras(std::vector<camsim::CameraOptions> cameras, std::uint64_t receiveRate = 0,
+                             std::optional<camsim::RtspServerOptions> rtsp = std::nullopt);
     // `count` H.264 cameras with the default options.
     explicit EmulatedCameras(int count = 1);
     ~EmulatedCameras();

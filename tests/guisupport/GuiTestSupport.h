@@ -10,6 +10,7 @@
 //   guitest::SaveScreenshot(window, "some_dlg_en");
 
 #include "AccountServer.h"
+#include "CutTexts.h"
 #include "EmulatedCameras.h"
 #include "FileDialogResponder.h"
 #include "MessageBoxResponder.h"

@@ -1,11 +1,15 @@
 #include "MessageBoxResponder.h"
 
+#include "Screenshots.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+#include <utility>
 
 namespace guitest {
 
@@ -44,6 +48,9 @@ void MessageBoxResponder::Answer() {
         const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         if (label && !label->wordWrap() && label->width() < label->sizeHint().width()) {
             m_clipped.append(box->text());
+        }
+        if (!m_pictureName.isEmpty()) {
+            SaveScreenshot(box, std::exchange(m_pictureName, QString()));
         }
         const QMessageBox::StandardButton wanted = m_queued.isEmpty() ? m_answer : m_queued.dequeue();
         QAbstractButton* button = box->button(wanted);

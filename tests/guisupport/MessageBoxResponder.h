@@ -20,6 +20,8 @@ public:
     void SetAnswer(QMessageBox::StandardButton answer) { m_answer = answer; }
     // Used for the next box only, before the standing answer.
     void QueueAnswer(QMessageBox::StandardButton answer) { m_queued.enqueue(answer); }
+    // The next box answered is saved as a picture of this name first (Screenshots.h).
+    void PictureNextBox(const QString& name) { m_pictureName = name; }
 
     // The texts of the boxes answered so far, in order.
     QStringList Texts() const { return m_texts; }
@@ -44,6 +46,7 @@ private:
     QQueue<QMessageBox::StandardButton> m_queued;
     QStringList m_texts;
     QStringList m_clipped;
+    QString m_pictureName;
 };
 
 } // namespace guitest

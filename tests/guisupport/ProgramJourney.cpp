@@ -109,7 +109,7 @@ ProgramJourney::~ProgramJourney() {
     Finish();
 }
 
-bool ProgramJourney::LogIn() {
+bool ProgramJourney::SeedAccount() {
     if (!m_server) {
         ADD_FAILURE() << "a login with the account server needs one";
         return false;
@@ -119,7 +119,15 @@ bool ProgramJourney::LogIn() {
         seeded = m_server->AddCamera(m_user, m_cameras.Uid(i), m_cameras.Name(i), m_cameras.Password(i)) && seeded;
     }
     EXPECT_TRUE(seeded) << "the account server did not take the account and its cameras";
-    return seeded && RunLogin(false);
+    return seeded;
+}
+
+bool ProgramJourney::LogIn() {
+    return SeedAccount() && RunLogin(false);
+}
+
+bool ProgramJourney::LogInWithKeys() {
+    return SeedAccount() && RunLogin(false, LoginInput::Keys);
 }
 
 bool ProgramJourney::LogInLocally() {
@@ -139,19 +147,39 @@ bool ProgramJourney::LogInLocally() {
     return RunLogin(true);
 }
 
-bool ProgramJourney::RunLogin(bool local) {
+bool ProgramJourney::RunLogin(bool local, LoginInput input) {
     WhenShown<LoginDlg> login([&](LoginDlg* dialog) {
         WindowDriver driver(dialog);
         if (!m_loginPicture.isEmpty()) {
             EXPECT_FALSE(SaveScreenshot(dialog, m_loginPicture).isEmpty());
         }
-        if (local) {
+        if (m_inspectLogin) {
+            m_inspectLogin(dialog);
+        }
+        if (input == LoginInput::Keys) {
+            // Keys go where the focus is; the dialog has it once the window manager activated it.
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+            QWidget* field = dialog->focusWidget();
+            EXPECT_TRUE(field && field->objectName() == QLatin1String("user_name"))
+                << "the login opens with the focus on " << (field ? field->objectName().toStdString() : "nothing");
+            if (field) {
+                QTest::keyClicks(field, m_user);
+                QTest::keyClick(field, Qt::Key_Tab);
+            }
+            field = dialog->focusWidget();
+            EXPECT_TRUE(field && field->objectName() == QLatin1String("password")) << "Tab did not reach the password";
+            if (field) {
+                QTest::keyClicks(field, m_password);
+                QTest::keyClick(field, Qt::Key_Return);
+            }
+        } else if (local) {
             driver.ClickText(LoginDlg::tr("Local mode"));
+            driver.ClickText(LoginDlg::tr("Login"));
         } else {
             driver.Type("user_name", m_user);
             driver.Type("password", m_password);
+            driver.ClickText(LoginDlg::tr("Login"));
         }
-        driver.ClickText(LoginDlg::tr("Login"));
         // A refused login keeps the dialog open and start-up waiting: end it instead of hanging.
         QTimer::singleShot(2 * kWaitMs, dialog, [dialog] {
             if (dialog->isVisible()) {

@@ -28,9 +28,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class DeviceListDlg;
+class LoginDlg;
 class Linkvane;
 class VideoSessionDlg;
 
@@ -70,6 +72,9 @@ public:
     bool LogIn();
     // The same with "Local mode" ticked; the cameras were in the local list from an earlier run.
     bool LogInLocally();
+    // LogIn() with keys only: the user name typed where the dialog puts the focus, Tab to the
+    // password, Return.
+    bool LogInWithKeys();
 
     // The main window the person sees after the login, null before.
     DeviceListDlg* DeviceList() const;
@@ -83,6 +88,8 @@ public:
     Linkvane& Session() { return m_program->Session(); }
     MessageBoxResponder& Boxes() { return m_boxes; }
     QString User() const { return m_user; }
+    // Runs on the login dialog once it is shown, before it is filled in.
+    void InspectLogin(std::function<void(LoginDlg*)> inspect) { m_inspectLogin = std::move(inspect); }
     // The login dialog is pictured under this name (Screenshots.h) before it is filled in.
     void PictureLoginAs(const QString& name) { m_loginPicture = name; }
     QString Password() const { return m_password; }
@@ -92,7 +99,9 @@ public:
     void Finish();
 
 private:
-    bool RunLogin(bool local);
+    enum class LoginInput { Mouse, Keys };
+    bool SeedAccount();
+    bool RunLogin(bool local, LoginInput input = LoginInput::Mouse);
 
     EmulatedCameras& m_cameras;
     AccountServer* m_server;
@@ -103,6 +112,7 @@ private:
     // Every box a journey does not expect is answered Yes (the program's questions go on).
     MessageBoxResponder m_boxes{QMessageBox::Yes};
     QString m_loginPicture;
+    std::function<void(LoginDlg*)> m_inspectLogin;
     bool m_finished = false;
 };
 

@@ -1,9 +1,12 @@
 #include "Screenshots.h"
 
+#include "ProgramLanguage.h"
 #include "ProgramUnderTest.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
+#include <QLocale>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QWidget>
@@ -22,28 +25,24 @@ QString SaveScreenshot(QWidget* widget, const QString& name) {
     const QString path = ScreenshotDirectory() + QLatin1Char('/') + name + QStringLiteral(".png");
     // Written aside and renamed, so a person looking at the folder during a run never opens half
     // a picture.
+    // Laid out first as a person sees it a moment later: a text just set has asked for a new
+    // layout that has not run yet, and the picture would show it squeezed into the old one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !widget->grab().save(&file, "PNG") || !file.commit())
         return {};
     return path;
 }
 
-LanguageScope::LanguageScope(const QString& language)
-    : m_program(std::make_unique<QTranslator>()), m_toolkit(std::make_unique<QTranslator>()) {
-    const QString res = BuildTree() + QStringLiteral("/res/");
-    const QString toolkitLanguage = language == QLatin1String("zh") ? QStringLiteral("zh_CN") : language;
-    m_loaded = m_program->load(res + QStringLiteral("sightbox_") + language + QStringLiteral(".qm"));
-    if (m_loaded) {
-        QCoreApplication::installTranslator(m_program.get());
-    }
-    if (m_toolkit->load(res + QStringLiteral("qt_") + toolkitLanguage + QStringLiteral(".qm"))) {
-        QCoreApplication::installTranslator(m_toolkit.get());
-    }
+LanguageScope::LanguageScope(const QString& language) {
+    const QLocale locale(language);
+    m_language = std::make_unique<ProgramLanguage>(locale.language(), locale.territory(), BuildTree() + QStringLiteral("/res"));
 }
 
-LanguageScope::~LanguageScope() {
-    QCoreApplication::removeTranslator(m_program.get());
-    QCoreApplication::removeTranslator(m_toolkit.get());
+LanguageScope::~LanguageScope() = default;
+
+bool LanguageScope::Loaded() const {
+    return m_language->ProgramTextsInstalled();
 }
 
 } // namespace guitest

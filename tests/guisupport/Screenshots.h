@@ -4,10 +4,10 @@
 // program's catalogue of another language for windows made while a LanguageScope lives.
 
 #include <QString>
-#include <QTranslator>
 
 #include <memory>
 
+class ProgramLanguage;
 class QWidget;
 
 namespace guitest {
@@ -19,8 +19,9 @@ QString SaveScreenshot(QWidget* widget, const QString& name);
 // The directory the pictures go to.
 QString ScreenshotDirectory();
 
-// Installs the program's and the toolkit's catalogues of `language` ("zh", "de", "ru", "fr") for
-// its lifetime. Texts are translated when a widget sets them, so make the window inside the scope.
+// Speaks `language` ("zh", "de", "ru", "fr") for its lifetime the way the program does after a
+// start in that language: the program's and the toolkit's catalogues, and dates and numbers in
+// the language. Texts are translated when a widget sets them, so make the window inside the scope.
 class LanguageScope {
 public:
     explicit LanguageScope(const QString& language);
@@ -28,12 +29,10 @@ public:
     LanguageScope(const LanguageScope&) = delete;
     LanguageScope& operator=(const LanguageScope&) = delete;
 
-    bool Loaded() const { return m_loaded; }
+    bool Loaded() const;
 
 private:
-    std::unique_ptr<QTranslator> m_program;
-    std::unique_ptr<QTranslator> m_toolkit;
-    bool m_loaded = false;
+    std::unique_ptr<ProgramLanguage> m_language;
 };
 
 } // namespace guitest

@@ -1,4 +1,4 @@
-// Pictures of every window a person reaches from the login on, in English and in German, made
+// Pictures of every window a person reaches from the login on, in each language, made
 // while going through the program as a person does: each window opened by the program's own
 // buttons and closed again with Escape or its close button. Written below build/tests/output/
 // as journey_<window>_<language>.png for a person to look at.
@@ -26,7 +26,10 @@
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -43,8 +46,11 @@ protected:
     void TearDown() override { journey.Finish(); }
 
     QString Name(const char* window) const { return QStringLiteral("journey_%1_%2").arg(window, GetParam()); }
+    // Also checks that every text in it can be read whole.
     void Picture(QWidget* window, const char* name) {
         EXPECT_FALSE(guitest::SaveScreenshot(window, Name(name)).isEmpty()) << name;
+        const QStringList cut = guitest::CutTexts(window);
+        EXPECT_TRUE(cut.isEmpty()) << name << ":\n  " << cut.join("\n  ").toStdString();
     }
     // Runs `look` on the modal window of type T that `open` shows, then closes it with Escape.
     template <class T> void Modal(const std::function<void()>& open, const std::function<void(T*)>& look) {
@@ -79,6 +85,19 @@ TEST_P(PicturesJourney, EveryWindowFromTheLoginOn) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->AlarmCountButton()->isVisible(); }, kWaitMs));
     Picture(list, "device_list_dlg");
     guitest::WindowDriver listDriver(list);
+
+    // The list's two questions, declined: deleting a camera and leaving the program.
+    journey.Boxes().QueueAnswer(QMessageBox::No);
+    journey.Boxes().PictureNextBox(Name("delete_question"));
+    ASSERT_TRUE(journey::ChooseFromRowMenu(list, cameras.Uid(1), DeviceListWidget::tr("Delete")));
+    ASSERT_TRUE(journey.Boxes().WaitForNoneOpen(kWaitMs));
+    EXPECT_EQ(journey.Boxes().LastText(), DeviceListDlg::tr("Are you sure you want to delete the device?"));
+    journey.Boxes().QueueAnswer(QMessageBox::No);
+    journey.Boxes().PictureNextBox(Name("exit_question"));
+    list->close();
+    ASSERT_TRUE(journey.Boxes().WaitForNoneOpen(kWaitMs));
+    EXPECT_EQ(journey.Boxes().LastText(), DeviceListDlg::tr("Are you sure you want to exit?"));
+    ASSERT_TRUE(list->isVisible());
 
     Modal<AddDeviceDlg>([&] { listDriver.Click("add_device"); }, [&](AddDeviceDlg* dialog) { Picture(dialog, "add_device_dlg"); });
     Modal<AddDeviceDlg>(
@@ -121,7 +140,16 @@ TEST_P(PicturesJourney, EveryWindowFromTheLoginOn) {
     Picture(list->AlarmWindow(), "alarm_msg_dlg");
     list->AlarmWindow()->close();
 
-    Modal<SystemSetDlg>([&] { listDriver.Click("system_set"); }, [&](SystemSetDlg* dialog) { Picture(dialog, "system_set_dlg"); });
+    Modal<SystemSetDlg>([&] { listDriver.Click("system_set"); }, [&](SystemSetDlg* dialog) {
+        Picture(dialog, "system_set_dlg");
+        auto* tabs = dialog->findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        for (int tab = 1; tab < tabs->count(); ++tab) {
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
+            EXPECT_EQ(tabs->currentIndex(), tab);
+            Picture(dialog, QStringLiteral("system_set_dlg_tab%1").arg(tab + 1).toLatin1().constData());
+        }
+    });
 
     // ---- The live view with both cameras, its record question and the settings window.
     VideoSessionDlg* live = journey.OpenInLiveView(cameras.Uid(0));
@@ -134,15 +162,40 @@ TEST_P(PicturesJourney, EveryWindowFromTheLoginOn) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return tile->PaintedFrames() > 0; }, kWaitMs));
     }
     Picture(live, "video_session_dlg");
+    auto* adjust = live->findChild<QComboBox*>("adjust_color");
+    ASSERT_NE(adjust, nullptr);
+    QWidget* adjustList = journey::OpenPopup(adjust);
+    ASSERT_NE(adjustList, nullptr);
+    Picture(adjustList, "adjust_color_list");
+    adjust->hidePopup();
     Modal<RecordModeDlg>([&] { liveDriver.Click("recording"); }, [&](RecordModeDlg* dialog) { Picture(dialog, "record_mode_dlg"); });
     Modal<DeviceSetDlg>([&] { liveDriver.Click("device_set"); }, [&](DeviceSetDlg* window) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return window->AllPagesFilled(); }, kWaitMs));
         QListWidget* pages = window->PageList();
         for (int row = 0; row < pages->count(); ++row) {
             QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, pages->visualItemRect(pages->item(row)).center());
+            QCoreApplication::processEvents(); // the page lays itself out before the picture
             Picture(window, QStringLiteral("device_set_dlg_page%1").arg(row + 1).toLatin1().constData());
         }
     });
+
+    // ---- Nine tiles, one of them recording: its status line in a narrow tile.
+    liveDriver.Click("nine_dev");
+    {
+        guitest::WhenShown<RecordModeDlg> mode([](RecordModeDlg* dialog) {
+            guitest::WindowDriver choose(dialog);
+            if (!choose.ClickText(RecordModeDlg::tr("Local mode")) || !choose.ClickText(RecordModeDlg::tr("Submit"))) {
+                dialog->reject();
+            }
+        });
+        ASSERT_TRUE(liveDriver.Click("recording"));
+        VideoWidget* tile = live->Tabs()->GetCurrentVideo();
+        ASSERT_NE(tile, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tile->GetStatusText().contains("00:00:0"); }, kWaitMs))
+            << tile->GetStatusText().toStdString();
+        Picture(live, "video_session_dlg_nine_recording");
+        ASSERT_TRUE(liveDriver.Click("recording"));
+    }
 
     // ---- The recordings browser with the camera's card.
     listDriver.Click("file_browse");
@@ -165,7 +218,7 @@ TEST_P(PicturesJourney, EveryWindowFromTheLoginOn) {
     browser->close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PicturesJourney, testing::Values("en", "de"),
+INSTANTIATE_TEST_SUITE_P(Languages, PicturesJourney, testing::Values("en", "de", "fr", "ru", "zh"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

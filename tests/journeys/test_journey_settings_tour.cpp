@@ -36,8 +36,11 @@ protected:
         SettingsJourney::SetUp();
     }
     QString Name(const QString& window) const { return QStringLiteral("tour_%1_%2").arg(window, language); }
+    // Also checks that every text in it can be read whole.
     void Picture(QWidget* window, const QString& name) {
         EXPECT_FALSE(guitest::SaveScreenshot(window, Name(name)).isEmpty()) << name.toStdString();
+        const QStringList cut = guitest::CutTexts(window);
+        EXPECT_TRUE(cut.isEmpty()) << name.toStdString() << ":\n  " << cut.join("\n  ").toStdString();
     }
 
     QString language;
@@ -90,7 +93,7 @@ TEST_P(SettingsTour, EveryWindowAndPageOnTheWay) {
     }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, SettingsTour, testing::Values("en", "de"),
+INSTANTIATE_TEST_SUITE_P(Languages, SettingsTour, testing::Values("en", "de", "fr", "ru", "zh"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

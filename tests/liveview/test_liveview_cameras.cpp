@@ -5,6 +5,7 @@
 #include "FrameThread.h"
 #include "GuiTestSupport.h"
 #include "Linkvane.h"
+#include "rtsp/RtspCamera.h"
 #include "MultiVideoWidget.h"
 #include "SessionThread.h"
 #include "TabVideoWidget.h"
@@ -34,7 +35,9 @@ protected:
         qRegisterMetaType<VideoWidget*>(); // the container's signals name the tile's class only
         std::vector<camsim::CameraOptions> options(kCameras);
         options[0].panTilt = true;
-        cameras = std::make_unique<guitest::EmulatedCameras>(options);
+        camsim::RtspServerOptions rtsp; // camera 8 is watched over RTSP too, beside its P2P self
+        rtsp.password = "rtsp-pass";
+        cameras = std::make_unique<guitest::EmulatedCameras>(options, 0, rtsp);
         program = std::make_unique<guitest::ProgramUnderTest>();
         Linkvane& session = program->Session();
         for (int i = 0; i < kCameras; ++i) {
@@ -149,6 +152,26 @@ protected:
 
 std::unique_ptr<guitest::EmulatedCameras> LiveView::cameras;
 std::unique_ptr<guitest::ProgramUnderTest> LiveView::program;
+
+// An RTSP camera plays in a grid beside P2P cameras, through the same tiles.
+TEST_F(LiveView, AnRtspCameraPlaysInAGridBesideP2PCameras) {
+    const QString key = QStringLiteral("rtsp-00000000000000a8");
+    rtsp::SourceOptions options;
+    options.address.url = QString::fromStdString(cameras->Emulator().rtsp()->url("/camera9"));
+    options.address.user = QStringLiteral("admin");
+    options.address.password = QStringLiteral("rtsp-pass");
+    ASSERT_TRUE(Session().AddRtspSession(key, QStringLiteral("Yard over RTSP"), options));
+    tabs->SetSplitCount(4);
+    VideoWidget* p2p = OpenAndPlay(0);
+    VideoWidget* overRtsp = tabs->OpenVideo(CameraUid(key), QStringLiteral("Yard over RTSP"));
+    ASSERT_NE(overRtsp, nullptr);
+    ASSERT_TRUE(Session().StartRecvFrame(key));
+    overRtsp->SetPlaying(true);
+    EXPECT_TRUE(PicturesArrive({p2p, overRtsp}));
+    guitest::SaveScreenshot(host.get(), QStringLiteral("liveview_rtsp_beside_p2p_en"));
+    host.reset(); // the tiles go before the camera
+    EXPECT_TRUE(Session().DelSession(key));
+}
 
 // Two alarms raised at once reach a tile as two reports, each shown with its own text: the tile
 // takes the report by value, not from the camera's cache, which the second report rewrites.

@@ -2,15 +2,18 @@
 // pan/tilt pulses and their stops, status texts, results and copying another tile's state.
 
 #include "GuiTestSupport.h"
+#include "StatusLines.h"
 #include "TileHealth.h"
 #include "VideoWidget.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -254,6 +257,67 @@ TEST_F(Tile, AStatusTextSetWhileSmallIsShownWholeOnceTheTileGrows) {
     QCoreApplication::processEvents();
     EXPECT_EQ(shown->text(), text);
     EXPECT_EQ(tile->GetStatusText(), text);
+}
+
+// The recording status of a nine-view tile: its time and its size each on a line of their own
+// rather than cut in the middle of the time; a line too long even so keeps both ends.
+TEST(StatusLines, OneLineWhenItFitsElseBrokenBetweenWordsAndCutOnlyWhatStillDoesNotFit) {
+    const QFont font;
+    const QFontMetrics metrics(font);
+    const auto wide = [&](const char* text) { return metrics.horizontalAdvance(QString::fromUtf8(text)); };
+    const QString ellipsis(QChar(0x2026));
+    struct Case {
+        const char* what;
+        const char* text;
+        int width;
+        int maxLines;
+        const char* shown; // nullptr: cut, checked by width and ellipsis
+    };
+    const Case cases[] = {
+        {"fits", "Time:00:00:05 Size:1.50MBytes ", wide("Time:00:00:05 Size:1.50MBytes "), 2,
+         "Time:00:00:05 Size:1.50MBytes "},
+        {"two lines", "Time:00:00:05 Size:1.50MBytes ", wide("Size:1.50MBytes") + 2, 2, "Time:00:00:05\nSize:1.50MBytes"},
+        {"words kept together on a line", "Durée : 00:00:05 Taille : 1.50 Mo", wide("Durée : 00:00:05 ") + 2, 2,
+         "Durée : 00:00:05\nTaille : 1.50 Mo"},
+        {"more words than lines: the last line cut", "one two three four", wide("three") + 1, 2, nullptr},
+        {"one word too long", "Disconnection", wide("Disconn"), 2, nullptr},
+        {"empty", "", 10, 2, ""},
+    };
+    for (const Case& c : cases) {
+        const QString shown = liveview::FitStatusLines(QString::fromUtf8(c.text), metrics, c.width, c.maxLines);
+        const QStringList lines = shown.split(QLatin1Char('\n'));
+        EXPECT_LE(lines.size(), c.maxLines) << c.what;
+        for (const QString& line : lines) {
+            EXPECT_LE(metrics.horizontalAdvance(line), c.width) << c.what << ": " << line.toStdString();
+        }
+        if (c.shown) {
+            EXPECT_EQ(shown, QString::fromUtf8(c.shown)) << c.what;
+        } else {
+            EXPECT_TRUE(shown.contains(ellipsis)) << c.what << ": " << shown.toStdString();
+        }
+    }
+    EXPECT_EQ(liveview::FitStatusLines(QStringLiteral("one two three four"), metrics, wide("three") + 1, 2).section('\n', 0, 0),
+              QStringLiteral("one"));
+}
+
+// A long text set while the tiles were wide does not hold its tile's column wide when the grid
+// becomes narrower: the two tiles of a row stay alike.
+TEST_F(Tile, ALongStatusTextDoesNotWidenItsColumn) {
+    QWidget grid;
+    auto* row = new QHBoxLayout(&grid);
+    auto* talking = new VideoWidget(&grid);
+    auto* quiet = new VideoWidget(&grid);
+    row->addWidget(talking);
+    row->addWidget(quiet);
+    grid.resize(1400, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    talking->SetStatusText(QStringLiteral("Préparation de la lecture de l'enregistrement de la caméra…"), 0);
+    QCoreApplication::processEvents();
+    grid.resize(400, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.width(), 400) << "the text holds the grid wider";
+    EXPECT_LE(std::abs(talking->width() - quiet->width()), 1) << talking->width() << " vs " << quiet->width();
 }
 
 TEST_F(Tile, RecordingProgressArrivingAfterTheStopIsNotShown) {

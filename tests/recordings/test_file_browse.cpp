@@ -830,6 +830,14 @@ TEST_F(FileBrowse, ACameraThatGoesAwayEndsEveryAlarmQueryWaitingForIt) {
     EXPECT_EQ(answers.at(2).at(2).value<QList<AlarmEvent>>().size(), 1);
 }
 
+// A camera's name as long as the record holds is shown whole in the camera list.
+TEST_F(FileBrowse, TheLongestCameraNameIsShownWhole) {
+    browser->AddDevice(CameraUid(QStringLiteral("LONG-NAME-CAMERA-0001")), QStringLiteral("WAREHOUSE NORTH ENTRANCE 02"));
+    QCoreApplication::processEvents();
+    const QStringList cut = guitest::CutTexts(browser);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
+}
+
 TEST_F(FileBrowse, ScreenshotInGerman) {
     delete browser.data();
     ChosenLanguage german(QStringLiteral("de"));

@@ -2,10 +2,12 @@
 // tree the program runs in.
 
 #include "DeploymentSettings.h"
+#include "ProgramLanguage.h"
 #include "RuntimeTree.h"
 #include "StyleSheet.h"
 #include "TranslationFiles.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +49,27 @@ TEST(TranslationFiles, ChosenByLocaleLanguage) {
         EXPECT_EQ(files.toolkit, QString::fromLatin1(c.toolkit)) << c.locale;
         EXPECT_EQ(files.program, QString::fromLatin1(c.program)) << c.locale;
     }
+}
+
+// Dates follow the language while it is spoken, and the locale before comes back after it, also
+// when one language is spoken inside another (a test's scope inside the program's).
+TEST(ProgramLanguage, DatesInTheLanguageWhileItLivesAndTheEarlierLocaleAfter) {
+    const QLocale before = QLocale();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QDate date(2027, 1, 4);
+    const QString nowhere = QStringLiteral("/nonexistent/res");
+    {
+        const ProgramLanguage german(QLocale::German, QLocale::Germany, nowhere);
+        EXPECT_EQ(QLocale().toString(date, QStringLiteral("MMMM")), QStringLiteral("Januar"));
+        EXPECT_FALSE(german.ProgramTextsInstalled()) << "no catalogue in the folder";
+        {
+            const ProgramLanguage french(QLocale::French, QLocale::France, nowhere);
+            EXPECT_EQ(QLocale().toString(date, QStringLiteral("MMMM")), QStringLiteral("janvier"));
+        }
+        EXPECT_EQ(QLocale().toString(date, QStringLiteral("MMMM")), QStringLiteral("Januar"));
+    }
+    EXPECT_EQ(QLocale().toString(date, QStringLiteral("MMMM")), QStringLiteral("January"));
+    QLocale::setDefault(before);
 }
 
 TEST(StyleSheet, ConcatenatedInCaseInsensitiveNameOrderAsLatin1) {

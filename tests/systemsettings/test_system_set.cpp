@@ -3,6 +3,7 @@
 // change against the account server.
 
 #include "GuiTestSupport.h"
+#include "KeyboardShortcuts.h"
 
 #include "AccountThread.h"
 #include "PasswordForm.h"
@@ -27,6 +28,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -295,6 +297,33 @@ TEST_F(SystemSet, ScreenshotInGerman) {
     EXPECT_EQ(TabTexts().first(), QStringLiteral("Passwort"));
     guitest::SaveScreenshot(dialog, QStringLiteral("system_set_dlg_de"));
     delete dialog.data();
+}
+
+// The version page lists every key the windows bind, each with its keys and what it does, in the
+// window's language; Tab reaches the page's tabs.
+TEST_F(SystemSet, TheVersionPageListsEveryShortcutInTheLanguage) {
+    std::map<QString, QStringList> descriptions;
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("de")}) {
+        guitest::LanguageScope scope(language);
+        Open(account());
+        auto* tabs = dialog->findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_TRUE(tabs->tabBar()->focusPolicy() & Qt::TabFocus) << "Tab cannot reach the pages";
+        tabs->setCurrentIndex(tabs->count() - 1);
+        auto* list = dialog->findChild<QTableWidget*>("shortcut_list");
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->rowCount(), shortcuts::All().size());
+        for (int row = 0; row < list->rowCount(); ++row) {
+            EXPECT_FALSE(list->item(row, 0)->text().isEmpty()) << "row " << row << " names no keys";
+            descriptions[language].append(list->item(row, 1)->text());
+        }
+        guitest::SaveScreenshot(dialog, QStringLiteral("system_set_dlg_version_") + language);
+        delete dialog.data();
+    }
+    for (int row = 0; row < descriptions["en"].size(); ++row) {
+        EXPECT_NE(descriptions["de"].at(row), descriptions["en"].at(row))
+            << "untranslated: " << descriptions["en"].at(row).toStdString();
+    }
 }
 
 } // namespace

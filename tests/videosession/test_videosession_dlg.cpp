@@ -8,6 +8,7 @@
 #include "GuiTestSupport.h"
 #include "LiveViewOpener.h"
 #include "Linkvane.h"
+#include "rtsp/RtspCamera.h"
 #include "MultiVideoWidget.h"
 #include "PresetPointComboBox.h"
 #include "RecordThread.h"
@@ -46,6 +47,13 @@ std::vector<camsim::CameraOptions> PanTiltCameras(int count) {
         camera.panTilt = true;
     }
     return cameras;
+}
+
+// Camera 2 (index 1) is also reached over RTSP, with this login.
+camsim::RtspServerOptions RtspServed() {
+    camsim::RtspServerOptions rtsp;
+    rtsp.password = "rtsp-pass";
+    return rtsp;
 }
 
 class VideoSession : public ::testing::Test {
@@ -127,7 +135,7 @@ protected:
         return written;
     }
 
-    guitest::EmulatedCameras cameras{PanTiltCameras(2)};
+    guitest::EmulatedCameras cameras{PanTiltCameras(2), 0, RtspServed()};
     guitest::ProgramUnderTest program;
     guitest::MessageBoxResponder boxes{QMessageBox::No};
     QPointer<VideoSessionDlg> window;
@@ -205,6 +213,67 @@ TEST_F(VideoSession, RecordsAnAviThePlayerOpensAndNeverWhileStopped) {
     EXPECT_FALSE(tile->IsLocalRecording());
     EXPECT_TRUE(Session().StartPlayFile(path)) << path.toStdString();
     Session().StopPlayFile();
+}
+
+// An RTSP camera beside the P2P ones in the same window: it plays, records by hand into a file
+// the player opens, and shows no control of what only the P2P platform has.
+TEST_F(VideoSession, AnRtspCameraRecordsByHandAndHidesWhatOnlyP2PCamerasHave) {
+    const QString key = QStringLiteral("rtsp-00000000000000b2");
+    const QString name = QStringLiteral("Porch over RTSP");
+    rtsp::SourceOptions options;
+    options.address.url = QString::fromStdString(cameras.Emulator().rtsp()->url("/camera2"));
+    options.address.user = QStringLiteral("admin");
+    options.address.password = QStringLiteral("rtsp-pass");
+    ASSERT_TRUE(Session().AddRtspSession(key, name, options));
+    MakeWindow();
+    ASSERT_NE(OpenPlaying(0), nullptr);
+    EXPECT_TRUE(Button("talking")->isVisible());
+    EXPECT_TRUE(Button("device_set")->isVisible());
+
+    window->OpenVideo(CameraUid(key), name);
+    VideoWidget* tile = window->Tabs()->FindVideo(key);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->AcceptedFrames() > 0; }, 10000));
+    EXPECT_EQ(window->findChild<QLabel*>("device_name")->text(), name);
+    EXPECT_FALSE(Button("talking")->isVisible());
+    EXPECT_FALSE(Button("device_set")->isVisible());
+    EXPECT_FALSE(window->findChild<QWidget*>("preset_point")->isVisible());
+    EXPECT_FALSE(window->findChild<QWidget*>("slider_quality")->isVisible());
+    EXPECT_TRUE(Button("listenning")->isVisible()) << "the stream has sound";
+    guitest::SaveScreenshot(window, QStringLiteral("videosession_rtsp_en"));
+
+    const QString folder = record::RecordingFolder(record::SaveDirectory(QString()), name);
+    Button("recording")->click();
+    ASSERT_TRUE(Button("recording")->isChecked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !FilesIn(folder, "*.avi").isEmpty(); }, 10000));
+    const QString path = QDir(folder).filePath(FilesIn(folder, "*.avi").last());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(path).size() > 20000; }, 10000));
+    Button("recording")->click();
+    EXPECT_FALSE(Button("recording")->isChecked());
+    EXPECT_TRUE(Session().StartPlayFile(path)) << path.toStdString();
+    Session().StopPlayFile();
+
+    // Back on the P2P camera, its controls return.
+    Focus(0);
+    EXPECT_TRUE(Button("device_set")->isVisible());
+    EXPECT_TRUE(window->findChild<QWidget*>("preset_point")->isVisible());
+    EXPECT_TRUE(Button("talking")->isVisible());
+
+    // The window of a start in German shows the RTSP camera alike.
+    delete window.data();
+    {
+        guitest::LanguageScope german(QStringLiteral("de"));
+        ASSERT_TRUE(german.Loaded());
+        MakeWindow();
+        window->OpenVideo(CameraUid(key), name);
+        VideoWidget* again = window->Tabs()->FindVideo(key);
+        ASSERT_NE(again, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return again->AcceptedFrames() > 0; }, 10000));
+        EXPECT_FALSE(Button("device_set")->isVisible());
+        guitest::SaveScreenshot(window, QStringLiteral("videosession_rtsp_de"));
+        delete window.data();
+    }
+    EXPECT_TRUE(Session().DelSession(key));
 }
 
 TEST_F(VideoSession, AFillingDiskWarnsAndThenStopsTheRecording) {
@@ -678,7 +747,7 @@ TEST_F(VideoSession, TheListOpensIntoOneWindowAndANewOneAfterItClosed) {
 }
 
 TEST_F(VideoSession, PicturesOfTheWindowWithLiveCameras) {
-    for (const char* language : {"en", "de", "fr"}) {
+    for (const char* language : {"en", "de", "fr", "ru", "zh"}) {
         std::unique_ptr<guitest::LanguageScope> scope;
         if (QString(language) != "en") {
             scope = std::make_unique<guitest::LanguageScope>(language);

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <charconv>
+#include <fstream>
 
 namespace camsim {
 
@@ -72,6 +73,13 @@ const char* commandLineUsage() {
            "  --video SOURCE       a file or URL libavformat opens, instead of the test pattern\n"
            "  --loop-seconds S     length of the encoded video loop (default 10)\n"
            "  --relay HOST:PORT    register the cameras with this relay server\n"
+           "  --rtsp-port PORT     also serve every camera over RTSP on 127.0.0.1:PORT (0: any free port)\n"
+           "  --rtsp-user NAME     RTSP user name for digest authentication (default admin)\n"
+           "  --rtsp-password TEXT ask RTSP clients for this password (default: no authentication)\n"
+           "  --rtsp-password-file FILE  the same, from the first line of FILE\n"
+           "  --onvif-port PORT    answer ONVIF on 127.0.0.1: camera n on PORT+n-1 (0: free ports; needs\n"
+           "                       --rtsp-port; the RTSP user and password log in)\n"
+           "  --onvif-clock-offset S  the cameras' clock runs S seconds apart from this machine's\n"
            "  --verbose            log every command received\n"
            "\n"
            "While running, commands on standard input control the cameras (\"help\" lists them).\n";
@@ -80,6 +88,10 @@ const char* commandLineUsage() {
 bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine* result, std::string* error) {
     CommandLine line;
     std::vector<Group> groups(1);
+    RtspServerOptions rtsp;
+    bool rtspWanted = false;
+    OnvifServiceOptions onvif;
+    bool onvifWanted = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         Group& group = groups.back();
@@ -204,6 +216,57 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine* re
                 return false;
             }
             line.emulator.loopSeconds = number;
+        } else if (option == "--rtsp-port") {
+            if (!value(&text)) {
+                return false;
+            }
+            int port = 0;
+            if (!parseInteger(text, &port) || port < 0 || port > 65535) {
+                *error = "--rtsp-port: '" + text + "' is not a port from 0 to 65535";
+                return false;
+            }
+            rtsp.port = static_cast<std::uint16_t>(port);
+            rtspWanted = true;
+        } else if (option == "--rtsp-user") {
+            if (!value(&rtsp.user) || rtsp.user.empty()) {
+                *error = "--rtsp-user needs a name";
+                return false;
+            }
+        } else if (option == "--rtsp-password") {
+            if (!value(&rtsp.password)) {
+                return false;
+            }
+        } else if (option == "--rtsp-password-file") {
+            // From a file, so that the password is not on the command line for others to read.
+            if (!value(&text)) {
+                return false;
+            }
+            std::ifstream file(text);
+            if (!file || !std::getline(file, rtsp.password) || rtsp.password.empty()) {
+                *error = "--rtsp-password-file: cannot read a password from '" + text + "'";
+                return false;
+            }
+        } else if (option == "--onvif-port") {
+            if (!value(&text)) {
+                return false;
+            }
+            int port = 0;
+            if (!parseInteger(text, &port) || port < 0 || port > 65535) {
+                *error = "--onvif-port: '" + text + "' is not a port from 0 to 65535";
+                return false;
+            }
+            onvif.port = static_cast<std::uint16_t>(port);
+            onvifWanted = true;
+        } else if (option == "--onvif-clock-offset") {
+            if (!value(&text)) {
+                return false;
+            }
+            int offset = 0;
+            if (!parseInteger(text, &offset)) {
+                *error = "--onvif-clock-offset: '" + text + "' is not a number of seconds";
+                return false;
+            }
+            onvif.clockOffset = std::chrono::seconds(offset);
         } else if (option == "--relay") {
             if (!value(&text)) {
                 return false;
@@ -228,6 +291,20 @@ bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine* re
     if (line.emulator.stateRoot.empty()) {
         *error = "--state DIR is required: each camera keeps its key there, so it keeps its UID";
         return false;
+    }
+    if (!rtsp.password.empty() && !rtspWanted) {
+        *error = "--rtsp-password needs --rtsp-port";
+        return false;
+    }
+    if (rtspWanted) {
+        line.emulator.rtsp = rtsp;
+    }
+    if (onvifWanted) {
+        if (!rtspWanted) {
+            *error = "--onvif-port needs --rtsp-port";
+            return false;
+        }
+        line.emulator.onvif = onvif;
     }
     int total = 0;
     for (std::size_t g = 0; g < groups.size(); ++g) {

@@ -79,6 +79,16 @@ int main(int argc, char** argv) {
                   << "\"  password " << camera.password() << std::endl;
     }
     std::cout << "camsim: LAN probe port " << emulator->host().lanProbePort() << std::endl;
+    if (camsim::RtspServer* rtsp = emulator->rtsp()) {
+        std::cout << "camsim: RTSP port " << rtsp->port() << std::endl;
+        for (std::size_t i = 0; i < emulator->cameraCount(); ++i) {
+            std::cout << "camera " << (i + 1) << ": rtsp " << rtsp->url("/camera" + std::to_string(i + 1))
+                      << std::endl;
+            if (camsim::OnvifService* onvif = emulator->onvif(i)) {
+                std::cout << "camera " << (i + 1) << ": onvif " << onvif->address() << std::endl;
+            }
+        }
+    }
     std::cout << "camsim: " << emulator->cameraCount() << " camera(s) running; Ctrl+C stops" << std::endl;
 
     std::atomic<bool> stopping{false};

@@ -294,6 +294,11 @@ VideoFormat Camera::currentVideoFormat() const {
     return m_format;
 }
 
+VideoLoopPtr Camera::currentLoop() const {
+    std::lock_guard lock(m_mutex);
+    return m_loop;
+}
+
 std::vector<std::uint8_t> Camera::lastFirmwareImage() const {
     std::lock_guard lock(m_mutex);
     return m_firmware.image();
@@ -882,6 +887,21 @@ void Camera::handlePtz(const std::shared_ptr<p2p::DeviceChannel>& channel,
     if (const auto status = m_ptz.apply(*command)) {
         reply(channel, IoPtzStatusResp, records::BytesOf(*status));
     }
+}
+
+bool Camera::applyPtz(const SMsgAVIoctrlPtzCmd& command) {
+    if (!m_options.panTilt) {
+        return false;
+    }
+    {
+        std::lock_guard lock(m_historyMutex);
+        if (m_ptzHistory.size() == kCommandHistory) {
+            m_ptzHistory.pop_front();
+        }
+        m_ptzHistory.push_back(command.control);
+    }
+    m_ptz.apply(command);
+    return true;
 }
 
 void Camera::handleCardRecord(std::span<const std::uint8_t> payload) {

@@ -103,9 +103,14 @@ public:
     std::vector<std::uint32_t> recentCommands() const;
     std::vector<std::uint8_t> lastFirmwareImage() const;
     PtzPosition ptzPosition() const { return m_ptz.position(); }
+    // A pan/tilt command from another protocol (ONVIF) on the same head; false without one.
+    bool applyPtz(const SMsgAVIoctrlPtzCmd& command);
+    std::vector<int> ptzPresets() const { return m_ptz.presets(); }
     // The control values of the last pan/tilt commands, oldest first.
     std::vector<std::uint8_t> recentPtzControls() const;
     VideoFormat currentVideoFormat() const;
+    // The loop the live stream sends now (follows changeStream and quality changes).
+    VideoLoopPtr currentLoop() const;
 
 private:
     struct PlaybackState {

@@ -109,4 +109,13 @@ bool PtzState::hasPreset(int index) const {
     return m_presets.count(index) != 0;
 }
 
+std::vector<int> PtzState::presets() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<int> indexes;
+    for (const auto& entry : m_presets) {
+        indexes.push_back(entry.first);
+    }
+    return indexes;
+}
+
 } // namespace camsim

@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace camsim {
 
@@ -39,6 +40,8 @@ public:
     PtzPosition position(Clock::time_point now = Clock::now()) const;
     bool moving() const;
     bool hasPreset(int index) const;
+    // The stored preset points, lowest first.
+    std::vector<int> presets() const;
 
 private:
     void advanceLocked(Clock::time_point now);

@@ -55,6 +55,9 @@ bool VideoEncoder::open(std::string* error) {
         // A fixed quantiser keeps every JPEG well below the 512 KiB a client accepts per frame.
         context->flags |= AV_CODEC_FLAG_QSCALE;
         context->global_quality = FF_QP2LAMBDA * 6;
+        // The standard Huffman tables: RTP's JPEG payload carries none, so a receiver of the
+        // RTSP stream decodes with these (optimised tables came out as garbage there).
+        av_opt_set(context->priv_data, "huffman", "default", 0);
     }
     const int result = avcodec_open2(context, codec, nullptr);
     if (result < 0) {
