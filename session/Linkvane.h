@@ -127,6 +127,7 @@ public:
     bool PausePlayFile();
     bool SetPlaybackRate(double rate);
     bool SetPlayProgress(int progress);
+    bool SetPlayPosition(double seconds);
     PlayFileThread* GetPlayFile();
 
     // ---- Remote playback of the camera's card, under the key uid + "_PLAYBACK" ----

@@ -193,6 +193,10 @@ bool Linkvane::SetPlayProgress(int progress) {
     return m_state->player->SetPlayProgress(progress);
 }
 
+bool Linkvane::SetPlayPosition(double seconds) {
+    return m_state->player->SetPlayPosition(seconds);
+}
+
 PlayFileThread* Linkvane::GetPlayFile() {
     return m_state->player.get();
 }

@@ -62,7 +62,7 @@ bool PlayFileThread::StartPlayFile(const QString& path) {
     if (!OpenFile(path)) {
         return false;
     }
-    m_seekRequest = -1;
+    m_seekRequest = -1.0;
     m_position = 0.0;
     m_clock->Reset(Clock::now());
     m_state = Playing;
@@ -102,7 +102,14 @@ bool PlayFileThread::SetPlayProgress(int progress) {
     if (progress < 0 || progress > 1000) {
         return false;
     }
-    m_seekRequest = progress;
+    return SetPlayPosition(progress * m_media->duration / 1000);
+}
+
+bool PlayFileThread::SetPlayPosition(double seconds) {
+    if (!(seconds >= 0)) {
+        return false;
+    }
+    m_seekRequest = m_media->duration > 0 ? std::min(seconds, m_media->duration) : seconds;
     Wake();
     return true;
 }
@@ -273,10 +280,9 @@ void PlayFileThread::run() {
         if (stamp != AV_NOPTS_VALUE) {
             m_position = stamp * av_q2d(stream->time_base);
         }
-        const int seek = m_seekRequest.exchange(-1);
-        if (seek >= 0) {
+        const double target = m_seekRequest.exchange(-1.0);
+        if (target >= 0) {
             av_packet_unref(packet);
-            const double target = seek * m.duration / 1000;
             // Back to the key frame before the target, so that the pictures from the target on
             // decode cleanly; the ones in between only feed the decoder.
             const int result = av_seek_frame(m.input.get(), -1, static_cast<int64_t>(target * AV_TIME_BASE),

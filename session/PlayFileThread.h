@@ -33,6 +33,9 @@ public:
     bool StopPlayFile();
     // Jumps to progress per mille of the file's length (0 to 1000).
     bool SetPlayProgress(int progress);
+    // Jumps to a moment, in seconds from the file's start (past the end: to the end). A per mille
+    // of a long file is seconds wide; a frame step or a jump of ten seconds needs the moment.
+    bool SetPlayPosition(double seconds);
     // 0.1 to 5 times the recorded speed.
     bool SetPlaybackRate(double rate);
 
@@ -69,7 +72,7 @@ private:
     std::unique_ptr<Media> m_media;
 
     std::atomic<int> m_state{Stopped};
-    std::atomic<int> m_seekRequest{-1};
+    std::atomic<double> m_seekRequest{-1.0}; // seconds; below 0 when none is asked
     std::atomic<double> m_position{0.0};
     std::unique_ptr<playfile::PlayClock> m_clock;
 

@@ -6,8 +6,10 @@
 #include "NoticeBox.h"
 #include "StyleFolder.h"
 #include "FieldLabel.h"
+#include "RtspCameraForm.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +23,27 @@
 #include <algorithm>
 
 namespace {
+
+QString ProblemText(RtspCameraForm::Problem problem) {
+    using P = RtspCameraForm::Problem;
+    switch (problem) {
+    case P::NoName:
+        return AddDeviceDlg::tr("Please enter the device name.");
+    case P::NoUrl:
+        return AddDeviceDlg::tr("Please enter the camera's RTSP address.");
+    case P::Scheme:
+        return AddDeviceDlg::tr("The address must begin with rtsp:// or rtsps://, for example rtsp://192.0.2.10:554/stream1.");
+    case P::Host:
+        return AddDeviceDlg::tr("The address names no camera: use rtsp://host[:port]/path.");
+    case P::Port:
+        return AddDeviceDlg::tr("The port in the address is not valid.");
+    case P::CredentialsInUrl:
+        return AddDeviceDlg::tr("Enter the user and the password in their own fields, not in the address.");
+    case P::None:
+        break;
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -42,8 +65,11 @@ void AddDeviceDlg::InitWidgets() {
     title->setAlignment(Qt::AlignCenter);
 
     m_pNameEdit = new QLineEdit(m_initialName, this);
+    m_pNameEdit->setObjectName(QStringLiteral("nameEdit"));
     connect(m_pNameEdit, &QLineEdit::textChanged, this, &AddDeviceDlg::OnChangedDeviceName);
+
     m_pUIDEdit = new QLineEdit(m_initialUID.text(), this);
+    m_pUIDEdit->setObjectName(QStringLiteral("uidEdit"));
     m_pUIDEdit->setMaxLength(20);
     if (!m_initialUID.isEmpty()) {
         m_pUIDEdit->setReadOnly(true);
@@ -52,16 +78,44 @@ void AddDeviceDlg::InitWidgets() {
             QRegularExpression(QStringLiteral("[a-zA-Z0-9]+$")), m_pUIDEdit));
     }
     m_pPwdEdit = new QLineEdit(m_initialPwd.text(), this);
+    m_pPwdEdit->setObjectName(QStringLiteral("passwordEdit"));
     m_pPwdEdit->setMaxLength(16);
     m_pPwdEdit->setEchoMode(QLineEdit::Password);
 
+    // One grid for both kinds keeps the labels of every row in one column; the rows of the kind
+    // not chosen are hidden.
     auto* form = new QGridLayout;
-    form->addWidget(FieldLabel(tr("Device name:"), m_pNameEdit, this), 0, 0);
-    form->addWidget(m_pNameEdit, 0, 1);
-    form->addWidget(FieldLabel(tr("Device UID:"), m_pUIDEdit, this), 1, 0);
-    form->addWidget(m_pUIDEdit, 1, 1);
-    form->addWidget(FieldLabel(tr("UID password:"), m_pPwdEdit, this), 2, 0);
-    form->addWidget(m_pPwdEdit, 2, 1);
+    int row = 0;
+    const auto addRow = [&](const QString& label, QWidget* field, QList<QWidget*>* kindRows) {
+        QWidget* fieldLabel = FieldLabel(label, field, this);
+        form->addWidget(fieldLabel, row, 0);
+        form->addWidget(field, row++, 1);
+        if (kindRows)
+            *kindRows << fieldLabel << field;
+    };
+    if (OffersRtsp()) {
+        m_pKindBox = new QComboBox(this);
+        m_pKindBox->setObjectName(QStringLiteral("kindBox"));
+        m_pKindBox->addItem(tr("P2P camera"));
+        m_pKindBox->addItem(tr("RTSP camera"));
+        addRow(tr("Camera kind:"), m_pKindBox, nullptr);
+    }
+    addRow(tr("Device name:"), m_pNameEdit, nullptr);
+    addRow(tr("Device UID:"), m_pUIDEdit, &m_p2pRows);
+    addRow(tr("UID password:"), m_pPwdEdit, &m_p2pRows);
+    if (OffersRtsp()) {
+        m_pUrlEdit = new QLineEdit(this);
+        m_pUrlEdit->setObjectName(QStringLiteral("rtspUrlEdit"));
+        m_pUrlEdit->setPlaceholderText(QStringLiteral("rtsp://host[:port]/path"));
+        m_pRtspUserEdit = new QLineEdit(this);
+        m_pRtspUserEdit->setObjectName(QStringLiteral("rtspUserEdit"));
+        m_pRtspPwdEdit = new QLineEdit(this);
+        m_pRtspPwdEdit->setObjectName(QStringLiteral("rtspPasswordEdit"));
+        m_pRtspPwdEdit->setEchoMode(QLineEdit::Password);
+        addRow(tr("RTSP address:"), m_pUrlEdit, &m_rtspRows);
+        addRow(tr("User:"), m_pRtspUserEdit, &m_rtspRows);
+        addRow(tr("Password:"), m_pRtspPwdEdit, &m_rtspRows);
+    }
 
     m_pWifiBox = new QCheckBox(tr("Wifi configuration"), this);
     m_pSubmitBtn = new QPushButton(tr("Submit"), this);
@@ -85,6 +139,51 @@ void AddDeviceDlg::InitWidgets() {
     layout->addLayout(form);
     layout->addLayout(buttons);
     setWindowTitle(title->text());
+    if (m_pKindBox) {
+        connect(m_pKindBox, &QComboBox::currentIndexChanged, this, &AddDeviceDlg::OnKindChanged);
+        OnKindChanged(m_pKindBox->currentIndex());
+    }
+}
+
+bool AddDeviceDlg::OffersRtsp() const {
+    // A camera handed in with its UID (found on the LAN) is a P2P camera already.
+    return !m_bModify && m_initialUID.isEmpty() && m_pAccount && m_pAccount->IsLocalMode();
+}
+
+bool AddDeviceDlg::IsRtspChosen() const {
+    return m_pKindBox && m_pKindBox->currentIndex() == 1;
+}
+
+void AddDeviceDlg::OnKindChanged(int) {
+    for (QWidget* widget : m_p2pRows)
+        widget->setVisible(!IsRtspChosen());
+    for (QWidget* widget : m_rtspRows)
+        widget->setVisible(IsRtspChosen());
+    // An RTSP camera has no Wi-Fi set-up through this program.
+    m_pWifiBox->setVisible(!IsRtspChosen());
+}
+
+void AddDeviceDlg::SubmitRtsp() {
+    RtspCameraList::Entry entry;
+    const RtspCameraForm::Problem problem = RtspCameraForm::Check(
+        {m_pNameEdit->text(), m_pUrlEdit->text(), m_pRtspUserEdit->text(), m_pRtspPwdEdit->text()}, &entry);
+    if (problem != RtspCameraForm::Problem::None) {
+        Inform(ProblemText(problem));
+        (problem == RtspCameraForm::Problem::NoName ? m_pNameEdit : m_pUrlEdit)->setFocus();
+        return;
+    }
+    if (m_duplicateCheck) {
+        DeviceAttribute record;
+        FillDeviceAttribute(record, entry.name, CameraUid(entry.key), CameraPassword());
+        const QString refusal = m_duplicateCheck(record);
+        if (!refusal.isEmpty()) {
+            Inform(refusal);
+            m_pNameEdit->setFocus();
+            return;
+        }
+    }
+    emit AddRtspCamera(entry);
+    accept();
 }
 
 void AddDeviceDlg::OnChangedDeviceName(QString text) {
@@ -111,6 +210,10 @@ void AddDeviceDlg::FillRecord(DeviceAttribute& record) const {
 }
 
 void AddDeviceDlg::OnClickedSubmit() {
+    if (IsRtspChosen()) {
+        SubmitRtsp();
+        return;
+    }
     if (m_pNameEdit->text().isEmpty()) {
         Inform(tr("Please enter the device name."));
         m_pNameEdit->setFocus();

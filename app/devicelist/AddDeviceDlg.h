@@ -6,16 +6,23 @@
 //
 // The main window hands in a duplicate check that runs before the account client is asked, so a
 // camera the list would refuse is never stored on the server.
+//
+// In local mode a new camera may also be an RTSP camera (address, user, password, name); it is
+// kept in the local list only, so the account client is not asked.
 
 #include "AccountThread.h"
 #include "CameraPassword.h"
 #include "CameraUid.h"
 #include "DeviceAttribute.h"
+#include "RtspCameraList.h"
 #include "WindowBase.h"
+
+#include <QList>
 
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 
@@ -32,6 +39,7 @@ public:
 
 signals:
     void UpdateDevice(DeviceAttribute device, bool bCfgWifi);
+    void AddRtspCamera(RtspCameraList::Entry entry);
 
 public slots:
     void OnClickedSubmit();
@@ -45,6 +53,10 @@ protected:
 
 private:
     void FillRecord(DeviceAttribute& record) const;
+    bool OffersRtsp() const;
+    bool IsRtspChosen() const;
+    void OnKindChanged(int index);
+    void SubmitRtsp();
     void Inform(const QString& text);
     // The same for slots that receive replies: the box does not hold the slot.
     void Notify(const QString& text);
@@ -60,6 +72,12 @@ private:
     QLineEdit* m_pPwdEdit = nullptr;
     QPushButton* m_pSubmitBtn = nullptr;
     QCheckBox* m_pWifiBox = nullptr;
+    QComboBox* m_pKindBox = nullptr;
+    QList<QWidget*> m_p2pRows; // labels and fields of the kind
+    QList<QWidget*> m_rtspRows;
+    QLineEdit* m_pUrlEdit = nullptr;
+    QLineEdit* m_pRtspUserEdit = nullptr;
+    QLineEdit* m_pRtspPwdEdit = nullptr;
     AccountThread* m_pAccount = nullptr; // not owned
     DuplicateCheck m_duplicateCheck;
     // The request whose result is awaited; None when none is.

@@ -81,8 +81,12 @@ void AlarmMsgDlg::InitWidgets() {
     m_pPageEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), m_pPageEdit));
     connect(m_pPageEdit, &QLineEdit::textChanged, this, &AlarmMsgDlg::OnCurTextChanged);
     m_pPageCount = new QLabel(QStringLiteral("/1"), this);
+    m_pUnannounced = new QLabel(this);
+    m_pUnannounced->setObjectName(QStringLiteral("unannounced"));
+    m_pUnannounced->hide();
     auto* paging = new QHBoxLayout;
     paging->setContentsMargins(15, 5, 15, 10);
+    paging->addWidget(m_pUnannounced);
     paging->addStretch();
     paging->addWidget(pageButton("first_page", tr("First page"), &AlarmMsgDlg::OnClickedFirstPage));
     paging->addWidget(pageButton("prev_page", tr("Previous page"), &AlarmMsgDlg::OnClickedPrevPage));
@@ -146,10 +150,18 @@ void AlarmMsgDlg::SetPageText(const QString& text) {
     m_pPageEdit->setText(text);
 }
 
+void AlarmMsgDlg::SetUnannouncedCount(std::function<int(const QString& uid)> count) {
+    m_unannounced = std::move(count);
+    OnChangedDevice(CurrentRow());
+}
+
 void AlarmMsgDlg::OnChangedDevice(int curRow) {
     m_pEventList->clear();
     m_pQueryBtn->setEnabled(m_queries.isEmpty());
     const QString uid = m_rowUIDs.value(curRow < 0 ? 0 : curRow);
+    const int unannounced = m_unannounced && !uid.isEmpty() ? m_unannounced(uid) : 0;
+    m_pUnannounced->setText(tr("Not shown on the desktop: %1").arg(unannounced));
+    m_pUnannounced->setVisible(unannounced > 0);
     const AlarmPage page = Store().Page(uid, m_pPageEdit->text().toInt());
     if (page.events.isEmpty()) {
         SetPageText(QStringLiteral("1"));

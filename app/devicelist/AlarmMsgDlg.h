@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QDateEdit;
@@ -36,6 +37,9 @@ public:
     QDateEdit* StartDate() const { return m_dates ? m_dates->Start() : nullptr; }
     QDateEdit* EndDate() const { return m_dates ? m_dates->End() : nullptr; }
     QPushButton* QueryButton() const { return m_pQueryBtn; }
+    // How many alarms of a camera were not raised as desktop notifications; shown under the list.
+    void SetUnannouncedCount(std::function<int(const QString& uid)> count);
+    QLabel* UnannouncedLabel() const { return m_pUnannounced; }
 
 public slots:
     void OnQueryAlarmList();
@@ -60,6 +64,8 @@ private:
 
     QPointer<AlarmCenter> m_pAlarms; // not owned; outlives the window
     QStringList m_rowUIDs;
+    std::function<int(const QString& uid)> m_unannounced;
+    QLabel* m_pUnannounced = nullptr;
     QSet<quint64> m_queries; // this window's queries whose answer is still coming
     std::optional<DateRangeBar> m_dates;
     QPushButton* m_pQueryBtn = nullptr;

@@ -137,6 +137,19 @@ void CameraRoster::ApplyRtspCameras(const QList<RtspCameraList::Entry>& cameras)
     }
 }
 
+bool CameraRoster::AddRtspCamera(const RtspCameraList::Entry& entry) {
+    if (!IsLocalMode() || !m_localList) {
+        g_appLog.Warn("RTSP cameras are kept in local mode only; %s is not added.", qPrintable(entry.key));
+        return false;
+    }
+    RtspCameraList::Save(*m_localList, entry);
+    m_localList->sync();
+    if (m_localList->status() != QSettings::NoError)
+        g_appLog.Error("The RTSP camera %s could not be written to the local list.", qPrintable(entry.key));
+    ApplyRtspCameras({entry});
+    return Contains(CameraUid(entry.key));
+}
+
 bool CameraRoster::ApplyCamera(const DeviceAttribute& device) {
     const QString name = records::Local8BitText(device.name);
     const CameraUid uid = UidOf(device);

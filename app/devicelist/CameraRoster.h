@@ -81,6 +81,7 @@ public:
     bool Contains(const CameraUid& uid) const { return m_cameras.contains(uid); }
     // Listed, its session not registered yet.
     bool IsWaiting(const CameraUid& uid) const { return m_pendingSessions.Contains(uid); }
+    bool HasWaitingSessions() const { return !m_pendingSessions.IsEmpty(); }
     roster::Refusal CheckDuplicate(const CameraUid& uid, const QString& name, bool modify) const;
 
     // A list answer: every camera of it is added or updated.
@@ -91,6 +92,8 @@ public:
     // The RTSP cameras of the local list, each registered under its key beside the P2P cameras
     // (a camera listed already is left as it is).
     void ApplyRtspCameras(const QList<RtspCameraList::Entry>& cameras);
+    // Keeps a new RTSP camera in the local list and starts it; false outside local mode.
+    bool AddRtspCamera(const RtspCameraList::Entry& entry);
     // Keeps a password the camera has accepted: the session's next login and the user's list.
     void StorePassword(const CameraUid& uid, const CameraPassword& password);
     // The camera leaves the list: its session is deleted.

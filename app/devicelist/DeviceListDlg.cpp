@@ -2,6 +2,7 @@
 
 #include "AccountThread.h"
 #include "AddDeviceDlg.h"
+#include "AlarmAnnouncer.h"
 #include "AlarmCenter.h"
 #include "AlarmMsgDlg.h"
 #include "AppLog.h"
@@ -37,6 +38,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -71,6 +73,11 @@ DeviceListDlg::DeviceListDlg(AccountThread* pAccount, Linkvane* pLinkvane, QWidg
     setWindowTitle(tr("NERITH Camera"));
     m_pDeviceSettings = std::make_unique<QSettings>(SettingsPaths::DeviceListPath(UserName()), QSettings::IniFormat);
     m_roster = new CameraRoster(m_pAccount, m_pLinkvane, m_pDeviceSettings.get(), this);
+    m_announcer = new AlarmAnnouncer(AlarmAnnouncer::DesktopBus(),
+                                     UserName().isEmpty() ? QString() : SettingsPaths::NotificationsPath(UserName()), {},
+                                     this);
+    // A chosen notification shows its camera, as a double-click on its row does.
+    connect(m_announcer, &AlarmAnnouncer::Chosen, this, [](const CameraUid& uid) { OpenCamera(uid); });
     connect(m_roster, &CameraRoster::CameraAdded, this, &DeviceListDlg::OnCameraAdded);
     connect(m_roster, &CameraRoster::SessionStarted, this, &DeviceListDlg::OnSessionStarted);
     connect(m_roster, &CameraRoster::SessionFailed, this, &DeviceListDlg::OnSessionFailed);
@@ -160,6 +167,11 @@ void DeviceListDlg::InitWidgets() {
     connect(m_pDeviceList, &DeviceListWidget::OpenDevice, this, qOverload<QModelIndex>(&DeviceListDlg::OnOpenDevice));
     connect(m_pDeviceList, &DeviceListWidget::ModifyDevice, this, qOverload<QModelIndex>(&DeviceListDlg::OnModifyDevice));
     connect(m_pDeviceList, &DeviceListWidget::DeleteDevice, this, qOverload<QModelIndex>(&DeviceListDlg::OnDeleteDevice));
+    connect(m_pDeviceList, &DeviceListWidget::SilenceDevice, this, &DeviceListDlg::OnSilenceDevice);
+    m_pDeviceList->SetSilencedQuery([this](const QModelIndex& index) {
+        const DeviceWidget* item = ItemAt(index);
+        return item && m_announcer->IsSilenced(item->GetUID());
+    });
     m_pDeviceList->SetModifiable([this](const QModelIndex& index) {
         const DeviceWidget* item = ItemAt(index);
         return item && !RtspCameraList::IsRtspKey(item->GetUID().text());
@@ -250,6 +262,17 @@ void DeviceListDlg::OnUpdateDeviceList(const DeviceAttribute* pDeviceList, int n
         delete unused;
     m_preparedRows.clear();
     m_pRefreshBtn->setEnabled(true);
+    m_listArrived = true;
+    RestoreLayoutWhenSettled();
+}
+
+void DeviceListDlg::RestoreLayoutWhenSettled() {
+    if (m_layoutRestored || !m_listArrived || m_roster->HasWaitingSessions()) {
+        return;
+    }
+    m_layoutRestored = true;
+    // After the slot: the live view's window is made and shown outside the list's own signal.
+    QTimer::singleShot(0, this, [] { RestoreLastLayout(); });
 }
 
 void DeviceListDlg::OnUpdateDevice(DeviceAttribute device) {
@@ -266,12 +289,14 @@ void DeviceListDlg::OnSessionStarted(const CameraUid& uid) {
     ConnectSession(uid);
     if (DeviceWidget* item = ItemOf(uid))
         item->AttachFrame();
+    RestoreLayoutWhenSettled();
 }
 
 void DeviceListDlg::OnSessionFailed(const CameraUid& uid) {
     if (AlarmCenter* alarms = Alarms())
         alarms->RemoveCamera(uid);
     delete m_items.take(uid).listItem;
+    RestoreLayoutWhenSettled();
 }
 
 void DeviceListDlg::OnCameraChanged(const CameraUid& uid) {
@@ -420,13 +445,22 @@ void DeviceListDlg::CreateAlarmWindow() {
     m_pAlarmMsgDlg->setWindowFlags(m_pAlarmMsgDlg->windowFlags() | Qt::Window);
     connect(m_pAlarmMsgDlg, &QObject::destroyed, this, &DeviceListDlg::OnDestroyedDlg);
     m_pAlarmMsgDlg->InitWindow();
+    m_pAlarmMsgDlg->SetUnannouncedCount([this](const QString& uid) { return m_announcer->Unannounced(CameraUid(uid)); });
 }
 
 AlarmCenter* DeviceListDlg::Alarms() const {
     return g_initManagement ? g_initManagement->GetAlarmCenter() : nullptr;
 }
 
+void DeviceListDlg::OnSilenceDevice(QModelIndex index, bool silenced) {
+    if (const DeviceWidget* item = ItemAt(index))
+        m_announcer->SetSilenced(item->GetUID(), silenced);
+}
+
 void DeviceListDlg::OnUpdateEventReport(QString strUID, SMsgAVIoctrlEvent event) {
+    const CameraUid uid(strUID);
+    if (const DeviceWidget* item = ItemOf(uid))
+        m_announcer->Announce(uid, item->GetName(), event.event, event.time, CameraPicture(uid));
     if (AlarmCenter* alarms = Alarms())
         alarms->AddEvent(CameraUid(strUID), {event.time, event.event});
     AnnounceAlarms(1);
@@ -509,12 +543,18 @@ void DeviceListDlg::OpenDeviceDialog(const DeviceWidget* item) {
     connect(dialog, &AddDeviceDlg::UpdateDevice, this, [this, modify](DeviceAttribute device, bool bCfgWifi) {
         ApplyDialogDevice(device, bCfgWifi, modify);
     });
+    connect(dialog, &AddDeviceDlg::AddRtspCamera, this, &DeviceListDlg::OnAddRtspCamera);
     dialog->InitWindow();
     dialog->exec();
 }
 
 void DeviceListDlg::OnAddDevice(DeviceAttribute device, bool bCfgWifi) {
     ApplyDialogDevice(device, bCfgWifi, false);
+}
+
+void DeviceListDlg::OnAddRtspCamera(RtspCameraList::Entry entry) {
+    if (!m_roster->AddRtspCamera(entry))
+        Inform(AddDeviceDlg::tr("Adding device failed."));
 }
 
 void DeviceListDlg::ApplyDialogDevice(const DeviceAttribute& device, bool bCfgWifi, bool bModify) {

@@ -43,6 +43,8 @@ class QListWidgetItem;
 class QPushButton;
 class SearchDeviceDlg;
 
+class AlarmAnnouncer;
+
 class DeviceListDlg : public WindowBase {
     Q_OBJECT
 public:
@@ -100,6 +102,8 @@ public slots:
     void AnnounceAlarms(int count);
     void OnUpdateDevice(DeviceAttribute device);
     void OnAddDevice(DeviceAttribute device, bool bCfgWifi);
+    // A new RTSP camera from the add dialog: kept in the local list and started.
+    void OnAddRtspCamera(RtspCameraList::Entry entry);
     void OnModifyDevice(DeviceAttribute device, bool bCfgWifi);
     void OnUpdateDeviceList(const DeviceAttribute* pDeviceList, int number);
     void OnDeviceDeleteResult(int result, AccountThread::RequestId request);
@@ -114,6 +118,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void RestoreLayoutWhenSettled();
+    void OnSilenceDevice(QModelIndex index, bool silenced);
     DeviceWidget* AddRow(const CameraUid& uid);
     DeviceWidget* ItemAt(const QModelIndex& index) const;
     QList<DeviceWidget*> ItemsInListOrder() const;
@@ -158,6 +164,11 @@ private:
     // The cameras whose delete awaits its result, by request.
     QHash<AccountThread::RequestId, CameraUid> m_deleting;
     bool m_tornDown = false;
+    // The live view's last layout is restored once per run, when the first list answer's cameras
+    // all have their sessions (a camera still waiting would count as gone).
+    bool m_listArrived = false;
+    AlarmAnnouncer* m_announcer = nullptr;
+    bool m_layoutRestored = false;
     std::function<QDateTime()> m_clock;
     std::function<void()> m_quit;
     ScheduleRecorder m_scheduleRecorder;

@@ -27,6 +27,13 @@ QMenu* DeviceListWidget::Menu() {
         QAction* open = m_pMenu->addAction(tr("Open"), this, &DeviceListWidget::OnOpenDevice);
         m_pModify = m_pMenu->addAction(tr("Modify"), this, &DeviceListWidget::OnModifyDevice);
         m_pMenu->addAction(tr("Delete"), this, &DeviceListWidget::OnDeleteDevice);
+        m_pMenu->addSeparator();
+        m_pSilence = m_pMenu->addAction(tr("Do not disturb"));
+        m_pSilence->setCheckable(true);
+        connect(m_pSilence, &QAction::triggered, this, [this](bool on) { emit SilenceDevice(currentIndex(), on); });
+        // The check mark is the current row's, whether the mouse or the menu key opened it.
+        connect(m_pMenu, &QMenu::aboutToShow, this,
+                [this] { m_pSilence->setChecked(m_isSilenced && m_isSilenced(currentIndex())); });
         m_pMenu->setDefaultAction(open);
     }
     // The menu is for the current row, by mouse or key.

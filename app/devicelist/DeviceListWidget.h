@@ -19,6 +19,8 @@ public:
 
     // The context menu once it has been shown (for tests).
     QMenu* ContextMenu() const { return m_pMenu; }
+    // Whether the row's camera is set to "do not disturb" (the menu's check mark).
+    void SetSilencedQuery(std::function<bool(QModelIndex)> query) { m_isSilenced = std::move(query); }
     // Whether the row's camera can be changed in the add dialog; "Modify" is shown only then
     // (an RTSP camera has no UID or P2P password to change). Every row can be by default.
     void SetModifiable(std::function<bool(const QModelIndex&)> modifiable) { m_modifiable = std::move(modifiable); }
@@ -27,6 +29,7 @@ signals:
     void OpenDevice(QModelIndex index);
     void ModifyDevice(QModelIndex index);
     void DeleteDevice(QModelIndex index);
+    void SilenceDevice(QModelIndex index, bool silenced);
 
 public slots:
     void OnOpenDevice();
@@ -43,6 +46,8 @@ private:
     QMenu* Menu();
 
     QMenu* m_pMenu = nullptr; // created on first use, owned as a child
+    QAction* m_pSilence = nullptr;
+    std::function<bool(QModelIndex)> m_isSilenced;
     QAction* m_pModify = nullptr;
     std::function<bool(const QModelIndex&)> m_modifiable;
 };

@@ -4,8 +4,11 @@
 
 #include "AppLog.h"
 #include "InitManagement.h"
+#include "LayoutStore.h"
 #include "Openers.h"
+#include "SettingsPaths.h"
 #include "VideoSessionDlg.h"
+#include "VideoWidget.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -25,11 +28,13 @@ VideoSessionDlg* VideoSession() {
     return Window().data();
 }
 
-void OpenCameraInLiveView(const CameraUid& uid) {
+namespace {
+
+VideoSessionDlg* ShownWindow() {
     Linkvane* session = g_initManagement ? g_initManagement->GetLinkvane() : nullptr;
     if (!session) {
         APP_ASSERTED();
-        return;
+        return nullptr;
     }
     QPointer<VideoSessionDlg>& window = Window();
     if (!window) {
@@ -42,14 +47,44 @@ void OpenCameraInLiveView(const CameraUid& uid) {
     window->show();
     window->raise();
     window->activateWindow();
-    const QString name = CameraName(uid);
-    window->OpenVideo(uid, name.isEmpty() ? uid.text() : name);
+    return window.data();
+}
+
+} // namespace
+
+void OpenCameraInLiveView(const CameraUid& uid) {
+    if (VideoSessionDlg* window = ShownWindow()) {
+        const QString name = CameraName(uid);
+        window->OpenVideo(uid, name.isEmpty() ? uid.text() : name);
+    }
+}
+
+void RestoreLastLayout() {
+    const QString user = g_initManagement ? g_initManagement->GetUserName() : QString();
+    if (user.isEmpty()) {
+        return;
+    }
+    const LayoutStore store(SettingsPaths::LayoutsPath(user));
+    const QString last = store.LastUsed();
+    const std::optional<SavedLayout> layout = last.isEmpty() ? std::nullopt : store.Find(last);
+    if (!layout) {
+        return;
+    }
+    if (VideoSessionDlg* window = ShownWindow()) {
+        window->RestoreLayout(*layout);
+    }
 }
 
 void CloseCameraInLiveView(const CameraUid& uid) {
     if (VideoSessionDlg* window = Window().data()) {
         window->CloseVideo(uid.text());
     }
+}
+
+QImage CameraPictureInLiveView(const CameraUid& uid) {
+    VideoSessionDlg* window = Window().data();
+    const VideoWidget* tile = window && window->Tabs() ? window->Tabs()->FindVideo(uid.text()) : nullptr;
+    return tile ? tile->Picture() : QImage();
 }
 
 bool IsCameraShownInLiveView(const CameraUid& uid) {

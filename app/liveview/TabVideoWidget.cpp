@@ -210,16 +210,8 @@ VideoWidget* TabVideoWidget::OpenVideo(const CameraUid& uid, const QString& strN
     if (strUID.isEmpty()) {
         return nullptr;
     }
-    int index = liveview::TabOfUid(TabUids(), strUID);
-    if (index < 0) {
-        MultiVideoWidget* grid = NewGrid(1, 1);
-        VideoWidget* tile = grid->PlaceUID(strUID, true);
-        AssignTile(tile, strUID, false);
-        index = addTab(grid, strName);
-        tabBar()->setTabData(index, strUID);
-        PutTilesAfterTabBar(grid);
-        UpdateClosable();
-    }
+    OpenTab(uid, strName);
+    const int index = liveview::TabOfUid(TabUids(), strUID);
     if (m_splitCount == 1) {
         setCurrentIndex(index);
         VideoWidget* tile = PageAt(index)->GetCurrentVideo();
@@ -245,6 +237,24 @@ VideoWidget* TabVideoWidget::OpenVideo(const CameraUid& uid, const QString& strN
     }
     AssignTile(tile, strUID, fresh);
     return tile;
+}
+
+VideoWidget* TabVideoWidget::OpenTab(const CameraUid& uid, const QString& strName) {
+    const QString& strUID = uid.text();
+    if (strUID.isEmpty()) {
+        return nullptr;
+    }
+    int index = liveview::TabOfUid(TabUids(), strUID);
+    if (index < 0) {
+        MultiVideoWidget* grid = NewGrid(1, 1);
+        VideoWidget* tile = grid->PlaceUID(strUID, true);
+        AssignTile(tile, strUID, false);
+        index = addTab(grid, strName);
+        tabBar()->setTabData(index, strUID);
+        PutTilesAfterTabBar(grid);
+        UpdateClosable();
+    }
+    return PageAt(index)->GetCurrentVideo();
 }
 
 VideoWidget* TabVideoWidget::FindVideo(const QString& strUID) const {

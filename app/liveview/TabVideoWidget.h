@@ -32,6 +32,9 @@ public:
     // In four- and nine-view the camera takes `into` when that is a free tile of the split page
     // (where a drop landed), else the grid's first free tile.
     VideoWidget* OpenVideo(const CameraUid& uid, const QString& strName, VideoWidget* into = nullptr);
+    // Opens the camera's tab (once) without placing it in the split page, and returns the tab's
+    // tile: a restored layout's camera that had only its own tab.
+    VideoWidget* OpenTab(const CameraUid& uid, const QString& strName);
     // The tile showing the UID: on the split page in four- or nine-view, else on its tab.
     VideoWidget* FindVideo(const QString& strUID) const;
     // The current page's current tile (never null while the container lives).

@@ -9,6 +9,7 @@
 #include "DropPayload.h"
 #include "InitManagement.h"
 #include "KeyboardShortcuts.h"
+#include "LayoutMenu.h"
 #include "Linkvane.h"
 #include "rtsp/RtspCamera.h"
 #include "ListenThread.h"
@@ -116,6 +117,12 @@ void VideoSessionDlg::InitWidgets() {
     connect(m_tabs, &TabVideoWidget::ScreenSnapshot, this, &VideoSessionDlg::OnScreenSnapshot);
     connect(m_tabs, &TabVideoWidget::PtzCtrlCmd, this, &VideoSessionDlg::OnPtzCtrlCmd);
 
+    m_layouts = new liveview::LayoutMenu(m_layoutButton, this, [this] { return LayoutsPath(); },
+                                         {[this] { return CurrentLayout(); },
+                                          [this](const liveview::SavedLayout& layout) { RestoreLayout(layout); },
+                                          [this] { return static_cast<int>(m_tabs->count()) - 1; },
+                                          [this](int index) { ShowCameraTab(index); },
+                                          [this] { return AnyCameraBusy(); }});
     CreateShortcuts();
 
     resize(1000, 700);
@@ -169,9 +176,13 @@ QWidget* VideoSessionDlg::CreateBottomBar() {
     for (QPushButton* button : {m_single, m_four, m_nine, m_fullScreen}) {
         layout->addWidget(button);
     }
+    m_layoutButton = new QPushButton(tr("Layouts"), bar);
+    m_layoutButton->setObjectName(QStringLiteral("layouts"));
+    m_layoutButton->setToolTip(tr("Save, restore and tour layouts of the live view"));
+    layout->addWidget(m_layoutButton);
     layout->addStretch();
     m_play = NewButton("play", bar, true, tr("Play"));
-    m_snapshot = NewButton("snapshot", bar, false, tr("Snap"));
+    m_snapshot = NewButton("snapshot", bar, false, tr("Snap (the whole picture, also while zoomed)"));
     m_record = NewButton("recording", bar, true, tr("Record"));
     m_listen = NewButton("listenning", bar, true, tr("Listen"));
     m_talk = NewButton("talking", bar, true, tr("Talk"));

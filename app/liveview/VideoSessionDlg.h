@@ -19,6 +19,7 @@
 #include "CameraActivityController.h"
 #include "CameraUid.h"
 #include "PresetPictures.h"
+#include "SavedLayout.h"
 #include "WindowBase.h"
 #include "records/Records.h"
 
@@ -29,6 +30,9 @@
 #include <memory>
 
 class AdjustColorComboBox;
+namespace liveview {
+class LayoutMenu;
+}
 class Linkvane;
 class PresetPointComboBox;
 class QButtonGroup;
@@ -53,6 +57,13 @@ public:
     void CloseVideo(const QString& strUID);
 
     TabVideoWidget* Tabs() const { return m_tabs; }
+
+    // The arrangement shown now (its name left empty), and a saved one shown in its place: every
+    // camera closed, the grid set, each camera opened in its tile or tab. A camera no longer in
+    // the list leaves its tile free and is named in a notice; the rest opens.
+    liveview::SavedLayout CurrentLayout() const;
+    void RestoreLayout(const liveview::SavedLayout& layout);
+    liveview::LayoutMenu* Layouts() const { return m_layouts; }
 
 public slots:
     void OnDeviceSet();
@@ -147,6 +158,12 @@ private:
     void StartPtzMove(ENUM_PTZCMD type);
     void DropCamera(const CameraUid& uid, const QString& strName, QPointer<VideoWidget> target);
 
+    void OpenTabOnly(const CameraUid& uid, const QString& strName);
+    void ShowCameraTab(int index);
+    // A shown camera records (here or on its card), listens or talks.
+    bool AnyCameraBusy() const;
+    QString LayoutsPath() const;
+
     QString SaveDirectory() const;
     QString VideoSessionPath() const;
     QString UserName() const;
@@ -168,6 +185,8 @@ private:
     QPushButton* m_listen = nullptr;
     QPushButton* m_talk = nullptr;
     QButtonGroup* m_splitGroup = nullptr;
+    QPushButton* m_layoutButton = nullptr;
+    liveview::LayoutMenu* m_layouts = nullptr;
 
     int m_nPresetIndex = -1;
     liveview::PresetPictures m_presetPictures;

@@ -6,6 +6,7 @@
 #include "StatusLines.h"
 #include "StyleFolder.h"
 #include "KeyboardShortcuts.h"
+#include "ZoomGeometry.h"
 #include "media/FrameResult.h"
 
 #include <QFontMetrics>
@@ -20,13 +21,17 @@
 #include <QRubberBand>
 #include <QSpacerItem>
 #include <QTimerEvent>
+#include <QWheelEvent>
 
+#include <cmath>
 #include <cstring>
 #include <utility>
 
 namespace {
 
 constexpr int kPulseMs = 1000;
+// One wheel notch or key press magnifies by this much (eight notches from the whole picture to 5.96x).
+constexpr double kZoomStep = 1.25;
 constexpr int kTileMarginsPx = 4;     // the tile's grid, left and right
 constexpr int kStatusPaddingPx = 16;  // the status label's own, left and right
 constexpr int kEventTextMs = 30000;
@@ -94,7 +99,7 @@ void VideoWidget::CreateControls() {
     m_ptzLeft = NewButton(this, "ptz_ctrl_left", tr("Leftwards"));
     m_ptzRight = NewButton(this, "ptz_ctrl_right", tr("Rightwards"));
     m_ptzDown = NewButton(this, "ptz_ctrl_down", tr("Downwards"));
-    m_screenSnap = NewButton(this, "screen_snap", tr("Snap"));
+    m_screenSnap = NewButton(this, "screen_snap", tr("Snap (the whole picture, also while zoomed)"));
     m_statusTips = new QLabel(this);
     m_statusTips->setObjectName(QStringLiteral("status_tips"));
     m_statusTips->setTextFormat(Qt::PlainText);
@@ -512,6 +517,16 @@ void VideoWidget::paintEvent(QPaintEvent* event) {
             ++m_paintedFrames;
         }
     }
+    if (m_zoom.IsSet()) {
+        const QRect frame = liveview::OverviewFrame(size());
+        if (!frame.isEmpty()) {
+            painter.fillRect(frame, QColor(0, 0, 0, 140));
+            painter.setPen(QColor(255, 255, 255, 200));
+            painter.drawRect(frame.adjusted(0, 0, -1, -1));
+            painter.setPen(QColor(255, 210, 60));
+            painter.drawRect(liveview::OverviewMark(m_zoom, size(), frame).adjusted(0, 0, -1, -1));
+        }
+    }
     if (!m_thumbnail.isNull()) {
         const QRect place = liveview::ThumbnailRect(size());
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -576,6 +591,9 @@ void VideoWidget::focusOutEvent(QFocusEvent* event) {
 }
 
 void VideoWidget::keyPressEvent(QKeyEvent* event) {
+    if (ZoomForKey(event)) {
+        return;
+    }
     const std::optional<ENUM_PTZCMD> move = shortcuts::PanTiltForKey(event->key());
     if (!move || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
         FullScreenWidget::keyPressEvent(event);
@@ -603,6 +621,13 @@ void VideoWidget::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void VideoWidget::mousePressEvent(QMouseEvent* event) {
+    m_zoomEndedByClick = false;
+    if (m_zoom.IsSet() && event->button() == Qt::LeftButton) {
+        m_panFrom = event->position().toPoint();
+        m_panned = false;
+        event->accept();
+        return;
+    }
     if (m_zoom.IsSet()) {
         m_zoom = {};
         m_press.reset();
@@ -623,6 +648,14 @@ void VideoWidget::mousePressEvent(QMouseEvent* event) {
 
 void VideoWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
+    if (m_panFrom) {
+        m_zoom = liveview::PanZoom(m_zoom, size(), pos - *m_panFrom);
+        m_panned = m_panned || pos != *m_panFrom;
+        m_panFrom = pos;
+        update();
+        event->accept();
+        return;
+    }
     if (IsPlaying() && InFullScreen()) {
         m_screenSnap->show();
         const liveview::EdgeArrows arrows = liveview::ArrowsNear(pos, size());
@@ -643,6 +676,20 @@ void VideoWidget::mouseMoveEvent(QMouseEvent* event) {
 
 void VideoWidget::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
+    if (m_panFrom && event->button() == Qt::LeftButton) {
+        if (pos != *m_panFrom) {
+            m_zoom = liveview::PanZoom(m_zoom, size(), pos - *m_panFrom);
+            m_panned = true;
+        }
+        m_panFrom.reset();
+        if (!m_panned) {
+            m_zoom = {};
+            m_zoomEndedByClick = true;
+            update();
+        }
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton && m_press && pos != *m_press) {
         const QPoint press = *m_press;
         m_press.reset();
@@ -690,4 +737,49 @@ void VideoWidget::leaveEvent(QEvent* event) {
         button->hide();
     }
     FullScreenWidget::leaveEvent(event);
+}
+
+void VideoWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (m_zoomEndedByClick || m_zoom.IsSet()) {
+        // The double-click returns a zoomed tile to its whole picture; it does not also toggle
+        // full screen.
+        m_zoomEndedByClick = false;
+        m_zoom = {};
+        update();
+        event->accept();
+        return;
+    }
+    FullScreenWidget::mouseDoubleClickEvent(event);
+}
+
+void VideoWidget::wheelEvent(QWheelEvent* event) {
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps == 0) {
+        FullScreenWidget::wheelEvent(event);
+        return;
+    }
+    m_zoom = liveview::ZoomAround(m_zoom, size(), event->position().toPoint(), std::pow(kZoomStep, steps));
+    update();
+    event->accept();
+}
+
+bool VideoWidget::ZoomForKey(QKeyEvent* event) {
+    const QPoint middle(width() / 2, height() / 2);
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        m_zoom = liveview::ZoomAround(m_zoom, size(), middle, kZoomStep);
+        break;
+    case Qt::Key_Minus:
+        m_zoom = liveview::ZoomAround(m_zoom, size(), middle, 1.0 / kZoomStep);
+        break;
+    case Qt::Key_0:
+        m_zoom = {};
+        break;
+    default:
+        return false;
+    }
+    update();
+    event->accept();
+    return true;
 }

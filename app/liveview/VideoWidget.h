@@ -129,11 +129,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // The wheel and + / - zoom around the pointer (the keys around the middle); 0 shows the whole
+    // picture again, as a click or a double-click on a zoomed tile does.
+    void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:
     void CreateControls();
+    // + / - / 0: true when the key was a zoom key (and acted on).
+    bool ZoomForKey(QKeyEvent* event);
     void StartPtz(ENUM_PTZCMD type);
     // Stops a running pulse and sends the stop for the camera that got the move.
     void CancelPulse();
@@ -163,6 +169,11 @@ private:
 
     liveview::ZoomRect m_zoom;
     std::optional<QPoint> m_press;
+    // A left button held on a zoomed tile drags the zoomed part; a click without a drag ends it.
+    std::optional<QPoint> m_panFrom;
+    bool m_panned = false;
+    // The click that began this double-click already showed the whole picture again.
+    bool m_zoomEndedByClick = false;
     QBasicTimer m_statusTimer;
     QBasicTimer m_pulseTimer;
     // The camera a move went to, so that its stop reaches the same camera.

@@ -100,7 +100,34 @@ void DayTimeline::mousePressEvent(QMouseEvent* e) {
         QWidget::mousePressEvent(e);
         return;
     }
+    m_pressed = true;
+    m_dragged = false;
     if (const auto hit = timeline::SpanAt(m_spans, TimeAt(static_cast<int>(e->position().x())))) {
         emit PlayFrom(hit->event, hit->fraction);
     }
+}
+
+void DayTimeline::mouseMoveEvent(QMouseEvent* e) {
+    if (!m_pressed || !(e->buttons() & Qt::LeftButton)) {
+        QWidget::mouseMoveEvent(e);
+        return;
+    }
+    m_dragged = true;
+    if (const auto hit = timeline::SpanAt(m_spans, TimeAt(static_cast<int>(e->position().x())))) {
+        emit ScrubAt(hit->event, hit->fraction);
+    }
+}
+
+void DayTimeline::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || !m_pressed) {
+        QWidget::mouseReleaseEvent(e);
+        return;
+    }
+    m_pressed = false;
+    if (!m_dragged) {
+        return;
+    }
+    m_dragged = false;
+    const auto hit = timeline::SpanAt(m_spans, TimeAt(static_cast<int>(e->position().x())));
+    emit ScrubReleased(hit ? std::optional<Event>(hit->event) : std::nullopt, hit ? hit->fraction : -1.0);
 }

@@ -12,6 +12,7 @@
 #include "Linkvane.h"
 #include "MarkedSlider.h"
 #include "PlayFileThread.h"
+#include "PlaybackMoveBar.h"
 #include "PlaybackWidget.h"
 #include "SessionThread.h"
 #include "StyleFolder.h"
@@ -112,6 +113,12 @@ void FileBrowseDlg::InitWidgets() {
 
     m_timeline = new DayTimeline;
     connect(m_timeline, &DayTimeline::PlayFrom, this, &FileBrowseDlg::OnTimelinePlay);
+    connect(m_timeline, &DayTimeline::ScrubAt, this, [this](const Event& event, double fraction) {
+        if (event.local) {
+            m_moves->DragTo(event.path, fraction);
+        }
+    });
+    connect(m_timeline, &DayTimeline::ScrubReleased, this, &FileBrowseDlg::OnTimelineScrubReleased);
     root->addWidget(m_timeline);
 
     auto* body = new QHBoxLayout;
@@ -178,6 +185,11 @@ void FileBrowseDlg::InitWidgets() {
     m_progress->setRange(0, 1000);
     connect(m_progress, &QSlider::sliderPressed, this, &FileBrowseDlg::OnSliderPressed);
     connect(m_progress, &QSlider::sliderReleased, this, &FileBrowseDlg::OnSliderReleased);
+    connect(m_progress, &QSlider::sliderMoved, this, [this](int value) {
+        if (m_player.State().PlaysLocal()) {
+            m_moves->DragTo(m_player.State().Current()->path, value / 1000.0);
+        }
+    });
     // The arrow keys, Home and End seek as a drag does.
     CommitKeySteps(m_progress, [this] { OnSliderReleased(); });
     player->addWidget(m_progress);
@@ -205,6 +217,11 @@ void FileBrowseDlg::InitWidgets() {
     }
     controls->addStretch();
     player->addLayout(controls);
+    m_moves = new PlaybackMoves(MovesView(), this);
+    m_moveBar = new PlaybackMoveBar;
+    connect(m_moveBar, &PlaybackMoveBar::MoveAsked, m_moves, &PlaybackMoves::Step);
+    connect(m_moveBar, &PlaybackMoveBar::SpeedAsked, this, &FileBrowseDlg::ApplySpeed);
+    player->addWidget(m_moveBar);
     body->addLayout(player, 1);
     root->addLayout(body, 1);
     resize(1000, 600);
@@ -260,6 +277,41 @@ ClipExportControl::Browser FileBrowseDlg::ExportView() {
         }
     };
     return view;
+}
+
+PlaybackMoves::Browser FileBrowseDlg::MovesView() {
+    PlaybackMoves::Browser view;
+    view.localPath = [this]() -> std::optional<QString> {
+        if (!m_player.State().PlaysLocal()) {
+            return std::nullopt;
+        }
+        return m_player.State().Current()->path;
+    };
+    view.paused = [this] { return m_player.State().IsPaused(); };
+    view.position = [this] { return m_session ? m_session->GetPlayFile()->position() : 0.0; };
+    view.duration = [this] { return m_session ? m_session->GetPlayFile()->duration() : 0.0; };
+    view.pause = [this] {
+        if (m_player.State().Current() && !m_player.State().IsPaused()) {
+            Play(*m_player.State().Current());
+        }
+    };
+    view.resume = [this] {
+        if (m_player.State().Current() && m_player.State().IsPaused()) {
+            Play(*m_player.State().Current());
+        }
+    };
+    view.seek = [this](int progress) { return m_player.Seek(progress); };
+    view.seekTo = [this](double seconds) { return m_player.SeekTo(seconds); };
+    view.show = [this](const QImage& picture) { m_playback->ShowPicture(picture); };
+    view.showProgress = [this](int progress) { m_progress->setValue(progress); };
+    return view;
+}
+
+void FileBrowseDlg::RefreshMoves() {
+    const auto& current = m_player.State().Current();
+    m_moveBar->SetCurrent(!current       ? PlaybackMoveBar::Current::Nothing
+                          : current->local ? PlaybackMoveBar::Current::Local
+                                           : PlaybackMoveBar::Current::Card);
 }
 
 void FileBrowseDlg::InitData() {
@@ -606,6 +658,12 @@ void FileBrowseDlg::Play(const Event& event) {
         m_playback->ShowStatus(tr("The camera's card is being read for a clip; play it once the export is done."), 0);
         return;
     }
+    if (m_player.State().IsCurrent(event) && m_player.State().IsPaused()) {
+        // Stepped while paused: playing goes on from the picture shown.
+        if (const std::optional<double> position = m_moves->TakeResumePosition()) {
+            m_player.SeekTo(*position);
+        }
+    }
     const RecordingPlayer::PlayResult result = m_player.Play(event);
     switch (result.outcome) {
     case RecordingPlayer::Outcome::Paused:
@@ -630,6 +688,8 @@ void FileBrowseDlg::Play(const Event& event) {
     }
     m_remoteSince.invalidate();
     m_clipExport->Refresh();
+    m_moves->Reset();
+    RefreshMoves();
     m_playButton->setChecked(true);
     m_progress->setValue(0);
     if (event.local) {
@@ -659,6 +719,10 @@ void FileBrowseDlg::ShowStopped() {
     if (m_clipExport) {
         m_clipExport->Refresh();
     }
+    if (m_moves) {
+        m_moves->Reset();
+        RefreshMoves();
+    }
     if (m_playButton) {
         m_playButton->setChecked(false);
     }
@@ -672,6 +736,8 @@ void FileBrowseDlg::ShowStopped() {
 
 void FileBrowseDlg::ShowEnded() {
     m_clipExport->Refresh();
+    m_moves->Reset();
+    RefreshMoves();
     m_playButton->setChecked(false);
     m_playback->SetStopped(true);
 }
@@ -774,11 +840,29 @@ void FileBrowseDlg::OnPlayProgress(int nProgress) {
 
 void FileBrowseDlg::OnSliderPressed() {
     m_sliderHeld = true;
+    m_moves->BeginDrag();
 }
 
 void FileBrowseDlg::OnSliderReleased() {
     m_sliderHeld = false;
-    m_player.Seek(m_progress->value());
+    m_moves->EndDrag(m_progress->value());
+}
+
+void FileBrowseDlg::OnTimelineScrubReleased(const std::optional<Event>& event, double fraction) {
+    if (!m_moves->Dragging()) {
+        return;
+    }
+    if (event && event->local && m_player.State().IsCurrent(*event)) {
+        const int progress = static_cast<int>(fraction * 1000);
+        m_progress->setValue(progress);
+        m_moves->EndDrag(progress);
+        return;
+    }
+    // Let go over another recording, which then plays, or over none: the current one goes on.
+    m_moves->CancelDrag(!event);
+    if (event) {
+        OnTimelinePlay(*event, fraction);
+    }
 }
 
 void FileBrowseDlg::OnTimelinePlay(Event event, double fraction) {

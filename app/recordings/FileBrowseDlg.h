@@ -17,6 +17,7 @@
 #include "DateRangeBar.h"
 #include "Event.h"
 #include "LocalListings.h"
+#include "PlaybackMoves.h"
 #include "RecordingPlayer.h"
 #include "QueryRange.h"
 #include "RemoteQueries.h"
@@ -35,6 +36,7 @@ class DayTimeline;
 class EventListModel;
 class MarkedSlider;
 class Linkvane;
+class PlaybackMoveBar;
 class PlaybackWidget;
 class QComboBox;
 class QLabel;
@@ -73,6 +75,7 @@ public:
     PlaybackWidget* Playback() const;
     DayTimeline* Timeline() const { return m_timeline; }
     ClipExportControl* ClipExport() const { return m_clipExport; }
+    PlaybackMoves* Moves() const { return m_moves; }
     bool RepairRunning() const { return m_repairs.Waiting(); }
     // Folders being repaired by any browser, also by one already closed whose repair still ends.
     static int RepairsInProgress() { return RepairTracker::InProgress(); }
@@ -143,6 +146,10 @@ private:
     const Event* ItemOfRow(int row) const;
     void SetCurrentRow(int row);
     ClipExportControl::Browser ExportView();
+    PlaybackMoves::Browser MovesView();
+    // The move buttons follow what is current.
+    void RefreshMoves();
+    void OnTimelineScrubReleased(const std::optional<Event>& event, double fraction);
     void OnDoubleClickedRow(const QModelIndex& index);
 
     Linkvane* m_session = nullptr;
@@ -171,6 +178,8 @@ private:
     DayTimeline* m_timeline = nullptr;
     MarkedSlider* m_progress = nullptr;
     ClipExportControl* m_clipExport = nullptr; // child of the window
+    PlaybackMoves* m_moves = nullptr;          // child of the window
+    PlaybackMoveBar* m_moveBar = nullptr;
     QElapsedTimer m_remoteSince; // since the camera began sending the recording that plays
     QPushButton* m_playButton = nullptr;
 };

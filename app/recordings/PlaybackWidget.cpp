@@ -72,6 +72,17 @@ void PlaybackWidget::OnRecvFrame(const uint8_t* data, int width, int height) {
     update();
 }
 
+void PlaybackWidget::ShowPicture(const QImage& picture) {
+    if (m_stopped || picture.isNull()) {
+        return;
+    }
+    {
+        QMutexLocker lock(&m_imageLock);
+        m_image = picture;
+    }
+    update();
+}
+
 QSize PlaybackWidget::PictureSize() {
     QMutexLocker lock(&m_imageLock);
     return m_image.size();

@@ -30,6 +30,8 @@ public:
 
 public slots:
     void OnRecvFrame(const uint8_t* data, int width, int height);
+    // A single picture decoded apart from the player (a drag or a frame step).
+    void ShowPicture(const QImage& picture);
     void OnClickedStretch(bool bChecked);
 
 protected:

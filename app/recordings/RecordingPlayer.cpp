@@ -156,6 +156,10 @@ bool RecordingPlayer::Seek(int progress) {
     return m_session && m_state.TakesProgress() && m_session->SetPlayProgress(progress);
 }
 
+bool RecordingPlayer::SeekTo(double seconds) {
+    return m_session && m_state.TakesProgress() && m_session->SetPlayPosition(seconds);
+}
+
 bool RecordingPlayer::SetSpeed(int tenths) {
     const auto& current = m_state.Current();
     if (!m_session || !current || tenths == m_state.Speed().Tenths()) {

@@ -54,6 +54,8 @@ public:
     bool OnCameraOffline(const QString& strUID);
     // Moves the local file to the progress (0..1000); false when no local file plays.
     bool Seek(int progress);
+    // Moves the local file to a moment, in seconds from its start; false when no local file plays.
+    bool SeekTo(double seconds);
     // Changes the speed of what plays; false when nothing plays, the speed is that already, or the
     // player or the camera did not take it.
     bool SetSpeed(int tenths);

@@ -2,8 +2,9 @@
 
 namespace {
 
-// The event types of the camera's alarm messages.
-enum AlarmEventType : uint32_t {
+// The event types of the camera's alarm messages. (No fixed underlying type: lupdate's parser
+// loses the class context after an enum base and would drop the texts below from the catalogues.)
+enum AlarmEventType {
     kMotionStarted = 1,
     kVideoLost = 2,
     kInputTriggered = 3,

@@ -29,6 +29,16 @@ const QList<Shortcut>& All() {
         {Action::NormalSpeed, Window::Recordings, QKeySequence(Qt::Key_R)},
         {Action::MarkClipStart, Window::Recordings, QKeySequence(Qt::Key_I)},
         {Action::MarkClipEnd, Window::Recordings, QKeySequence(Qt::Key_O)},
+        {Action::PreviousFrame, Window::Recordings, QKeySequence(Qt::Key_Comma)},
+        {Action::NextFrame, Window::Recordings, QKeySequence(Qt::Key_Period)},
+        {Action::Back10s, Window::Recordings, QKeySequence(Qt::Key_J)},
+        {Action::Forward10s, Window::Recordings, QKeySequence(Qt::Key_L)},
+        {Action::Back1min, Window::Recordings, QKeySequence(Qt::SHIFT | Qt::Key_J)},
+        {Action::Forward1min, Window::Recordings, QKeySequence(Qt::SHIFT | Qt::Key_L)},
+        {Action::HalfSpeed, Window::Recordings, QKeySequence(Qt::Key_1)},
+        {Action::RecordedSpeed, Window::Recordings, QKeySequence(Qt::Key_2)},
+        {Action::DoubleSpeed, Window::Recordings, QKeySequence(Qt::Key_3)},
+        {Action::FourfoldSpeed, Window::Recordings, QKeySequence(Qt::Key_4)},
     };
     return all;
 }
@@ -81,6 +91,26 @@ QString Description(Action action) {
         return Translate(QT_TRANSLATE_NOOP("KeyboardShortcuts", "Mark where the clip to export starts"));
     case Action::MarkClipEnd:
         return Translate(QT_TRANSLATE_NOOP("KeyboardShortcuts", "Mark where the clip to export ends"));
+    case Action::PreviousFrame:
+        return Translate(QT_TRANSLATE_NOOP("KeyboardShortcuts", "One picture back, paused"));
+    case Action::NextFrame:
+        return Translate(QT_TRANSLATE_NOOP("KeyboardShortcuts", "One picture on, paused"));
+    case Action::Back10s:
+        return Translate(QT_TRANSLATE_NOOP("KeyboardShortcuts", "Ten seconds back"));
+    case Action::Forward10s:
+        return Translate(QT_TRANSLATE_NOOP("KeyboardShortcuts", "Ten seconds on"));
+    case Action::Back1min:
+        return Translate(QT_TRANSLATE_NOOP("KeyboardShortcuts", "One minute back"));
+    case Action::Forward1min:
+        return Translate(QT_TRANSLATE_NOOP("KeyboardShortcuts", "One minute on"));
+    case Action::HalfSpeed:
+        return Translate(QT_TRANSLATE_NOOP("KeyboardShortcuts", "Half the recorded speed"));
+    case Action::RecordedSpeed:
+        return Translate(QT_TRANSLATE_NOOP("KeyboardShortcuts", "The recorded speed"));
+    case Action::DoubleSpeed:
+        return Translate(QT_TRANSLATE_NOOP("KeyboardShortcuts", "Twice the recorded speed"));
+    case Action::FourfoldSpeed:
+        return Translate(QT_TRANSLATE_NOOP("KeyboardShortcuts", "Four times the recorded speed"));
     }
     return {};
 }

@@ -30,6 +30,16 @@ enum class Action {
     NormalSpeed,
     MarkClipStart,  // the clip export's marks at the playing position
     MarkClipEnd,
+    PreviousFrame,  // the browser's moves through a local recording
+    NextFrame,
+    Back10s,
+    Forward10s,
+    Back1min,
+    Forward1min,
+    HalfSpeed,
+    RecordedSpeed,
+    DoubleSpeed,
+    FourfoldSpeed,
 };
 
 // The window whose keys these are: keys must be unique within one window only.

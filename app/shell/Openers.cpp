@@ -73,6 +73,16 @@ int ChooseRecordMode(QWidget* parent, const CameraUid& uid) {
     return 0;
 }
 
+void RestoreLastLayout() {
+    if (GetOpeners().restoreLastLayout) {
+        GetOpeners().restoreLastLayout();
+    }
+}
+
+QImage CameraPicture(const CameraUid& uid) {
+    return GetOpeners().cameraPicture ? GetOpeners().cameraPicture(uid) : QImage();
+}
+
 QString CameraName(const CameraUid& uid) {
     return GetOpeners().cameraName ? GetOpeners().cameraName(uid) : QString();
 }

@@ -10,6 +10,7 @@
 #include "CameraPassword.h"
 #include "CameraUid.h"
 
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -24,6 +25,8 @@ struct Openers {
     std::function<void(const CameraUid& uid)> openCamera;
     // The live view lets go of a camera that is being deleted from the list.
     std::function<void(const CameraUid& uid)> closeCamera;
+    // The live view shows the layout this account used last, if any (once the camera list is in).
+    std::function<void()> restoreLastLayout;
     // Whether the live view shows the camera now (the list then refuses to delete or change it).
     std::function<bool(const CameraUid& uid)> isCameraOpen;
     // The recordings browser for these cameras (UID, name), created once and shown.
@@ -36,6 +39,8 @@ struct Openers {
     std::function<bool(QWidget* parent, const CameraUid& uid)> runWifiSetup;
     // The record-mode dialog, modal: -1 cancelled, 0 record on this computer, 1 on the camera's card.
     std::function<int(QWidget* parent, const CameraUid& uid)> chooseRecordMode;
+    // The live view's last picture of the camera (null when it does not show it).
+    std::function<QImage(const CameraUid& uid)> cameraPicture;
     // The device list's name of a camera it holds ("" when it holds none).
     std::function<QString(const CameraUid& uid)> cameraName;
     // The device list keeps a password that the camera itself has just accepted, so that the
@@ -50,6 +55,8 @@ Openers& GetOpeners();
 void OpenCamera(const CameraUid& uid);
 void CloseCamera(const CameraUid& uid);
 bool IsCameraOpenInLiveView(const CameraUid& uid);
+// Unwired: nothing.
+void RestoreLastLayout();
 void OpenFileBrowse(QWidget* parent, const CameraList& cameras);
 void OpenSystemSet(QWidget* parent);
 void OpenDeviceSet(QWidget* parent, const CameraUid& uid);
@@ -58,5 +65,7 @@ bool RunWifiSetup(QWidget* parent, const CameraUid& uid);
 int ChooseRecordMode(QWidget* parent, const CameraUid& uid);
 // Unwired: "".
 QString CameraName(const CameraUid& uid);
+// Unwired: a null picture.
+QImage CameraPicture(const CameraUid& uid);
 // Unwired: logged; the password is kept nowhere.
 void StoreCameraPassword(const CameraUid& uid, const CameraPassword& password);

@@ -28,6 +28,12 @@ QString VideoSessionPath(const QString& userName) {
 QString DeviceSetPath(const QString& userName) {
     return UserDir(userName) + QStringLiteral("device_set.ini");
 }
+QString LayoutsPath(const QString& userName) {
+    return UserDir(userName) + QStringLiteral("layouts.ini");
+}
+QString NotificationsPath(const QString& userName) {
+    return UserDir(userName) + QStringLiteral("notifications.ini");
+}
 QString LocalSchedulePath(const QString& uid) {
     return ConfDir() + SafePathComponent(uid) + QStringLiteral(".dat");
 }

@@ -16,6 +16,8 @@ QString SystemSetPath(const QString& userName);    // + "systemset.ini"
 QString DeviceListPath(const QString& userName);   // + "device_list.ini"
 QString VideoSessionPath(const QString& userName); // + "video_session.ini"
 QString DeviceSetPath(const QString& userName);    // + "device_set.ini"
+QString LayoutsPath(const QString& userName);      // + "layouts.ini"
+QString NotificationsPath(const QString& userName); // + "notifications.ini"
 QString LocalSchedulePath(const QString& uid);     // "../conf/" + UID + ".dat"
 
 } // namespace SettingsPaths

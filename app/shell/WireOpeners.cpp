@@ -21,6 +21,8 @@ void WireOpeners() {
     openers.openCamera = liveview::OpenCameraInLiveView;
     openers.closeCamera = liveview::CloseCameraInLiveView;
     openers.isCameraOpen = liveview::IsCameraShownInLiveView;
+    openers.restoreLastLayout = liveview::RestoreLastLayout;
+    openers.cameraPicture = liveview::CameraPictureInLiveView;
 
     // Device list: the names and passwords it holds.
     openers.cameraName = [](const CameraUid& uid) {

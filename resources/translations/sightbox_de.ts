@@ -27,6 +27,50 @@
 <context>
     <name>AddDeviceDlg</name>
     <message>
+        <source>P2P camera</source>
+        <translation>P2P-Kamera</translation>
+    </message>
+    <message>
+        <source>RTSP camera</source>
+        <translation>RTSP-Kamera</translation>
+    </message>
+    <message>
+        <source>Camera kind:</source>
+        <translation>Kameraart:</translation>
+    </message>
+    <message>
+        <source>RTSP address:</source>
+        <translation>RTSP-Adresse:</translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation>Benutzer:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Please enter the camera's RTSP address.</source>
+        <translation>Bitte geben Sie die RTSP-Adresse der Kamera ein.</translation>
+    </message>
+    <message>
+        <source>The address must begin with rtsp:// or rtsps://, for example rtsp://192.0.2.10:554/stream1.</source>
+        <translation>Die Adresse muss mit rtsp:// oder rtsps:// beginnen, zum Beispiel rtsp://192.0.2.10:554/stream1.</translation>
+    </message>
+    <message>
+        <source>The address names no camera: use rtsp://host[:port]/path.</source>
+        <translation>Die Adresse nennt keine Kamera: Verwenden Sie rtsp://host[:port]/pfad.</translation>
+    </message>
+    <message>
+        <source>The port in the address is not valid.</source>
+        <translation>Der Port in der Adresse ist ungültig.</translation>
+    </message>
+    <message>
+        <source>Enter the user and the password in their own fields, not in the address.</source>
+        <translation>Geben Sie Benutzer und Passwort in ihren eigenen Feldern ein, nicht in der Adresse.</translation>
+    </message>
+    <message>
         <source>Modify device</source>
         <translation>Gerät bearbeiten</translation>
     </message>
@@ -100,6 +144,10 @@
 </context>
 <context>
     <name>AlarmMsgDlg</name>
+    <message>
+        <source>Not shown on the desktop: %1</source>
+        <translation>Nicht auf dem Desktop gemeldet: %1</translation>
+    </message>
     <message>
         <source>Event list</source>
         <translation>Ereignisliste</translation>
@@ -510,6 +558,10 @@
 <context>
     <name>DeviceListWidget</name>
     <message>
+        <source>Do not disturb</source>
+        <translation>Nicht stören</translation>
+    </message>
+    <message>
         <source>Open</source>
         <translation>Öffnen</translation>
     </message>
@@ -875,6 +927,46 @@
         <source>Back to normal speed</source>
         <translation>Zurück zur normalen Geschwindigkeit</translation>
     </message>
+    <message>
+        <source>One picture back, paused</source>
+        <translation>Ein Bild zurück, angehalten</translation>
+    </message>
+    <message>
+        <source>One picture on, paused</source>
+        <translation>Ein Bild vor, angehalten</translation>
+    </message>
+    <message>
+        <source>Ten seconds back</source>
+        <translation>Zehn Sekunden zurück</translation>
+    </message>
+    <message>
+        <source>Ten seconds on</source>
+        <translation>Zehn Sekunden vor</translation>
+    </message>
+    <message>
+        <source>One minute back</source>
+        <translation>Eine Minute zurück</translation>
+    </message>
+    <message>
+        <source>One minute on</source>
+        <translation>Eine Minute vor</translation>
+    </message>
+    <message>
+        <source>Half the recorded speed</source>
+        <translation>Halbe aufgenommene Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>The recorded speed</source>
+        <translation>Die aufgenommene Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Twice the recorded speed</source>
+        <translation>Doppelte aufgenommene Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Four times the recorded speed</source>
+        <translation>Vierfache aufgenommene Geschwindigkeit</translation>
+    </message>
 </context>
 <context>
     <name>LoginDlg</name>
@@ -1139,6 +1231,57 @@
     <message>
         <source>Alternate DNS:</source>
         <translation>Alternativer DNS-Server:</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackMoveBar</name>
+    <message>
+        <source>-1 min</source>
+        <translation>-1 Min.</translation>
+    </message>
+    <message>
+        <source>-10 s</source>
+        <translation>-10 s</translation>
+    </message>
+    <message>
+        <source>+10 s</source>
+        <translation>+10 s</translation>
+    </message>
+    <message>
+        <source>+1 min</source>
+        <translation>+1 Min.</translation>
+    </message>
+    <message>
+        <source>One minute back (%1)</source>
+        <translation>Eine Minute zurück (%1)</translation>
+    </message>
+    <message>
+        <source>Ten seconds back (%1)</source>
+        <translation>Zehn Sekunden zurück (%1)</translation>
+    </message>
+    <message>
+        <source>Previous picture, paused (%1)</source>
+        <translation>Vorheriges Bild, angehalten (%1)</translation>
+    </message>
+    <message>
+        <source>Next picture, paused (%1)</source>
+        <translation>Nächstes Bild, angehalten (%1)</translation>
+    </message>
+    <message>
+        <source>Ten seconds on (%1)</source>
+        <translation>Zehn Sekunden vor (%1)</translation>
+    </message>
+    <message>
+        <source>One minute on (%1)</source>
+        <translation>Eine Minute vor (%1)</translation>
+    </message>
+    <message>
+        <source>Play at %1 the recorded speed (%2)</source>
+        <translation>Mit %1 der aufgenommenen Geschwindigkeit abspielen (%2)</translation>
+    </message>
+    <message>
+        <source>A card recording plays only forward: the camera cannot step or jump in it.</source>
+        <translation>Eine Aufnahme der Speicherkarte läuft nur vorwärts: Die Kamera kann darin weder Bild für Bild gehen noch springen.</translation>
     </message>
 </context>
 <context>
@@ -1638,6 +1781,22 @@
 <context>
     <name>VideoSessionDlg</name>
     <message>
+        <source>Snap (the whole picture, also while zoomed)</source>
+        <translation>Schnappschuss (das ganze Bild, auch beim Zoomen)</translation>
+    </message>
+    <message>
+        <source>Layouts</source>
+        <translation>Ansichten</translation>
+    </message>
+    <message>
+        <source>Save, restore and tour layouts of the live view</source>
+        <translation>Ansichten der Live-Anzeige speichern, wiederherstellen und im Rundgang zeigen</translation>
+    </message>
+    <message>
+        <source>The layout &quot;%1&quot; shows cameras that are no longer in the list: %2. Their tiles stay empty.</source>
+        <translation>Die Ansicht „%1“ zeigt Kameras, die nicht mehr in der Liste sind: %2. Ihre Felder bleiben leer.</translation>
+    </message>
+    <message>
         <source>The video surveillance window</source>
         <translation>Videoüberwachung</translation>
     </message>
@@ -1883,6 +2042,10 @@
 </context>
 <context>
     <name>VideoWidget</name>
+    <message>
+        <source>Snap (the whole picture, also while zoomed)</source>
+        <translation>Schnappschuss (das ganze Bild, auch beim Zoomen)</translation>
+    </message>
     <message>
         <source>Scale stretch display</source>
         <translation>An Fenster anpassen</translation>
@@ -2150,6 +2313,72 @@
     <message>
         <source>Other.</source>
         <translation>Sonstiges.</translation>
+    </message>
+</context>
+<context>
+    <name>liveview::LayoutMenu</name>
+    <message>
+        <source>Save layout...</source>
+        <translation>Ansicht speichern...</translation>
+    </message>
+    <message>
+        <source>Delete layout</source>
+        <translation>Ansicht löschen</translation>
+    </message>
+    <message>
+        <source>The layout could not be deleted: the settings file cannot be written.</source>
+        <translation>Die Ansicht konnte nicht gelöscht werden: Die Einstellungsdatei kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Tour of the saved layouts</source>
+        <translation>Rundgang durch die gespeicherten Ansichten</translation>
+    </message>
+    <message>
+        <source>Tour of the cameras</source>
+        <translation>Rundgang durch die Kameras</translation>
+    </message>
+    <message>
+        <source>Tour interval (%1 s)...</source>
+        <translation>Rundgang-Intervall (%1 s)...</translation>
+    </message>
+    <message>
+        <source>Save layout</source>
+        <translation>Ansicht speichern</translation>
+    </message>
+    <message>
+        <source>Name of the layout:</source>
+        <translation>Name der Ansicht:</translation>
+    </message>
+    <message>
+        <source>Tour interval</source>
+        <translation>Rundgang-Intervall</translation>
+    </message>
+    <message>
+        <source>Seconds on each layout or camera:</source>
+        <translation>Sekunden je Ansicht oder Kamera:</translation>
+    </message>
+    <message>
+        <source>The interval could not be kept: the settings file cannot be written.</source>
+        <translation>Das Intervall konnte nicht gespeichert werden: Die Einstellungsdatei kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>A layout needs a name of 1 to %1 characters.</source>
+        <translation>Eine Ansicht braucht einen Namen mit 1 bis %1 Zeichen.</translation>
+    </message>
+    <message>
+        <source>The layout could not be saved: the settings file cannot be written.</source>
+        <translation>Die Ansicht konnte nicht gespeichert werden: Die Einstellungsdatei kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Layouts</source>
+        <translation>Ansichten</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopNotifier</name>
+    <message>
+        <source>Open the live view</source>
+        <translation>Live-Anzeige öffnen</translation>
     </message>
 </context>
 </TS>

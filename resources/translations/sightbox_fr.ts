@@ -27,6 +27,50 @@
 <context>
     <name>AddDeviceDlg</name>
     <message>
+        <source>P2P camera</source>
+        <translation>Caméra P2P</translation>
+    </message>
+    <message>
+        <source>RTSP camera</source>
+        <translation>Caméra RTSP</translation>
+    </message>
+    <message>
+        <source>Camera kind:</source>
+        <translation>Type de caméra :</translation>
+    </message>
+    <message>
+        <source>RTSP address:</source>
+        <translation>Adresse RTSP :</translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation>Utilisateur :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Please enter the camera's RTSP address.</source>
+        <translation>Veuillez saisir l'adresse RTSP de la caméra.</translation>
+    </message>
+    <message>
+        <source>The address must begin with rtsp:// or rtsps://, for example rtsp://192.0.2.10:554/stream1.</source>
+        <translation>L'adresse doit commencer par rtsp:// ou rtsps://, par exemple rtsp://192.0.2.10:554/stream1.</translation>
+    </message>
+    <message>
+        <source>The address names no camera: use rtsp://host[:port]/path.</source>
+        <translation>L'adresse ne désigne aucune caméra : utilisez rtsp://hôte[:port]/chemin.</translation>
+    </message>
+    <message>
+        <source>The port in the address is not valid.</source>
+        <translation>Le port de l'adresse n'est pas valide.</translation>
+    </message>
+    <message>
+        <source>Enter the user and the password in their own fields, not in the address.</source>
+        <translation>Saisissez l'utilisateur et le mot de passe dans leurs propres champs, pas dans l'adresse.</translation>
+    </message>
+    <message>
         <source>Modify device</source>
         <translation>Modifier l'appareil</translation>
     </message>
@@ -100,6 +144,10 @@
 </context>
 <context>
     <name>AlarmMsgDlg</name>
+    <message>
+        <source>Not shown on the desktop: %1</source>
+        <translation>Non signalées sur le bureau : %1</translation>
+    </message>
     <message>
         <source>Event list</source>
         <translation>Liste des événements</translation>
@@ -510,6 +558,10 @@
 <context>
     <name>DeviceListWidget</name>
     <message>
+        <source>Do not disturb</source>
+        <translation>Ne pas déranger</translation>
+    </message>
+    <message>
         <source>Open</source>
         <translation>Ouvrir</translation>
     </message>
@@ -875,6 +927,46 @@
         <source>Back to normal speed</source>
         <translation>Revenir à la vitesse normale</translation>
     </message>
+    <message>
+        <source>One picture back, paused</source>
+        <translation>Une image en arrière, en pause</translation>
+    </message>
+    <message>
+        <source>One picture on, paused</source>
+        <translation>Une image en avant, en pause</translation>
+    </message>
+    <message>
+        <source>Ten seconds back</source>
+        <translation>Dix secondes en arrière</translation>
+    </message>
+    <message>
+        <source>Ten seconds on</source>
+        <translation>Dix secondes en avant</translation>
+    </message>
+    <message>
+        <source>One minute back</source>
+        <translation>Une minute en arrière</translation>
+    </message>
+    <message>
+        <source>One minute on</source>
+        <translation>Une minute en avant</translation>
+    </message>
+    <message>
+        <source>Half the recorded speed</source>
+        <translation>La moitié de la vitesse enregistrée</translation>
+    </message>
+    <message>
+        <source>The recorded speed</source>
+        <translation>La vitesse enregistrée</translation>
+    </message>
+    <message>
+        <source>Twice the recorded speed</source>
+        <translation>Deux fois la vitesse enregistrée</translation>
+    </message>
+    <message>
+        <source>Four times the recorded speed</source>
+        <translation>Quatre fois la vitesse enregistrée</translation>
+    </message>
 </context>
 <context>
     <name>LoginDlg</name>
@@ -1139,6 +1231,57 @@
     <message>
         <source>Alternate DNS:</source>
         <translation>DNS auxiliaire :</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackMoveBar</name>
+    <message>
+        <source>-1 min</source>
+        <translation>-1 min</translation>
+    </message>
+    <message>
+        <source>-10 s</source>
+        <translation>-10 s</translation>
+    </message>
+    <message>
+        <source>+10 s</source>
+        <translation>+10 s</translation>
+    </message>
+    <message>
+        <source>+1 min</source>
+        <translation>+1 min</translation>
+    </message>
+    <message>
+        <source>One minute back (%1)</source>
+        <translation>Une minute en arrière (%1)</translation>
+    </message>
+    <message>
+        <source>Ten seconds back (%1)</source>
+        <translation>Dix secondes en arrière (%1)</translation>
+    </message>
+    <message>
+        <source>Previous picture, paused (%1)</source>
+        <translation>Image précédente, en pause (%1)</translation>
+    </message>
+    <message>
+        <source>Next picture, paused (%1)</source>
+        <translation>Image suivante, en pause (%1)</translation>
+    </message>
+    <message>
+        <source>Ten seconds on (%1)</source>
+        <translation>Dix secondes en avant (%1)</translation>
+    </message>
+    <message>
+        <source>One minute on (%1)</source>
+        <translation>Une minute en avant (%1)</translation>
+    </message>
+    <message>
+        <source>Play at %1 the recorded speed (%2)</source>
+        <translation>Lire à %1 la vitesse enregistrée (%2)</translation>
+    </message>
+    <message>
+        <source>A card recording plays only forward: the camera cannot step or jump in it.</source>
+        <translation>Un enregistrement de la carte ne se lit qu’en avant : la caméra ne peut pas y avancer image par image ni sauter.</translation>
     </message>
 </context>
 <context>
@@ -1638,6 +1781,22 @@
 <context>
     <name>VideoSessionDlg</name>
     <message>
+        <source>Snap (the whole picture, also while zoomed)</source>
+        <translation>Capture (l’image entière, même avec le zoom)</translation>
+    </message>
+    <message>
+        <source>Layouts</source>
+        <translation>Dispositions</translation>
+    </message>
+    <message>
+        <source>Save, restore and tour layouts of the live view</source>
+        <translation>Enregistrer, rétablir et parcourir les dispositions de la vue en direct</translation>
+    </message>
+    <message>
+        <source>The layout &quot;%1&quot; shows cameras that are no longer in the list: %2. Their tiles stay empty.</source>
+        <translation>La disposition « %1 » montre des caméras qui ne sont plus dans la liste : %2. Leurs cases restent vides.</translation>
+    </message>
+    <message>
         <source>The video surveillance window</source>
         <translation>Vidéosurveillance</translation>
     </message>
@@ -1883,6 +2042,10 @@
 </context>
 <context>
     <name>VideoWidget</name>
+    <message>
+        <source>Snap (the whole picture, also while zoomed)</source>
+        <translation>Capture (l’image entière, même avec le zoom)</translation>
+    </message>
     <message>
         <source>Scale stretch display</source>
         <translation>Ajuster à la fenêtre</translation>
@@ -2150,6 +2313,72 @@
     <message>
         <source>Other.</source>
         <translation>Autre.</translation>
+    </message>
+</context>
+<context>
+    <name>liveview::LayoutMenu</name>
+    <message>
+        <source>Save layout...</source>
+        <translation>Enregistrer la disposition...</translation>
+    </message>
+    <message>
+        <source>Delete layout</source>
+        <translation>Supprimer la disposition</translation>
+    </message>
+    <message>
+        <source>The layout could not be deleted: the settings file cannot be written.</source>
+        <translation>La disposition n’a pas pu être supprimée : le fichier de réglages ne peut pas être écrit.</translation>
+    </message>
+    <message>
+        <source>Tour of the saved layouts</source>
+        <translation>Tour des dispositions enregistrées</translation>
+    </message>
+    <message>
+        <source>Tour of the cameras</source>
+        <translation>Tour des caméras</translation>
+    </message>
+    <message>
+        <source>Tour interval (%1 s)...</source>
+        <translation>Intervalle du tour (%1 s)...</translation>
+    </message>
+    <message>
+        <source>Save layout</source>
+        <translation>Enregistrer la disposition</translation>
+    </message>
+    <message>
+        <source>Name of the layout:</source>
+        <translation>Nom de la disposition :</translation>
+    </message>
+    <message>
+        <source>Tour interval</source>
+        <translation>Intervalle du tour</translation>
+    </message>
+    <message>
+        <source>Seconds on each layout or camera:</source>
+        <translation>Secondes par disposition ou caméra :</translation>
+    </message>
+    <message>
+        <source>The interval could not be kept: the settings file cannot be written.</source>
+        <translation>L’intervalle n’a pas pu être conservé : le fichier de réglages ne peut pas être écrit.</translation>
+    </message>
+    <message>
+        <source>A layout needs a name of 1 to %1 characters.</source>
+        <translation>Une disposition doit avoir un nom de 1 à %1 caractères.</translation>
+    </message>
+    <message>
+        <source>The layout could not be saved: the settings file cannot be written.</source>
+        <translation>La disposition n’a pas pu être enregistrée : le fichier de réglages ne peut pas être écrit.</translation>
+    </message>
+    <message>
+        <source>Layouts</source>
+        <translation>Dispositions</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopNotifier</name>
+    <message>
+        <source>Open the live view</source>
+        <translation>Ouvrir la vue en direct</translation>
     </message>
 </context>
 </TS>

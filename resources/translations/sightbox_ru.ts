@@ -27,6 +27,50 @@
 <context>
     <name>AddDeviceDlg</name>
     <message>
+        <source>P2P camera</source>
+        <translation>P2P-камера</translation>
+    </message>
+    <message>
+        <source>RTSP camera</source>
+        <translation>RTSP-камера</translation>
+    </message>
+    <message>
+        <source>Camera kind:</source>
+        <translation>Тип камеры:</translation>
+    </message>
+    <message>
+        <source>RTSP address:</source>
+        <translation>RTSP-адрес:</translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation>Пользователь:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Пароль:</translation>
+    </message>
+    <message>
+        <source>Please enter the camera's RTSP address.</source>
+        <translation>Введите RTSP-адрес камеры.</translation>
+    </message>
+    <message>
+        <source>The address must begin with rtsp:// or rtsps://, for example rtsp://192.0.2.10:554/stream1.</source>
+        <translation>Адрес должен начинаться с rtsp:// или rtsps://, например rtsp://192.0.2.10:554/stream1.</translation>
+    </message>
+    <message>
+        <source>The address names no camera: use rtsp://host[:port]/path.</source>
+        <translation>В адресе не указана камера: используйте rtsp://хост[:порт]/путь.</translation>
+    </message>
+    <message>
+        <source>The port in the address is not valid.</source>
+        <translation>Порт в адресе недопустим.</translation>
+    </message>
+    <message>
+        <source>Enter the user and the password in their own fields, not in the address.</source>
+        <translation>Введите пользователя и пароль в отдельных полях, а не в адресе.</translation>
+    </message>
+    <message>
         <source>Modify device</source>
         <translation>Изменить устройство</translation>
     </message>
@@ -100,6 +144,10 @@
 </context>
 <context>
     <name>AlarmMsgDlg</name>
+    <message>
+        <source>Not shown on the desktop: %1</source>
+        <translation>Не показано на рабочем столе: %1</translation>
+    </message>
     <message>
         <source>Event list</source>
         <translation>Список событий</translation>
@@ -510,6 +558,10 @@
 <context>
     <name>DeviceListWidget</name>
     <message>
+        <source>Do not disturb</source>
+        <translation>Не беспокоить</translation>
+    </message>
+    <message>
         <source>Open</source>
         <translation>Открыть</translation>
     </message>
@@ -875,6 +927,46 @@
         <source>Back to normal speed</source>
         <translation>Вернуться к обычной скорости</translation>
     </message>
+    <message>
+        <source>One picture back, paused</source>
+        <translation>На кадр назад, на паузе</translation>
+    </message>
+    <message>
+        <source>One picture on, paused</source>
+        <translation>На кадр вперёд, на паузе</translation>
+    </message>
+    <message>
+        <source>Ten seconds back</source>
+        <translation>На десять секунд назад</translation>
+    </message>
+    <message>
+        <source>Ten seconds on</source>
+        <translation>На десять секунд вперёд</translation>
+    </message>
+    <message>
+        <source>One minute back</source>
+        <translation>На минуту назад</translation>
+    </message>
+    <message>
+        <source>One minute on</source>
+        <translation>На минуту вперёд</translation>
+    </message>
+    <message>
+        <source>Half the recorded speed</source>
+        <translation>Половина записанной скорости</translation>
+    </message>
+    <message>
+        <source>The recorded speed</source>
+        <translation>Записанная скорость</translation>
+    </message>
+    <message>
+        <source>Twice the recorded speed</source>
+        <translation>Вдвое быстрее записанной скорости</translation>
+    </message>
+    <message>
+        <source>Four times the recorded speed</source>
+        <translation>Вчетверо быстрее записанной скорости</translation>
+    </message>
 </context>
 <context>
     <name>LoginDlg</name>
@@ -1139,6 +1231,57 @@
     <message>
         <source>Alternate DNS:</source>
         <translation>Альтернативный DNS:</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackMoveBar</name>
+    <message>
+        <source>-1 min</source>
+        <translation>-1 мин</translation>
+    </message>
+    <message>
+        <source>-10 s</source>
+        <translation>-10 с</translation>
+    </message>
+    <message>
+        <source>+10 s</source>
+        <translation>+10 с</translation>
+    </message>
+    <message>
+        <source>+1 min</source>
+        <translation>+1 мин</translation>
+    </message>
+    <message>
+        <source>One minute back (%1)</source>
+        <translation>На минуту назад (%1)</translation>
+    </message>
+    <message>
+        <source>Ten seconds back (%1)</source>
+        <translation>На десять секунд назад (%1)</translation>
+    </message>
+    <message>
+        <source>Previous picture, paused (%1)</source>
+        <translation>Предыдущий кадр, на паузе (%1)</translation>
+    </message>
+    <message>
+        <source>Next picture, paused (%1)</source>
+        <translation>Следующий кадр, на паузе (%1)</translation>
+    </message>
+    <message>
+        <source>Ten seconds on (%1)</source>
+        <translation>На десять секунд вперёд (%1)</translation>
+    </message>
+    <message>
+        <source>One minute on (%1)</source>
+        <translation>На минуту вперёд (%1)</translation>
+    </message>
+    <message>
+        <source>Play at %1 the recorded speed (%2)</source>
+        <translation>Воспроизводить со скоростью %1 от записанной (%2)</translation>
+    </message>
+    <message>
+        <source>A card recording plays only forward: the camera cannot step or jump in it.</source>
+        <translation>Запись с карты воспроизводится только вперёд: камера не может переходить по кадрам или прыгать в ней.</translation>
     </message>
 </context>
 <context>
@@ -1638,6 +1781,22 @@
 <context>
     <name>VideoSessionDlg</name>
     <message>
+        <source>Snap (the whole picture, also while zoomed)</source>
+        <translation>Снимок (всё изображение, даже при увеличении)</translation>
+    </message>
+    <message>
+        <source>Layouts</source>
+        <translation>Раскладки</translation>
+    </message>
+    <message>
+        <source>Save, restore and tour layouts of the live view</source>
+        <translation>Сохранение, восстановление и обход раскладок живого просмотра</translation>
+    </message>
+    <message>
+        <source>The layout &quot;%1&quot; shows cameras that are no longer in the list: %2. Their tiles stay empty.</source>
+        <translation>Раскладка «%1» показывает камеры, которых больше нет в списке: %2. Их ячейки остаются пустыми.</translation>
+    </message>
+    <message>
         <source>The video surveillance window</source>
         <translation>Видеонаблюдение</translation>
     </message>
@@ -1883,6 +2042,10 @@
 </context>
 <context>
     <name>VideoWidget</name>
+    <message>
+        <source>Snap (the whole picture, also while zoomed)</source>
+        <translation>Снимок (всё изображение, даже при увеличении)</translation>
+    </message>
     <message>
         <source>Scale stretch display</source>
         <translation>Растянуть по размеру окна</translation>
@@ -2150,6 +2313,72 @@
     <message>
         <source>Other.</source>
         <translation>Другое.</translation>
+    </message>
+</context>
+<context>
+    <name>liveview::LayoutMenu</name>
+    <message>
+        <source>Save layout...</source>
+        <translation>Сохранить раскладку...</translation>
+    </message>
+    <message>
+        <source>Delete layout</source>
+        <translation>Удалить раскладку</translation>
+    </message>
+    <message>
+        <source>The layout could not be deleted: the settings file cannot be written.</source>
+        <translation>Не удалось удалить раскладку: файл настроек недоступен для записи.</translation>
+    </message>
+    <message>
+        <source>Tour of the saved layouts</source>
+        <translation>Обход сохранённых раскладок</translation>
+    </message>
+    <message>
+        <source>Tour of the cameras</source>
+        <translation>Обход камер</translation>
+    </message>
+    <message>
+        <source>Tour interval (%1 s)...</source>
+        <translation>Интервал обхода (%1 с)...</translation>
+    </message>
+    <message>
+        <source>Save layout</source>
+        <translation>Сохранить раскладку</translation>
+    </message>
+    <message>
+        <source>Name of the layout:</source>
+        <translation>Название раскладки:</translation>
+    </message>
+    <message>
+        <source>Tour interval</source>
+        <translation>Интервал обхода</translation>
+    </message>
+    <message>
+        <source>Seconds on each layout or camera:</source>
+        <translation>Секунд на каждую раскладку или камеру:</translation>
+    </message>
+    <message>
+        <source>The interval could not be kept: the settings file cannot be written.</source>
+        <translation>Не удалось сохранить интервал: файл настроек недоступен для записи.</translation>
+    </message>
+    <message>
+        <source>A layout needs a name of 1 to %1 characters.</source>
+        <translation>Название раскладки должно содержать от 1 до %1 символов.</translation>
+    </message>
+    <message>
+        <source>The layout could not be saved: the settings file cannot be written.</source>
+        <translation>Не удалось сохранить раскладку: файл настроек недоступен для записи.</translation>
+    </message>
+    <message>
+        <source>Layouts</source>
+        <translation>Раскладки</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopNotifier</name>
+    <message>
+        <source>Open the live view</source>
+        <translation>Открыть живой просмотр</translation>
     </message>
 </context>
 </TS>

@@ -27,6 +27,50 @@
 <context>
     <name>AddDeviceDlg</name>
     <message>
+        <source>P2P camera</source>
+        <translation>P2P 摄像机</translation>
+    </message>
+    <message>
+        <source>RTSP camera</source>
+        <translation>RTSP 摄像机</translation>
+    </message>
+    <message>
+        <source>Camera kind:</source>
+        <translation>摄像机类型：</translation>
+    </message>
+    <message>
+        <source>RTSP address:</source>
+        <translation>RTSP 地址：</translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation>用户：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Please enter the camera's RTSP address.</source>
+        <translation>请输入摄像机的 RTSP 地址。</translation>
+    </message>
+    <message>
+        <source>The address must begin with rtsp:// or rtsps://, for example rtsp://192.0.2.10:554/stream1.</source>
+        <translation>地址必须以 rtsp:// 或 rtsps:// 开头，例如 rtsp://192.0.2.10:554/stream1。</translation>
+    </message>
+    <message>
+        <source>The address names no camera: use rtsp://host[:port]/path.</source>
+        <translation>地址中没有摄像机：请使用 rtsp://主机[:端口]/路径。</translation>
+    </message>
+    <message>
+        <source>The port in the address is not valid.</source>
+        <translation>地址中的端口无效。</translation>
+    </message>
+    <message>
+        <source>Enter the user and the password in their own fields, not in the address.</source>
+        <translation>请在各自的字段中输入用户和密码，不要写在地址中。</translation>
+    </message>
+    <message>
         <source>Modify device</source>
         <translation>修改设备</translation>
     </message>
@@ -100,6 +144,10 @@
 </context>
 <context>
     <name>AlarmMsgDlg</name>
+    <message>
+        <source>Not shown on the desktop: %1</source>
+        <translation>未在桌面上提示：%1</translation>
+    </message>
     <message>
         <source>Event list</source>
         <translation>事件列表</translation>
@@ -510,6 +558,10 @@
 <context>
     <name>DeviceListWidget</name>
     <message>
+        <source>Do not disturb</source>
+        <translation>免打扰</translation>
+    </message>
+    <message>
         <source>Open</source>
         <translation>打开</translation>
     </message>
@@ -875,6 +927,46 @@
         <source>Back to normal speed</source>
         <translation>恢复正常速度</translation>
     </message>
+    <message>
+        <source>One picture back, paused</source>
+        <translation>后退一帧，暂停</translation>
+    </message>
+    <message>
+        <source>One picture on, paused</source>
+        <translation>前进一帧，暂停</translation>
+    </message>
+    <message>
+        <source>Ten seconds back</source>
+        <translation>后退十秒</translation>
+    </message>
+    <message>
+        <source>Ten seconds on</source>
+        <translation>前进十秒</translation>
+    </message>
+    <message>
+        <source>One minute back</source>
+        <translation>后退一分钟</translation>
+    </message>
+    <message>
+        <source>One minute on</source>
+        <translation>前进一分钟</translation>
+    </message>
+    <message>
+        <source>Half the recorded speed</source>
+        <translation>录制速度的一半</translation>
+    </message>
+    <message>
+        <source>The recorded speed</source>
+        <translation>录制速度</translation>
+    </message>
+    <message>
+        <source>Twice the recorded speed</source>
+        <translation>录制速度的两倍</translation>
+    </message>
+    <message>
+        <source>Four times the recorded speed</source>
+        <translation>录制速度的四倍</translation>
+    </message>
 </context>
 <context>
     <name>LoginDlg</name>
@@ -1139,6 +1231,57 @@
     <message>
         <source>Alternate DNS:</source>
         <translation>备用 DNS：</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackMoveBar</name>
+    <message>
+        <source>-1 min</source>
+        <translation>-1 分钟</translation>
+    </message>
+    <message>
+        <source>-10 s</source>
+        <translation>-10 秒</translation>
+    </message>
+    <message>
+        <source>+10 s</source>
+        <translation>+10 秒</translation>
+    </message>
+    <message>
+        <source>+1 min</source>
+        <translation>+1 分钟</translation>
+    </message>
+    <message>
+        <source>One minute back (%1)</source>
+        <translation>后退一分钟 (%1)</translation>
+    </message>
+    <message>
+        <source>Ten seconds back (%1)</source>
+        <translation>后退十秒 (%1)</translation>
+    </message>
+    <message>
+        <source>Previous picture, paused (%1)</source>
+        <translation>上一帧，暂停 (%1)</translation>
+    </message>
+    <message>
+        <source>Next picture, paused (%1)</source>
+        <translation>下一帧，暂停 (%1)</translation>
+    </message>
+    <message>
+        <source>Ten seconds on (%1)</source>
+        <translation>前进十秒 (%1)</translation>
+    </message>
+    <message>
+        <source>One minute on (%1)</source>
+        <translation>前进一分钟 (%1)</translation>
+    </message>
+    <message>
+        <source>Play at %1 the recorded speed (%2)</source>
+        <translation>以录制速度的 %1 播放 (%2)</translation>
+    </message>
+    <message>
+        <source>A card recording plays only forward: the camera cannot step or jump in it.</source>
+        <translation>存储卡录像只能向前播放：摄像机无法在其中逐帧或跳转。</translation>
     </message>
 </context>
 <context>
@@ -1638,6 +1781,22 @@
 <context>
     <name>VideoSessionDlg</name>
     <message>
+        <source>Snap (the whole picture, also while zoomed)</source>
+        <translation>抓拍（整幅画面，放大时也是）</translation>
+    </message>
+    <message>
+        <source>Layouts</source>
+        <translation>布局</translation>
+    </message>
+    <message>
+        <source>Save, restore and tour layouts of the live view</source>
+        <translation>保存、恢复和轮巡实时画面的布局</translation>
+    </message>
+    <message>
+        <source>The layout &quot;%1&quot; shows cameras that are no longer in the list: %2. Their tiles stay empty.</source>
+        <translation>布局“%1”中的摄像机已不在列表中：%2。它们的画面格保持空白。</translation>
+    </message>
+    <message>
         <source>The video surveillance window</source>
         <translation>视频监控</translation>
     </message>
@@ -1883,6 +2042,10 @@
 </context>
 <context>
     <name>VideoWidget</name>
+    <message>
+        <source>Snap (the whole picture, also while zoomed)</source>
+        <translation>抓拍（整幅画面，放大时也是）</translation>
+    </message>
     <message>
         <source>Scale stretch display</source>
         <translation>拉伸显示</translation>
@@ -2150,6 +2313,72 @@
     <message>
         <source>Other.</source>
         <translation>其他。</translation>
+    </message>
+</context>
+<context>
+    <name>liveview::LayoutMenu</name>
+    <message>
+        <source>Save layout...</source>
+        <translation>保存布局...</translation>
+    </message>
+    <message>
+        <source>Delete layout</source>
+        <translation>删除布局</translation>
+    </message>
+    <message>
+        <source>The layout could not be deleted: the settings file cannot be written.</source>
+        <translation>无法删除布局：无法写入设置文件。</translation>
+    </message>
+    <message>
+        <source>Tour of the saved layouts</source>
+        <translation>轮巡已保存的布局</translation>
+    </message>
+    <message>
+        <source>Tour of the cameras</source>
+        <translation>轮巡摄像机</translation>
+    </message>
+    <message>
+        <source>Tour interval (%1 s)...</source>
+        <translation>轮巡间隔（%1 秒）...</translation>
+    </message>
+    <message>
+        <source>Save layout</source>
+        <translation>保存布局</translation>
+    </message>
+    <message>
+        <source>Name of the layout:</source>
+        <translation>布局名称：</translation>
+    </message>
+    <message>
+        <source>Tour interval</source>
+        <translation>轮巡间隔</translation>
+    </message>
+    <message>
+        <source>Seconds on each layout or camera:</source>
+        <translation>每个布局或摄像机的秒数：</translation>
+    </message>
+    <message>
+        <source>The interval could not be kept: the settings file cannot be written.</source>
+        <translation>无法保存间隔：无法写入设置文件。</translation>
+    </message>
+    <message>
+        <source>A layout needs a name of 1 to %1 characters.</source>
+        <translation>布局名称须为 1 到 %1 个字符。</translation>
+    </message>
+    <message>
+        <source>The layout could not be saved: the settings file cannot be written.</source>
+        <translation>无法保存布局：无法写入设置文件。</translation>
+    </message>
+    <message>
+        <source>Layouts</source>
+        <translation>布局</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopNotifier</name>
+    <message>
+        <source>Open the live view</source>
+        <translation>打开实时画面</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "AlarmStore.h"
 #include "DragPayload.h"
 #include "LanSearchEntry.h"
+#include "RtspCameraForm.h"
 #include "ScheduleRule.h"
 
 #include <QDataStream>
@@ -263,6 +264,48 @@ TEST(DragPayload, IsTheUidThenTheNameAsDataStreamStrings) {
     EXPECT_EQ(readUid.text(), uid);
     EXPECT_EQ(readName, QStringLiteral("Hall 日"));
     EXPECT_FALSE(devicedrag::Decode(data.left(10), &readUid, &readName));
+}
+
+} // namespace
+
+namespace {
+
+TEST(RtspCameraForm, RefusesWhatCannotBeOpenedOrWouldStoreCredentialsInTheUrl) {
+    using P = RtspCameraForm::Problem;
+    const struct {
+        const char* name;
+        const char* url;
+        P problem;
+    } cases[] = {
+        {"Yard", "rtsp://127.0.0.1:8554/camera1", P::None},
+        {"Yard", "  RTSPS://cam.example/live  ", P::None},
+        {"  ", "rtsp://127.0.0.1/camera1", P::NoName},
+        {"Yard", "   ", P::NoUrl},
+        {"Yard", "http://127.0.0.1/camera1", P::Scheme},
+        {"Yard", "127.0.0.1:554/camera1", P::Scheme},
+        {"Yard", "rtsp:///camera1", P::Host},
+        {"Yard", "rtsp://127.0.0.1:0/camera1", P::Port},
+        {"Yard", "rtsp://127.0.0.1:99999/camera1", P::Scheme},
+        {"Yard", "rtsp://admin:secret@127.0.0.1/camera1", P::CredentialsInUrl},
+        {"Yard", "rtsp://admin@127.0.0.1/camera1", P::CredentialsInUrl},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        RtspCameraList::Entry entry;
+        const RtspCameraForm::Input input{QString::fromUtf8(c.name), QString::fromUtf8(c.url), QStringLiteral("admin"),
+                                          QStringLiteral("p@ss:word")};
+        EXPECT_EQ(RtspCameraForm::Check(input, &entry), c.problem);
+        if (c.problem != P::None) {
+            EXPECT_TRUE(entry.key.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(RtspCameraList::IsRtspKey(entry.key));
+        EXPECT_EQ(entry.name, QStringLiteral("Yard"));
+        EXPECT_EQ(entry.address.user, QStringLiteral("admin"));
+        EXPECT_EQ(entry.address.password, QStringLiteral("p@ss:word"));
+        EXPECT_FALSE(entry.address.url.contains(QLatin1Char('@')));
+        EXPECT_TRUE(entry.address.url.startsWith(QLatin1String("rtsp")));
+    }
 }
 
 } // namespace

@@ -11,6 +11,10 @@
 #include "CameraNameField.h"
 #include "InitManagement.h"
 #include "AlarmMsgDlg.h"
+#include "AlarmEventText.h"
+#include "DesktopNotifier.h"
+#include "Openers.h"
+#include "PrivateNotificationBus.h"
 #include "DeviceListWidget.h"
 #include "LocalDeviceList.h"
 #include "RtspCameraList.h"
@@ -23,6 +27,7 @@
 #include "p2p/P2PDevice.h"
 
 #include <QApplication>
+#include <QDBusMessage>
 #include <QDateEdit>
 #include <QDirIterator>
 #include <QLabel>
@@ -33,6 +38,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QComboBox>
 #include <QSettings>
 #include <QSignalSpy>
 
@@ -59,13 +65,15 @@ struct AddForm {
 };
 
 AddForm FormOf(AddDeviceDlg* dialog) {
-    const auto edits = dialog->findChildren<QLineEdit*>();
     QPushButton* submit = nullptr;
     for (QPushButton* button : dialog->findChildren<QPushButton*>())
         if (button->text() == AddDeviceDlg::tr("Submit"))
             submit = button;
-    EXPECT_EQ(edits.size(), 3);
-    return {edits.value(0), edits.value(1), edits.value(2), submit};
+    AddForm form{dialog->findChild<QLineEdit*>(QStringLiteral("nameEdit")),
+                 dialog->findChild<QLineEdit*>(QStringLiteral("uidEdit")),
+                 dialog->findChild<QLineEdit*>(QStringLiteral("passwordEdit")), submit};
+    EXPECT_TRUE(form.name && form.uid && form.password);
+    return form;
 }
 
 TEST_F(DeviceListFixture, LocalModeShowsItsLabelInTheLanguageNotItsFolderName) {
@@ -179,6 +187,94 @@ TEST_F(DeviceListFixture, RtspCamerasOfTheLocalListSitBesideTheP2PCamerasWithThe
     EXPECT_TRUE(WaitForStatus(yard.key, Status::Status_Online));
     EXPECT_TRUE(WaitForStatus(refused.key, Status::Status_InvalidPassword));
     guitest::SaveScreenshot(window, QStringLiteral("device_list_dlg_rtsp_de"));
+}
+
+// An RTSP camera typed into the add dialog: addresses it cannot open or that carry credentials
+// are refused with a reason, a good one is kept in the local list and comes online beside the
+// P2P camera, and a wrong password shows as such.
+TEST_F(DeviceListFixture, AnRtspCameraAddedThroughTheDialogIsKeptAndComesOnline) {
+    camsim::RtspServerOptions rtsp;
+    rtsp.password = "rtsp-pass";
+    StartCameras({Plain()}, rtsp);
+    SeedLocalList({Listed(0)});
+    DeviceListDlg* window = OpenWindow();
+    guitest::MessageBoxResponder boxes(QMessageBox::Ok);
+    const QString url = QString::fromStdString(m_cameras->Emulator().rtsp()->url("/camera1"));
+
+    const auto openDialog = [&] {
+        auto* dialog = new AddDeviceDlg(m_account.get(), false, QString(), CameraPassword(), CameraUid(), window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->SetDuplicateCheck([&](const DeviceAttribute& d) { return window->DuplicateRefusal(d, false); });
+        QObject::connect(dialog, &AddDeviceDlg::AddRtspCamera, window, &DeviceListDlg::OnAddRtspCamera);
+        dialog->InitWindow();
+        dialog->show();
+        auto* kind = dialog->findChild<QComboBox*>(QStringLiteral("kindBox"));
+        EXPECT_NE(kind, nullptr) << "local mode offers RTSP cameras";
+        if (kind)
+            kind->setCurrentIndex(1);
+        return QPointer<AddDeviceDlg>(dialog);
+    };
+    const auto fill = [](AddDeviceDlg* dialog, const QString& name, const QString& address, const QString& password) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("nameEdit"))->setText(name);
+        dialog->findChild<QLineEdit*>(QStringLiteral("rtspUrlEdit"))->setText(address);
+        dialog->findChild<QLineEdit*>(QStringLiteral("rtspUserEdit"))->setText(QStringLiteral("admin"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("rtspPasswordEdit"))->setText(password);
+        dialog->OnClickedSubmit();
+    };
+
+    QPointer<AddDeviceDlg> dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    guitest::SaveScreenshot(dialog, QStringLiteral("add_device_dlg_rtsp_en"));
+    const struct {
+        QString name;
+        QString address;
+        QString reason;
+    } refused[] = {
+        {QString(), url, AddDeviceDlg::tr("Please enter the device name.")},
+        {QStringLiteral("Yard"), QString(), AddDeviceDlg::tr("Please enter the camera's RTSP address.")},
+        {QStringLiteral("Yard"), QStringLiteral("http://127.0.0.1/camera1"),
+         AddDeviceDlg::tr("The address must begin with rtsp:// or rtsps://, for example rtsp://192.0.2.10:554/stream1.")},
+        {QStringLiteral("Yard"), QStringLiteral("rtsp:///camera1"),
+         AddDeviceDlg::tr("The address names no camera: use rtsp://host[:port]/path.")},
+        {QStringLiteral("Yard"), QStringLiteral("rtsp://127.0.0.1:0/camera1"),
+         AddDeviceDlg::tr("The port in the address is not valid.")},
+        {QStringLiteral("Yard"), QString(url).replace(QStringLiteral("rtsp://"), QStringLiteral("rtsp://admin:rtsp-pass@")),
+         AddDeviceDlg::tr("Enter the user and the password in their own fields, not in the address.")},
+        {Listed(0).name, url, DeviceListDlg::tr("The device has been added.")},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.address.toStdString());
+        fill(dialog, c.name, c.address, QStringLiteral("rtsp-pass"));
+        EXPECT_EQ(boxes.LastText(), c.reason);
+        ASSERT_TRUE(dialog) << "a refusal keeps the dialog open";
+    }
+    EXPECT_EQ(window->ListView()->count(), 1);
+
+    fill(dialog, QStringLiteral("Yard"), url, QStringLiteral("rtsp-pass"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 5000));
+    dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    fill(dialog, QStringLiteral("Wrong password"), url, QStringLiteral("not-it"));
+    ASSERT_EQ(window->ListView()->count(), 3);
+
+    QSettings list(SettingsPaths::DeviceListPath(kUser), QSettings::IniFormat);
+    const QList<RtspCameraList::Entry> kept = RtspCameraList::Read(list);
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0].name, QStringLiteral("Yard"));
+    EXPECT_EQ(kept[0].address.url, url);
+    EXPECT_EQ(kept[0].address.password, QStringLiteral("rtsp-pass"));
+    EXPECT_FALSE(list.value(QStringLiteral("rtsp0/password")).toString().contains(QLatin1String("rtsp-pass")))
+        << "the password is stored sealed";
+    EXPECT_TRUE(WaitForStatus(Listed(0).uid, Status::Status_Online));
+    EXPECT_TRUE(WaitForStatus(kept[0].key, Status::Status_Online));
+    EXPECT_TRUE(WaitForStatus(kept[1].key, Status::Status_InvalidPassword));
+
+    guitest::LanguageScope german(QStringLiteral("de"));
+    ASSERT_TRUE(german.Loaded());
+    dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    guitest::SaveScreenshot(dialog, QStringLiteral("add_device_dlg_rtsp_de"));
+    dialog->close();
 }
 
 // A row's name (as long as the record holds) is shown as far as the row allows with the whole
@@ -533,6 +629,118 @@ TEST_F(DeviceListFixture, AlarmsFlashTheCountAndAQueryListsEveryEntryOnce) {
     const QStringList newest{alarms->EventList()->item(0)->text(), alarms->EventList()->item(1)->text()};
     EXPECT_EQ(newest.filter(AlarmMsgDlg::tr("Video lost alarm.")).size(), 1) << newest.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(newest.filter(AlarmMsgDlg::tr("Trigger audio alarm.")).size(), 1);
+}
+
+// Alarms on the desktop, over a private session bus with a notification service of the test:
+// the first alarm of a camera is shown, the next within the half minute is counted in the alarm
+// window, choosing the notification opens the camera, and "do not disturb" from the row's menu
+// silences it and is kept for the next start.
+TEST_F(DeviceListFixture, AlarmsRaiseDesktopNotificationsWithinTheLimitAndChoosingOneOpensTheCamera) {
+    notifytest::PrivateBus bus;
+    ASSERT_TRUE(bus.Ok()) << "no private dbus-daemon";
+    QDBusConnection serviceBus = bus.Connect("service");
+    notifytest::NotificationService service;
+    ASSERT_TRUE(serviceBus.registerObject(DesktopNotifier::kPath, &service, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(serviceBus.registerService(DesktopNotifier::kService));
+    const QByteArray previousBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
+    QStringList opened;
+    GetOpeners().openCamera = [&](const CameraUid& uid) { opened.append(uid.text()); };
+
+    StartCameras({Plain()});
+    SeedLocalList({Listed(0)});
+    DeviceListDlg* window = OpenWindow();
+    const QString uid = Listed(0).uid;
+    ASSERT_TRUE(WaitForStatus(uid, Status::Status_Online));
+
+    m_cameras->Camera(0).raiseEvent(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.received.size() == 1; }, 5000)) << "no notification";
+    EXPECT_EQ(service.received.front().summary, Listed(0).name.toHtmlEscaped());
+    EXPECT_TRUE(service.received.front().body.startsWith(AlarmEventText::Of(1))) << service.received.front().body.toStdString();
+    m_cameras->Camera(0).raiseEvent(7);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->AlarmCountButton()->text() == QStringLiteral("2"); }, 5000));
+    window->AlarmButton()->click();
+    AlarmMsgDlg* alarms = window->AlarmWindow();
+    ASSERT_NE(alarms, nullptr);
+    EXPECT_EQ(alarms->UnannouncedLabel()->text(), AlarmMsgDlg::tr("Not shown on the desktop: %1").arg(1));
+    EXPECT_TRUE(alarms->UnannouncedLabel()->isVisible());
+    guitest::SaveScreenshot(alarms, QStringLiteral("alarm_msg_dlg_unannounced_en"));
+
+    QDBusMessage chosen = QDBusMessage::createSignal(DesktopNotifier::kPath, DesktopNotifier::kInterface, "ActionInvoked");
+    chosen << 101u << QString("default");
+    ASSERT_TRUE(serviceBus.send(chosen));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 5000)) << "choosing the notification opened nothing";
+    EXPECT_EQ(opened, QStringList{uid});
+
+    // Do not disturb, from the row's menu.
+    DeviceListWidget* list = window->ListView();
+    const QRect row = list->visualItemRect(list->item(0));
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, row.center());
+    QMenu* menu = list->ContextMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* silence = nullptr;
+    for (QAction* action : menu->actions()) {
+        silence = action->text() == DeviceListWidget::tr("Do not disturb") ? action : silence;
+    }
+    ASSERT_NE(silence, nullptr);
+    EXPECT_FALSE(silence->isChecked());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(silence).center());
+    m_cameras->Camera(0).raiseEvent(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return alarms->UnannouncedLabel()->text() == AlarmMsgDlg::tr("Not shown on the desktop: %1").arg(2);
+    }, 5000));
+    EXPECT_EQ(QSettings(SettingsPaths::NotificationsPath(kUser), QSettings::IniFormat)
+                  .value("silenced")
+                  .toStringList(),
+              QStringList{uid});
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, row.center());
+    EXPECT_TRUE(silence->isChecked()) << "the menu does not show the camera silenced";
+    menu->hide();
+
+    GetOpeners().openCamera = {};
+    qputenv("DBUS_SESSION_BUS_ADDRESS", previousBus);
+    QDBusConnection::disconnectFromBus("service");
+}
+
+// Without a notification service the alarm window alone tells of alarms, as before; a camera set
+// to "do not disturb" (here in German) has its alarms counted there.
+TEST_F(DeviceListFixture, WithoutANotificationServiceASilencedCamerasAlarmsAreCountedInTheAlarmWindow) {
+    notifytest::PrivateBus bus;
+    ASSERT_TRUE(bus.Ok()) << "no private dbus-daemon";
+    const QByteArray previousBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
+    guitest::LanguageScope german(QStringLiteral("de"));
+    ASSERT_TRUE(german.Loaded());
+    StartCameras({Plain()});
+    SeedLocalList({Listed(0)});
+    DeviceListDlg* window = OpenWindow();
+    ASSERT_TRUE(WaitForStatus(Listed(0).uid, Status::Status_Online));
+
+    m_cameras->Camera(0).raiseEvent(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->AlarmCountButton()->text() == QStringLiteral("1"); }, 5000));
+    DeviceListWidget* list = window->ListView();
+    const QRect row = list->visualItemRect(list->item(0));
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, row.center());
+    QMenu* menu = list->ContextMenu();
+    ASSERT_NE(menu, nullptr);
+    guitest::SaveScreenshot(menu, QStringLiteral("device_list_row_menu_de"));
+    QAction* silence = nullptr;
+    for (QAction* action : menu->actions()) {
+        silence = action->text() == DeviceListWidget::tr("Do not disturb") ? action : silence;
+    }
+    ASSERT_NE(silence, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(silence).center());
+    m_cameras->Camera(0).raiseEvent(7);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->AlarmCountButton()->text() == QStringLiteral("2"); }, 5000))
+        << "an alarm of a silenced camera still counts in the main window";
+    window->AlarmButton()->click();
+    AlarmMsgDlg* alarms = window->AlarmWindow();
+    ASSERT_NE(alarms, nullptr);
+    alarms->OnClickedFirstPage();
+    EXPECT_EQ(alarms->EventList()->count(), 2);
+    EXPECT_EQ(alarms->UnannouncedLabel()->text(), AlarmMsgDlg::tr("Not shown on the desktop: %1").arg(1));
+    guitest::SaveScreenshot(alarms, QStringLiteral("alarm_msg_dlg_unannounced_de"));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", previousBus);
 }
 
 // Alarms a camera raises while its link is down are asked for once it is back: each is counted

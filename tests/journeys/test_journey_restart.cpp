@@ -18,6 +18,8 @@
 #include "GuiTestSupport.h"
 #include "JourneySteps.h"
 #include "Linkvane.h"
+#include "LayoutMenu.h"
+#include "LayoutStore.h"
 #include "LiveViewOpener.h"
 #include "LoginDlg.h"
 #include "PlaybackWidget.h"
@@ -36,9 +38,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListView>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -339,6 +344,123 @@ TEST(RestartJourney, LocalModeKeepsWhatWasAddedAndForgetsWhatWasDeleted) {
     ASSERT_TRUE(second.LogIn(QString(), QString(), true));
     ASSERT_TRUE(second.Online(cameras.Uid(0))) << "the camera kept in local mode did not come back";
     EXPECT_EQ(RowsOf(second.List(), cameras), QStringList{"Kept"});
+    second.ExitThroughTheCloseButton();
+
+    CheckRuns(warnings, {&first, &second});
+}
+
+// Chooses the entry of the button's menu as a person does: the press opens the menu (and waits in
+// it), the entry is clicked once the menu shows.
+bool ChooseFromButtonMenu(QPushButton* button, const QString& entry) {
+    QMenu* menu = button ? button->menu() : nullptr;
+    if (!menu) {
+        ADD_FAILURE() << "the button has no menu";
+        return false;
+    }
+    bool chosen = false;
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, menu, [&] {
+        if (!menu->isVisible()) {
+            return;
+        }
+        look.stop();
+        for (QAction* action : menu->actions()) {
+            if (action->text() == entry && action->isEnabled()) {
+                chosen = true;
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return;
+            }
+        }
+        menu->hide();
+    });
+    look.start();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(chosen) << "the menu has no entry " << entry.toStdString();
+    return chosen;
+}
+
+TEST(RestartJourney, ASavedLayoutComesBackAtTheNextStartWithoutTheCameraDeletedSince) {
+    guitest::EmulatedCameras cameras{2};
+    ASSERT_TRUE(cameras.Ok()) << cameras.Error().toStdString();
+    guitest::ConnectionWarnings warnings;
+
+    // ---- First run, local mode: two cameras in four-view, saved as a layout.
+    ProgramRun first;
+    ASSERT_TRUE(first.LogIn(QString(), QString(), true));
+    AddByUid(first.List(), "Yard", cameras.Uid(0), cameras.Password(0));
+    AddByUid(first.List(), "Gate", cameras.Uid(1), cameras.Password(1));
+    ASSERT_TRUE(first.Online(cameras.Uid(0)));
+    ASSERT_TRUE(first.Online(cameras.Uid(1)));
+    for (int i : {0, 1}) {
+        ASSERT_TRUE(guitest::WindowDriver::DoubleClickRow(first.List()->ListView(),
+                                                          first.List()->RowOf(CameraUid(cameras.Uid(i)))));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return liveview::IsCameraShownInLiveView(CameraUid(cameras.Uid(i))); }, kWaitMs));
+        if (i == 0) {
+            ASSERT_TRUE(guitest::WindowDriver(liveview::VideoSession()).Click("four_dev"));
+        }
+    }
+    VideoSessionDlg* live = liveview::VideoSession();
+    const liveview::SavedLayout shown = live->CurrentLayout();
+    ASSERT_EQ(shown.splitCount, 4);
+    ASSERT_EQ(shown.tiles, (QStringList{cameras.Uid(0), cameras.Uid(1), "", ""}));
+    guitest::WhenShown<QInputDialog> naming([](QInputDialog* dialog) {
+        guitest::SaveScreenshot(dialog, "journey_layout_name_dlg_en");
+        dialog->setTextValue(QStringLiteral("Yard & gate"));
+        dialog->accept();
+    });
+    auto* layouts = live->findChild<QPushButton*>("layouts");
+    ASSERT_TRUE(ChooseFromButtonMenu(layouts, liveview::LayoutMenu::tr("Save layout...")));
+    ASSERT_TRUE(naming.Wait(kWaitMs));
+    const QString layoutsFile = first.Program().Path("conf/Local mode/layouts.ini");
+    EXPECT_TRUE(QFile::exists(layoutsFile)) << "no layouts file in local mode's folder";
+
+    // A tour of the cameras at its shortest interval: single view, then the next camera's tab.
+    ASSERT_TRUE(liveview::LayoutStore(layoutsFile).SetTourSeconds(liveview::LayoutStore::kMinTourSeconds));
+    QSignalSpy moved(live->Layouts(), &liveview::LayoutMenu::TourMoved);
+    ASSERT_TRUE(ChooseFromButtonMenu(layouts, liveview::LayoutMenu::tr("Tour of the cameras")));
+    EXPECT_EQ(live->Tabs()->GetSplitCount(), 1);
+    EXPECT_EQ(live->Tabs()->currentIndex(), 1);
+    ASSERT_TRUE(moved.wait(3 * liveview::LayoutStore::kMinTourSeconds * 1000)) << "the tour did not move";
+    EXPECT_EQ(live->Tabs()->currentIndex(), 2);
+    live->Layouts()->StopTour();
+
+    // The person closes the live view, deletes one camera, and quits.
+    first.Boxes().Clear();
+    guitest::WindowDriver(live).Click("close");
+    ASSERT_TRUE(QTest::qWaitFor([] { return liveview::VideoSession() == nullptr; }, kWaitMs));
+    ASSERT_TRUE(journey::ChooseFromRowMenu(first.List(), cameras.Uid(1), DeviceListWidget::tr("Delete")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.List()->RowOf(CameraUid(cameras.Uid(1))) < 0; }, kWaitMs));
+    first.ExitThroughTheCloseButton();
+
+    // ---- Second run: the live view opens by itself with the kept camera in its tile, the
+    // deleted one's tile free and named in a notice.
+    ProgramRun second(&first);
+    ASSERT_TRUE(second.LogIn(QString(), QString(), true));
+    ASSERT_TRUE(QTest::qWaitFor([] { return liveview::VideoSession() != nullptr; }, kWaitMs))
+        << "the last layout was not restored at the start";
+    VideoSessionDlg* restored = liveview::VideoSession();
+    const liveview::SavedLayout now = restored->CurrentLayout();
+    EXPECT_EQ(now.splitCount, 4);
+    EXPECT_EQ(now.tiles, (QStringList{cameras.Uid(0), "", "", ""}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !second.Boxes().Texts().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(second.Boxes().Texts().join(" | ").toStdString(),
+              VideoSessionDlg::tr("The layout \"%1\" shows cameras that are no longer in the list: %2. Their tiles "
+                                  "stay empty.")
+                  .arg("Yard & gate", cameras.Uid(1))
+                  .toStdString());
+    VideoWidget* tile = restored->Tabs()->FindVideo(cameras.Uid(0));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tile->PaintedFrames() > 0; }, kWaitMs)) << "the restored tile shows no picture";
+    // The saved layout is in the menu under its name, the ampersand shown as typed.
+    layouts = restored->findChild<QPushButton*>("layouts");
+    layouts->menu()->aboutToShow();
+    QStringList entries;
+    for (QAction* action : layouts->menu()->actions()) {
+        entries.append(action->data().toString());
+    }
+    EXPECT_TRUE(entries.contains("Yard & gate"));
+    guitest::SaveScreenshot(restored, "journey_video_session_dlg_layout_restored_en");
     second.ExitThroughTheCloseButton();
 
     CheckRuns(warnings, {&first, &second});

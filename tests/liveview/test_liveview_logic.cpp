@@ -131,3 +131,86 @@ TEST(GridFill, TabForSingleView) {
 }
 
 } // namespace
+
+// ---- Wheel zoom and panning ----
+
+#include "ZoomGeometry.h"
+
+namespace {
+
+bool SameZoom(const liveview::ZoomRect& a, const liveview::ZoomRect& b) {
+    return a.IsSet() == b.IsSet() && (!a.IsSet() || (a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2));
+}
+
+std::string Text(const liveview::ZoomRect& z) {
+    return z.IsSet() ? std::to_string(z.x1) + "," + std::to_string(z.y1) + "-" + std::to_string(z.x2) + "," +
+                           std::to_string(z.y2)
+                     : std::string("none");
+}
+
+TEST(ZoomGeometry, WheelZoomKeepsThePointUnderThePointer) {
+    const QSize tile{800, 400};
+    struct Case {
+        const char* what;
+        ZoomRect from;
+        QPoint pointer;
+        double factor;
+        ZoomRect expected;
+    };
+    const Case cases[] = {
+        {"2x at the centre", {}, {400, 200}, 2.0, {200, 100, 599, 299}},
+        {"2x at the top left corner stays in the corner", {}, {0, 0}, 2.0, {0, 0, 399, 199}},
+        {"2x at the lower right corner", {}, {800, 400}, 2.0, {400, 200, 799, 399}},
+        {"pointer outside the tile counts as its edge", {}, {-50, 900}, 2.0, {0, 200, 399, 399}},
+        {"never past 8x", {}, {400, 200}, 100.0, {350, 175, 449, 224}},
+        {"8x stays 8x", {350, 175, 449, 224}, {400, 200}, 2.0, {350, 175, 449, 224}},
+        {"zooming out to the whole tile clears", {200, 100, 599, 299}, {10, 10}, 0.5, {}},
+        {"zooming out further than the whole tile clears", {200, 100, 599, 299}, {10, 10}, 0.1, {}},
+        {"zooming out near an edge stays inside the tile", {600, 0, 799, 99}, {799, 0}, 0.5, {400, 0, 799, 199}},
+        {"a dragged rectangle keeps its proportions", {0, 0, 199, 399}, {0, 0}, 2.0, {0, 0, 99, 199}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ZoomRect got = ZoomAround(c.from, tile, c.pointer, c.factor);
+        EXPECT_TRUE(SameZoom(got, c.expected)) << Text(got) << " instead of " << Text(c.expected);
+    }
+    EXPECT_DOUBLE_EQ(ZoomFactor({}, tile), 1.0);
+    EXPECT_DOUBLE_EQ(ZoomFactor({350, 175, 449, 224}, tile), 8.0);
+    EXPECT_TRUE(SameZoom(ZoomAround({}, {}, {0, 0}, 2.0), {})) << "an empty tile does not zoom";
+}
+
+TEST(ZoomGeometry, OverviewMarksThePartShown) {
+    const QSize tile{600, 300};
+    const QRect frame = OverviewFrame(tile);
+    EXPECT_EQ(frame, QRect(8, 242, 100, 50));
+    EXPECT_EQ(OverviewMark({150, 75, 449, 224}, tile, frame), QRect(33, 255, 50, 25)) << "2x in the middle";
+    EXPECT_EQ(OverviewMark({0, 0, 74, 37}, tile, frame).size(), QSize(13, 6));
+    EXPECT_EQ(OverviewMark({0, 0, 5, 5}, tile, frame).size(), QSize(2, 2)) << "never too small to see";
+    EXPECT_TRUE(OverviewMark({}, tile, frame).isNull()) << "no zoom, no mark";
+    EXPECT_TRUE(OverviewFrame({60, 40}).isNull()) << "a tiny tile has no overview";
+}
+
+TEST(ZoomGeometry, DragMovesTheZoomedPartWithinTheTile) {
+    const QSize tile{800, 400};
+    const ZoomRect half{200, 100, 599, 299}; // 2x
+    struct Case {
+        const char* what;
+        ZoomRect from;
+        QPoint moved;
+        ZoomRect expected;
+    };
+    const Case cases[] = {
+        {"hand moves right: the view shows more of the left", half, {100, 0}, {150, 100, 549, 299}},
+        {"hand moves up: more of the bottom", half, {0, -40}, {200, 120, 599, 319}},
+        {"stops at the left edge", half, {2000, 0}, {0, 100, 399, 299}},
+        {"stops at the bottom edge", half, {0, -2000}, {200, 200, 599, 399}},
+        {"no zoom: nothing moves", {}, {100, 100}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ZoomRect got = PanZoom(c.from, tile, c.moved);
+        EXPECT_TRUE(SameZoom(got, c.expected)) << Text(got) << " instead of " << Text(c.expected);
+    }
+}
+
+} // namespace

@@ -5,19 +5,29 @@
 #include "StatusLines.h"
 #include "TileHealth.h"
 #include "VideoWidget.h"
+#include "ZoomGeometry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <QApplication>
+#include <QWheelEvent>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace {
+
+using liveview::kMaxZoom;
+using liveview::ZoomFactor;
+using liveview::ZoomRect;
 
 // A picture whose every byte tells where it is, in exactly 3 × width bytes a row.
 std::vector<uint8_t> TightPicture(int width, int height) {
@@ -138,6 +148,50 @@ TEST_F(Tile, DragOfTenPixelsZoomsAndAnyClickCancels) {
     EXPECT_EQ(tile->Zoom().x2, 109);
     QTest::mouseClick(tile.get(), Qt::RightButton, {}, {5, 5});
     EXPECT_FALSE(tile->Zoom().IsSet());
+}
+
+TEST_F(Tile, WheelZoomsAroundThePointerDragPansAndAClickKeyOrDoubleClickReturns) {
+    const auto wheel = [&](QPoint at, int notches) {
+        QWheelEvent event(at, tile->mapToGlobal(at), {}, {0, 120 * notches}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(tile.get(), &event);
+    };
+    wheel({0, 0}, 4);
+    ASSERT_TRUE(tile->Zoom().IsSet());
+    EXPECT_EQ(tile->Zoom().x1, 0) << "the corner under the pointer stays under it";
+    EXPECT_NEAR(ZoomFactor(tile->Zoom(), tile->size()), std::pow(1.25, 4), 0.02);
+    tile->SetPlaying(true);
+    // A camera's picture is larger than a tile: the zoomed part fills it.
+    const std::vector<uint8_t> picture = TightPicture(1280, 720);
+    tile->OnRecvFrame(picture.data(), 1280, 720);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tile->PaintedFrames() > 0; }, 5000));
+    guitest::SaveScreenshot(tile.get(), "video_tile_zoomed_en");
+    wheel({320, 240}, 40);
+    EXPECT_NEAR(ZoomFactor(tile->Zoom(), tile->size()), kMaxZoom, 0.01);
+
+    // A drag moves the zoomed part and keeps the zoom; a click returns to the whole picture.
+    const ZoomRect before = tile->Zoom();
+    Drag({300, 200}, {340, 200});
+    ASSERT_TRUE(tile->Zoom().IsSet());
+    EXPECT_EQ(tile->Zoom().x1, before.x1 - 5) << "40 pixels at 8x move the view by 5";
+    QTest::mouseClick(tile.get(), Qt::LeftButton, {}, {100, 100});
+    EXPECT_FALSE(tile->Zoom().IsSet());
+
+    // Keys: + zooms in at the middle, - out, 0 returns.
+    tile->setFocus();
+    QTest::keyClick(tile.get(), Qt::Key_Plus);
+    ASSERT_TRUE(tile->Zoom().IsSet());
+    QTest::keyClick(tile.get(), Qt::Key_Minus);
+    EXPECT_FALSE(tile->Zoom().IsSet()) << "out as far as in: the whole picture";
+    QTest::keyClick(tile.get(), Qt::Key_Plus);
+    QTest::keyClick(tile.get(), Qt::Key_0);
+    EXPECT_FALSE(tile->Zoom().IsSet());
+
+    // A double-click on a zoomed tile returns; it does not also go to full screen.
+    wheel({320, 240}, 2);
+    ASSERT_TRUE(tile->Zoom().IsSet());
+    QTest::mouseDClick(tile.get(), Qt::LeftButton, {}, {320, 240});
+    EXPECT_FALSE(tile->Zoom().IsSet());
+    EXPECT_FALSE(tile->isFullScreen());
 }
 
 TEST_F(Tile, FullScreenDragPulsesThenStopsTheSameCamera) {

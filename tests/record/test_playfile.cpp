@@ -108,6 +108,13 @@ TEST_F(PlayFileTest, RejectsProgressAndRateOutsideTheirRanges) {
     for (const ProgressCase c : {ProgressCase{-1, false}, {0, true}, {1000, true}, {1001, false}}) {
         EXPECT_EQ(player.SetPlayProgress(c.value), c.accepted) << c.value;
     }
+    struct PositionCase {
+        double seconds;
+        bool accepted;
+    };
+    for (const PositionCase c : {PositionCase{-0.5, false}, {std::nan(""), false}, {0, true}, {1e9, true}}) {
+        EXPECT_EQ(player.SetPlayPosition(c.seconds), c.accepted) << c.seconds;
+    }
     struct RateCase {
         double value;
         bool accepted;

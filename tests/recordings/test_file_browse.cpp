@@ -13,6 +13,8 @@
 #include "FrameThread.h"
 #include "Linkvane.h"
 #include "PlayFileThread.h"
+#include "PlaybackMoves.h"
+#include "PlaybackSteps.h"
 #include "PlaybackWidget.h"
 #include "RecordThread.h"
 #include "SessionThread.h"
@@ -201,6 +203,14 @@ TEST_F(FileBrowse, FreshCardIsListedOnceEachAndPlaysPausesChangesSpeedAndEnds) {
     EXPECT_TRUE(browser->Playback()->StatusText().contains(QStringLiteral("1.5")));
     QTest::keyClick(browser, Qt::Key_R);
     EXPECT_EQ(browser->Speed().Tenths(), 10);
+    // The camera takes the fixed speeds, but cannot step or jump: those buttons say why.
+    child<QPushButton>("speed_20")->click();
+    EXPECT_EQ(browser->Speed().Tenths(), 20);
+    QTest::keyClick(browser, Qt::Key_R);
+    for (const char* name : {"previous_frame", "next_frame", "back_10s", "forward_1min"}) {
+        EXPECT_FALSE(child<QPushButton>(name)->isEnabled()) << name;
+        EXPECT_TRUE(child<QPushButton>(name)->toolTip().contains(QStringLiteral("card"))) << name;
+    }
 
     // A second query while it plays leaves the playing item alone.
     Query(2);
@@ -395,6 +405,117 @@ TEST_F(FileBrowse, LocalRecordingIsListedUnderItsDayAndPlaysPausesSeeksAndOpensI
     child<QPushButton>("stop_video")->click();
     EXPECT_FALSE(browser->CurrentEvent().has_value());
     EXPECT_TRUE(browser->Playback()->IsStopped());
+}
+
+// A local recording is dragged through with the button held, stepped picture by picture while
+// paused, jumped through and played at the fixed speeds, by key and by button.
+TEST_F(FileBrowse, LocalRecordingIsScrubbedSteppedJumpedAndPlayedAtFixedSpeeds) {
+    ASSERT_FALSE(RecordThroughTheLibrary(session(), uid, 4000).isEmpty());
+    ASSERT_TRUE(StopRecordingAndWait(session(), uid));
+    ASSERT_TRUE(session().StopRecvFrame(uid));
+    Query(1);
+    ASSERT_EQ(RowCount(), 1);
+    EXPECT_FALSE(child<QPushButton>("next_frame")->isEnabled()) << "nothing plays yet";
+    DoubleClickRow(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PictureShown(); }, 5000));
+    browser->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(browser));
+    PlaybackMoves* moves = browser->Moves();
+    QSignalSpy shown(moves, &PlaybackMoves::PictureShown);
+    const double length = session().GetPlayFile()->duration();
+    ASSERT_GT(length, 2.5);
+
+    // A drag over the bar: the recording holds still and shows the key frame under the pointer,
+    // and plays on from where it was let go.
+    auto* slider = child<QSlider>("play_progress");
+    slider->setSliderDown(true);
+    EXPECT_TRUE(browser->IsPaused());
+    for (const int value : {200, 900, 600}) {
+        slider->setSliderPosition(value);
+    }
+    const double underPointer = 0.6 * length;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !shown.isEmpty() && shown.last().at(0).toDouble() > underPointer - 1.05; }, 5000));
+    EXPECT_LE(shown.last().at(0).toDouble(), underPointer) << "a key frame at or before the pointer";
+    QSignalSpy progress(session().GetPlayFile(), &PlayFileThread::PlayProgress);
+    slider->setSliderDown(false);
+    EXPECT_FALSE(browser->IsPaused()) << "playing goes on once let go";
+    ASSERT_TRUE(progress.wait(5000));
+    EXPECT_GE(progress.first().at(0).toInt(), 600);
+    child<QPushButton>("play_video")->click();
+    ASSERT_TRUE(browser->IsPaused());
+
+    // Dragged while paused, it stays paused; a frame step goes on from the picture shown there,
+    // forward and back to neighbouring pictures.
+    slider->setSliderDown(true);
+    slider->setSliderPosition(400);
+    slider->setSliderDown(false);
+    EXPECT_TRUE(browser->IsPaused());
+    const double dragged = 0.4 * length;
+    QTest::keyClick(browser, Qt::Key_Period);
+    ASSERT_TRUE(browser->IsPaused());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moves->SteppedTo() > dragged; }, 5000));
+    const double first = *moves->SteppedTo();
+    EXPECT_LT(first, dragged + 0.1) << "the picture after the one dragged to";
+    child<QPushButton>("next_frame")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moves->SteppedTo() > first; }, 5000));
+    const double second = *moves->SteppedTo();
+    EXPECT_LT(second - first, 0.2) << "one picture, not a jump";
+    QTest::keyClick(browser, Qt::Key_Comma);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moves->SteppedTo() < second; }, 5000));
+    EXPECT_NEAR(*moves->SteppedTo(), first, 0.001);
+    EXPECT_EQ(slider->value(), playbacksteps::ProgressOf(first, length));
+    guitest::SaveScreenshot(browser, QStringLiteral("file_browse_dlg_stepped_en"));
+
+    // Jumps while paused move the bar and the picture, within the recording.
+    QTest::keyClick(browser, Qt::Key_J);
+    EXPECT_EQ(slider->value(), 0);
+    QTest::keyClick(browser, Qt::Key_L, Qt::ShiftModifier);
+    EXPECT_EQ(slider->value(), 1000);
+    child<QPushButton>("back_1min")->click();
+    EXPECT_EQ(slider->value(), 0);
+    EXPECT_TRUE(browser->IsPaused());
+
+    // The fixed speeds, by key and by button.
+    struct Speed {
+        int key;
+        const char* button;
+        int tenths;
+    } speeds[] = {{Qt::Key_1, nullptr, 5}, {Qt::Key_4, nullptr, 40}, {0, "speed_20", 20}, {Qt::Key_2, nullptr, 10}};
+    for (const Speed& speed : speeds) {
+        if (speed.button) {
+            child<QPushButton>(speed.button)->click();
+        } else {
+            QTest::keyClick(browser, static_cast<Qt::Key>(speed.key));
+        }
+        EXPECT_EQ(browser->Speed().Tenths(), speed.tenths);
+    }
+    child<QPushButton>("play_video")->click();
+    EXPECT_FALSE(browser->IsPaused());
+    child<QPushButton>("stop_video")->click();
+    EXPECT_FALSE(child<QPushButton>("next_frame")->isEnabled());
+
+    // The day strip: pressed on the recording it plays, dragged it holds still and shows the
+    // pictures under the pointer, let go it plays on from there.
+    DayTimeline* strip = browser->Timeline();
+    const QDateTime start = browser->Events(uid).first().StartTime();
+    const int pressX = strip->XOf(start.addSecs(5 * 60));
+    const int releaseX = strip->XOf(start.addSecs(25 * 60));
+    if (start.addSecs(30 * 60).date() != strip->Day() || releaseX - pressX < 4) {
+        return; // too close to midnight, or the strip too narrow to drag on
+    }
+    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(pressX, 5));
+    ASSERT_TRUE(browser->CurrentEvent().has_value());
+    shown.clear();
+    QTest::mouseMove(strip, QPoint((pressX + releaseX) / 2, 5));
+    EXPECT_TRUE(browser->IsPaused());
+    ASSERT_TRUE(shown.wait(5000)) << "no picture under the pointer";
+    const double fraction = start.secsTo(strip->TimeAt(releaseX)) / (30.0 * 60);
+    progress.clear();
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(releaseX, 5));
+    EXPECT_FALSE(browser->IsPaused());
+    ASSERT_TRUE(progress.wait(5000));
+    EXPECT_GE(progress.first().at(0).toInt(), static_cast<int>(fraction * 1000) - 1);
 }
 
 TEST_F(FileBrowse, PauseHoldsTheRecordingWhereItIsAndStopPutsTheBarBack) {
@@ -599,7 +720,11 @@ QByteArray DigestOf(const QString& path) {
     return hash.result();
 }
 
-TEST_F(FileBrowse, ClosingTheWindowStopsItsRepairAndLeavesNoFileHalfReplaced) {
+// Closed by its close button's path or by Escape: both stop the repair.
+class FileBrowseClosing : public FileBrowse, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FileBrowseClosing, ClosingTheWindowStopsItsRepairAndLeavesNoFileHalfReplaced) {
+    const bool byEscape = GetParam();
     delete browser.data();
     const auto open = [&] {
         browser = new FileBrowseDlg;
@@ -623,7 +748,11 @@ TEST_F(FileBrowse, ClosingTheWindowStopsItsRepairAndLeavesNoFileHalfReplaced) {
         before = DigestOf(cut);
         ASSERT_TRUE(QTest::qWaitFor([&] { return held.Reached(); }, 10000)) << "the repair did not begin";
 
-        browser->close();
+        if (byEscape) {
+            QTest::keyClick(browser.data(), Qt::Key_Escape);
+        } else {
+            browser->close();
+        }
         ASSERT_TRUE(QTest::qWaitFor([&] { return browser.isNull(); }, 5000)) << "the window stays";
         held.Release();
         ASSERT_TRUE(QTest::qWaitFor([] { return FileBrowseDlg::RepairsInProgress() == 0; }, 10000))
@@ -643,6 +772,9 @@ TEST_F(FileBrowse, ClosingTheWindowStopsItsRepairAndLeavesNoFileHalfReplaced) {
     EXPECT_EQ(listed[0].state, record::RecordingState::Complete);
     EXPECT_TRUE(record::IsCompleteAvi(cut));
 }
+
+INSTANTIATE_TEST_SUITE_P(ByCloseOrEscape, FileBrowseClosing, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Escape" : "Close"; });
 
 TEST_F(FileBrowse, DayStripShowsTheCamerasAlarmsOfTheChosenDay) {
     const QDate today = QDate::currentDate();

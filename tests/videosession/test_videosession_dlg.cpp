@@ -18,6 +18,7 @@
 #include "VideoSessionDlg.h"
 #include "VideoWidget.h"
 #include "record/FreeSpace.h"
+#include "LayoutMenu.h"
 #include "record/RecordPaths.h"
 #include "records/IoTypes.h"
 
@@ -27,6 +28,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMediaDevices>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
@@ -746,6 +748,33 @@ TEST_F(VideoSession, TheListOpensIntoOneWindowAndANewOneAfterItClosed) {
     EXPECT_NE(window->Tabs()->FindVideo(Uid(0)), nullptr);
 }
 
+TEST_F(VideoSession, ARestoredLayoutPutsEachCameraInItsTileOrTab) {
+    MakeWindow();
+    ASSERT_NE(OpenPlaying(0), nullptr);
+    const liveview::SavedLayout layouts[] = {
+        {"tabs in their order", 1, {}, {Uid(1), Uid(0)}},
+        {"second tile, the other camera on its tab only", 4, {"", Uid(1), "", ""}, {Uid(0), Uid(1)}},
+        {"last tile of nine", 9, {"", "", "", "", "", "", "", "", Uid(0)}, {Uid(0)}},
+    };
+    for (const liveview::SavedLayout& layout : layouts) {
+        SCOPED_TRACE(layout.name.toStdString());
+        window->RestoreLayout(layout);
+        const liveview::SavedLayout shown = window->CurrentLayout();
+        EXPECT_EQ(shown.splitCount, layout.splitCount);
+        EXPECT_EQ(shown.tiles.join(',').toStdString(), layout.tiles.join(',').toStdString());
+        EXPECT_EQ(shown.tabs.join(',').toStdString(), layout.tabs.join(',').toStdString());
+        for (const QString& uid : layout.tabs) {
+            EXPECT_NE(window->Tabs()->FindVideo(uid), nullptr);
+        }
+    }
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(" | ").toStdString();
+    // The picture comes back after the camera was closed and opened again.
+    VideoWidget* tile = window->Tabs()->FindVideo(Uid(0));
+    ASSERT_NE(tile, nullptr);
+    const auto painted = tile->PaintedFrames();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tile->PaintedFrames() > painted + 2; }, 10000));
+}
+
 TEST_F(VideoSession, PicturesOfTheWindowWithLiveCameras) {
     for (const char* language : {"en", "de", "fr", "ru", "zh"}) {
         std::unique_ptr<guitest::LanguageScope> scope;
@@ -765,7 +794,7 @@ TEST_F(VideoSession, PicturesOfTheWindowWithLiveCameras) {
                 ASSERT_TRUE(QTest::qWaitFor([&] { return tile->PaintedFrames() > painted + 2; }, 5000));
             }
         }
-        for (const char* name : {"device_reset", "device_set"}) {
+        for (const char* name : {"device_reset", "device_set", "layouts"}) {
             EXPECT_GE(Button(name)->width(), Button(name)->sizeHint().width()) << name << " cuts its text";
         }
         // The split page's tab keeps an empty text but shows what it is.
@@ -773,6 +802,10 @@ TEST_F(VideoSession, PicturesOfTheWindowWithLiveCameras) {
         EXPECT_FALSE(window->Tabs()->tabIcon(0).pixmap(16, 16).isNull());
         EXPECT_EQ(window->Tabs()->tabToolTip(0), TabVideoWidget::tr("Split view"));
         EXPECT_FALSE(guitest::SaveScreenshot(window, QString("video_session_dlg_%1").arg(language)).isEmpty());
+        QMenu* layouts = window->Layouts()->Menu();
+        emit layouts->aboutToShow();
+        layouts->adjustSize();
+        EXPECT_FALSE(guitest::SaveScreenshot(layouts, QString("video_session_layout_menu_%1").arg(language)).isEmpty());
         delete window.data();
     }
 }
