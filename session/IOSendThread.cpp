@@ -41,15 +41,19 @@ IOSendThread::~IOSendThread() {
 }
 
 void IOSendThread::SetChannel(int channel) {
-    {
-        // What the old channel confirmed so far counts before it is left behind.
-        std::lock_guard sent(m_sentLock);
-        Settle();
-    }
+    // What the old channel confirmed so far counts before it is left behind.
+    std::lock_guard sent(m_sentLock);
+    Settle();
+    SwitchChannel(channel);
+}
+
+void IOSendThread::SwitchChannel(int channel) {
     {
         // Taken so that a loop between its check and its wait cannot miss the change.
         std::lock_guard lock(m_queueLock);
-        m_channel = channel;
+        const int previous = m_channel.exchange(channel);
+        if (previous >= 0 && previous != channel)
+            ++m_channelEnds;
     }
     m_queueChanged.notify_all();
 }
@@ -94,7 +98,7 @@ bool IOSendThread::SendNow(int type, const char* data, int size) {
     command.size = size;
     if (size > 0)
         std::memcpy(command.payload.data(), data, static_cast<std::size_t>(size));
-    return Send(command);
+    return Send(command, m_channelEnds.load());
 }
 
 std::size_t IOSendThread::Withdraw(int type) {
@@ -149,8 +153,11 @@ IOSendThread::Deliveries IOSendThread::Delivered(int type) {
 void IOSendThread::OnStatusChanged(QString, int status) {
     if (status == SessionThread::Status_Online)
         return;
+    // Under the send lock: a send either went out before this, on the ended channel, or finds no
+    // channel; none goes out on a later session's channel that has the same handle.
     std::lock_guard sent(m_sentLock);
     Settle(m_channel.load());
+    SwitchChannel(-1);
 }
 
 void IOSendThread::Settle(int endedChannel) {
@@ -188,17 +195,24 @@ bool IOSendThread::WaitForRoom() {
     }
 }
 
-bool IOSendThread::Send(const Command& command) {
+bool IOSendThread::Send(const Command& command, std::uint64_t channelEnds) {
     // The hook runs in a frame of its own: a test that terminates a sender stuck in it unwinds
     // no frame that holds a lock or a local whose address was taken.
     if (g_beforeSendForTest)
         g_beforeSendForTest();
-    return Transmit(command);
+    return Transmit(command, channelEnds);
 }
 
-bool IOSendThread::Transmit(const Command& command) {
+bool IOSendThread::Transmit(const Command& command, std::uint64_t channelEnds) {
     std::lock_guard sent(m_sentLock);
     const int channel = m_channel.load();
+    // A command taken for a channel that has ended since belongs to that session: the next one,
+    // even under the same handle, must not get it.
+    if (channel < 0 || m_channelEnds.load() != channelEnds) {
+        g_sessionLog.Warn("Io ctrl not sent(type:0x%x, size:%d): the session it was posted for has ended.",
+                          command.type, command.size);
+        return false;
+    }
     const int result =
         avSendIOCtrl(channel, static_cast<unsigned int>(command.type), command.payload.data(), command.size);
     unsigned sequence = 0;
@@ -220,6 +234,7 @@ bool IOSendThread::Transmit(const Command& command) {
 void IOSendThread::run() {
     for (;;) {
         std::unique_ptr<Command> command;
+        std::uint64_t channelEnds = 0;
         {
             std::unique_lock lock(m_queueLock);
             if (!m_queue.empty() && m_channel >= 0) {
@@ -242,7 +257,8 @@ void IOSendThread::run() {
             }
             command = std::move(m_queue.front());
             m_queue.pop_front();
+            channelEnds = m_channelEnds.load();
         }
-        Send(*command);
+        Send(*command, channelEnds);
     }
 }

@@ -5,8 +5,10 @@
 //
 // The loop runs while the channel is 0 or more. When the queue is empty it waits at most 500 ms,
 // and a post or a stop ends the wait at once, so a command leaves without waiting out the poll
-// and a stop is noticed immediately. Setting the channel to -1 ends the loop after the send in
-// progress; records still queued stay and are sent when the thread is started again.
+// and a stop is noticed immediately. Setting the channel to -1 ends the loop; a command already
+// taken out for the channel that ended is dropped rather than sent on whatever channel comes next
+// (the transport reuses handles), while records still queued stay and are sent when the thread is
+// started again.
 //
 // Flow control: the camera confirms every command its application has taken, and the loop hands
 // a command to the transport only while fewer than kMaxUntaken sent ones wait for that
@@ -59,6 +61,9 @@ public:
 
     void SetChannel(int channel);
     int Channel() const { return m_channel.load(); }
+    // How often the channel this sender was on has ended (a lost session, or a move to another
+    // channel). A transfer that must not go on in the next session notes it at its start.
+    std::uint64_t ChannelEnds() const { return m_channelEnds.load(); }
 
     // Copies the command into the queue and starts the loop (if it does not run yet). A payload
     // above kMaxPayload bytes, a negative size, a missing payload with a positive size, or a
@@ -90,7 +95,9 @@ public:
 public slots:
     // The session's status, on the session thread, before it stops the channel: commands sent on
     // the channel and not confirmed by now never will be. Settled here, they cannot be counted
-    // against the next session's channel, which the transport may give the same handle.
+    // against the next session's channel, which the transport may give the same handle. The
+    // sender also lets go of the channel, so that a send under way cannot reach the next session
+    // through the reused handle; queued commands wait until the sender is pointed at a channel.
     void OnStatusChanged(QString strUID, int status);
 
 protected:
@@ -110,20 +117,25 @@ private:
     };
 
     static bool Acceptable(int type, const char* data, int size);
-    bool Send(const Command& command);
-    bool Transmit(const Command& command);
+    // `channelEnds`: ChannelEnds() when the command was taken for sending; it is not sent once
+    // that channel has ended.
+    bool Send(const Command& command, std::uint64_t channelEnds);
+    bool Transmit(const Command& command, std::uint64_t channelEnds);
     // Waits until the transport has room for one more command on the current channel; false when
     // the loop is to end meanwhile. A channel that has gone gives room (the send then fails).
     bool WaitForRoom();
     // Moves the sent commands the camera has confirmed, or can no longer confirm, to the counts;
     // those of `endedChannel` count as ended whatever the transport says of its handle.
     void Settle(int endedChannel = -1); // m_sentLock held
+    // Points the loop at `channel` and counts the end of the one it leaves.
+    void SwitchChannel(int channel); // m_sentLock held
     // True while a loop runs that will take what is queued.
     bool LoopTakesPosts() const;
     // The part of StartSending that starts the loop (on the starter's worker when there is one).
     void StartLoop();
 
     std::atomic<int> m_channel{-1};
+    std::atomic<std::uint64_t> m_channelEnds{0};
     mutable std::mutex m_queueLock;
     std::condition_variable m_queueChanged;
     std::deque<std::unique_ptr<Command>> m_queue; // guarded by m_queueLock

@@ -41,8 +41,10 @@ void FirmwareUpload::Start() {
     }
     connect(session, &SessionThread::StatusChanged, this, &FirmwareUpload::OnStatusChanged);
     connect(session, &SessionThread::UpgradeSystemResp, this, &FirmwareUpload::OnUpgradeAnswer);
-    if (IOSendThread* sender = m_linkvane->GetIOSend(m_uid))
+    if (IOSendThread* sender = m_linkvane->GetIOSend(m_uid)) {
         m_before = sender->Delivered(IoUpgradeReq);
+        m_channelEndsBefore = sender->ChannelEnds();
+    }
     m_running = true;
     m_confirming = false;
     m_next = 0;
@@ -59,6 +61,15 @@ void FirmwareUpload::Pump() {
     IOSendThread* sender = m_linkvane->GetIOSend(m_uid);
     if (!sender || !m_linkvane->IsConnected(m_uid)) {
         g_appLog.Warn("Firmware upload to camera %s stopped: the camera went away having taken %d of %d chunks.",
+                      qUtf8Printable(m_uid), ChunksTaken(), m_count);
+        Stop();
+        emit Failed();
+        return;
+    }
+    if (sender->ChannelEnds() != m_channelEndsBefore) {
+        // The session ended and the camera is already back: the status change has not reached
+        // this thread yet, and the rest of the image must not go into the new session.
+        g_appLog.Warn("Firmware upload to camera %s stopped: the session ended with %d of %d chunks taken.",
                       qUtf8Printable(m_uid), ChunksTaken(), m_count);
         Stop();
         emit Failed();

@@ -78,6 +78,9 @@ private:
     int m_count = 0;
     int m_next = 0;
     IOSendThread::Deliveries m_before; // the sender's counts when this upload started
+    // The sender's channel ends when this upload started: the upload belongs to that session and
+    // never goes on in the next one, however quickly the camera is back.
+    std::uint64_t m_channelEndsBefore = 0;
     bool m_running = false;
     // Every chunk handed over, and the camera has not said yet that it has the whole image: a lost
     // session still cuts the upload short. The camera's answer ends it rather than the count of

@@ -299,7 +299,9 @@ QList<QMessageBox*> OpenBoxes() {
 // What a lost session tells: how much of the file the camera confirmed, never that the upload
 // failed because of the file, and never that the camera has it all. Lost while chunks were still
 // being handed over, or after the last one was handed over but before the camera had it. The
-// box is looked at as it stands (each case in another language), then answered.
+// box is looked at as it stands (each case in another language), then answered. A camera that
+// is back before the chunk at the gate went on gets the same handle for its new session: the
+// chunk belongs to the old one and must not reach the new one.
 TEST(MaintenancePage, LostSessionStopsTheUploadSaysWhatTheCameraTookAndNoChunkArrivesAfterTheReconnect) {
     struct Case {
         const char* what;
@@ -307,10 +309,12 @@ TEST(MaintenancePage, LostSessionStopsTheUploadSaysWhatTheCameraTookAndNoChunkAr
         int heldAfter;
         int totalKb;
         const char* language;
+        bool backBeforeTheHeldChunkGoes;
     };
     const Case cases[] = {
-        {"while handing over", 16 * 1000 * 1000, 300, 15625, "en"},
-        {"after the last chunk was handed over", 20 * 1000 + 500, 10, 21, "de"},
+        {"while handing over", 16 * 1000 * 1000, 300, 15625, "en", false},
+        {"after the last chunk was handed over", 20 * 1000 + 500, 10, 21, "de", false},
+        {"back before the chunk at the gate went on", 16 * 1000 * 1000, 300, 15625, "fr", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -333,7 +337,14 @@ TEST(MaintenancePage, LostSessionStopsTheUploadSaysWhatTheCameraTookAndNoChunkAr
         boxes.reset();
 
         // The chunks still in the sender go out into the session that is gone.
+        const auto sessions = rig.Camera().counters().sessionsOpened.load();
         rig.Camera().dropSessions();
+        if (c.backBeforeTheHeldChunkGoes) {
+            ASSERT_TRUE(WaitRestarted(rig, sessions));
+            rig.Mark();
+            gate.Open();
+            EXPECT_FALSE(Has(rig.CommandsUntilFlushed(), IoUpgradeReq)) << "a chunk went into the new session";
+        }
         gate.Open();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !OpenBoxes().isEmpty(); }, 10000));
         EXPECT_EQ(page->UpgradeProgress(), nullptr);
