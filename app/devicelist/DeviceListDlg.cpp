@@ -149,9 +149,11 @@ void DeviceListDlg::InitWidgets() {
     m_pAlarmMsgBtn->setToolTip(tr("Event list"));
     m_pAlarmMsgBtn->setAccessibleName(tr("Event list"));
     m_pAlarmMsgBtn->setCheckable(true);
+    m_pAlarmMsgBtn->setAutoDefault(false);
     connect(m_pAlarmMsgBtn, &QPushButton::clicked, this, &DeviceListDlg::OnOpenAlarmMsg);
     m_pAlarmNumBtn = new QPushButton(this);
     m_pAlarmNumBtn->setObjectName(QStringLiteral("alarm_num"));
+    m_pAlarmNumBtn->setAutoDefault(false);
     m_pAlarmNumBtn->hide();
     connect(m_pAlarmNumBtn, &QPushButton::clicked, this, &DeviceListDlg::OnOpenAlarmMsg);
     auto* user = new QGridLayout;
@@ -183,6 +185,9 @@ void DeviceListDlg::InitWidgets() {
     auto button = [this](const char* name, const QString& tip, void (DeviceListDlg::*slot)()) {
         auto* b = new QPushButton(this);
         b->setObjectName(QString::fromLatin1(name));
+        // Return belongs to the camera list: as the window's default button, "Add device" would
+        // open for a Return pressed before a camera is chosen.
+        b->setAutoDefault(false);
         b->setToolTip(tip);
         b->setAccessibleName(tip);
         connect(b, &QPushButton::clicked, this, slot);
@@ -485,6 +490,7 @@ void DeviceListDlg::OnOpenAlarmMsg() {
     m_alarmCount = 0;
     m_pAlarmNumBtn->setText(QString::number(m_alarmCount));
     m_pAlarmMsgBtn->setChecked(false);
+    m_pAlarmNumBtn->setAutoDefault(false);
     m_pAlarmNumBtn->hide();
     m_pAlarmMsgDlg->show();
     CentreOnScreen(m_pAlarmMsgDlg);

@@ -19,6 +19,7 @@
 #include "LocalDeviceList.h"
 #include "RtspCameraList.h"
 #include "SettingsPaths.h"
+#include "WhenShown.h"
 
 #include "Linkvane.h"
 #include "SessionThread.h"
@@ -27,6 +28,7 @@
 #include "p2p/P2PDevice.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDBusMessage>
 #include <QDateEdit>
 #include <QDirIterator>
@@ -125,6 +127,26 @@ TEST_F(DeviceListFixture, ListedCamerasConnectAndTheirRowsFollowTheSessionState)
     window->RefreshButton()->click();
     EXPECT_EQ(window->ListView()->count(), 3);
     EXPECT_TRUE(WaitForStatus(Listed(1).uid, Status::Status_Online));
+}
+
+// Return belongs to the camera list: pressed before a camera is chosen, it opens nothing, and no
+// button of the window (the add button first of all) takes it as the window's default.
+TEST_F(DeviceListFixture, ReturnBeforeACameraIsChosenOpensNothing) {
+    StartCameras({Plain()});
+    SeedLocalList({Listed(0)});
+    DeviceListDlg* window = OpenWindow();
+    ASSERT_EQ(window->ListView()->count(), 1);
+    // A dialog run in its own loop is answered there, so the key press below returns.
+    guitest::WhenShown<AddDeviceDlg> added([](AddDeviceDlg* dialog) { dialog->reject(); });
+    window->ListView()->setCurrentIndex(QModelIndex());
+    window->ListView()->setFocus();
+    // Handled at once: whatever Return opens is open when the press returns.
+    QTest::keyClick(window->ListView(), Qt::Key_Return);
+    EXPECT_FALSE(added.Acted()) << "Return with no camera chosen opened the add dialog";
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(widget != window && widget->isVisible() && qobject_cast<QDialog*>(widget) != nullptr)
+            << "Return with no camera chosen opened " << widget->metaObject()->className();
+    }
 }
 
 // RTSP cameras kept in the local list sit beside the P2P cameras with the same states: online
