@@ -139,8 +139,10 @@ struct OnvifService::Impl {
                 return setPreset(*body);
             }
         }
+        // The camera answers only the calls the client makes; anything else is the standard
+        // "action not supported" fault, as a camera without that optional service answers.
         return Fault(QStringLiteral("Receiver"), QStringLiteral("ActionNotSupported"),
-                     QStringLiteral("Optional action not implemented"));
+                     QStringLiteral("The camera does not offer this action"));
     }
 
     Answer systemDateAndTime() const {
