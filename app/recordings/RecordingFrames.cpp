@@ -1,6 +1,7 @@
 #include "RecordingFrames.h"
 
 #include "AppLog.h"
+#include "record/AvOwners.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -13,38 +14,21 @@ extern "C" {
 #include <cmath>
 
 namespace {
-struct InputCloser {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct ScalerFreer {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
 
 // Two pictures closer than this are the same one: time stamps pass through several time bases.
 constexpr double kSameTime = 0.0005;
 
 QString ErrorText(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
+    return QString::fromStdString(media::ffmpegError(code));
 }
 } // namespace
 
 struct RecordingFrames::Media {
-    std::unique_ptr<AVFormatContext, InputCloser> input;
-    std::unique_ptr<AVCodecContext, CodecFreer> decoder;
-    std::unique_ptr<AVFrame, FrameFreer> frame{av_frame_alloc()};
-    std::unique_ptr<AVPacket, PacketFreer> packet{av_packet_alloc()};
-    std::unique_ptr<SwsContext, ScalerFreer> scaler;
+    record::InputContextPtr input;
+    media::CodecContextPtr decoder;
+    media::FramePtr frame{av_frame_alloc()};
+    media::PacketPtr packet{av_packet_alloc()};
+    media::ScaleContextPtr scaler;
     int video = -1;
     AVRational timeBase{1, 1};
     int64_t start = 0;
