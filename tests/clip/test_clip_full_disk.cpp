@@ -2,6 +2,7 @@
 // there. Needs a mount namespace (root); skips where there is none.
 
 #include "RecordTestSupport.h"
+#include "../SmallVolume.h"
 #include "export/ClipExport.h"
 #include "record/RecordingList.h"
 
@@ -11,7 +12,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <string>
 
@@ -21,31 +21,9 @@ namespace {
 std::map<std::string, std::string> runInSmallVolume(const QString& source, qint64 startMs, const QString& dir,
                                                     std::string* failure) {
     const qint64 volumeKiB = std::max<qint64>(8, QFileInfo(source).size() / 8192);
-    const std::string command = "unshare -m sh -c 'mount -t tmpfs -o size=" + std::to_string(volumeKiB) +
-                                "k tmpfs \"" + dir.toStdString() +
-                                "\" && exec \"" CLIP_FULL_DISK_CHILD "\" \"" + source.toStdString() + "\" " +
-                                std::to_string(startMs) + " \"" + dir.toStdString() + "\"' 2>&1";
-    std::map<std::string, std::string> values;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        *failure = "popen failed";
-        return values;
-    }
-    char line[512];
-    std::string all;
-    while (std::fgets(line, sizeof line, pipe) != nullptr) {
-        all += line;
-        std::string text(line);
-        const auto space = text.find(' ');
-        if (space != std::string::npos && text.back() == '\n') {
-            values[text.substr(0, space)] = text.substr(space + 1, text.size() - space - 2);
-        }
-    }
-    if (pclose(pipe) != 0 || !values.count("outcome")) {
-        *failure = all;
-        values.clear();
-    }
-    return values;
+    return testvolume::RunInSmallVolume(volumeKiB, dir, CLIP_FULL_DISK_CHILD,
+                                        {source.toStdString(), std::to_string(startMs), dir.toStdString()},
+                                        "outcome", failure);
 }
 
 TEST(ClipFullDisk, SaysTheDiskIsFullAndLeavesNothing) {
